@@ -1,0 +1,56 @@
+// Account captions are looked up on every keystroke in an account field:
+// measures UtilKtoText on a database with a realistic number of members.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "core/util.h"
+
+namespace {
+
+void fill(int members)
+{
+    QSqlQuery q;
+    q.exec("CREATE TABLE parameter (key TEXT PRIMARY KEY, wert TEXT)");
+    q.exec("CREATE TABLE kontenplan (konto TEXT PRIMARY KEY, text TEXT, abgrart TEXT)");
+    q.exec("CREATE TABLE verband (namekurz TEXT PRIMARY KEY, ebene INTEGER, bukto TEXT)");
+    q.exec("CREATE TABLE lieferant (bez TEXT PRIMARY KEY, bukto TEXT)");
+    q.exec("CREATE TABLE adresse (art TEXT, key TEXT, name1 TEXT, name2 TEXT, PRIMARY KEY(art,key))");
+    q.exec("INSERT INTO parameter VALUES ('Konten/PrefMitglied','6'),('Konten/AddMitglied','100000'),"
+           "('Konten/PrefGliederung','5'),('Konten/PrefLief','7')");
+    q.exec("BEGIN TRANSACTION");
+    for (int i = 1; i <= members; ++i)
+        q.exec(QString("INSERT INTO adresse VALUES ('M','%1','Name%2','Vorname')")
+                   .arg(i, 8, 10, QChar('0')).arg(i));
+    q.exec("COMMIT TRANSACTION");
+}
+
+void BM_UtilKtoTextMember(benchmark::State& state)
+{
+    int n = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UtilKtoText("6" + QString::number(100000 + n)));
+        n = n % state.range(0) + 1;
+    }
+}
+BENCHMARK(BM_UtilKtoTextMember)->Arg(10000);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
+    db.setDatabaseName(dir.filePath("bench.db"));
+    db.open();
+    fill(10000);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

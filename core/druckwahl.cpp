@@ -1,0 +1,21 @@
+#include "core/druckwahl.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+std::function<bool(QPrinter*)> ersatz;
+}
+
+bool DruckerWaehlen(QPrinter* printer, QWidget* parent)
+{
+    if (ersatz)
+        return ersatz(printer);
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void DruckerWahlErsetzen(std::function<bool(QPrinter*)> wahl)
+{
+    ersatz = std::move(wahl);
+}

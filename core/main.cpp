@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "core/start.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The application object has taken its own options out of the list;
+    // the arguments are decoded in the system's encoding.
+    return VemoStart(QCoreApplication::arguments());
+}

@@ -1,0 +1,37 @@
+#include "core/start.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSqlDatabase>
+
+#include "core/vemomain.h"
+
+int flag_db;
+
+int VemoStart(const QStringList& arguments)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", QSqlDatabase::defaultConnection);
+    flag_db = 0;
+    QCoreApplication::setOrganizationName("Velmarogruppe");
+    QCoreApplication::setApplicationName("Vemo");
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+
+    const QString datei = arguments.size() >= 2 ? arguments.at(1) : QStringLiteral("vemo.db");
+    db.setDatabaseName(datei);
+
+    // SQLite would create a missing file on open; the program works only on
+    // a database that was prepared beforehand, so a missing file is an error.
+    if (!QFileInfo(datei).isFile() || !db.open()) {
+        QMessageBox::critical(nullptr, "Datenbankfehler", "Kein Zugriff auf die Datenbank",
+                              QMessageBox::Cancel, QMessageBox::NoButton);
+        return -1;
+    }
+    flag_db = 1;
+    {
+        VemoMain w(nullptr);
+        w.exec();
+    }
+    return 0;
+}

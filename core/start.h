@@ -1,0 +1,16 @@
+#ifndef VEMO_START_H
+#define VEMO_START_H
+
+#include <QStringList>
+
+// 1 once the database is open, 0 before. The account field shows
+// captions only when it is set.
+extern int flag_db;
+
+// Runs the program on an existing application object: opens the database
+// named by the first argument after the program name (or "vemo.db") and
+// runs the main window. Returns 0 when the main window has ended and -1
+// when the database cannot be opened.
+int VemoStart(const QStringList& arguments);
+
+#endif

@@ -1,0 +1,55 @@
+#include "core/util.h"
+
+#include <QMessageBox>
+
+QDate UtilGJVon()
+{
+    return QDate(QDate::currentDate().year(), 1, 1);
+}
+
+QDate UtilGJVonDatum(QDate d)
+{
+    const QDate start = UtilGJVon();
+    QDate von(d.year(), start.month(), start.day());
+    if (von > d)
+        von = QDate(d.year() - 1, start.month(), start.day());
+    return von;
+}
+
+bool UtilQDelete()
+{
+    QMessageBox box(QMessageBox::Question, "Löschen", "Soll der Datensatz gelöscht werden",
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QString SuchName(const QString& a, const QString& b)
+{
+    // Characters outside ISO 8859-1 become '?', which is dropped below.
+    QByteArray bytes;
+    for (const QChar c : (a + b).toUpper())
+        bytes.append(c.unicode() <= 0xFF ? char(c.unicode()) : '?');
+
+    QString key;
+    unsigned char vorher = 0;
+    for (const char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == vorher) {
+            // a letter repeated directly is written once
+        } else if (c == 0xC4 || c == 0xE4) {
+            key += 'A';
+        } else if (c == 0xD6 || c == 0xF6) {
+            key += 'O';
+        } else if (c == 0xDC || c == 0xFC) {
+            key += 'U';
+        } else if (c == 'J' || c == 'Y') {
+            key += 'I';
+        } else if (c >= 'A' && c <= 'Z') {
+            if (!(c == 'E' && (vorher == 'A' || vorher == 'E' || vorher == 'U')))
+                key += QChar(c);
+        }
+        vorher = c;
+    }
+    return key;
+}

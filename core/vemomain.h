@@ -1,0 +1,66 @@
+#ifndef VEMO_VEMOMAIN_H
+#define VEMO_VEMOMAIN_H
+
+#include <QDialog>
+
+class QAction;
+class QMenu;
+
+// The program's only top-level window: the menu bar above the emblem and
+// the short name of the own structure unit. Its modal loop is the
+// program's event loop.
+class VemoMain : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit VemoMain(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void pKtoPlan();
+    void pJournal();
+    void pEinzelKto();
+    void pGliederung();
+    void pMitglieder();
+    void pLieferant();
+    void pSetup();
+    void pZahlungen();
+    void pMIDImport();
+    void pKtoDruck();
+    void pJournExport();
+    void pSpendenExport();
+    void pSpendenParam();
+    void pAkkredListe();
+    void pTextbaustein();
+    void pZahlErst();
+    void pZahlBearb();
+    void pZahlMail();
+    void pZahlBrief();
+    void pZahlDtaus();
+    void pSave();
+    void pRestore();
+    void pZahlAbschl();
+    void pBlzImp();
+    void pUpdate();
+    void pZuwend();
+
+private:
+    void pSetZahlMenu();
+
+    int menuHoehe;
+    int breite;
+    int hoehe;
+    // The nine entries of "&Bearbeiten" in menu order: kinds R r L l D G 1 2 3.
+    QAction* zahlBearb[9] = {};
+    QAction* zahlMail = nullptr;
+    QAction* zahlBrief = nullptr;
+    QAction* zahlDtaus = nullptr;
+    QAction* zahlAbschl = nullptr;
+    QMenu* menuBearb = nullptr;
+    QMenu* menuDurch = nullptr;
+};
+
+#endif

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs the Debian packages the program, its tests and its benchmarks need
+# (only those that are missing). Sourced by run.sh and test.sh.
+VEMO_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite \
+libgl-dev libsqlite3-dev sqlite3 poppler-utils fonts-dejavu-core libbenchmark-dev \
+python3 python3-aiosmtpd tar ccache"
+
+vemo_install_deps() {
+    missing=""
+    for p in $VEMO_PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    if [ -n "$missing" ]; then
+        echo "Installing:$missing"
+        SUDO=""
+        [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+        $SUDO apt-get update -q || return 1
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing || return 1
+    fi
+}
+
+vemo_build() {
+    build_type="${1:-Release}"
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null || return 1
+    cmake --build build -j"$(nproc)"
+}

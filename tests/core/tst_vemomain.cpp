@@ -1,0 +1,214 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "core/druck.h"
+#include "core/vemomain.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+QStringList menuTitles(QMenuBar* bar)
+{
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    return titles;
+}
+
+QMenu* menu(QMenuBar* bar, const QString& title)
+{
+    for (QAction* a : bar->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+QAction* entry(QMenu* m, const QString& text)
+{
+    for (QAction* a : m->actions())
+        if (a->text() == text || a->text() == text + " (ok)")
+            return a;
+    return nullptr;
+}
+
+QStringList entries(QMenu* m)
+{
+    QStringList texts;
+    for (QAction* a : m->actions())
+        texts << a->text();
+    return texts;
+}
+
+}  // namespace
+
+class TstVemoMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menusWithPayments();
+    void menusWithoutPayments();
+    void size();
+    void painting();
+    void paymentMenuState_data();
+    void paymentMenuState();
+    void endsThroughMenuAndEscape();
+};
+
+void TstVemoMain::menusWithPayments()
+{
+    TestDb db;
+    db.setParam("General/BeitragAb", "M");
+    VemoMain w;
+    QMenuBar* bar = w.findChild<QMenuBar*>();
+    QVERIFY(bar);
+    QVERIFY(!bar->isNativeMenuBar());
+    QCOMPARE(menuTitles(bar), QStringList({"&Buchungen", "&Stammdaten", "&Drucke/Datenaustausch",
+                                           "&Zahlungen", "Dienst&programme"}));
+    QCOMPARE(entries(menu(bar, "&Buchungen")), QStringList({"&Journal", "B&ank/Kasse", "Einzel&konten", "&Ende"}));
+    QCOMPARE(entries(menu(bar, "&Stammdaten")),
+             QStringList({"&Kontenplan", "&Mitglieder", "&Lieferanten", "&Gliederungen", "&Textbausteine"}));
+    QCOMPARE(entries(menu(bar, "&Drucke/Datenaustausch")),
+             QStringList({"&Kontendruck", "&Journalexport", "&Spendenbuch Export", "&Akkreditierungsliste",
+                          "&Mitgliederimport", "&Zuwendungsbestätigungen"}));
+    QCOMPARE(entries(menu(bar, "&Zahlungen")), QStringList({"&Erstellen", "&Bearbeiten", "&Durchführen", "&Abschliessen"}));
+    QMenu* zahlungen = menu(bar, "&Zahlungen");
+    QCOMPARE(entries(entry(zahlungen, "&Bearbeiten")->menu()),
+             QStringList({"&Vorkasse", "Vorkasse &Neumitglieder", "&Lastschrifthinweis",
+                          "Lastschrifthinweis N&eumitglieder", "&DTAUS-Datei", "&Geplatzte Lastschrift",
+                          "&1. Mahnung", "&2. Mahnung", "&3. Mahnung"}));
+    QCOMPARE(entries(entry(zahlungen, "&Durchführen")->menu()), QStringList({"&Emails", "&Briefe", "&Dtaus Datei"}));
+    QCOMPARE(entries(menu(bar, "Dienst&programme")),
+             QStringList({"&BLZ-Datei lesen", "S&pendenparameter", "&Setup", "&Datensicherung",
+                          "Daten &Wiederherstellen", "Neue Programm&version"}));
+    for (QAction* a : w.findChildren<QAction*>())
+        QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+}
+
+void TstVemoMain::menusWithoutPayments()
+{
+    TestDb db;
+    db.setParam("General/BeitragAb", "X");
+    VemoMain w;
+    QCOMPARE(menuTitles(w.findChild<QMenuBar*>()),
+             QStringList({"&Buchungen", "&Stammdaten", "&Drucke/Datenaustausch", "Dienst&programme"}));
+}
+
+void TstVemoMain::size()
+{
+    TestDb db;
+    VemoMain w;
+    QMenuBar* bar = w.findChild<QMenuBar*>();
+    const QSize hint = bar->sizeHint();
+    QCOMPARE(wLogo.size(), QSize(360, 104));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QCOMPARE(w.width(), qMax(360, hint.width()));
+    QCOMPARE(w.height(), hint.height() + 208);
+}
+
+void TstVemoMain::painting()
+{
+    TestDb db;
+    db.setParam("General/Gliederung", "OV MITTE");
+    VemoMain w;
+    const int menuHoehe = w.findChild<QMenuBar*>()->sizeHint().height();
+    const QImage bild = w.grab().toImage();
+    const int x = (w.width() - 360) / 2;
+    const int y = menuHoehe + 52;
+    // The emblem stands half a logo height below the menu bar, centred.
+    QCOMPARE(bild.pixelColor(x + 50, y + 50), wLogo.pixelColor(50, 50));
+    QCOMPARE(bild.pixelColor(x + 300, y + 30), wLogo.pixelColor(300, 30));
+    // White above it, and the unit's name in the strip below.
+    QCOMPARE(bild.pixelColor(5, menuHoehe + 5), QColor(Qt::white));
+    bool textBelow = false;
+    for (int yy = y + 104; yy < w.height() && !textBelow; ++yy)
+        for (int xx = 0; xx < w.width() && !textBelow; ++xx)
+            textBelow = bild.pixelColor(xx, yy) != QColor(Qt::white);
+    QVERIFY(textBelow);
+
+    db.setParam("General/Gliederung", "");
+    const QImage leer = w.grab().toImage();
+    for (int yy = y + 104; yy < w.height(); ++yy)
+        for (int xx = 0; xx < w.width(); ++xx)
+            QCOMPARE(leer.pixelColor(xx, yy), QColor(Qt::white));
+}
+
+void TstVemoMain::paymentMenuState_data()
+{
+    // Enabled entries are listed; "+" marks an "(ok)" label.
+    QTest::addColumn<QVariant>("status");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("ok");
+    QTest::newRow("no run") << QVariant() << QStringList({"&Briefe"}) << QStringList();
+    QTest::newRow("dtaus created") << QVariant("JNNNNNNNNNNNNNNNN")
+        << QStringList({"menus", "&DTAUS-Datei", "&Dtaus Datei", "&Briefe"}) << QStringList();
+    QTest::newRow("dtaus done") << QVariant("DNNNNNNNNNNNNNNNN")
+        << QStringList({"menus", "&DTAUS-Datei", "&Dtaus Datei", "&Briefe"}) << QStringList({"&Dtaus Datei"});
+    QTest::newRow("mail open, letter done") << QVariant("NJDNNNNNNNNNNNNNN")
+        << QStringList({"menus", "&Vorkasse", "&Emails", "&Briefe"}) << QStringList({"&Briefe"});
+    QTest::newRow("mail done") << QVariant("NDNNNNNNNNNNNNNNN")
+        << QStringList({"menus", "&Vorkasse", "&Emails", "&Briefe"}) << QStringList({"&Emails"});
+    QTest::newRow("nothing set") << QVariant("NNNNNNNNNNNNNNNNN") << QStringList({"&Briefe"}) << QStringList();
+    QTest::newRow("short") << QVariant("NJ") << QStringList({"menus", "&Vorkasse", "&Emails", "&Briefe"})
+        << QStringList();
+    QTest::newRow("last letter") << QVariant("NNNNNNNNNNNNNNNNJ")
+        << QStringList({"menus", "&3. Mahnung", "&Briefe"}) << QStringList();
+    QTest::newRow("other letters") << QVariant("XNXNNNNNNNNNNNNNN") << QStringList({"&Briefe"}) << QStringList();
+    QTest::newRow("new members and reminders") << QVariant("NNNJNNNDNNNNNJNNN")
+        << QStringList({"menus", "Vorkasse &Neumitglieder", "Lastschrifthinweis N&eumitglieder", "&2. Mahnung",
+                        "&Emails", "&Briefe"})
+        << QStringList();
+}
+
+void TstVemoMain::paymentMenuState()
+{
+    QFETCH(QVariant, status);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, ok);
+    TestDb db;
+    if (status.isValid())
+        db.setParam("Status/Zahlungen", status.toString());
+    VemoMain w;
+    QMenu* zahlungen = menu(w.findChild<QMenuBar*>(), "&Zahlungen");
+    QMenu* bearb = entry(zahlungen, "&Bearbeiten")->menu();
+    QMenu* durch = entry(zahlungen, "&Durchführen")->menu();
+    const bool menus = enabled.contains("menus");
+    QCOMPARE(entry(zahlungen, "&Erstellen")->isEnabled(), true);
+    QCOMPARE(entry(zahlungen, "&Bearbeiten")->isEnabled(), menus);
+    QCOMPARE(entry(zahlungen, "&Durchführen")->isEnabled(), menus);
+    QCOMPARE(entry(zahlungen, "&Abschliessen")->isEnabled(), menus);
+    for (QAction* a : bearb->actions())
+        QVERIFY2(a->isEnabled() == enabled.contains(a->text()), qPrintable(a->text()));
+    for (const QString& text : {QString("&Emails"), QString("&Briefe"), QString("&Dtaus Datei")}) {
+        QAction* a = entry(durch, text);
+        QVERIFY2(a->isEnabled() == enabled.contains(text), qPrintable(text));
+        QCOMPARE(a->text(), ok.contains(text) ? text + " (ok)" : text);
+    }
+}
+
+void TstVemoMain::endsThroughMenuAndEscape()
+{
+    TestDb db;
+    {
+        VemoMain w;
+        ModalAnswerer answerer;
+        answerer.dialog<VemoMain>([](VemoMain* m) {
+            entry(menu(m->findChild<QMenuBar*>(), "&Buchungen"), "&Ende")->trigger();
+        });
+        QCOMPARE(w.exec(), int(QDialog::Rejected));
+        VERIFY_ANSWERED(answerer);
+    }
+    {
+        VemoMain w;
+        ModalAnswerer answerer;
+        answerer.dialog<VemoMain>([](VemoMain* m) { QTest::keyClick(m, Qt::Key_Escape); });
+        QCOMPARE(w.exec(), int(QDialog::Rejected));
+        VERIFY_ANSWERED(answerer);
+    }
+}
+
+VEMO_TEST_MAIN(TstVemoMain)
+#include "tst_vemomain.moc"

@@ -1,0 +1,145 @@
+#include "tests/support/testdb.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include "core/util.h"
+
+QString sourcePath(const QString& relative)
+{
+    return QStringLiteral(VEMO_SOURCE_DIR) + '/' + relative;
+}
+
+bool loadSqlFile(const QString& dbFile, const QString& sqlFile, QString* error)
+{
+    QFile f(sqlFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = "cannot read " + sqlFile;
+        return false;
+    }
+    const QByteArray sql = f.readAll();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(dbFile).constData(), &db) != SQLITE_OK) {
+        if (error)
+            *error = "cannot open " + dbFile;
+        sqlite3_close(db);
+        return false;
+    }
+    char* msg = nullptr;
+    const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &msg) == SQLITE_OK;
+    if (!ok && error)
+        *error = QString::fromUtf8(msg);
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    return ok;
+}
+
+TestDb::TestDb(bool withSchema)
+{
+    dbPath = tempDir.filePath("vemo.db");
+    QString error;
+    if (withSchema && !loadSqlFile(dbPath, sourcePath("db/schema.sql"), &error)) {
+        QTest::qFail(qPrintable("schema: " + error), __FILE__, __LINE__);
+        return;
+    }
+    if (!withSchema) {
+        QFile f(dbPath);
+        f.open(QIODevice::WriteOnly);
+    }
+    QSqlDatabase db = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
+                          ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
+                          : QSqlDatabase::addDatabase("QSQLITE");
+    db.close();
+    db.setDatabaseName(dbPath);
+    valid = db.open();
+    UtilClear();
+}
+
+TestDb::~TestDb()
+{
+    QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
+}
+
+void TestDb::reopen()
+{
+    QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    db.close();
+    db.setDatabaseName(dbPath);
+    valid = db.open();
+}
+
+bool TestDb::exec(const QString& sql)
+{
+    const QStringList statements = sql.split(QRegularExpression(";\\s*(\\n|$)"), Qt::SkipEmptyParts);
+    for (const QString& s : statements) {
+        if (s.trimmed().isEmpty())
+            continue;
+        QSqlQuery q;
+        if (!q.exec(s)) {
+            QTest::qFail(qPrintable("SQL failed: " + s + " -- " + q.lastError().text()), __FILE__, __LINE__);
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant TestDb::value(const QString& sql)
+{
+    QSqlQuery q;
+    if (q.exec(sql) && q.next())
+        return q.value(0);
+    return QVariant();
+}
+
+int TestDb::count(const QString& sql)
+{
+    QSqlQuery q;
+    int n = 0;
+    if (q.exec(sql))
+        while (q.next())
+            ++n;
+    return n;
+}
+
+QString TestDb::rows(const QString& sql)
+{
+    QSqlQuery q;
+    QStringList out;
+    if (q.exec(sql)) {
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i)
+                cols << q.value(i).toString();
+            out << cols.join('|');
+        }
+    }
+    return out.join('\n');
+}
+
+void TestDb::setParam(const QString& key, const QString& value)
+{
+    QSqlQuery q;
+    q.prepare("INSERT OR REPLACE INTO parameter (key,wert) VALUES (?,?)");
+    q.addBindValue(key);
+    q.addBindValue(value);
+    if (!q.exec())
+        QTest::qFail(qPrintable("setParam " + key), __FILE__, __LINE__);
+    UtilInit(true);
+}
+
+void TestDb::removeParam(const QString& key)
+{
+    QSqlQuery q;
+    q.prepare("DELETE FROM parameter WHERE key=?");
+    q.addBindValue(key);
+    q.exec();
+    UtilInit(true);
+}
