@@ -14,11 +14,8 @@ static QImage emblem(int w, int h)
     const qreal s = h / 104.0;
     // round seal
     const QRectF seal(6 * s, 6 * s, 92 * s, 92 * s);
-    QRadialGradient g(seal.center(), seal.width() / 2);
-    g.setColorAt(0, QColor(40, 90, 160));
-    g.setColorAt(1, QColor(15, 45, 100));
-    p.setBrush(g);
-    p.setPen(QPen(QColor(200, 150, 30), 3 * s));
+    p.setBrush(QColor(0, 51, 102));
+    p.setPen(QPen(QColor(204, 153, 51), 3 * s));
     p.drawEllipse(seal);
     // stylised V of two strokes
     QPainterPath v;
@@ -33,15 +30,15 @@ static QImage emblem(int w, int h)
     f.setBold(true);
     f.setPixelSize(int(44 * s));
     p.setFont(f);
-    p.setPen(QColor(15, 45, 100));
+    p.setPen(QColor(0, 51, 102));
     p.drawText(QRectF(112 * s, 10 * s, w - 116 * s, 54 * s), Qt::AlignLeft | Qt::AlignVCenter, "VEMO");
     QFont f2("DejaVu Sans");
     f2.setPixelSize(int(13 * s));
     p.setFont(f2);
-    p.setPen(QColor(90, 90, 90));
+    p.setPen(QColor(102, 102, 102));
     p.drawText(QRectF(114 * s, 62 * s, w - 116 * s, 20 * s), Qt::AlignLeft | Qt::AlignVCenter,
                "Kasse \u00b7 Mitglieder \u00b7 Spenden");
-    p.setPen(QPen(QColor(200, 150, 30), 2 * s));
+    p.setPen(QPen(QColor(204, 153, 51), 2 * s));
     p.drawLine(QPointF(114 * s, 86 * s), QPointF(w - 8 * s, 86 * s));
     p.end();
     return img;
@@ -50,8 +47,8 @@ static QImage emblem(int w, int h)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    emblem(360, 104).convertToFormat(QImage::Format_Indexed8).save("wlogo.xpm", "XPM");
-    emblem(800, 277).convertToFormat(QImage::Format_Indexed8).save("wlogo3d.xpm", "XPM");
+    emblem(360, 104).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither).save("wlogo.xpm", "XPM");
+    emblem(800, 277).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither).save("wlogo3d.xpm", "XPM");
     emblem(800, 277).save("preview.png");
     return 0;
 }
