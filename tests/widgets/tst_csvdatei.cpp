@@ -1,0 +1,487 @@
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "tests/support/modalanswerer.h"
+#include "tests/support/testmain.h"
+#include "widgets/csvdatei.h"
+
+using Zeilen = QList<QStringList>;
+
+// A host dialog with the file block laid into its grid from row 0, as the
+// exports and the import build it.
+struct Block {
+    QWidget host;
+    QGridLayout* grid;
+    CSVDatei csv;
+
+    Block(bool withDate, bool readMode)
+        : grid(new QGridLayout(&host))
+        , csv(false, false, &host)
+    {
+        csv.setFlags(withDate, readMode);
+        csv.FuellLayout(grid, 0, 1);
+    }
+    QWidget* at(int row, int column) const
+    {
+        QLayoutItem* item = grid->itemAtPosition(row, column);
+        return item ? item->widget() : nullptr;
+    }
+    QLineEdit* name() const { return qobject_cast<QLineEdit*>(at(0, 2)); }
+    QLineEdit* trenner() const { return qobject_cast<QLineEdit*>(at(1, 2)); }
+    QLineEdit* begrenzer() const { return qobject_cast<QLineEdit*>(at(1, 4)); }
+    QPushButton* waehlen() const { return qobject_cast<QPushButton*>(at(0, 9)); }
+};
+
+static QByteArray inhalt(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+static bool schreibeDatei(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+static Zeilen leseAlles(CSVDatei& csv)
+{
+    Zeilen zeilen;
+    while (csv.startLine()) {
+        QStringList felder;
+        while (!csv.eol())
+            felder << csv.readField();
+        zeilen << felder;
+    }
+    return zeilen;
+}
+
+class TstCSVDatei : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout();
+    void layoutWithoutHost();
+    void read_data();
+    void read();
+    void readPastLineEnd();
+    void readError();
+    void write_data();
+    void write();
+    void toDate_data();
+    void toDate();
+    void twoDigitYearPivot();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void newFileNoQuestion();
+    void cannotOpen_data();
+    void cannotOpen();
+    void closeFileReportsFailedWrite_data();
+    void closeFileReportsFailedWrite();
+    void chooseFile_data();
+    void chooseFile();
+};
+
+void TstCSVDatei::layout()
+{
+    Block b(true, true);
+    const QStringList captions = {"Dateiname", "Feldtrenner", "Texttrenner", "Erstelldatum"};
+    const QList<QPoint> where = {{0, 1}, {1, 1}, {1, 3}, {1, 5}};
+    for (int i = 0; i < captions.size(); ++i)
+        QCOMPARE(qobject_cast<QLabel*>(b.at(where[i].x(), where[i].y()))->text(), captions.at(i));
+
+    int r, c, rs, cs;
+    b.grid->getItemPosition(b.grid->indexOf(b.name()), &r, &c, &rs, &cs);
+    QCOMPARE(QList<int>({r, c, rs, cs}), QList<int>({0, 2, 1, 6}));
+    QCOMPARE(b.name()->maximumSize(), QSize(400, 25));
+    QCOMPARE(b.name()->text(), QString());
+    QCOMPARE(b.trenner()->maximumSize(), QSize(25, 25));
+    QCOMPARE(b.trenner()->text(), QString(","));
+    QCOMPARE(b.begrenzer()->maximumSize(), QSize(25, 25));
+    QCOMPARE(b.begrenzer()->text(), QString("\""));
+    QCOMPARE(b.waehlen()->text(), QString("&Wählen"));
+    QVERIFY(!b.waehlen()->autoDefault());
+    auto* datum = qobject_cast<QDateEdit*>(b.at(1, 6));
+    QVERIFY(datum);
+    QCOMPARE(datum->maximumSize(), QSize(100, 25));
+    QCOMPARE(datum->displayFormat(), QString("dd.MM.yyyy"));
+    QCOMPARE(datum->date(), QDate::currentDate());
+    QCOMPARE(b.grid->columnStretch(7), 1);
+    for (QWidget* w : {static_cast<QWidget*>(b.name()), static_cast<QWidget*>(datum)})
+        QCOMPARE(w->parentWidget(), &b.host);
+
+    // The user may change the date before the import reads it.
+    datum->setDate(QDate(2009, 12, 24));
+    QCOMPARE(b.csv.creationDate(), QDate(2009, 12, 24));
+
+    // An export has no date; the next block starts two rows lower.
+    QWidget host;
+    auto* grid = new QGridLayout(&host);
+    CSVDatei ohne(false, false, &host);
+    QCOMPARE(ohne.FuellLayout(grid, 4, 1), 6);
+    QVERIFY(!grid->itemAtPosition(5, 5));
+    QVERIFY(!grid->itemAtPosition(5, 6));
+    QCOMPARE(ohne.creationDate(), QDate());
+    QCOMPARE(host.findChildren<QDateEdit*>().size(), 0);
+}
+
+void TstCSVDatei::layoutWithoutHost()
+{
+    // The import builds the block without host; its grid adopts the widgets.
+    auto* csv = new CSVDatei(false, false, nullptr);
+    csv->setFlags(true, true);
+    csv->setFlags(true, true);
+    QWidget host;
+    auto* grid = new QGridLayout(&host);
+    QCOMPARE(csv->FuellLayout(grid, 0, 1), 2);
+    QCOMPARE(host.findChildren<QDateEdit*>().size(), 1);
+    QCOMPARE(host.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly).size(), 3);
+    QPointer<QWidget> name = grid->itemAtPosition(0, 2)->widget();
+    QCOMPARE(name->parentWidget(), &host);
+    delete csv;
+    QVERIFY(name.isNull());
+    QCOMPARE(host.findChildren<QPushButton*>().size(), 0);
+
+    // A host that goes first takes the widgets with it; the block survives it.
+    auto* host2 = new QWidget;
+    CSVDatei block(true, false, host2);
+    delete host2;
+    QCOMPARE(block.creationDate(), QDate());
+}
+
+void TstCSVDatei::read_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("trenner");
+    QTest::addColumn<QString>("begrenzer");
+    QTest::addColumn<Zeilen>("zeilen");
+    const QString q = "\"";
+    QTest::newRow("quoted separator, empty field") << QByteArray("a,\"b,c\",,d\n") << "," << q
+                                                   << Zeilen{{"a", "b,c", "", "d\n"}};
+    QTest::newRow("doubled delimiter vanishes") << QByteArray("\"ab\"\"cd\"") << "," << q << Zeilen{{"abcd"}};
+    QTest::newRow("inside and outside join") << QByteArray("x\"y,z\"w,v\n") << "," << q << Zeilen{{"xy,zw", "v\n"}};
+    QTest::newRow("unclosed delimiter") << QByteArray("a,\"b,c\n") << "," << q << Zeilen{{"a", "b,c\n"}};
+    QTest::newRow("last line without line end") << QByteArray("1,2\n3,4") << "," << q
+                                                << Zeilen{{"1", "2\n"}, {"3", "4"}};
+    QTest::newRow("crlf stays in last field") << QByteArray("a,b\r\n") << "," << q << Zeilen{{"a", "b\r\n"}};
+    QTest::newRow("empty line") << QByteArray("a\n\nb\n") << "," << q << Zeilen{{"a\n"}, {"\n"}, {"b\n"}};
+    QTest::newRow("separator before line end") << QByteArray("a,\n") << "," << q << Zeilen{{"a", "\n"}};
+    QTest::newRow("utf-8 umlauts") << QByteArray("M\xc3\xbcller,\"Stra\xc3\x9f" "e 1\",\xe2\x82\xac\n") << "," << q
+                                   << Zeilen{{"Müller", "Straße 1", "€\n"}};
+    QTest::newRow("semicolon and apostrophe") << QByteArray("a;'b;c';\"d\"") << ";" << "'"
+                                              << Zeilen{{"a", "b;c", "\"d\""}};
+    QTest::newRow("no separator") << QByteArray("a,b;c") << "" << q << Zeilen{{"a,b;c"}};
+    QTest::newRow("no delimiter") << QByteArray("\"a,b\"") << "," << "" << Zeilen{{"\"a", "b\""}};
+    QTest::newRow("empty file") << QByteArray() << "," << q << Zeilen{};
+}
+
+void TstCSVDatei::read()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, trenner);
+    QFETCH(QString, begrenzer);
+    QFETCH(Zeilen, zeilen);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("liste.csv");
+    QVERIFY(schreibeDatei(path, bytes));
+    Block b(true, true);
+    b.name()->setText(path);
+    b.trenner()->setText(trenner);
+    b.begrenzer()->setText(begrenzer);
+    QVERIFY(b.csv.isValid());
+    QCOMPARE(leseAlles(b.csv), zeilen);
+    QVERIFY(!b.csv.readError());
+    QVERIFY(!b.csv.startLine());
+
+    // isValid starts again at the first line.
+    QVERIFY(b.csv.isValid());
+    QCOMPARE(leseAlles(b.csv), zeilen);
+}
+
+void TstCSVDatei::readPastLineEnd()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.csv");
+    QVERIFY(schreibeDatei(path, "a,b\n"));
+    Block b(false, true);
+    b.name()->setText(path);
+    QVERIFY(b.csv.eol());
+    QCOMPARE(b.csv.readField(), QString());
+    QVERIFY(b.csv.isValid());
+    QVERIFY(b.csv.eol());
+    QVERIFY(b.csv.startLine());
+    QVERIFY(!b.csv.eol());
+    QCOMPARE(b.csv.readField(), QString("a"));
+    QCOMPARE(b.csv.readField(), QString("b\n"));
+    QVERIFY(b.csv.eol());
+    QCOMPARE(b.csv.readField(), QString());
+    QCOMPARE(b.csv.readField(), QString());
+    QVERIFY(!b.csv.startLine());
+    QVERIFY(b.csv.eol());
+}
+
+void TstCSVDatei::readError()
+{
+    // A file that claims a size but whose reads fail (the loopback device
+    // has no link speed): reading must stop and say so.
+    const QString path = "/sys/class/net/lo/speed";
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly) || probe.atEnd() || !probe.readLine().isEmpty())
+        QSKIP("no file with a failing read on this system");
+    probe.close();
+
+    Block b(false, true);
+    b.name()->setText(path);
+    QVERIFY(b.csv.isValid());
+    QVERIFY(!b.csv.startLine());
+    QVERIFY(b.csv.readError());
+    QVERIFY(b.csv.eol());
+}
+
+void TstCSVDatei::write_data()
+{
+    QTest::addColumn<QString>("trenner");
+    QTest::addColumn<QString>("begrenzer");
+    QTest::addColumn<QStringList>("werte");
+    QTest::addColumn<QString>("quoted");  // one letter per value: q quoted, - bare
+    QTest::addColumn<QByteArray>("bytes");
+    const QString q = "\"";
+    QTest::newRow("comma inside quoted") << "," << q << QStringList{"a,b", "c"} << "q-"
+                                         << QByteArray("\"a,b\",c\n");
+    QTest::newRow("delimiter becomes blank") << "," << q << QStringList{"sa\"gt", "1\"2"} << "q-"
+                                             << QByteArray("\"sa gt\",1 2\n");
+    QTest::newRow("empty fields") << "," << q << QStringList{"", "", ""} << "q--" << QByteArray("\"\",,\n");
+    QTest::newRow("latin-1 bytes") << "," << q << QStringList{"Müller Straße", "Ä ö ü ß é ±"} << "q-"
+                                   << QByteArray("\"M\xfcller Stra\xdf" "e\",\xc4 \xf6 \xfc \xdf \xe9 \xb1\n");
+    QTest::newRow("what latin-1 lacks") << "," << q << QStringList{"5 €", "日本", "a😀b"} << "---"
+                                        << QByteArray("5 ?,??,a?b\n");
+    QTest::newRow("no separator") << "" << q << QStringList{"a", "b"} << "q-" << QByteArray("\"a\"b\n");
+    QTest::newRow("no delimiter") << "," << "" << QStringList{"a\"", "b"} << "qq" << QByteArray("a\",b\n");
+    QTest::newRow("blank delimiter") << "," << " " << QStringList{"a b", "c"} << "qq" << QByteArray("a b,c\n");
+    QTest::newRow("semicolon and apostrophe") << ";" << "'" << QStringList{"it's", "x;y"} << "q-"
+                                              << QByteArray("'it s';x;y\n");
+    QTest::newRow("first characters only") << ";;" << "'\"" << QStringList{"a", "b"} << "qq"
+                                           << QByteArray("'a';'b'\n");
+}
+
+void TstCSVDatei::write()
+{
+    QFETCH(QString, trenner);
+    QFETCH(QString, begrenzer);
+    QFETCH(QStringList, werte);
+    QFETCH(QString, quoted);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.csv");
+    Block b(false, false);
+    b.name()->setText(path);
+    b.trenner()->setText(trenner);
+    b.begrenzer()->setText(begrenzer);
+    QVERIFY(b.csv.isValid());
+    for (int n = 0; n < 2; ++n) {
+        for (int i = 0; i < werte.size(); ++i)
+            b.csv.write(werte.at(i), quoted.at(i) == 'q', i == werte.size() - 1);
+        b.csv.newLine();
+    }
+    QVERIFY(b.csv.closeFile());
+    QCOMPARE(inhalt(path), bytes + bytes);
+}
+
+void TstCSVDatei::toDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    const QDate ersatz(1900, 1, 1);
+    QTest::newRow("dd.MM.yyyy") << "24.12.2009" << QDate(2009, 12, 24);
+    QTest::newRow("dd/MM/yyyy") << "05/03/1961" << QDate(1961, 3, 5);
+    QTest::newRow("dd-MM-yy") << "24-12-09" << QDate(2009, 12, 24);
+    QTest::newRow("yyyy-MM-dd") << "1961-03-05" << QDate(1961, 3, 5);
+    QTest::newRow("yyyy.MM.dd") << "2009.12.24" << QDate(2009, 12, 24);
+    QTest::newRow("letters as separators") << "24d12y09" << QDate(2009, 12, 24);
+    QTest::newRow("quote as separator") << "24'12'2009" << QDate(2009, 12, 24);
+    QTest::newRow("year 00") << "01.01.00" << QDate(2000, 1, 1);
+    QTest::newRow("year 99") << "01.01.99" << QDate(1999, 1, 1);
+    QTest::newRow("no such day") << "31.02.2009" << QDate();
+    QTest::newRow("no such month") << "99.99.2009" << QDate();
+    QTest::newRow("no such day, short") << "31.02.61" << QDate();
+    QTest::newRow("year first, no such day") << "2009-02-30" << QDate();
+    QTest::newRow("year 0000") << "01.01.0000" << QDate();
+    QTest::newRow("short year first") << "2009-1-5" << ersatz;
+    QTest::newRow("one-digit day") << "5.3.1961" << ersatz;
+    QTest::newRow("one-digit month") << "1961-3-5" << ersatz;
+    QTest::newRow("empty") << "" << ersatz;
+    QTest::newRow("trailing blank") << "24.12.2009 " << ersatz;
+    QTest::newRow("letters") << "ab.cd.efgh" << ersatz;
+    QTest::newRow("non-ascii digits") << "٢٤.١٢.٢٠٠٩" << ersatz;
+}
+
+void TstCSVDatei::toDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QCOMPARE(CSVDatei::toDate(text, QDate(1900, 1, 1)), expected);
+}
+
+void TstCSVDatei::twoDigitYearPivot()
+{
+    // Two-digit years below the current year minus 1989 are this century's.
+    const int grenze = QDate::currentDate().year() - 1989;
+    if (grenze < 1 || grenze > 99)
+        QSKIP("the pivot lies outside two digits this year");
+    const QString vorher = QString("01.01.%1").arg(grenze - 1, 2, 10, QChar('0'));
+    const QString ab = QString("01.01.%1").arg(grenze, 2, 10, QChar('0'));
+    QCOMPARE(CSVDatei::toDate(vorher, QDate()), QDate(2000 + grenze - 1, 1, 1));
+    QCOMPARE(CSVDatei::toDate(ab, QDate()), QDate(1900 + grenze, 1, 1));
+}
+
+void TstCSVDatei::overwriteQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ok") << int(QMessageBox::Ok) << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+}
+
+void TstCSVDatei::overwriteQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, valid);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("alt.csv");
+    QVERIFY(schreibeDatei(path, "alter Inhalt\n"));
+    Block b(false, false);
+    b.name()->setText(path);
+
+    ModalAnswerer answerer;
+    answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::StandardButton(answer));
+    QCOMPARE(b.csv.isValid(), valid);
+    VERIFY_ANSWERED(answerer);
+    if (!valid) {
+        QCOMPARE(inhalt(path), QByteArray("alter Inhalt\n"));
+        return;
+    }
+    b.csv.write("neu", false, true);
+    b.csv.newLine();
+    QVERIFY(b.csv.closeFile());
+    QCOMPARE(inhalt(path), QByteArray("neu\n"));
+}
+
+void TstCSVDatei::newFileNoQuestion()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("neu.csv");
+    Block b(false, false);
+    b.name()->setText(path);
+    ModalAnswerer answerer;
+    QVERIFY(b.csv.isValid());
+    b.csv.write("x", true, true);
+    QVERIFY(b.csv.closeFile());
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(inhalt(path), QByteArray("\"x\""));
+}
+
+void TstCSVDatei::cannotOpen_data()
+{
+    QTest::addColumn<bool>("readMode");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("read, missing file") << true << "fehlt.csv";
+    QTest::newRow("write, missing directory") << false << "kein/verzeichnis.csv";
+    QTest::newRow("write, no name") << false << "";
+}
+
+void TstCSVDatei::cannotOpen()
+{
+    QFETCH(bool, readMode);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    QFile probe(path);
+    QVERIFY(!probe.open(readMode ? QIODevice::ReadOnly : QIODevice::WriteOnly));
+
+    Block b(false, readMode);
+    b.name()->setText(path);
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), path);
+        QCOMPARE(box->text(), probe.errorString());
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(!b.csv.isValid());
+    VERIFY_ANSWERED(answerer);
+}
+
+void TstCSVDatei::closeFileReportsFailedWrite_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("short line, fails on close") << 10;
+    QTest::newRow("long line, fails on write") << 100000;
+}
+
+void TstCSVDatei::closeFileReportsFailedWrite()
+{
+    QFETCH(int, size);
+    if (!QFile::exists("/dev/full"))
+        QSKIP("no /dev/full on this system");
+    Block b(false, false);
+    b.name()->setText("/dev/full");
+    ModalAnswerer answerer;
+    answerer.messageBox("CSV-Datei", "Datei /dev/full überschreiben?", QMessageBox::Ok);
+    QVERIFY(b.csv.isValid());
+    VERIFY_ANSWERED(answerer);
+    b.csv.write(QString(size, QChar('x')), true, true);
+    b.csv.newLine();
+    QVERIFY(!b.csv.closeFile());
+}
+
+void TstCSVDatei::chooseFile_data()
+{
+    QTest::addColumn<bool>("readMode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("export gets the suffix") << false << "journal" << "journal.csv";
+    QTest::newRow("import of an existing file") << true << "liste.csv" << "liste.csv";
+}
+
+void TstCSVDatei::chooseFile()
+{
+    QFETCH(bool, readMode);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QVERIFY(schreibeDatei(dir.filePath("liste.csv"), "a\n"));
+    Block b(readMode, readMode);
+    b.name()->setText("vorher.csv");
+
+    ModalAnswerer answerer;
+    answerer.dialog<QFileDialog>([readMode](QFileDialog* d) {
+        QVERIFY(d->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(d->nameFilters(), QStringList({"CSV file (*.csv)", "Any file (*)"}));
+        QCOMPARE(d->selectedNameFilter(), QString("CSV file (*.csv)"));
+        QCOMPARE(d->defaultSuffix(), QString("csv"));
+        QCOMPARE(d->acceptMode(), readMode ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        QCOMPARE(d->fileMode(), readMode ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        QCOMPARE(d->testOption(QFileDialog::DontConfirmOverwrite), readMode);
+        QVERIFY(d->parentWidget() == nullptr);
+        d->reject();
+    });
+    answerer.fileDialog(dir.filePath(typed));
+
+    // Cancelled: the name stays. Then the user chooses.
+    b.waehlen()->click();
+    QCOMPARE(b.name()->text(), QString("vorher.csv"));
+    b.waehlen()->click();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(b.name()->text(), dir.filePath(chosen));
+}
+
+VEMO_TEST_MAIN(TstCSVDatei)
+#include "tst_csvdatei.moc"

@@ -1,0 +1,106 @@
+#include "widgets/wfeldblock.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+
+#include <utility>
+
+WFeldBlock::WFeldBlock(const QString& tabelle, QWidget* host)
+    : QObject(nullptr)
+    , host(host)
+    , tabelle(tabelle)
+{
+}
+
+WFeldBlock::~WFeldBlock()
+{
+    // The host may have taken its edits with it already.
+    for (const QPointer<QLineEdit>& f : std::as_const(felder))
+        delete f.data();
+}
+
+QLineEdit* WFeldBlock::neuesFeld(const QString& spalte, int breite, int laenge)
+{
+    QLineEdit* f = nullptr;
+    if (breite > 0) {
+        f = new QLineEdit(host);
+        f->setFixedSize(breite, 25);
+        f->setMaxLength(laenge);
+    }
+    spalten << spalte;
+    felder << f;
+    werte << QString();
+    return f;
+}
+
+void WFeldBlock::setEnabled(bool enabled)
+{
+    for (const QPointer<QLineEdit>& f : std::as_const(felder))
+        if (f)
+            f->setEnabled(enabled);
+}
+
+void WFeldBlock::clear()
+{
+    for (const QPointer<QLineEdit>& f : std::as_const(felder))
+        if (f)
+            f->setText(QString());
+}
+
+void WFeldBlock::pFelder()
+{
+    // Apostrophes never reach the SQL: they become backticks.
+    for (int i = 0; i < felder.size(); ++i)
+        werte[i] = felder.at(i) ? felder.at(i)->text().replace('\'', '`').simplified() : QString();
+}
+
+bool WFeldBlock::isEmpty()
+{
+    pFelder();
+    for (const QString& w : std::as_const(werte))
+        if (!w.isEmpty())
+            return false;
+    return true;
+}
+
+void WFeldBlock::read(const QString& art, const QString& key)
+{
+    QSqlQuery q;
+    if (!q.exec("SELECT " + spalten.join(',') + " FROM " + tabelle + " WHERE art='" + art
+                + "' AND key='" + key + "'")
+        || !q.next())
+        return;
+    for (int i = 0; i < felder.size(); ++i)
+        if (felder.at(i))
+            felder.at(i)->setText(q.value(i).toString());
+}
+
+bool WFeldBlock::del(const QString& art, const QString& key)
+{
+    QSqlQuery q;
+    return q.exec("DELETE FROM " + tabelle + " WHERE art='" + art + "' AND key='" + key + "'");
+}
+
+bool WFeldBlock::schreibe(const QString& art, const QString& key, const QStringList& extraSpalten,
+                          const QStringList& extraWerte)
+{
+    const QStringList alleSpalten = extraSpalten + spalten;
+    const QStringList alleWerte = extraWerte + werte;
+    QStringList setzen;
+    for (int i = 0; i < alleSpalten.size(); ++i)
+        setzen << alleSpalten.at(i) + "='" + alleWerte.at(i) + "'";
+
+    QSqlQuery update;
+    const bool updateOk = update.exec("UPDATE " + tabelle + " SET " + setzen.join(',') + " WHERE art='"
+                                      + art + "' AND key='" + key + "'");
+    if (update.numRowsAffected() >= 1)
+        return updateOk;
+
+    // A failed update still tries to add the row, but counts as a failure.
+    QSqlQuery insert;
+    const bool insertOk = insert.exec("INSERT INTO " + tabelle + " (art,key," + alleSpalten.join(',')
+                                      + ") VALUES ('" + art + "','" + key + "','"
+                                      + alleWerte.join("','") + "')")
+                          && insert.numRowsAffected() >= 1;
+    return updateOk && insertOk;
+}
