@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "core/druck.h"
+#include "core/save.h"
 #include "core/util.h"
 
 namespace {
@@ -191,8 +192,16 @@ void VemoMain::pZahlBearb()
 void VemoMain::pZahlMail() {}
 void VemoMain::pZahlBrief() {}
 void VemoMain::pZahlDtaus() {}
-void VemoMain::pSave() {}
-void VemoMain::pRestore() {}
+void VemoMain::pSave()
+{
+    SaveSave();
+}
+
+void VemoMain::pRestore()
+{
+    SaveRestore();
+}
+
 void VemoMain::pZahlAbschl() {}
 void VemoMain::pBlzImp() {}
 void VemoMain::pUpdate() {}
