@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/blzdatei.h"
 #include "core/druck.h"
 #include "core/save.h"
 #include "core/util.h"
@@ -203,6 +204,10 @@ void VemoMain::pRestore()
 }
 
 void VemoMain::pZahlAbschl() {}
-void VemoMain::pBlzImp() {}
+void VemoMain::pBlzImp()
+{
+    BlzDateiLesen(this);
+}
+
 void VemoMain::pUpdate() {}
 void VemoMain::pZuwend() {}
