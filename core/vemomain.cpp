@@ -8,6 +8,7 @@
 #include "core/blzdatei.h"
 #include "core/druck.h"
 #include "core/save.h"
+#include "core/update.h"
 #include "core/util.h"
 
 namespace {
@@ -209,5 +210,9 @@ void VemoMain::pBlzImp()
     BlzDateiLesen(this);
 }
 
-void VemoMain::pUpdate() {}
+void VemoMain::pUpdate()
+{
+    ProgrammUpdate(this);
+}
+
 void VemoMain::pZuwend() {}
