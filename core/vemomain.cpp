@@ -8,6 +8,7 @@
 #include "core/blzdatei.h"
 #include "core/druck.h"
 #include "core/save.h"
+#include "core/setup.h"
 #include "core/update.h"
 #include "core/util.h"
 
@@ -169,7 +170,12 @@ void VemoMain::pEinzelKto() {}
 void VemoMain::pGliederung() {}
 void VemoMain::pMitglieder() {}
 void VemoMain::pLieferant() {}
-void VemoMain::pSetup() {}
+void VemoMain::pSetup()
+{
+    Setup setup(nullptr);
+    setup.exec();
+}
+
 void VemoMain::pZahlungen() {}
 void VemoMain::pMIDImport() {}
 void VemoMain::pKtoDruck() {}
