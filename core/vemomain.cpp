@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/journexport.h"
 #include "core/druck.h"
 #include "core/util.h"
 
@@ -170,7 +171,11 @@ void VemoMain::pSetup() {}
 void VemoMain::pZahlungen() {}
 void VemoMain::pMIDImport() {}
 void VemoMain::pKtoDruck() {}
-void VemoMain::pJournExport() {}
+void VemoMain::pJournExport()
+{
+    JournalExport dialog(nullptr);
+    dialog.exec();
+}
 void VemoMain::pSpendenExport() {}
 void VemoMain::pSpendenParam() {}
 void VemoMain::pAkkredListe() {}
