@@ -8,6 +8,7 @@
 #include "bookkeeping/journexport.h"
 #include "core/druck.h"
 #include "core/util.h"
+#include "masterdata/akkredlist.h"
 
 namespace {
 
@@ -178,7 +179,11 @@ void VemoMain::pJournExport()
 }
 void VemoMain::pSpendenExport() {}
 void VemoMain::pSpendenParam() {}
-void VemoMain::pAkkredListe() {}
+void VemoMain::pAkkredListe()
+{
+    AkkredListe dialog(nullptr);
+    dialog.exec();
+}
 void VemoMain::pTextbaustein() {}
 void VemoMain::pZahlErst() {}
 
