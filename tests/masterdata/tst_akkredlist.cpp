@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "core/vemomain.h"
 #include "masterdata/akkredlist.h"
 #include "tests/support/modalanswerer.h"
+#include "widgets/gliederungswahl.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "widgets/wgliederung.h"
@@ -126,6 +128,7 @@ private slots:
     void liste();
     void einheiten_data();
     void einheiten();
+    void unitFromChooser();
     void englishLocale();
     void staleTableIgnored();
     void refusedOverwrite();
@@ -296,6 +299,32 @@ void TstAkkredListe::einheiten()
         gelesen << QString::fromLatin1(felder.at(0) + "|" + QByteArray(felder.at(7)).replace('"', ""));
     }
     QCOMPARE(gelesen, zeilen);
+}
+
+void TstAkkredListe::unitFromChooser()
+{
+    db->setParam("General/Gliederung", "Bund");
+    Form f;
+    f.waehle("Bund", 0, 0, db->filePath("akkred.csv"));
+    f.dialog.show();
+    {
+        ModalAnswerer answerer;
+        answerer.dialog<GliederungsWahl>([](GliederungsWahl* d) {
+            auto* view = d->findChild<QTreeView*>();
+            const QAbstractItemModel* m = view->model();
+            const QModelIndex berg = m->match(m->index(0, 0), Qt::DisplayRole, "KV Berg", 1,
+                                              Qt::MatchExactly | Qt::MatchRecursive)
+                                         .value(0);
+            QVERIFY(berg.isValid());
+            view->scrollTo(berg);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(berg).center());
+        });
+        QTest::mouseClick(f.gliederung(), Qt::LeftButton);
+        VERIFY_ANSWERED(answerer);
+    }
+    QCOMPARE(f.gliederung()->text(), QString("KV Berg"));
+    QCOMPARE(exportiere(f),
+             kopf + "50,\"Bea\",\"Berger\",\"Bergweg 5\",\"80331\",\"M\xfcnchen\",\"D\",\"KV Berg\",,,\n");
 }
 
 void TstAkkredListe::englishLocale()
