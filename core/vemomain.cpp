@@ -5,8 +5,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/journexport.h"
 #include "core/druck.h"
 #include "core/util.h"
+#include "masterdata/akkredlist.h"
 
 namespace {
 
@@ -170,10 +172,18 @@ void VemoMain::pSetup() {}
 void VemoMain::pZahlungen() {}
 void VemoMain::pMIDImport() {}
 void VemoMain::pKtoDruck() {}
-void VemoMain::pJournExport() {}
+void VemoMain::pJournExport()
+{
+    JournalExport dialog(nullptr);
+    dialog.exec();
+}
 void VemoMain::pSpendenExport() {}
 void VemoMain::pSpendenParam() {}
-void VemoMain::pAkkredListe() {}
+void VemoMain::pAkkredListe()
+{
+    AkkredListe dialog(nullptr);
+    dialog.exec();
+}
 void VemoMain::pTextbaustein() {}
 void VemoMain::pZahlErst() {}
 
