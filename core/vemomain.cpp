@@ -5,12 +5,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/journexport.h"
 #include "core/blzdatei.h"
 #include "core/druck.h"
 #include "core/save.h"
 #include "core/setup.h"
 #include "core/update.h"
 #include "core/util.h"
+#include "masterdata/akkredlist.h"
 
 namespace {
 
@@ -179,10 +181,18 @@ void VemoMain::pSetup()
 void VemoMain::pZahlungen() {}
 void VemoMain::pMIDImport() {}
 void VemoMain::pKtoDruck() {}
-void VemoMain::pJournExport() {}
+void VemoMain::pJournExport()
+{
+    JournalExport dialog(nullptr);
+    dialog.exec();
+}
 void VemoMain::pSpendenExport() {}
 void VemoMain::pSpendenParam() {}
-void VemoMain::pAkkredListe() {}
+void VemoMain::pAkkredListe()
+{
+    AkkredListe dialog(nullptr);
+    dialog.exec();
+}
 void VemoMain::pTextbaustein() {}
 void VemoMain::pZahlErst() {}
 
