@@ -5,12 +5,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "bookkeeping/spende.h"
 #include "core/util.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "widgets/midsuche.h"
+#include "widgets/wgliederung.h"
+#include "widgets/wmitglied.h"
 
 // The contribution record of a booking: its dialog and its storage, with the
 // member's paid-until date and payment state that a membership fee moves.
@@ -44,6 +48,7 @@ private slots:
     void focusOnOpening();
     void donorName_data();
     void donorName();
+    void memberLookupMayCreate();
     void setParamPresetsWithoutShowing();
     void saveMarksSplit();
     void cancelRestoresStoredRecord();
@@ -98,9 +103,9 @@ namespace {
 // The form of a Spende as a user sees it.
 struct Form {
     explicit Form(Spende& s)
-        : mitglied(s.findChild<QLineEdit*>("mitglied")),
+        : mitglied(s.findChild<WMitglied*>("mitglied")),
           art(s.findChild<QComboBox*>("art")),
-          gliederung(s.findChild<QPushButton*>("gliederung")),
+          gliederung(s.findChild<WGliederung*>("gliederung")),
           quittung(s.findChild<QDateEdit*>("quittung")),
           bezahltAlt(s.findChild<QDateEdit*>("bezahltAlt")),
           bezahltNeu(s.findChild<QDateEdit*>("bezahltNeu")),
@@ -135,9 +140,9 @@ struct Form {
         return out.join(',');
     }
 
-    QLineEdit* mitglied;
+    WMitglied* mitglied;
     QComboBox* art;
-    QPushButton* gliederung;
+    WGliederung* gliederung;
     QDateEdit* quittung;
     QDateEdit* bezahltAlt;
     QDateEdit* bezahltNeu;
@@ -495,6 +500,33 @@ void TstSpende::donorName()
     QCOMPARE(f.name->text(), name);
     QCOMPARE(s.disName(), name);
     QCOMPARE(f.gliederung->text(), einheit);
+}
+
+void TstSpende::memberLookupMayCreate()
+{
+    db->exec("UPDATE adresse SET suchname='" + SuchName("Muster", "Erika") + "' WHERE key='00004711'");
+    Spende s;
+    Form f(s);
+    bool anlegen = false;
+    ModalAnswerer answerer;
+    answerer.dialog<Spende>([&](Spende* d) {
+        f.mitglied->setFocus();
+        QTest::keyClicks(f.mitglied, "n muster");
+        QTest::keyClick(f.mitglied, Qt::Key_Return);
+        d->accept();
+    });
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) {
+        anlegen = d->findChild<QPushButton*>("anlegen")->isVisible();
+        auto* view = d->findChild<QTableView*>();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, 1)).center());
+    });
+    QCOMPARE(s.exec(100), 1);
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(anlegen);
+    QCOMPARE(f.mitglied->text(), QString("4711"));
+    QCOMPARE(s.disName(), QString("4711 Muster, Erika, 04910  Lindenau"));
+    QCOMPARE(f.gliederung->text(), QString("MITTE"));
 }
 
 void TstSpende::setParamPresetsWithoutShowing()
