@@ -366,9 +366,9 @@ int Spende::exec(long long cents)
     return ergebnis;
 }
 
-void Spende::setParam(int mid, char kind, QDate paidUntil)
+void Spende::setParam(int nummer, char kind, QDate paidUntil)
 {
-    setFeldMid(QString::number(mid));
+    setFeldMid(QString::number(nummer));
     pDisName();
     static const QString codes = "ZGASMT";
     const int i = codes.indexOf(QChar::fromLatin1(kind));
@@ -398,12 +398,15 @@ void Spende::reject()
 Spende::Stand Spende::pStand()
 {
     Stand s;
+    s.mid = mid;
     s.midText = midText;
     s.gliederung = gliederung;
     s.quittung = quittung;
     s.art = art;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         s.proz[i] = proz[i];
+        s.prozText[i] = prozText[i];
+    }
     s.bezahltAlt = bezahltAlt;
     s.bezahltNeu = bezahltNeu;
     s.midBuchung = midBuchung;
@@ -417,14 +420,14 @@ Spende::Stand Spende::pStand()
 // box load the kind's defaults over the restored shares.
 void Spende::pStandSetzen(const Stand& s)
 {
+    mid = s.mid;
     midText = s.midText;
-    mid = s.midText.toInt();
     gliederung = s.gliederung;
     quittung = s.quittung;
     art = s.art;
     for (int i = 0; i < 6; ++i) {
         proz[i] = s.proz[i];
-        prozText[i] = QString::number(proz[i]);
+        prozText[i] = s.prozText[i];
     }
     bezahltAlt = s.bezahltAlt;
     bezahltNeu = s.bezahltNeu;
