@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/journal.h"
 #include "core/druck.h"
 #include "core/util.h"
 
@@ -161,7 +162,11 @@ void VemoMain::pSetZahlMenu()
 // modally and destroyed when they return.
 
 void VemoMain::pKtoPlan() {}
-void VemoMain::pJournal() {}
+void VemoMain::pJournal()
+{
+    Journal journal(nullptr);
+    journal.exec();
+}
 void VemoMain::pEinzelKto() {}
 void VemoMain::pGliederung() {}
 void VemoMain::pMitglieder() {}
