@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "bookkeeping/journal.h"
+#include "bookkeeping/zahlungen.h"
 #include "core/druck.h"
 #include "core/util.h"
 
@@ -172,7 +173,11 @@ void VemoMain::pGliederung() {}
 void VemoMain::pMitglieder() {}
 void VemoMain::pLieferant() {}
 void VemoMain::pSetup() {}
-void VemoMain::pZahlungen() {}
+void VemoMain::pZahlungen()
+{
+    Zahlungen zahlungen(nullptr);
+    zahlungen.exec();
+}
 void VemoMain::pMIDImport() {}
 void VemoMain::pKtoDruck() {}
 void VemoMain::pJournExport() {}
