@@ -15,19 +15,13 @@
 #include <QTableView>
 #include <QVariant>
 
-#include <cmath>
-
+#include "bookkeeping/buchungsfelder.h"
 #include "core/util.h"
 #include "widgets/wkonto.h"
 
 namespace {
 
-// A free text ready for SQL: apostrophes become backticks, white space is
-// collapsed.
-QString sqlText(const QString& s)
-{
-    return QString(s).replace('\'', '`').simplified();
-}
+using Buchungsfelder::sqlText;
 
 QStandardItem* zelle(const QString& s, bool rechts = false)
 {
@@ -38,23 +32,14 @@ QStandardItem* zelle(const QString& s, bool rechts = false)
     return item;
 }
 
-QLineEdit* feld(QWidget* parent, int breite)
-{
-    QLineEdit* edit = new QLineEdit(parent);
-    edit->setFixedSize(breite, 25);
-    return edit;
-}
-
 }  // namespace
 
 Journal::Journal(QWidget* parent)
     : QDialog(parent)
     , spende(nullptr)
 {
-    datum = new QDateEdit(QDate::currentDate(), this);
-    datum->setDisplayFormat("dd.MM.yyyy");
-    datum->setFixedSize(datum->sizeHint());
-    nummer = feld(this, 50);
+    datum = Buchungsfelder::datum(this);
+    nummer = Buchungsfelder::zeile(this, 50);
     // C locale: a group separator typed into the number is refused instead
     // of turning "1.000" into 0.
     QIntValidator* nummerPruefer = new QIntValidator(0, 9999, this);
@@ -62,23 +47,16 @@ Journal::Journal(QWidget* parent)
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     nummerPruefer->setLocale(c);
     nummer->setValidator(nummerPruefer);
-    kost = feld(this, 200);
-    beleg = feld(this, 100);
-    text = feld(this, 900);
-    beschluss = feld(this, 200);
+    kost = Buchungsfelder::zeile(this, 200);
+    beleg = Buchungsfelder::zeile(this, 100);
+    text = Buchungsfelder::zeile(this, 900);
+    beschluss = Buchungsfelder::zeile(this, 200);
     kontoText = new QLabel(this);
     gegenkontoText = new QLabel(this);
     spendeName = new QLabel(this);
     konto = new WKonto(kontoText, true, this);
-    konto->setFixedSize(150, 25);
     gegenkonto = new WKonto(gegenkontoText, true, this);
-    gegenkonto->setFixedSize(150, 25);
-    betrag = new QDoubleSpinBox(this);
-    betrag->setDecimals(2);
-    betrag->setRange(-99999999.99, 99999999.99);
-    betrag->setSuffix(" EUR");
-    betrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    betrag->setFixedSize(150, 25);
+    betrag = Buchungsfelder::betrag(this);
     listeModel = new QStandardItemModel(0, 7);
     liste = new QTableView(this);
     liste->setModel(listeModel);
@@ -324,7 +302,7 @@ void Journal::pAuswahl(QModelIndex index)
 
 void Journal::pSpende()
 {
-    spende.exec(std::llround(betrag->value() * 100));
+    spende.exec(Buchungsfelder::cent(betrag));
     spendeName->setText(spende.disName());
 }
 
@@ -335,7 +313,7 @@ void Journal::pWrite()
     pFelder();
     if (!pCheck())
         return;
-    const long long cent = std::llround(betrag->value() * 100);
+    const long long cent = Buchungsfelder::cent(betrag);
     const int neu = UtilBuch(datum->date(), lfd, kostS, belegS, textS, cent, kontoS, gegenkontoS,
                              beschlussS, QString());
     if (neu < 1) {

@@ -11,46 +11,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
+#include "bookkeeping/buchungsfelder.h"
 #include "core/util.h"
 #include "widgets/wkonto.h"
 
 namespace {
 
-// Free texts for SQL: white space collapsed, apostrophes as backticks.
-QString sqlText(const QString& s)
-{
-    return QString(s).simplified().replace('\'', '`');
-}
+using Buchungsfelder::cent;
+using Buchungsfelder::sqlText;
 
 QString sqlGross(const QString& s)
 {
     return sqlText(s).toUpper();
-}
-
-long long cents(const QDoubleSpinBox* box)
-{
-    return std::llround(box->value() * 100);
-}
-
-QDoubleSpinBox* betragsFeld(QWidget* parent)
-{
-    QDoubleSpinBox* box = new QDoubleSpinBox(parent);
-    box->setDecimals(2);
-    box->setRange(-99999999.99, 99999999.99);
-    box->setSuffix(" EUR");
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setFixedSize(150, 25);
-    box->setValue(0);
-    return box;
-}
-
-QLineEdit* textFeld(QWidget* parent, int breite)
-{
-    QLineEdit* edit = new QLineEdit(parent);
-    edit->setFixedSize(breite, 25);
-    return edit;
 }
 
 QPushButton* knopf(const QString& text, QWidget* parent)
@@ -74,13 +46,11 @@ Zahlungen::Zahlungen(QWidget* parent)
     grid->addWidget(konto, 1, 2);
     grid->addWidget(kontoText, 1, 3, 1, 5);
 
-    datum = new QDateEdit(QDate::currentDate(), this);
-    datum->setDisplayFormat("dd.MM.yyyy");
-    datum->setFixedSize(datum->sizeHint());
+    datum = Buchungsfelder::datum(this);
     grid->addWidget(new QLabel("Datum", this), 2, 1);
     grid->addWidget(datum, 2, 2);
 
-    betrag = betragsFeld(this);
+    betrag = Buchungsfelder::betrag(this);
     QPushButton* spenden = knopf("S&penden", this);
     spenden->setFixedSize(spenden->sizeHint());
     spenderName = new QLabel(this);
@@ -89,13 +59,13 @@ Zahlungen::Zahlungen(QWidget* parent)
     grid->addWidget(spenden, 3, 3);
     grid->addWidget(spenderName, 3, 4, 1, 4);
 
-    text = textFeld(this, 850);
+    text = Buchungsfelder::zeile(this, 850);
     grid->addWidget(new QLabel("Text", this), 4, 1);
     grid->addWidget(text, 4, 2, 1, 6);
 
-    kost = textFeld(this, 200);
-    beschluss = textFeld(this, 200);
-    beleg = textFeld(this, 100);
+    kost = Buchungsfelder::zeile(this, 200);
+    beschluss = Buchungsfelder::zeile(this, 200);
+    beleg = Buchungsfelder::zeile(this, 100);
     grid->addWidget(new QLabel("Kostenstelle", this), 5, 1);
     grid->addWidget(kost, 5, 2);
     grid->addWidget(new QLabel("Beschluss", this), 5, 3);
@@ -115,8 +85,8 @@ Zahlungen::Zahlungen(QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         Zeile& z = zeilen[i];
         QLabel* zeilenText = new QLabel(this);
-        z.betrag = betragsFeld(this);
-        z.kost = textFeld(this, 200);
+        z.betrag = Buchungsfelder::betrag(this);
+        z.kost = Buchungsfelder::zeile(this, 200);
         z.konto = new WKonto(zeilenText, true, this);
         grid->addWidget(z.betrag, 8 + i, 1);
         grid->addWidget(z.kost, 8 + i, 2);
@@ -164,24 +134,24 @@ bool Zahlungen::istKasse(const QString& konto)
 void Zahlungen::pSpende()
 {
     const bool kasse = istKasse(sqlGross(konto->text()));
-    const long long betragCent = cents(betrag);
+    const long long betragCent = cent(betrag);
     if (spende.exec(betragCent) != 1)
         return;
     spenderName->setText(spende.disName());
 
-    long long cent = 0;
+    long long anteil = 0;
     QString kto;
     QString txt;
     for (int i = 0; i < 6; ++i) {
-        spende.aufteilung(kasse, i, betragCent, &cent, &kto, &txt);
+        spende.aufteilung(kasse, i, betragCent, &anteil, &kto, &txt);
         zeilen[i].konto->setText(kto);
         zeilen[i].kost->setText(txt);
-        zeilen[i].betrag->setValue(cent / 100.0);
+        zeilen[i].betrag->setValue(anteil / 100.0);
     }
-    spende.aufteilung(kasse, -1, betragCent, &cent, &kto, &txt);
+    spende.aufteilung(kasse, -1, betragCent, &anteil, &kto, &txt);
     gegenkonto->setText(kto);
     kost->setText(txt);
-    spende.aufteilung(kasse, -2, betragCent, &cent, &kto, &txt);
+    spende.aufteilung(kasse, -2, betragCent, &anteil, &kto, &txt);
     text->setText(txt);
 }
 
@@ -193,7 +163,7 @@ void Zahlungen::pWrite()
     const QString kostS = sqlText(kost->text());
     const QString beschlussS = sqlGross(beschluss->text());
     const QString belegS = sqlGross(beleg->text());
-    const long long betragCent = cents(betrag);
+    const long long betragCent = cent(betrag);
     const QDate tag = datum->date();
 
     QWidget* fehlt = nullptr;
@@ -209,7 +179,7 @@ void Zahlungen::pWrite()
         fehlt = gegenkonto;
     for (int i = 0; i < 6 && !fehlt; ++i) {
         const Zeile& z = zeilen[i];
-        if (cents(z.betrag) == 0)
+        if (cent(z.betrag) == 0)
             continue;
         if (z.konto->text().simplified().length() < 2)
             fehlt = z.konto;
@@ -233,7 +203,7 @@ void Zahlungen::pWrite()
     // others, and the treasurer is told afterwards what to book by hand.
     QStringList nichtGebucht;
     for (const Zeile& z : zeilen) {
-        const long long zeilenCent = cents(z.betrag);
+        const long long zeilenCent = cent(z.betrag);
         if (zeilenCent == 0)
             continue;
         const QString zeilenKonto = sqlGross(z.konto->text());
