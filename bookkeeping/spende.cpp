@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
@@ -16,6 +15,8 @@
 #include <cmath>
 
 #include "core/util.h"
+#include "widgets/wgliederung.h"
+#include "widgets/wmitglied.h"
 
 namespace {
 
@@ -47,10 +48,8 @@ Spende::Spende(QWidget* parent)
         proz[i] = 0;
     }
 
-    wMitglied = new QLineEdit;
+    wMitglied = new WMitglied(true);
     wMitglied->setObjectName("mitglied");
-    wMitglied->setFixedSize(95, 25);
-    wMitglied->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     wArt = new QComboBox;
     wArt->setObjectName("art");
@@ -58,9 +57,8 @@ Spende::Spende(QWidget* parent)
                     "Mitgliedsbeitrag", "Mandatsträgerbeitrag"});
     wArt->setFixedSize(wArt->sizeHint());
 
-    wGliederung = new QPushButton;
+    wGliederung = new WGliederung;
     wGliederung->setObjectName("gliederung");
-    wGliederung->setAutoDefault(false);
 
     wQuittung = new QDateEdit;
     wQuittung->setObjectName("quittung");
@@ -149,7 +147,7 @@ Spende::Spende(QWidget* parent)
     // Only now, so that the constructor's clear() runs no kind change.
     connect(wSpeichern, &QPushButton::clicked, this, &Spende::accept);
     connect(wAbbruch, &QPushButton::clicked, this, &Spende::reject);
-    connect(wMitglied, &QLineEdit::editingFinished, this, &Spende::pDisName);
+    connect(wMitglied, &WMitglied::finished, this, &Spende::pDisName);
     connect(wArt, &QComboBox::currentIndexChanged, this, &Spende::pArtChg);
 }
 
@@ -183,15 +181,12 @@ QDoubleSpinBox* Spende::pProzBox()
 
 int Spende::feldMid() const
 {
-    bool ok = false;
-    const int n = wMitglied->text().simplified().toInt(&ok);
-    return ok ? n : 0;
+    return wMitglied->getInt();
 }
 
 QString Spende::feldKey() const
 {
-    const int n = feldMid();
-    return n < 1 ? QString() : QString::asprintf("%08i", n);
+    return wMitglied->getKey();
 }
 
 void Spende::setFeldMid(const QString& text)

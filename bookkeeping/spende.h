@@ -9,8 +9,9 @@ class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class WGliederung;
+class WMitglied;
 
 // The contribution record of one booking: who gave, what kind of
 // contribution it is, which structure unit it belongs to and how its amount
@@ -94,9 +95,9 @@ private:
     static QString artCode(int index);
 
     // Widgets
-    QLineEdit* wMitglied;
+    WMitglied* wMitglied;
     QComboBox* wArt;
-    QPushButton* wGliederung;
+    WGliederung* wGliederung;
     QDateEdit* wQuittung;
     QDateEdit* wBezahltAlt;
     QDateEdit* wBezahltNeu;

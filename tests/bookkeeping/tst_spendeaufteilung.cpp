@@ -1,6 +1,8 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 
+#include "widgets/wgliederung.h"
+
 #include "bookkeeping/spende.h"
 #include "core/util.h"
 #include "tests/support/testdb.h"
@@ -234,6 +236,10 @@ void TstSpendeAufteilung::aufteilung_data()
         << "MID 4715 Voll, Vera Mitgliedsbeitrag 2024" << "074715|B-2024-4715"
         << "-6000|2100|B-2024-4715 ; -6000|50B0|B-2024-4715";
 
+    QTest::newRow("paid-until moved back without refund: year after the stored date") << "M" << 4715 << "LINDENAU"
+        << "LINDENAU" << "0,5000,0,0,5000,0" << true << 0.0 << false << 0LL << QDate(2022, 12, 31) << ""
+        << "MID 4715 Voll, Vera Mitgliedsbeitrag 2024" << "074715|B-2024-4715" << "";
+
     // Shares that do not add up to 100 %: the rest goes to the first row.
     QTest::newRow("shares below 100 %, member account") << "G" << 4711 << "LINDENAU" << "LINDENAU"
         << "0,3000,0,0,5000,0" << true << 0.0 << false << 10000LL << QDate() << ""
@@ -279,7 +285,7 @@ void TstSpendeAufteilung::aufteilung()
     // As the closing of a payment run fills it: never shown.
     Spende s;
     s.setParam(mid, art.at(0).toLatin1(), bezahltNeu);
-    s.findChild<QPushButton*>("gliederung")->setText(einheit);
+    s.findChild<WGliederung*>("gliederung")->setText(einheit);
     setzeAnteile(s, prozente);
     s.findChild<QDoubleSpinBox*>("bankGeb")->setValue(gebuehr);
 
@@ -301,7 +307,7 @@ void TstSpendeAufteilung::splitIsKeptUntilRecordChanges()
     setzeArt(db, "G", false);
     Spende s;
     s.setParam(4711, 'G', QDate());
-    s.findChild<QPushButton*>("gliederung")->setText("LINDENAU");
+    s.findChild<WGliederung*>("gliederung")->setText("LINDENAU");
     setzeAnteile(s, "0,5000,0,0,5000,0");
     QCOMPARE(zeilen(s, false, 10000), QString("5000|50B0|B-%1-4711").arg(QDate::currentDate().year()));
 
@@ -326,7 +332,7 @@ void TstSpendeAufteilung::rowsBeyondSixAreEmpty()
     setzeArt(db, "G", true);
     Spende s;
     s.setParam(4711, 'G', QDate());
-    s.findChild<QPushButton*>("gliederung")->setText("LINDENAU");
+    s.findChild<WGliederung*>("gliederung")->setText("LINDENAU");
     setzeAnteile(s, "0,5000,0,0,5000,0");
     for (int i : {6, 9, -3}) {
         long long cent = -1;
