@@ -5,7 +5,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/journal.h"
 #include "bookkeeping/journexport.h"
+#include "bookkeeping/zahlungen.h"
 #include "core/blzdatei.h"
 #include "core/druck.h"
 #include "core/save.h"
@@ -167,7 +169,11 @@ void VemoMain::pSetZahlMenu()
 // modally and destroyed when they return.
 
 void VemoMain::pKtoPlan() {}
-void VemoMain::pJournal() {}
+void VemoMain::pJournal()
+{
+    Journal journal(nullptr);
+    journal.exec();
+}
 void VemoMain::pEinzelKto() {}
 void VemoMain::pGliederung() {}
 void VemoMain::pMitglieder() {}
@@ -178,7 +184,12 @@ void VemoMain::pSetup()
     setup.exec();
 }
 
-void VemoMain::pZahlungen() {}
+void VemoMain::pZahlungen()
+{
+    Zahlungen zahlungen(nullptr);
+    zahlungen.exec();
+}
+
 void VemoMain::pMIDImport() {}
 void VemoMain::pKtoDruck() {}
 void VemoMain::pJournExport()
