@@ -1,0 +1,286 @@
+#include "bookkeeping/ktodruck.h"
+
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <memory>
+
+#include "core/druck.h"
+#include "core/druckwahl.h"
+#include "core/util.h"
+
+namespace {
+
+const char* const datumFormat = "dd.MM.yyyy";
+
+// An amount in cents, right-aligned to `right`, in the locale's number
+// format; negative amounts in red.
+void DruckBetrag(QPainter* painter, const QFontMetrics& metrics, long long cents, int right,
+                 int baseline)
+{
+    const QString text = QLocale::system().toString(cents / 100.0, 'f', 2);
+    if (cents < 0)
+        painter->setPen(Qt::red);
+    painter->drawText(right - metrics.horizontalAdvance(text), baseline, text);
+    if (cents < 0)
+        painter->setPen(Qt::black);
+}
+
+// Selects the normal print font; every width of a statement is measured
+// with its metrics.
+QFontMetrics druckMetrik(QPainter* painter)
+{
+    DruckInit();
+    painter->setFont(wFont);
+    return painter->fontMetrics();
+}
+
+// One statement: lays the lines out once to count the pages, then draws them.
+class KontoAuszug
+{
+public:
+    KontoAuszug(QPrinter* printer, QPainter* painter, const QString& konto, QDate von, QDate bis,
+                const QString& filter);
+
+    int drucken();
+
+private:
+    // One pass over the lines of the account; returns the pages it needed.
+    int durchlauf(bool zeichnen);
+    void kopf(bool spalten);
+    void rechts(const QString& text, int right, int baseline);
+
+    QPrinter* printer;
+    QPainter* painter;
+    const QString konto;
+    const QDate von;
+    const QString vonText;
+    const QDate bis;
+    const QString filter;
+
+    QFontMetrics fm;
+    QString druckzeit;
+    QSqlQuery zeilen;
+    QSqlQuery buchung;
+    QSqlQuery gegenkonto;
+
+    int L, D, G, W, H, y0;
+    int x3, x4, x5, x6, textRechts, saldoRechts, beschlussLinks;
+    int wertX, zeitX, labelX, betragRechts;
+    QString gjVon;
+    QString ktoText;
+
+    long long anfangssaldo = 0;
+    long long saldo = 0;
+    long long endsaldo = 0;
+    int seite = 0;
+    int seiten = 0;
+};
+
+KontoAuszug::KontoAuszug(QPrinter* printer, QPainter* painter, const QString& konto, QDate von,
+                         QDate bis, const QString& filter)
+    : printer(printer)
+    , painter(painter)
+    , konto(konto)
+    , von(von)
+    , vonText(von.toString(Qt::ISODate))
+    , bis(bis)
+    , filter(filter)
+    , fm(druckMetrik(painter))
+{
+    L = fm.lineSpacing();
+    druckzeit = QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm");
+
+    zeilen.setForwardOnly(true);
+    zeilen.prepare("SELECT datum,lfd,cent,kg FROM kgkto WHERE konto=? AND datum>=? AND datum<=? "
+                   "ORDER BY datum,lfd,kg");
+    buchung.setForwardOnly(true);
+    buchung.prepare("SELECT kost,butext,beschluss,beleg,art FROM journdat WHERE datum=? AND lfd=? "
+                    "LIMIT 1");
+    gegenkonto.setForwardOnly(true);
+    gegenkonto.prepare("SELECT konto FROM kgkto WHERE datum=? AND lfd=? AND kg!=? ORDER BY kg "
+                       "LIMIT 1");
+
+    gjVon = UtilGJVonDatum(von).toString(Qt::ISODate);
+    const QRect seitenRect = printer->pageRect(QPrinter::DevicePixel).toRect();
+    W = seitenRect.width();
+    H = seitenRect.height();
+    D = fm.horizontalAdvance("9");
+    G = fm.horizontalAdvance("G");
+    y0 = printer->resolution() * 100 / 254 + L;
+
+    x3 = 9 * D + 10 * G;
+    x4 = x3 + G + fm.horizontalAdvance("1406#69999#99");
+    x5 = x4 + 2 * G + fm.horizontalAdvance("zwBarSpende");
+    x6 = x5 + G + fm.horizontalAdvance("88.88.8888");
+    textRechts = W - 26 * D - 2 * G;
+    saldoRechts = W - 16 * D - G;
+    beschlussLinks = W - 16 * D;
+
+    wertX = qMax(fm.horizontalAdvance("Konto " + konto + ":"), fm.horizontalAdvance("Anfangssaldo:"))
+            + G;
+    zeitX = W - fm.horizontalAdvance(druckzeit);
+    labelX = zeitX - fm.horizontalAdvance("Druckdatum") - G;
+    betragRechts = wertX + 10 * D + fm.horizontalAdvance("88.88.8888");
+
+    ktoText = UtilKtoText(konto);
+}
+
+void KontoAuszug::rechts(const QString& text, int right, int baseline)
+{
+    painter->drawText(right - fm.horizontalAdvance(text), baseline, text);
+}
+
+int KontoAuszug::drucken()
+{
+    seiten = durchlauf(false);
+    endsaldo = saldo;
+    if (seiten == 0) {
+        seite = 1;
+        seiten = 1;
+        kopf(false);
+        painter->drawText(0, y0 + 4 * L, "Keine Buchungen im ausgewähten Zeitraum");
+        return 1;
+    }
+    return durchlauf(true);
+}
+
+int KontoAuszug::durchlauf(bool zeichnen)
+{
+    saldo = 0;
+    seite = 0;
+    int y = 0;
+
+    zeilen.bindValue(0, konto);
+    zeilen.bindValue(1, gjVon);
+    zeilen.bindValue(2, bis.toString(Qt::ISODate));
+    if (!zeilen.exec())
+        return 0;
+    while (zeilen.next()) {
+        const QString datum = zeilen.value(0).toString();
+        const QVariant lfd = zeilen.value(1);
+        const long long cent = zeilen.value(2).toLongLong();
+
+        buchung.bindValue(0, datum);
+        buchung.bindValue(1, lfd);
+        if (!buchung.exec() || !buchung.next())
+            continue;
+        const QString kost = buchung.value(0).toString();
+        const QString butext = buchung.value(1).toString();
+        const QString beschluss = buchung.value(2).toString();
+        const QString beleg = buchung.value(3).toString();
+        const bool abgrenzung = buchung.value(4).toString() == "A";
+        buchung.finish();
+
+        if (!filter.isEmpty() && kost.toUpper() != filter)
+            continue;
+        // Accrual bookings enter the running balance only on the first day
+        // of the fiscal year; before the period they are part of the
+        // opening balance.
+        if (!abgrenzung || datum == gjVon)
+            saldo += cent;
+        if (!zeichnen && (datum < vonText || (datum == vonText && abgrenzung)))
+            anfangssaldo += cent;
+        if (datum < vonText)
+            continue;
+
+        const QRect textRect(x6, 0, textRechts - x6, H);
+        const int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const int h = qMax(L, fm.boundingRect(textRect, textFlags, butext).height());
+        if (seite == 0 || y + h + L > H) {
+            if (zeichnen && seite > 0)
+                printer->newPage();
+            ++seite;
+            if (zeichnen)
+                kopf(true);
+            y = y0 + 5 * L;
+        }
+
+        if (zeichnen) {
+            rechts(beleg, 8 * G, y);
+            DruckBetrag(painter, fm, cent, 9 * D + 9 * G, y);
+            gegenkonto.bindValue(0, datum);
+            gegenkonto.bindValue(1, lfd);
+            gegenkonto.bindValue(2, zeilen.value(3));
+            if (gegenkonto.exec() && gegenkonto.next())
+                painter->drawText(x3, y, gegenkonto.value(0).toString());
+            gegenkonto.finish();
+            painter->drawText(x4, y, kost);
+            painter->drawText(x5, y, QDate::fromString(datum, Qt::ISODate).toString(datumFormat));
+            painter->drawText(textRect.translated(0, y - fm.ascent()), textFlags, butext);
+            DruckBetrag(painter, fm, saldo, saldoRechts, y);
+            painter->drawText(beschlussLinks, y, beschluss);
+        }
+        y += h;
+    }
+    return seite;
+}
+
+void KontoAuszug::kopf(bool spalten)
+{
+    painter->setFont(wFontBold);
+    painter->drawText(0, y0, "Konto " + konto + ": ");
+    painter->drawText(wertX, y0, ktoText);
+    painter->drawText(labelX, y0, "Druckdatum");
+    painter->drawText(zeitX, y0, druckzeit);
+
+    painter->drawText(0, y0 + L, "Anfangssaldo");
+    painter->drawText(wertX, y0 + L, von.toString(datumFormat));
+    DruckBetrag(painter, fm, anfangssaldo, betragRechts, y0 + L);
+    painter->drawText(betragRechts + G, y0 + L, "EUR");
+    painter->drawText(labelX, y0 + L, "Seite:");
+    rechts(QString("%1/%2").arg(seite).arg(seiten), W, y0 + L);
+
+    painter->drawText(0, y0 + 2 * L, "Endsaldo");
+    painter->drawText(wertX, y0 + 2 * L, bis.toString(datumFormat));
+    DruckBetrag(painter, fm, endsaldo, betragRechts, y0 + 2 * L);
+    painter->drawText(betragRechts + G, y0 + 2 * L, "EUR");
+
+    if (!spalten)
+        return;
+    if (!filter.isEmpty()) {
+        painter->drawText(x5, y0 + 2 * L, "OP-Name");
+        painter->drawText(x6, y0 + 2 * L, filter);
+    }
+    const int y = y0 + 4 * L;
+    rechts("Beleg", 8 * G, y);
+    rechts("Betrag", 9 * D + 9 * G, y);
+    painter->drawText(x3, y, "G.-Konto");
+    painter->drawText(x4, y, "OP-Name");
+    painter->drawText(x5, y, "Datum");
+    painter->drawText(x6, y, "Buchungstext");
+    rechts("Saldo", saldoRechts, y);
+    painter->drawText(beschlussLinks, y, "Beschluss");
+    painter->setFont(wFont);
+}
+
+}  // namespace
+
+int DruckKonto(QPrinter* printer, QPainter* painter, QString konto, QDate von, QDate bis,
+               QString filter)
+{
+    return KontoAuszug(printer, painter, konto, von, bis, filter).drucken();
+}
+
+bool KontoDruckRahmen(QWidget* parent, const QString& caption,
+                      const std::function<void(QPrinter*, QPainter*)>& drucken)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageOrientation(QPageLayout::Landscape);
+    if (!DruckerWaehlen(printer.get(), parent))
+        return false;
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        QMessageBox::critical(parent, caption, "Drucker kann nicht geöffnet werden");
+        return false;
+    }
+    drucken(printer.get(), &painter);
+    painter.end();
+    return true;
+}
