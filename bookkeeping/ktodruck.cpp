@@ -1,11 +1,17 @@
 #include "bookkeeping/ktodruck.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -14,6 +20,7 @@
 #include "core/druck.h"
 #include "core/druckwahl.h"
 #include "core/util.h"
+#include "widgets/wkonto.h"
 
 namespace {
 
@@ -283,4 +290,138 @@ bool KontoDruckRahmen(QWidget* parent, const QString& caption,
     drucken(printer.get(), &painter);
     painter.end();
     return true;
+}
+
+Kontendruck::Kontendruck(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle("Kontendruck");
+    QGridLayout* grid = new QGridLayout(this);
+
+    ktoTextVon = new QLabel(this);
+    ktoTextVon->setFixedSize(400, 25);
+    ktoTextBis = new QLabel(this);
+    ktoTextBis->setFixedSize(400, 25);
+    kontoVon = new WKonto(ktoTextVon, true, this);
+    kontoVon->setObjectName("kontoVon");
+    kontoBis = new WKonto(ktoTextBis, true, this);
+    kontoBis->setObjectName("kontoBis");
+    grid->addWidget(new QLabel("Konto von", this), 1, 1);
+    grid->addWidget(kontoVon, 1, 2, 1, 2);
+    grid->addWidget(ktoTextVon, 1, 4, 1, 3);
+    grid->addWidget(new QLabel("Konto bis", this), 2, 1);
+    grid->addWidget(kontoBis, 2, 2, 1, 2);
+    grid->addWidget(ktoTextBis, 2, 4, 1, 3);
+
+    datumVon = new QDateEdit(UtilGJVon(), this);
+    datumVon->setObjectName("datumVon");
+    datumVon->setDisplayFormat("dd.MM.yyyy");
+    datumBis = new QDateEdit(QDate::currentDate(), this);
+    datumBis->setObjectName("datumBis");
+    datumBis->setDisplayFormat("dd.MM.yyyy");
+    monatsweise = new QCheckBox("&Monatsweise", this);
+    grid->addWidget(new QLabel("Datum von", this), 3, 1);
+    grid->addWidget(datumVon, 3, 2);
+    grid->addWidget(new QLabel("bis", this), 3, 3);
+    grid->addWidget(datumBis, 3, 4);
+    grid->addWidget(monatsweise, 3, 5);
+
+    drucken = new QPushButton("&Drucken", this);
+    abbruch = new QPushButton("&Abbruch", this);
+    status = new QLabel(this);
+    status->setObjectName("status");
+    status->setFixedSize(150, 25);
+    grid->addWidget(drucken, 4, 1);
+    grid->addWidget(abbruch, 4, 2);
+    grid->addWidget(status, 4, 3, 1, 2);
+    grid->setColumnStretch(6, 1);
+
+    connect(drucken, &QPushButton::clicked, this, &Kontendruck::pDrucken);
+    connect(abbruch, &QPushButton::clicked, this, &Kontendruck::reject);
+}
+
+Kontendruck::~Kontendruck()
+{
+    delete kontoVon;
+    delete kontoBis;
+}
+
+void Kontendruck::pDrucken()
+{
+    von = kontoVon->text().replace('\'', '`').simplified().toUpper();
+    bis = kontoBis->text().replace('\'', '`').simplified().toUpper();
+    if (von.isEmpty()) {
+        kontoVon->setFocus();
+        return;
+    }
+    if (bis.isEmpty()) {
+        bis = von;
+    } else if (bis < von) {
+        kontoBis->setFocus();
+        return;
+    }
+    if (datumVon->date() > datumBis->date()) {
+        datumBis->setFocus();
+        return;
+    }
+    kontoVon->setText(von);
+    kontoBis->setText(bis);
+
+    int konten = 0;
+    int seiten = 0;
+    const bool gedruckt = KontoDruckRahmen(this, "Kontendruck", [&](QPrinter* printer, QPainter* painter) {
+        pLauf(printer, painter, &konten, &seiten);
+    });
+    if (gedruckt)
+        QMessageBox::information(this, "Kontendruck",
+                                 QString("%1 Konten auf %2 Seiten gedruckt").arg(konten).arg(seiten));
+    status->clear();
+}
+
+void Kontendruck::pLauf(QPrinter* printer, QPainter* painter, int* konten, int* seiten)
+{
+    const QDate erster = datumVon->date();
+    const QDate letzter = datumBis->date();
+    bool gedruckt = false;
+    auto auszug = [&](const QString& konto, QDate anfang, QDate ende) {
+        if (gedruckt)
+            printer->newPage();
+        const int n = DruckKonto(printer, painter, konto, anfang, ende, QString());
+        *seiten += n;
+        gedruckt = n > 0;
+    };
+
+    // Each account is looked up from the one printed last, so the run ends
+    // when no further account of the range has a line in the period.
+    QSqlQuery naechstes;
+    QString konto = von;
+    QString vergleich = ">=";
+    for (;;) {
+        naechstes.prepare("SELECT konto FROM kgkto WHERE konto" + vergleich
+                          + "? AND konto<=? AND datum>=? AND datum<=? ORDER BY konto LIMIT 1");
+        naechstes.addBindValue(konto);
+        naechstes.addBindValue(bis);
+        naechstes.addBindValue(erster.toString(Qt::ISODate));
+        naechstes.addBindValue(letzter.toString(Qt::ISODate));
+        if (!naechstes.exec() || !naechstes.next())
+            break;
+        konto = naechstes.value(0).toString();
+        naechstes.finish();
+        vergleich = ">";
+        status->setText(konto);
+        ++*konten;
+        // Lets the status label repaint; the user cannot start a second run.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+        if (!monatsweise->isChecked()) {
+            auszug(konto, erster, letzter);
+            continue;
+        }
+        for (QDate anfang = erster; anfang <= letzter;) {
+            const QDate monatsende = QDate(anfang.year(), anfang.month(), 1).addMonths(1).addDays(-1);
+            const QDate ende = qMin(monatsende, letzter);
+            auszug(konto, anfang, ende);
+            anfang = ende.addDays(1);
+        }
+    }
 }

@@ -2,13 +2,18 @@
 #define VEMO_KTODRUCK_H
 
 #include <QDate>
+#include <QDialog>
 #include <QString>
 
 #include <functional>
 
+class QCheckBox;
+class QDateEdit;
+class QLabel;
 class QPainter;
 class QPrinter;
-class QWidget;
+class QPushButton;
+class WKonto;
 
 // Prints the statement of one account for a period (both days inclusive)
 // onto a painter that the caller has begun on the printer. The statement
@@ -26,5 +31,37 @@ int DruckKonto(QPrinter* printer, QPainter* painter, QString konto, QDate von, Q
 // printed, false when it was cancelled or the printer failed.
 bool KontoDruckRahmen(QWidget* parent, const QString& caption,
                       const std::function<void(QPrinter*, QPainter*)>& drucken);
+
+// Prints the statements of a range of accounts for a period in one job:
+// one statement per account with lines in the period, or one per account
+// and calendar month.
+class Kontendruck : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Kontendruck(QWidget* parent = nullptr);
+    ~Kontendruck() override;
+
+private slots:
+    void pDrucken();
+
+private:
+    // Prints every statement of the run; counts accounts and pages.
+    void pLauf(QPrinter* printer, QPainter* painter, int* konten, int* seiten);
+
+    WKonto* kontoVon;
+    WKonto* kontoBis;
+    QLabel* ktoTextVon;
+    QLabel* ktoTextBis;
+    QLabel* status;
+    QDateEdit* datumVon;
+    QDateEdit* datumBis;
+    QCheckBox* monatsweise;
+    QPushButton* drucken;
+    QPushButton* abbruch;
+    QString von;
+    QString bis;
+};
 
 #endif

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/einzelkto.h"
+#include "bookkeeping/ktodruck.h"
 #include "core/druck.h"
 #include "core/util.h"
 
@@ -162,14 +164,24 @@ void VemoMain::pSetZahlMenu()
 
 void VemoMain::pKtoPlan() {}
 void VemoMain::pJournal() {}
-void VemoMain::pEinzelKto() {}
+void VemoMain::pEinzelKto()
+{
+    EinzelKto dialog;
+    dialog.exec();
+}
+
 void VemoMain::pGliederung() {}
 void VemoMain::pMitglieder() {}
 void VemoMain::pLieferant() {}
 void VemoMain::pSetup() {}
 void VemoMain::pZahlungen() {}
 void VemoMain::pMIDImport() {}
-void VemoMain::pKtoDruck() {}
+void VemoMain::pKtoDruck()
+{
+    Kontendruck dialog;
+    dialog.exec();
+}
+
 void VemoMain::pJournExport() {}
 void VemoMain::pSpendenExport() {}
 void VemoMain::pSpendenParam() {}
