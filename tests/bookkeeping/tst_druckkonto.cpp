@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -56,6 +57,7 @@ private slots:
     void leererZeitraum();
     void mehrereSeiten();
     void langerText();
+    void seitenbreite();
     void negativRot();
     void demoDatenbank();
     void rahmenAbbruch();
@@ -231,6 +233,38 @@ void TstDruckKonto::langerText()
         QVERIFY(t.contains(QRegularExpression("\\b" + w + "\\b")));
     QVERIFY(zeile(zeilen[erste], {"1,00", "2000", "10.03.2025", "Wort1"}));
     QVERIFY(zeilen[erste].trimmed().endsWith("1,00"));
+}
+
+void TstDruckKonto::seitenbreite()
+{
+    TestDb db;
+    QStringList woerter;
+    for (int i = 1; i <= 80; ++i)
+        woerter << QString("Wort%1").arg(i);
+    buche(db, {"2025-03-10", 1, "1200", "2000", 100, "", woerter.join(' '), "", "V 1", ""});
+    // The same statement on a portrait and a landscape page: the booking
+    // text takes the width the page leaves it, the resolution stays at the
+    // right edge.
+    QMap<QPageLayout::Orientation, int> textZeilen;
+    for (const auto lage : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        const QString file = db.filePath(QString("lage%1.pdf").arg(int(lage)));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageOrientation(lage);
+        QPainter painter;
+        QVERIFY(painter.begin(&printer));
+        QCOMPARE(DruckKonto(&printer, &painter, "1200", maerz, juni, QString()), 1);
+        painter.end();
+        const QString t = PdfDruck::text(file);
+        textZeilen[lage] = int(t.split('\n').filter(QRegularExpression("\\bWort\\d+\\b")).size());
+        QVERIFY2(zeile(t, {"1,00", "2000", "10.03.2025", "Wort1"}), qPrintable(t));
+        QVERIFY(zeile(t, {"1,00", "V", "1"}));
+    }
+    QVERIFY(textZeilen[QPageLayout::Landscape] >= 2);
+    QVERIFY2(textZeilen[QPageLayout::Portrait] > textZeilen[QPageLayout::Landscape],
+             qPrintable(QString("%1 / %2").arg(textZeilen[QPageLayout::Portrait])
+                            .arg(textZeilen[QPageLayout::Landscape])));
 }
 
 void TstDruckKonto::negativRot()

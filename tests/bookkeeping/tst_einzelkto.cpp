@@ -86,6 +86,7 @@ class TstEinzelKto : public QObject
 
 private slots:
     void maske();
+    void returnTaste();
     void salden_data();
     void salden();
     void spalten();
@@ -123,6 +124,28 @@ void TstEinzelKto::maske()
     QVERIFY(b.knopf("&OK")->autoDefault());
     for (const char* k : {"&Vorwärts", "&Zurück", "&Drucken"})
         QVERIFY(!b.knopf(k)->autoDefault());
+}
+
+void TstEinzelKto::returnTaste()
+{
+    TestDb db;
+    bucheSalden(db);
+    Blatt b;
+    b.von->setDate(maerz);
+    b.bis->setDate(juni);
+    b.dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.dlg));
+    QVERIFY(b.knopf("&OK")->isDefault());
+    b.konto->setFocus();
+    QTest::keyClicks(b.konto, " 1200");
+    QTest::keyClick(b.konto, Qt::Key_Return);
+    QCOMPARE(b.konto->QLineEdit::text(), QString("1200"));
+    QCOMPARE(b.daten().size(), 3);
+    QCOMPARE(b.ende->text(), QString("547.50"));
+    // Escape rejects the sheet.
+    QTest::keyClick(&b.dlg, Qt::Key_Escape);
+    QVERIFY(!b.dlg.isVisible());
+    QCOMPARE(b.dlg.result(), int(QDialog::Rejected));
 }
 
 void TstEinzelKto::salden_data()
