@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "bookkeeping/journal.h"
 #include "bookkeeping/ktodruck.h"
 #include "core/util.h"
 #include "widgets/wkonto.h"
@@ -278,10 +279,12 @@ void EinzelKto::pEnter()
 
 void EinzelKto::pAuswahl(const QModelIndex& index)
 {
-    const QDate datum = QDate::fromString(model->zeile(index.row()).datum, Qt::ISODate);
-    const int lfd = model->zeile(index.row()).lfd;
-    Q_UNUSED(datum);
-    Q_UNUSED(lfd);
+    if (!index.isValid())
+        return;
+    // Whatever the user does with the booking, the sheet is recomputed.
+    Journal journal(nullptr);
+    const KontoListe::Zeile& zeile = model->zeile(index.row());
+    journal.exec(QDate::fromString(zeile.datum, Qt::ISODate), zeile.lfd);
     pFuellListe();
 }
 

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QTableView>
 
 #include "bookkeeping/einzelkto.h"
+#include "bookkeeping/journal.h"
 #include "core/druckwahl.h"
 #include "core/vemomain.h"
 #include "tests/bookkeeping/buchungen.h"
@@ -95,6 +97,7 @@ private slots:
     void fehlenderKopf();
     void vorUndZurueck();
     void standardZeitraum();
+    void auswahlOeffnetJournal();
     void drucken();
     void druckerFehler();
     void menue();
@@ -325,6 +328,56 @@ void TstEinzelKto::standardZeitraum()
     QCOMPARE(b.anfang->text(), QString("700.00"));
     QCOMPARE(b.ende->text(), QString("705.00"));
     QCOMPARE(b.daten().size(), 2);
+}
+
+void TstEinzelKto::auswahlOeffnetJournal()
+{
+    TestDb db;
+    bucheSalden(db);
+    Blatt b;
+    b.zeige("1200", maerz, juni);
+    b.dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.dlg));
+    auto klick = [&](int zeile, int spalte) {
+        const QModelIndex index = b.liste->model()->index(zeile, spalte);
+        QTest::mouseClick(b.liste->viewport(), Qt::LeftButton, {}, b.liste->visualRect(index).center());
+    };
+
+    // Any cell of a row opens that booking; the user changes the amount and
+    // saves, and the sheet shows the booking as it now stands.
+    QString gezeigt;
+    ModalAnswerer answerer;
+    answerer.dialog<Journal>([&](Journal* j) {
+        QVERIFY(!j->parent());
+        gezeigt = j->findChild<QDateEdit*>("datum")->date().toString(Qt::ISODate) + " "
+                  + j->findChild<QLineEdit*>("nummer")->text() + " "
+                  + j->findChild<QLineEdit*>("text")->text();
+        j->findChild<QDoubleSpinBox*>("betrag")->setValue(20.0);
+        for (QPushButton* k : j->findChildren<QPushButton*>())
+            if (k->text() == "&Speichern")
+                k->click();
+    });
+    klick(1, 4);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gezeigt, QString("2025-03-05 1 Saalmiete"));
+    QCOMPARE(db.value("SELECT cent FROM kgkto WHERE datum='2025-03-05' AND lfd=1 AND konto='1200'").toLongLong(),
+             -2000LL);
+    QCOMPARE(b.zelle(1, 5), QString("-20.00"));
+    QCOMPARE(b.ende->text(), QString("540.00"));
+
+    // Cancelled in the journal: the sheet is read again all the same.
+    db.exec("UPDATE kgkto SET cent=cent*2 WHERE datum='2025-04-01' AND lfd=1");
+    answerer.dialog<Journal>([&](Journal* j) {
+        gezeigt = j->findChild<QLineEdit*>("text")->text();
+        for (QPushButton* k : j->findChildren<QPushButton*>())
+            if (k->text() == "&Abbruch")
+                k->click();
+    });
+    klick(2, 0);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gezeigt, QString("Spende Sommerfest"));
+    QCOMPARE(b.zelle(2, 5), QString("80.00"));
+    QCOMPARE(b.ende->text(), QString("580.00"));
 }
 
 void TstEinzelKto::drucken()
