@@ -15,6 +15,7 @@
 
 #include "bookkeeping/journal.h"
 #include "bookkeeping/ktodruck.h"
+#include "bookkeeping/kontozeilen.h"
 #include "core/util.h"
 #include "widgets/wkonto.h"
 
@@ -196,7 +197,6 @@ void EinzelKto::pFelder()
 void EinzelKto::pFuellListe()
 {
     pFelder();
-    const bool filter = !kostFeld.isEmpty();
 
     model->setZeilen({});
     const int breiten[6] = {85, 40, 125, 480, 115, 95};
@@ -205,65 +205,23 @@ void EinzelKto::pFuellListe()
     if (kontoFeld.isEmpty())
         return;
 
-    const QString gjVon = UtilGJVonDatum(von->date()).toString(Qt::ISODate);
-    const QString vonText = von->date().toString(Qt::ISODate);
-
-    QSqlQuery zeilen;
-    zeilen.setForwardOnly(true);
-    zeilen.prepare("SELECT datum,lfd,cent,kg FROM kgkto WHERE konto=? AND datum>=? AND datum<=? "
-                   "ORDER BY datum,lfd,kg");
-    zeilen.addBindValue(kontoFeld);
-    zeilen.addBindValue(gjVon);
-    zeilen.addBindValue(bis->date().toString(Qt::ISODate));
-    QSqlQuery buchung;
-    buchung.setForwardOnly(true);
-    buchung.prepare("SELECT kost,butext,beschluss,art FROM journdat WHERE datum=? AND lfd=?");
-    QSqlQuery gegenkonto;
-    gegenkonto.setForwardOnly(true);
-    gegenkonto.prepare("SELECT konto FROM kgkto WHERE datum=? AND lfd=? AND kg!=? ORDER BY kg LIMIT 1");
-
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    KontoZeilen zeilen(kontoFeld, von->date(), bis->date(), kostFeld);
     std::vector<KontoListe::Zeile> gelistet;
     long long anfang = 0;
     long long ende = 0;
-    if (zeilen.exec()) {
+    if (zeilen.start()) {
         while (zeilen.next()) {
-            const QString datum = zeilen.value(0).toString();
-            const QVariant lfd = zeilen.value(1);
-            const long long cent = zeilen.value(2).toLongLong();
-
-            buchung.bindValue(0, datum);
-            buchung.bindValue(1, lfd);
-            if (!buchung.exec() || !buchung.next())
+            if (zeilen.imSaldo())
+                ende += zeilen.cent;
+            if (zeilen.imAnfangssaldo())
+                anfang += zeilen.cent;
+            if (zeilen.vorZeitraum())
                 continue;
-            const QString buKost = buchung.value(0).toString();
-            const QString butext = buchung.value(1).toString();
-            const QString beschluss = buchung.value(2).toString();
-            const bool abgrenzung = buchung.value(3).toString() == "A";
-            buchung.finish();
-            if (filter && buKost.toUpper() != kostFeld)
-                continue;
-
-            // Accrual bookings enter the end balance only on the first day
-            // of the fiscal year; up to the first day of the period they
-            // belong to the opening balance.
-            if (!abgrenzung || datum == gjVon)
-                ende += cent;
-            if (datum < vonText || (datum == vonText && abgrenzung))
-                anfang += cent;
-            if (datum < vonText)
-                continue;
-
-            QString gegen;
-            gegenkonto.bindValue(0, datum);
-            gegenkonto.bindValue(1, lfd);
-            gegenkonto.bindValue(2, zeilen.value(3));
-            if (gegenkonto.exec() && gegenkonto.next())
-                gegen = gegenkonto.value(0).toString();
-            gegenkonto.finish();
-
-            gelistet.push_back({datum, lfd.toInt(), buKost,
-                                beschluss.isEmpty() ? butext : beschluss + ", " + butext, gegen, cent});
+            gelistet.push_back({zeilen.datum, zeilen.lfd, zeilen.kost,
+                                zeilen.beschluss.isEmpty() ? zeilen.butext
+                                                           : zeilen.beschluss + ", " + zeilen.butext,
+                                zeilen.gegenkonto(), zeilen.cent});
         }
     }
     model->setZeilen(std::move(gelistet));

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "bookkeeping/kontozeilen.h"
 #include "core/druck.h"
 #include "core/druckwahl.h"
 #include "core/util.h"
@@ -67,20 +68,15 @@ private:
     QPainter* painter;
     const QString konto;
     const QDate von;
-    const QString vonText;
     const QDate bis;
     const QString filter;
 
     QFontMetrics fm;
     QString druckzeit;
-    QSqlQuery zeilen;
-    QSqlQuery buchung;
-    QSqlQuery gegenkonto;
 
     int L, D, G, W, H, y0;
     int x3, x4, x5, x6, textRechts, saldoRechts, beschlussLinks;
     int wertX, zeitX, labelX, betragRechts;
-    QString gjVon;
     QString ktoText;
 
     long long anfangssaldo = 0;
@@ -96,7 +92,6 @@ KontoAuszug::KontoAuszug(QPrinter* printer, QPainter* painter, const QString& ko
     , painter(painter)
     , konto(konto)
     , von(von)
-    , vonText(von.toString(Qt::ISODate))
     , bis(bis)
     , filter(filter)
     , fm(druckMetrik(painter))
@@ -104,17 +99,6 @@ KontoAuszug::KontoAuszug(QPrinter* printer, QPainter* painter, const QString& ko
     L = fm.lineSpacing();
     druckzeit = QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm");
 
-    zeilen.setForwardOnly(true);
-    zeilen.prepare("SELECT datum,lfd,cent,kg FROM kgkto WHERE konto=? AND datum>=? AND datum<=? "
-                   "ORDER BY datum,lfd,kg");
-    buchung.setForwardOnly(true);
-    buchung.prepare("SELECT kost,butext,beschluss,beleg,art FROM journdat WHERE datum=? AND lfd=? "
-                    "LIMIT 1");
-    gegenkonto.setForwardOnly(true);
-    gegenkonto.prepare("SELECT konto FROM kgkto WHERE datum=? AND lfd=? AND kg!=? ORDER BY kg "
-                       "LIMIT 1");
-
-    gjVon = UtilGJVonDatum(von).toString(Qt::ISODate);
     const QRect seitenRect = printer->pageRect(QPrinter::DevicePixel).toRect();
     W = seitenRect.width();
     H = seitenRect.height();
@@ -164,42 +148,20 @@ int KontoAuszug::durchlauf(bool zeichnen)
     seite = 0;
     int y = 0;
 
-    zeilen.bindValue(0, konto);
-    zeilen.bindValue(1, gjVon);
-    zeilen.bindValue(2, bis.toString(Qt::ISODate));
-    if (!zeilen.exec())
+    KontoZeilen zeilen(konto, von, bis, filter);
+    if (!zeilen.start())
         return 0;
     while (zeilen.next()) {
-        const QString datum = zeilen.value(0).toString();
-        const QVariant lfd = zeilen.value(1);
-        const long long cent = zeilen.value(2).toLongLong();
-
-        buchung.bindValue(0, datum);
-        buchung.bindValue(1, lfd);
-        if (!buchung.exec() || !buchung.next())
-            continue;
-        const QString kost = buchung.value(0).toString();
-        const QString butext = buchung.value(1).toString();
-        const QString beschluss = buchung.value(2).toString();
-        const QString beleg = buchung.value(3).toString();
-        const bool abgrenzung = buchung.value(4).toString() == "A";
-        buchung.finish();
-
-        if (!filter.isEmpty() && kost.toUpper() != filter)
-            continue;
-        // Accrual bookings enter the running balance only on the first day
-        // of the fiscal year; before the period they are part of the
-        // opening balance.
-        if (!abgrenzung || datum == gjVon)
-            saldo += cent;
-        if (!zeichnen && (datum < vonText || (datum == vonText && abgrenzung)))
-            anfangssaldo += cent;
-        if (datum < vonText)
+        if (zeilen.imSaldo())
+            saldo += zeilen.cent;
+        if (!zeichnen && zeilen.imAnfangssaldo())
+            anfangssaldo += zeilen.cent;
+        if (zeilen.vorZeitraum())
             continue;
 
         const QRect textRect(x6, 0, textRechts - x6, H);
         const int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        const int h = qMax(L, fm.boundingRect(textRect, textFlags, butext).height());
+        const int h = qMax(L, fm.boundingRect(textRect, textFlags, zeilen.butext).height());
         if (seite == 0 || y + h + L > H) {
             if (zeichnen && seite > 0)
                 printer->newPage();
@@ -210,19 +172,14 @@ int KontoAuszug::durchlauf(bool zeichnen)
         }
 
         if (zeichnen) {
-            rechts(beleg, 8 * G, y);
-            DruckBetrag(painter, fm, cent, 9 * D + 9 * G, y);
-            gegenkonto.bindValue(0, datum);
-            gegenkonto.bindValue(1, lfd);
-            gegenkonto.bindValue(2, zeilen.value(3));
-            if (gegenkonto.exec() && gegenkonto.next())
-                painter->drawText(x3, y, gegenkonto.value(0).toString());
-            gegenkonto.finish();
-            painter->drawText(x4, y, kost);
-            painter->drawText(x5, y, QDate::fromString(datum, Qt::ISODate).toString(datumFormat));
-            painter->drawText(textRect.translated(0, y - fm.ascent()), textFlags, butext);
+            rechts(zeilen.beleg, 8 * G, y);
+            DruckBetrag(painter, fm, zeilen.cent, 9 * D + 9 * G, y);
+            painter->drawText(x3, y, zeilen.gegenkonto());
+            painter->drawText(x4, y, zeilen.kost);
+            painter->drawText(x5, y, QDate::fromString(zeilen.datum, Qt::ISODate).toString(datumFormat));
+            painter->drawText(textRect.translated(0, y - fm.ascent()), textFlags, zeilen.butext);
             DruckBetrag(painter, fm, saldo, saldoRechts, y);
-            painter->drawText(beschlussLinks, y, beschluss);
+            painter->drawText(beschlussLinks, y, zeilen.beschluss);
         }
         y += h;
     }
