@@ -5,8 +5,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journal.h"
 #include "bookkeeping/journexport.h"
+#include "bookkeeping/ktodruck.h"
 #include "bookkeeping/zahlungen.h"
 #include "core/blzdatei.h"
 #include "core/druck.h"
@@ -174,7 +176,13 @@ void VemoMain::pJournal()
     Journal journal(nullptr);
     journal.exec();
 }
-void VemoMain::pEinzelKto() {}
+
+void VemoMain::pEinzelKto()
+{
+    EinzelKto dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pGliederung() {}
 void VemoMain::pMitglieder() {}
 void VemoMain::pLieferant() {}
@@ -191,7 +199,12 @@ void VemoMain::pZahlungen()
 }
 
 void VemoMain::pMIDImport() {}
-void VemoMain::pKtoDruck() {}
+void VemoMain::pKtoDruck()
+{
+    Kontendruck dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pJournExport()
 {
     JournalExport dialog(nullptr);
