@@ -7,6 +7,7 @@
 
 #include "core/druck.h"
 #include "core/util.h"
+#include "masterdata/textbaustein.h"
 
 namespace {
 
@@ -174,7 +175,11 @@ void VemoMain::pJournExport() {}
 void VemoMain::pSpendenExport() {}
 void VemoMain::pSpendenParam() {}
 void VemoMain::pAkkredListe() {}
-void VemoMain::pTextbaustein() {}
+void VemoMain::pTextbaustein()
+{
+    Textbaustein dialog(false, nullptr);
+    dialog.exec();
+}
 void VemoMain::pZahlErst() {}
 
 void VemoMain::pZahlBearb()
