@@ -7,6 +7,7 @@
 
 #include "core/druck.h"
 #include "core/util.h"
+#include "masterdata/gliederung.h"
 #include "masterdata/textbaustein.h"
 
 namespace {
@@ -164,7 +165,11 @@ void VemoMain::pSetZahlMenu()
 void VemoMain::pKtoPlan() {}
 void VemoMain::pJournal() {}
 void VemoMain::pEinzelKto() {}
-void VemoMain::pGliederung() {}
+void VemoMain::pGliederung()
+{
+    Gliederung dialog(nullptr);
+    dialog.exec();
+}
 void VemoMain::pMitglieder() {}
 void VemoMain::pLieferant() {}
 void VemoMain::pSetup() {}
