@@ -8,6 +8,7 @@
 #include "core/druck.h"
 #include "core/util.h"
 #include "masterdata/gliederung.h"
+#include "masterdata/lieferant.h"
 #include "masterdata/textbaustein.h"
 
 namespace {
@@ -171,7 +172,11 @@ void VemoMain::pGliederung()
     dialog.exec();
 }
 void VemoMain::pMitglieder() {}
-void VemoMain::pLieferant() {}
+void VemoMain::pLieferant()
+{
+    Lieferant dialog(false, nullptr);
+    dialog.exec();
+}
 void VemoMain::pSetup() {}
 void VemoMain::pZahlungen() {}
 void VemoMain::pMIDImport() {}
