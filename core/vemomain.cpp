@@ -17,6 +17,9 @@
 #include "core/update.h"
 #include "core/util.h"
 #include "masterdata/akkredlist.h"
+#include "masterdata/gliederung.h"
+#include "masterdata/lieferant.h"
+#include "masterdata/textbaustein.h"
 
 namespace {
 
@@ -183,9 +186,18 @@ void VemoMain::pEinzelKto()
     dialog.exec();
 }
 
-void VemoMain::pGliederung() {}
+void VemoMain::pGliederung()
+{
+    Gliederung dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pMitglieder() {}
-void VemoMain::pLieferant() {}
+void VemoMain::pLieferant()
+{
+    Lieferant dialog(false, nullptr);
+    dialog.exec();
+}
 void VemoMain::pSetup()
 {
     Setup setup(nullptr);
@@ -217,7 +229,11 @@ void VemoMain::pAkkredListe()
     AkkredListe dialog(nullptr);
     dialog.exec();
 }
-void VemoMain::pTextbaustein() {}
+void VemoMain::pTextbaustein()
+{
+    Textbaustein dialog(false, nullptr);
+    dialog.exec();
+}
 void VemoMain::pZahlErst() {}
 
 void VemoMain::pZahlBearb()

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "core/util.h"
+#include "masterdata/lieferant.h"
 
 LsSuche::LsSuche(bool anlegenErlaubt, QWidget* parent)
     : AdrSuche(anlegenErlaubt, "Lieferantensuche", "Bez.,Name, PLZ/Ort", parent)
@@ -63,9 +64,8 @@ void LsSuche::pAuswahl(const QModelIndex& index)
 
 void LsSuche::pAnlegen()
 {
-    // Suppliers are created through the supplier editor in its create-only
-    // mode, neuAnlegen<Lieferant>(); until it is part of the program nothing is created.
-    const std::optional<QString> neu;
+    // Suppliers are created through the supplier editor in its create-only mode.
+    const std::optional<QString> neu = neuAnlegen<Lieferant>();
     if (neu) {
         auswahlBez = *neu;
         accept();

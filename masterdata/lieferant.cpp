@@ -1,0 +1,202 @@
+#include "masterdata/lieferant.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "widgets/lssuche.h"
+#include "widgets/wadresse.h"
+#include "widgets/wbank.h"
+
+namespace {
+
+// A short name has at most six characters.
+constexpr int bezLaenge = 6;
+
+QLineEdit* zeile(const QString& name, int breite, int laenge, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setFixedSize(breite, 25);
+    if (laenge > 0)
+        e->setMaxLength(laenge);
+    return e;
+}
+
+QString vorbereitet(const QString& text)
+{
+    return QString(text).replace('\'', '`').simplified();
+}
+
+}  // namespace
+
+Lieferant::Lieferant(bool createOnly, QWidget* parent)
+    : EditorRahmen(createOnly, parent)
+{
+    setWindowTitle("Lieferanten");
+    setTransaktion(true);
+
+    // Created in the order of the form, which is the order of the tab key.
+    eBez = zeile("bez", 60, 0, this);
+    adresse = new WAdresse(0, this);
+    eTel = zeile("tel", 250, 25, this);
+    eFax = zeile("fax", 250, 25, this);
+    eBukto = zeile("bukto", 150, 15, this);
+    bank = new WBank(this);
+
+    auto* oben = new QHBoxLayout;
+    oben->addWidget(new QLabel("Bezeichnung"));
+    oben->addWidget(eBez);
+    oben->addStretch();
+
+    auto* tabs = new QTabWidget(this);
+    auto* seiteAdresse = new QWidget;
+    auto* gAdresse = new QGridLayout(seiteAdresse);
+    adresse->FuellLayout(gAdresse, 1, 1);
+    gAdresse->addWidget(new QLabel("Telefon"), 8, 1);
+    gAdresse->addWidget(eTel, 8, 2, 1, 3);
+    gAdresse->addWidget(new QLabel("Fax"), 9, 1);
+    gAdresse->addWidget(eFax, 9, 2, 1, 3);
+    tabs->addTab(seiteAdresse, "A&dresse");
+
+    auto* seiteBank = new QWidget;
+    auto* gBank = new QGridLayout(seiteBank);
+    gBank->addWidget(new QLabel("Buchungskonto"), 1, 1);
+    gBank->addWidget(eBukto, 1, 2);
+    bank->FuellLayout(gBank, 2, 1);
+    gBank->setColumnStretch(4, 1);
+    gBank->setRowStretch(99, 1);
+    tabs->addTab(seiteBank, "&Bankverbindung");
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(speichern);
+    knoepfe->addWidget(abbruch);
+    if (loeschen)
+        knoepfe->addWidget(loeschen);
+    knoepfe->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(oben);
+    layout->addWidget(tabs);
+    layout->addLayout(knoepfe);
+
+    setSchluesselFeld(eBez);
+    pSetWahl(true);
+}
+
+Lieferant::~Lieferant()
+{
+    delete bank;
+    delete adresse;
+    delete eBukto;
+}
+
+void Lieferant::pFelder()
+{
+    bez = vorbereitet(eBez->text()).toUpper();
+    tel = vorbereitet(eTel->text());
+    fax = vorbereitet(eFax->text());
+    bukto = vorbereitet(eBukto->text()).toUpper();
+}
+
+bool Lieferant::schluesselGueltig() const
+{
+    return !sucheLaeuft && EditorRahmen::schluesselGueltig();
+}
+
+void Lieferant::felderFreigeben(bool bearbeiten)
+{
+    adresse->setEnabled(bearbeiten);
+    bank->setEnabled(bearbeiten);
+    eTel->setEnabled(bearbeiten);
+    eFax->setEnabled(bearbeiten);
+    eBukto->setEnabled(bearbeiten);
+}
+
+void Lieferant::felderLeeren()
+{
+    adresse->clear();
+    bank->clear();
+    eTel->setText(QString());
+    eFax->setText(QString());
+    eBukto->setText(QString());
+}
+
+bool Lieferant::istNeu() const
+{
+    return adresse->isEmpty();
+}
+
+QWidget* Lieferant::erstesFeld() const
+{
+    return adresse->Name1();
+}
+
+bool Lieferant::speichernErlaubt() const
+{
+    return !adresse->Name1()->text().simplified().isEmpty();
+}
+
+bool Lieferant::suche(QString text)
+{
+    eBez->setText(QString());
+    sucheLaeuft = true;
+    LsSuche lookup(false, nullptr);
+    const int ergebnis = lookup.exec(text);
+    sucheLaeuft = false;
+    if (ergebnis != QDialog::Accepted) {
+        eBez->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    eBez->setText(lookup.auswahl());
+    pFelder();
+    return !bez.isEmpty();
+}
+
+bool Lieferant::lies()
+{
+    // The whole text goes to the lookup, however long.
+    if (bez.endsWith('?') && !suche(bez))
+        return false;
+    if (bez.size() > bezLaenge) {
+        bez.truncate(bezLaenge);
+        eBez->setText(bez);
+    }
+
+    QSqlQuery q;
+    if (q.exec("SELECT tel,fax,bukto FROM lieferant WHERE bez='" + bez + "'") && q.next()) {
+        eTel->setText(q.value(0).toString());
+        eFax->setText(q.value(1).toString());
+        eBukto->setText(q.value(2).toString());
+    }
+    adresse->read("L", bez);
+    bank->read("L", bez);
+    return true;
+}
+
+bool Lieferant::speichere()
+{
+    // The payment kind is set once, when the supplier is added.
+    return aendernOderEinfuegen("UPDATE lieferant SET tel='" + tel + "',fax='" + fax + "',bukto='" + bukto
+                                    + "' WHERE bez='" + bez + "'",
+                                "INSERT INTO lieferant (bez,tel,fax,bukto,zahlart) VALUES ('" + bez + "','" + tel
+                                    + "','" + fax + "','" + bukto + "',' ')")
+           && adresse->write("L", bez) && bank->write("L", bez);
+}
+
+bool Lieferant::loesche()
+{
+    // Bookings on the supplier's account are not looked at.
+    return sql("DELETE FROM lieferant WHERE bez='" + bez + "'") && adresse->del("L", bez) && bank->del("L", bez);
+}
+
+void Lieferant::nachAnlegen()
+{
+    pSetWahl(true);
+    EditorRahmen::nachAnlegen();
+}
