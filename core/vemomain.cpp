@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/kontenplan.h"
 #include "core/druck.h"
 #include "core/util.h"
 #include "masterdata/textbaustein.h"
@@ -161,7 +162,11 @@ void VemoMain::pSetZahlMenu()
 // The dialogs behind the menu entries are built on the slot's stack, run
 // modally and destroyed when they return.
 
-void VemoMain::pKtoPlan() {}
+void VemoMain::pKtoPlan()
+{
+    Kontenplan dialog(false, nullptr);
+    dialog.exec();
+}
 void VemoMain::pJournal() {}
 void VemoMain::pEinzelKto() {}
 void VemoMain::pGliederung() {}

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "bookkeeping/kontenplan.h"
 #include "core/util.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
@@ -458,8 +459,13 @@ void TstSuche::createButtonOnlyWithPermission()
         erwartet.append("A&nlegen");
     QCOMPARE(sichtbar, erwartet);
     if (erlaubt) {
-        // Without an editor to create the record the lookup stays open.
+        // When the editor creates no record (the chart of accounts is left
+        // without saving), the lookup stays open.
+        ModalAnswerer answerer;
+        if (d == &kpl)
+            answerer.rejectDialog<Kontenplan>();
         d->findChild<QPushButton*>("anlegen")->click();
+        VERIFY_ANSWERED(answerer);
         QVERIFY(d->isVisible());
         QCOMPARE(d->result(), 0);
     }
