@@ -35,4 +35,21 @@ bool UtilQDelete();
 // stored in adresse.suchname and compared by the lookups.
 QString SuchName(const QString& a, const QString& b);
 
+// Writes one booking: its journdat row and its two kgkto lines (the account
+// with the amount, the counter-account with the negated amount), in one
+// transaction. A running number below 1 books a new booking under the next
+// number of its date; a number of 1 or more rewrites that booking, keeping
+// extlfd and erfasst. Returns the booking's number, or -1 when nothing was
+// written. Texts are simplified, accounts upper-cased as well; callers have
+// replaced apostrophes by backticks. Must not run inside an open transaction.
+int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, long long cent, QString konto,
+             QString gegenkonto, QString beschluss, QString art);
+
+// An amount of cents in German words, as on a donation receipt: one run of
+// words without blanks, capitalised ("Einhundertdreiundzwanzigkommavierfünf").
+QString UtilZahlwort(long long cents);
+// The words of n (0 to 999) followed by the group word `word` (empty,
+// "tausend", "million" or "millionen").
+QString UtilZahlwortZiffer(QString word, int n);
+
 #endif

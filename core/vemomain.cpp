@@ -5,9 +5,17 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/journal.h"
+#include "bookkeeping/journexport.h"
 #include "bookkeeping/kontenplan.h"
+#include "bookkeeping/zahlungen.h"
+#include "core/blzdatei.h"
 #include "core/druck.h"
+#include "core/save.h"
+#include "core/setup.h"
+#include "core/update.h"
 #include "core/util.h"
+#include "masterdata/akkredlist.h"
 #include "masterdata/textbaustein.h"
 
 namespace {
@@ -167,19 +175,41 @@ void VemoMain::pKtoPlan()
     Kontenplan dialog(false, nullptr);
     dialog.exec();
 }
-void VemoMain::pJournal() {}
+void VemoMain::pJournal()
+{
+    Journal journal(nullptr);
+    journal.exec();
+}
 void VemoMain::pEinzelKto() {}
 void VemoMain::pGliederung() {}
 void VemoMain::pMitglieder() {}
 void VemoMain::pLieferant() {}
-void VemoMain::pSetup() {}
-void VemoMain::pZahlungen() {}
+void VemoMain::pSetup()
+{
+    Setup setup(nullptr);
+    setup.exec();
+}
+
+void VemoMain::pZahlungen()
+{
+    Zahlungen zahlungen(nullptr);
+    zahlungen.exec();
+}
+
 void VemoMain::pMIDImport() {}
 void VemoMain::pKtoDruck() {}
-void VemoMain::pJournExport() {}
+void VemoMain::pJournExport()
+{
+    JournalExport dialog(nullptr);
+    dialog.exec();
+}
 void VemoMain::pSpendenExport() {}
 void VemoMain::pSpendenParam() {}
-void VemoMain::pAkkredListe() {}
+void VemoMain::pAkkredListe()
+{
+    AkkredListe dialog(nullptr);
+    dialog.exec();
+}
 void VemoMain::pTextbaustein()
 {
     Textbaustein dialog(false, nullptr);
@@ -201,9 +231,25 @@ void VemoMain::pZahlBearb()
 void VemoMain::pZahlMail() {}
 void VemoMain::pZahlBrief() {}
 void VemoMain::pZahlDtaus() {}
-void VemoMain::pSave() {}
-void VemoMain::pRestore() {}
+void VemoMain::pSave()
+{
+    SaveSave();
+}
+
+void VemoMain::pRestore()
+{
+    SaveRestore();
+}
+
 void VemoMain::pZahlAbschl() {}
-void VemoMain::pBlzImp() {}
-void VemoMain::pUpdate() {}
+void VemoMain::pBlzImp()
+{
+    BlzDateiLesen(this);
+}
+
+void VemoMain::pUpdate()
+{
+    ProgrammUpdate(this);
+}
+
 void VemoMain::pZuwend() {}

@@ -67,7 +67,9 @@ void TstUtilCommon::suchName_data()
         {"See", "", "SE"},           {"Aal", "", "AL"},          {"Ännchen", "", "ANCHEN"},
         {"Äa", "", "AA"},            {"Äe", "", "AE"},           {"Oel", "", "OEL"},
         {"", "", ""},                {"12-34 ", "", ""},         {"Anna", "anna", "ANANA"},
-        {"Ayşse", "", "AISE"},       {"Lłl", "", "LL"},
+        {"Ayşse", "", "AISE"},       {"Lłl", "", "LL"},          {"A\U0001F600A", "", "AA"},
+        {"An-Na", "", "ANNA"},       {"Üe", "", "UE"},           {"Jj", "", "I"},
+        {"Yj", "", "II"},            {"Hans", " Müller", "HANSMULER"},
     };
     for (const auto& r : rows)
         QTest::newRow(QString("%1|%2").arg(r[0], r[1]).toUtf8()) << QString(r[0]) << QString(r[1]) << QString(r[2]);

@@ -1,0 +1,143 @@
+// Every booking passes through UtilBuch, each in its own transaction on the
+// database file. Measures it beside the bare statements of a booking (header
+// and two lines in one transaction, sent without any check) and prints both
+// rates and the ratio of their costs. The two alternate booking by booking on
+// two database files in the same directory, so that a busy disk slows both
+// alike.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/util.h"
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+const int buchungen = 10000;
+const int proTag = 100;
+const QDate erster(2026, 1, 1);
+const char* const ohneName = "ohnepruefung";
+
+QTemporaryDir* verzeichnis = nullptr;
+
+struct Ergebnis {
+    double utilBuch = 0;  // bookings per second
+    double ohne = 0;
+};
+Ergebnis ergebnis;
+
+// A fresh database file from the schema, as the program finds it.
+void neueDatenbank(QSqlDatabase db, const QString& datei)
+{
+    db.close();
+    QFile::remove(verzeichnis->filePath(datei));
+    db.setDatabaseName(verzeichnis->filePath(datei));
+    if (!db.open())
+        qFatal("cannot open %s", qPrintable(datei));
+    QFile schema(QStringLiteral(VEMO_SOURCE_DIR) + "/db/schema.sql");
+    if (!schema.open(QIODevice::ReadOnly))
+        qFatal("cannot read db/schema.sql");
+    QSqlQuery q(db);
+    for (const QString& s : QString::fromUtf8(schema.readAll()).split(QRegularExpression(";\\s*\\n")))
+        if (!s.trimmed().isEmpty())
+            q.exec(s);
+    q.exec("INSERT INTO parameter (key,wert) VALUES ('Konten/AbgrAktiv','1900'),('Konten/AbgrPassiv','1950')");
+}
+
+bool mitUtilBuch(int i)
+{
+    return UtilBuch(erster.addDays(i / proTag), 0, "OP", "RE " + QString::number(i), "Beitrag MID 4711", 1000 + i,
+                    "4711", "1200", "", "")
+           == i % proTag + 1;
+}
+
+void ohnePruefung(int i, const QString& erfasst)
+{
+    const QString d = erster.addDays(i / proTag).toString("yyyy-MM-dd");
+    const QString nr = QString::number(i % proTag + 1);
+    const long long cent = 1000 + i;
+    QSqlQuery q(QSqlDatabase::database(ohneName));
+    q.exec("BEGIN TRANSACTION");
+    q.exec("INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) VALUES('" + d + "','" + nr
+           + "','OP','RE " + QString::number(i) + "','0','Beitrag MID 4711','" + erfasst + "','','')");
+    q.exec("INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES ('" + d + "','" + nr + "','1','4711','"
+           + QString::number(cent) + "','0')");
+    q.exec("INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES ('" + d + "','" + nr + "','2','1200','"
+           + QString::number(-cent) + "','0')");
+    q.exec("COMMIT TRANSACTION");
+}
+
+// One iteration posts one booking each way; which goes first alternates.
+void BM_UtilBuchNebenOhnePruefung(benchmark::State& state)
+{
+    neueDatenbank(QSqlDatabase::database(), "utilbuch.db");
+    UtilInit(true);
+    neueDatenbank(QSqlDatabase::database(ohneName), "ohnepruefung.db");
+
+    Uhr::duration zeitUtilBuch{};
+    Uhr::duration zeitOhne{};
+    int i = 0;
+    for (auto _ : state) {
+        const QString erfasst = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+        bool ok = true;
+        for (int schritt = 0; schritt < 2; ++schritt) {
+            const Uhr::time_point t0 = Uhr::now();
+            if ((schritt + i) % 2 == 0) {
+                ok = mitUtilBuch(i);
+                zeitUtilBuch += Uhr::now() - t0;
+            } else {
+                ohnePruefung(i, erfasst);
+                zeitOhne += Uhr::now() - t0;
+            }
+        }
+        if (!ok) {
+            state.SkipWithError("UtilBuch failed");
+            break;
+        }
+        ++i;
+    }
+    const double sUtilBuch = std::chrono::duration<double>(zeitUtilBuch).count();
+    const double sOhne = std::chrono::duration<double>(zeitOhne).count();
+    if (i == 0 || sUtilBuch <= 0 || sOhne <= 0)
+        return;
+    ergebnis.utilBuch = i / sUtilBuch;
+    ergebnis.ohne = i / sOhne;
+    state.counters["UtilBuch/s"] = ergebnis.utilBuch;
+    state.counters["bare/s"] = ergebnis.ohne;
+    state.counters["ratio"] = sUtilBuch / sOhne;
+}
+
+BENCHMARK(BM_UtilBuchNebenOhnePruefung)->Iterations(buchungen)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    verzeichnis = &dir;
+    QSqlDatabase::addDatabase("QSQLITE");
+    QSqlDatabase::addDatabase("QSQLITE", ohneName);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    if (ergebnis.utilBuch > 0 && ergebnis.ohne > 0)
+        std::printf("\nUtilBuch:        %8.0f bookings/s\n"
+                    "bare statements: %8.0f bookings/s\n"
+                    "cost ratio UtilBuch / bare: %.2f (goal: at most 1.30)\n",
+                    ergebnis.utilBuch, ergebnis.ohne, ergebnis.ohne / ergebnis.utilBuch);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#ifndef VEMO_BUCHUNGSFELDER_H
+#define VEMO_BUCHUNGSFELDER_H
+
+#include <QString>
+
+class QDateEdit;
+class QDoubleSpinBox;
+class QLineEdit;
+class QWidget;
+
+// The entry pieces that the booking dialogs (journal, bank and cash) share.
+namespace Buchungsfelder {
+
+// An amount in euros: two decimals, -99999999.99 to 99999999.99, " EUR",
+// right-aligned, 150 x 25, starting at 0.
+QDoubleSpinBox* betrag(QWidget* parent);
+// The amount of such a field in cents, rounded half away from zero.
+long long cent(const QDoubleSpinBox* betrag);
+// A booking date, today at start, "dd.MM.yyyy", fixed at its natural size.
+QDateEdit* datum(QWidget* parent);
+// A line edit of the given width and the height 25.
+QLineEdit* zeile(QWidget* parent, int breite);
+// A free text ready for SQL: apostrophes as backticks, white space collapsed.
+QString sqlText(const QString& text);
+
+}  // namespace Buchungsfelder
+
+#endif

@@ -1,0 +1,414 @@
+#include "bookkeeping/journal.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVariant>
+
+#include "bookkeeping/buchungsfelder.h"
+#include "core/util.h"
+#include "widgets/wkonto.h"
+
+namespace {
+
+using Buchungsfelder::sqlText;
+
+QStandardItem* zelle(const QString& s, bool rechts = false)
+{
+    QStandardItem* item = new QStandardItem(s);
+    item->setEditable(false);
+    if (rechts)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+Journal::Journal(QWidget* parent)
+    : QDialog(parent)
+    , spende(nullptr)
+{
+    datum = Buchungsfelder::datum(this);
+    nummer = Buchungsfelder::zeile(this, 50);
+    // C locale: a group separator typed into the number is refused instead
+    // of turning "1.000" into 0.
+    QIntValidator* nummerPruefer = new QIntValidator(0, 9999, this);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    nummerPruefer->setLocale(c);
+    nummer->setValidator(nummerPruefer);
+    kost = Buchungsfelder::zeile(this, 200);
+    beleg = Buchungsfelder::zeile(this, 100);
+    text = Buchungsfelder::zeile(this, 900);
+    beschluss = Buchungsfelder::zeile(this, 200);
+    kontoText = new QLabel(this);
+    gegenkontoText = new QLabel(this);
+    spendeName = new QLabel(this);
+    konto = new WKonto(kontoText, true, this);
+    gegenkonto = new WKonto(gegenkontoText, true, this);
+    betrag = Buchungsfelder::betrag(this);
+    listeModel = new QStandardItemModel(0, 7);
+    liste = new QTableView(this);
+    liste->setModel(listeModel);
+    liste->setFixedSize(1000, 300);
+    spenden = new QPushButton("S&penden", this);
+    spenden->setFixedSize(spenden->sizeHint());
+    speichern = new QPushButton("&Speichern", this);
+    abbruch = new QPushButton("&Abbruch", this);
+    loeschen = new QPushButton("&Löschen", this);
+
+    // Names for the tests and the benchmark that drive the dialog.
+    datum->setObjectName("datum");
+    nummer->setObjectName("nummer");
+    kost->setObjectName("kost");
+    beleg->setObjectName("beleg");
+    text->setObjectName("text");
+    beschluss->setObjectName("beschluss");
+    konto->setObjectName("konto");
+    gegenkonto->setObjectName("gegenkonto");
+    betrag->setObjectName("betrag");
+    liste->setObjectName("liste");
+    kontoText->setObjectName("kontoText");
+    gegenkontoText->setObjectName("gegenkontoText");
+    spendeName->setObjectName("spendeName");
+
+    QGridLayout* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("Datum", this), 1, 1);
+    grid->addWidget(datum, 1, 2);
+    grid->addWidget(new QLabel("Nummer", this), 1, 3);
+    grid->addWidget(nummer, 1, 4);
+    grid->addWidget(new QLabel("Text", this), 2, 1);
+    grid->addWidget(text, 2, 2, 1, 9);
+    grid->addWidget(new QLabel("Kostenstelle", this), 3, 1);
+    grid->addWidget(kost, 3, 2);
+    grid->addWidget(new QLabel("Beschluss", this), 3, 3);
+    grid->addWidget(beschluss, 3, 4);
+    grid->addWidget(new QLabel("Beleg", this), 3, 5);
+    grid->addWidget(beleg, 3, 6);
+    grid->addWidget(new QLabel("Betrag", this), 4, 1);
+    grid->addWidget(betrag, 4, 2);
+    grid->addWidget(spenden, 4, 3);
+    grid->addWidget(spendeName, 4, 4, 1, 7);
+    grid->addWidget(new QLabel("Konto", this), 5, 1);
+    grid->addWidget(konto, 5, 2);
+    grid->addWidget(kontoText, 5, 3, 1, 4);
+    grid->addWidget(new QLabel("Gegenkonto", this), 6, 1);
+    grid->addWidget(gegenkonto, 6, 2);
+    grid->addWidget(gegenkontoText, 6, 3, 1, 4);
+    grid->addWidget(speichern, 6, 8);
+    grid->addWidget(abbruch, 6, 9);
+    grid->addWidget(loeschen, 6, 10);
+    grid->addWidget(liste, 7, 1, 10, 10);
+    grid->setColumnStretch(7, 1);
+    setWindowTitle("Journal");
+
+    pFuellListe();
+    pSetWahl(true);
+    nummer->setFocus();
+
+    connect(nummer, &QLineEdit::returnPressed, this, &Journal::pEnter);
+    connect(nummer, &QLineEdit::editingFinished, this, &Journal::pRead);
+    // Leaving the number field always reads, also when its text did not
+    // change since the last read (a new date with the same number).
+    nummer->installEventFilter(this);
+    connect(abbruch, &QPushButton::clicked, this, &Journal::pCancel);
+    connect(speichern, &QPushButton::clicked, this, &Journal::pWrite);
+    connect(loeschen, &QPushButton::clicked, this, &Journal::pDelete);
+    connect(spenden, &QPushButton::clicked, this, &Journal::pSpende);
+    connect(liste, &QTableView::clicked, this, &Journal::pAuswahl);
+}
+
+Journal::~Journal()
+{
+    delete datum;
+    delete nummer;
+    delete kost;
+    delete beleg;
+    delete text;
+    delete beschluss;
+    delete konto;
+    delete gegenkonto;
+    delete betrag;
+    delete liste;
+    delete listeModel;
+    delete spenden;
+    delete speichern;
+    delete abbruch;
+    delete loeschen;
+    delete kontoText;
+    delete gegenkontoText;
+    delete spendeName;
+}
+
+int Journal::exec()
+{
+    return QDialog::exec();
+}
+
+int Journal::exec(QDate d, int n)
+{
+    einzelBuchung = true;
+    datum->setDate(d);
+    nummer->setText(QString::number(n));
+    pRead();
+    return QDialog::exec();
+}
+
+void Journal::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (wahlModus)
+            close();
+        else
+            pCancel();
+    }
+    event->accept();
+}
+
+void Journal::closeEvent(QCloseEvent* event)
+{
+    if (wahlModus) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    pCancel();
+    event->ignore();
+}
+
+bool Journal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == nummer && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
+        && nummer->hasAcceptableInput())
+        pRead();
+    return QDialog::eventFilter(watched, event);
+}
+
+void Journal::pFelder()
+{
+    lfd = nummer->text().simplified().toInt();
+    lfdS = QString::number(lfd);
+    datumS = datum->date().toString("yyyy-MM-dd");
+    kontoS = sqlText(konto->text());
+    gegenkontoS = sqlText(gegenkonto->text());
+    kostS = sqlText(kost->text());
+    belegS = sqlText(beleg->text());
+    textS = sqlText(text->text());
+    beschlussS = sqlText(beschluss->text());
+}
+
+bool Journal::pCheck()
+{
+    QWidget* fehlt = nullptr;
+    if (text->text().simplified().isEmpty())
+        fehlt = text;
+    else if (kost->text().simplified().isEmpty())
+        fehlt = kost;
+    else if (konto->text().simplified().isEmpty())
+        fehlt = konto;
+    else if (gegenkonto->text().simplified().isEmpty())
+        fehlt = gegenkonto;
+    else if (betrag->value() == 0.0)
+        fehlt = betrag;
+    if (fehlt)
+        fehlt->setFocus();
+    return fehlt == nullptr;
+}
+
+void Journal::pSetWahl(bool wahl)
+{
+    wahlModus = wahl;
+    datum->setEnabled(wahl);
+    nummer->setEnabled(wahl);
+    for (QWidget* w : {static_cast<QWidget*>(speichern), static_cast<QWidget*>(abbruch),
+                       static_cast<QWidget*>(loeschen), static_cast<QWidget*>(kost),
+                       static_cast<QWidget*>(beleg), static_cast<QWidget*>(beschluss),
+                       static_cast<QWidget*>(text), static_cast<QWidget*>(konto),
+                       static_cast<QWidget*>(gegenkonto), static_cast<QWidget*>(betrag),
+                       static_cast<QWidget*>(spenden)})
+        w->setEnabled(!wahl);
+    if (wahl) {
+        for (QLineEdit* e : {nummer, kost, beleg, beschluss, text})
+            e->setText(QString());
+        konto->setText(QString());
+        gegenkonto->setText(QString());
+        betrag->setValue(0);
+        kontoText->setText(QString());
+        gegenkontoText->setText(QString());
+        spendeName->setText(QString());
+        spende.clear();
+        nummer->setFocus();
+    } else if (pCheck()) {
+        abbruch->setFocus();
+    }
+}
+
+void Journal::pRead()
+{
+    if (!wahlModus || nummer->text().simplified().isEmpty())
+        return;
+    pFelder();
+    if (lfd > 0) {
+        const QString schluessel = "datum='" + datumS + "' AND lfd='" + lfdS + "'";
+        QSqlQuery q;
+        q.exec("SELECT kost,beleg,butext,beschluss FROM journdat WHERE " + schluessel);
+        if (!q.next())
+            return;
+        kost->setText(q.value(0).toString());
+        beleg->setText(q.value(1).toString());
+        text->setText(q.value(2).toString());
+        beschluss->setText(q.value(3).toString());
+        q.exec("SELECT konto,cent FROM kgkto WHERE " + schluessel + " AND kg='1'");
+        if (q.next()) {
+            konto->setText(q.value(0).toString());
+            betrag->setValue(q.value(1).toLongLong() / 100.0);
+        }
+        q.exec("SELECT konto FROM kgkto WHERE " + schluessel + " AND kg='2'");
+        if (q.next())
+            gegenkonto->setText(q.value(0).toString());
+        spende.read(datum->date(), lfd);
+        spendeName->setText(spende.disName());
+    }
+    pSetWahl(false);
+}
+
+void Journal::pEnter()
+{
+    if (!wahlModus)
+        return;
+    if (nummer->text().simplified().isEmpty())
+        nummer->setText("0");
+    pRead();
+}
+
+void Journal::pAuswahl(QModelIndex index)
+{
+    if (!wahlModus)
+        return;
+    datum->setDate(QDate::fromString(index.sibling(index.row(), 0).data().toString(), "dd.MM.yyyy"));
+    nummer->setText(index.sibling(index.row(), 1).data().toString().simplified());
+    pRead();
+}
+
+void Journal::pSpende()
+{
+    spende.exec(Buchungsfelder::cent(betrag));
+    spendeName->setText(spende.disName());
+}
+
+void Journal::pWrite()
+{
+    if (wahlModus)
+        return;
+    pFelder();
+    if (!pCheck())
+        return;
+    const long long cent = Buchungsfelder::cent(betrag);
+    const int neu = UtilBuch(datum->date(), lfd, kostS, belegS, textS, cent, kontoS, gegenkontoS,
+                             beschlussS, QString());
+    if (neu < 1) {
+        QMessageBox::critical(this, "Journal", "Fehler beim Generieren der Nummer", QMessageBox::Ok);
+        return;
+    }
+    if (!spende.write(datum->date(), neu)) {
+        // The booking is stored, its record is not: the form stays open on
+        // the stored booking, so that saving again stores the record
+        // without booking the amount twice.
+        nummer->setText(QString::number(neu));
+        QMessageBox::critical(this, "Journal", "Fehler beim Speichern der Spende", QMessageBox::Ok);
+        return;
+    }
+    if (einzelBuchung)
+        accept();
+    pFuellListe();
+    pSetWahl(true);
+}
+
+// Removes the booking with its contribution record and both lines in one
+// transaction; false, with nothing removed, when any statement failed.
+bool Journal::pLoeschen()
+{
+    const QString schluessel = "datum='" + datumS + "' AND lfd='" + lfdS + "'";
+    QSqlQuery q;
+    // A failed BEGIN means a transaction is already open: it is not ours to end.
+    if (!q.exec("BEGIN TRANSACTION"))
+        return false;
+    const bool ok = q.exec("DELETE FROM spende WHERE jdatum='" + datumS + "' AND jlfd='" + lfdS + "'")
+                    && q.exec("DELETE FROM kgkto WHERE " + schluessel)
+                    && q.exec("DELETE FROM journdat WHERE " + schluessel)
+                    && q.exec("COMMIT TRANSACTION");
+    // A failed COMMIT leaves the transaction open: end it here, before the
+    // next booking would run inside it.
+    if (!ok)
+        q.exec("ROLLBACK TRANSACTION");
+    return ok;
+}
+
+void Journal::pDelete()
+{
+    if (wahlModus)
+        return;
+    pFelder();
+    if (lfd >= 1) {
+        if (!UtilQDelete())
+            return;
+        if (!pLoeschen()) {
+            QMessageBox::critical(this, "Journal", "Fehler beim Löschen", QMessageBox::Ok);
+            return;
+        }
+        pFuellListe();
+    }
+    if (einzelBuchung)
+        accept();
+    pSetWahl(true);
+}
+
+void Journal::pCancel()
+{
+    if (einzelBuchung)
+        reject();
+    pSetWahl(true);
+}
+
+void Journal::pFuellListe()
+{
+    listeModel->clear();
+    listeModel->setHorizontalHeaderLabels(
+        QString("Datum,Nr,Kostenst.,Text,Konto,GKonto,Betrag").split(',', Qt::KeepEmptyParts));
+    QSqlQuery q;
+    QSqlQuery zeile;
+    q.exec("SELECT datum,lfd,kost,butext FROM journdat ORDER BY datum DESC,lfd DESC LIMIT 10");
+    int n = 0;
+    while (n < 10 && q.next()) {
+        const QString d = q.value(0).toString();
+        const QString l = q.value(1).toString();
+        listeModel->setItem(n, 0, zelle(QDate::fromString(d, "yyyy-MM-dd").toString("dd.MM.yyyy")));
+        listeModel->setItem(n, 1, zelle(QString::number(q.value(1).toInt()), true));
+        listeModel->setItem(n, 2, zelle(q.value(2).toString()));
+        listeModel->setItem(n, 3, zelle(q.value(3).toString()));
+        const QString schluessel = "datum='" + d + "' AND lfd='" + l + "'";
+        zeile.exec("SELECT cent,konto FROM kgkto WHERE " + schluessel + " AND kg='1'");
+        if (zeile.next()) {
+            listeModel->setItem(n, 4, zelle(zeile.value(1).toString()));
+            listeModel->setItem(n, 6, zelle(QString::number(zeile.value(0).toLongLong() / 100.0, 'f', 2), true));
+        }
+        zeile.exec("SELECT konto FROM kgkto WHERE " + schluessel + " AND kg='2'");
+        if (zeile.next())
+            listeModel->setItem(n, 5, zelle(zeile.value(0).toString()));
+        ++n;
+    }
+    listeModel->setRowCount(n);
+    const int breiten[7] = {85, 35, 110, 410, 115, 115, 85};
+    for (int i = 0; i < 7; ++i)
+        liste->setColumnWidth(i, breiten[i]);
+}

@@ -1,0 +1,31 @@
+#ifndef VEMO_JOURNEXPORT_H
+#define VEMO_JOURNEXPORT_H
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
+
+#include "widgets/csvdatei.h"
+
+// Writes the bookings of a period into a CSV file, one line per booking,
+// numbered from the start of the fiscal year of the from-date. The dialog
+// stays open for further exports.
+class JournalExport : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit JournalExport(QWidget* parent = nullptr);
+
+private slots:
+    void pExport();
+
+private:
+    QDateEdit von;
+    QDateEdit bis;
+    QPushButton exportKnopf;
+    QPushButton abbruch;
+    CSVDatei csv;
+};
+
+#endif

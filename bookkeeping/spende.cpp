@@ -1,0 +1,871 @@
+#include "bookkeeping/spende.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <QVariant>
+
+#include <cmath>
+
+#include "core/util.h"
+#include "widgets/wgliederung.h"
+#include "widgets/wmitglied.h"
+
+namespace {
+
+const char* const datumsFormat = "yyyy-MM-dd";
+
+QDate alsDatum(const QVariant& v)
+{
+    return QDate::fromString(v.toString(), datumsFormat);
+}
+
+// The level column of a structure level: 0 international, 1 federal ...
+// 5 local; a level outside the association's five counts as column 0.
+int spalte(int ebene)
+{
+    const int c = ebene + 1;
+    return c < 0 || c > 5 ? 0 : c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and the form
+
+Spende::Spende(QWidget* parent)
+    : QDialog(parent)
+{
+    for (int i = 0; i < 6; ++i) {
+        anteil[i] = 0;
+        proz[i] = 0;
+    }
+
+    wMitglied = new WMitglied(true);
+    wMitglied->setObjectName("mitglied");
+
+    wArt = new QComboBox;
+    wArt->setObjectName("art");
+    wArt->addItems({"Zweckgebundene Geldspende", "Allgemeine Geldspende", "Aufwandsspende", "Sachspende",
+                    "Mitgliedsbeitrag", "Mandatsträgerbeitrag"});
+    wArt->setFixedSize(wArt->sizeHint());
+
+    wGliederung = new WGliederung;
+    wGliederung->setObjectName("gliederung");
+
+    wQuittung = new QDateEdit;
+    wQuittung->setObjectName("quittung");
+    wQuittung->setDisplayFormat("dd.MM.yyyy");
+    wQuittung->setFixedSize(wQuittung->sizeHint());
+
+    wBezahltAlt = new QDateEdit(QDate(1900, 1, 1));
+    wBezahltAlt->setObjectName("bezahltAlt");
+    wBezahltAlt->setDisplayFormat("dd.MM.yyyy");
+    wBezahltAlt->setFixedSize(wQuittung->sizeHint());
+    wBezahltAlt->setEnabled(false);
+
+    wBezahltNeu = new QDateEdit(QDate(1900, 1, 1));
+    wBezahltNeu->setObjectName("bezahltNeu");
+    wBezahltNeu->setDisplayFormat("dd.MM.yyyy");
+    wBezahltNeu->setFixedSize(wQuittung->sizeHint());
+
+    wSpeichern = new QPushButton("&Speichern");
+    wSpeichern->setObjectName("speichern");
+    wSpeichern->setAutoDefault(false);
+    wAbbruch = new QPushButton("&Abbruch");
+    wAbbruch->setObjectName("abbruch");
+    wAbbruch->setAutoDefault(false);
+
+    static const char* const prozNamen[6] = {"prozint", "prozbuv", "prozlv", "prozbzv", "prozkv", "prozov"};
+    for (int i = 0; i < 6; ++i) {
+        wProz[i] = pProzBox();
+        wProz[i]->setObjectName(prozNamen[i]);
+    }
+
+    wBankGeb = new QDoubleSpinBox;
+    wBankGeb->setObjectName("bankGeb");
+    wBankGeb->setDecimals(2);
+    wBankGeb->setRange(-999.99, 999.99);
+    wBankGeb->setSuffix(" EUR");
+    wBankGeb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    wBankGeb->setFixedSize(120, 25);
+
+    wName = new QLabel;
+    wName->setObjectName("name");
+
+    ebeneSelbst = UtilSelbstEbene();
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("MID/Spender"), 0, 1);
+    grid->addWidget(wMitglied, 0, 2);
+    grid->addWidget(new QLabel("Bezahlt bis"), 0, 3);
+    grid->addWidget(wBezahltAlt, 0, 5);
+    grid->addWidget(wName, 1, 1, 1, 3);
+    grid->addWidget(new QLabel("Gliederung"), 2, 1);
+    grid->addWidget(wGliederung, 2, 2, 1, 4);
+    grid->addWidget(new QLabel("Art"), 3, 1);
+    grid->addWidget(wArt, 3, 2, 1, 2);
+    grid->addWidget(wBezahltNeu, 3, 5);
+    grid->addWidget(new QLabel("Anteile:"), 4, 1);
+    grid->addWidget(new QLabel("Bankgebühr"), 4, 3);
+    grid->addWidget(wBankGeb, 4, 5);
+    grid->addWidget(new QLabel("Ortsverband"), 5, 1);
+    grid->addWidget(wProz[5], 5, 2);
+    grid->addWidget(new QLabel("Kreisverband"), 5, 3);
+    grid->addWidget(wProz[4], 5, 5);
+    grid->addWidget(new QLabel("Bezirksverband"), 6, 1);
+    grid->addWidget(wProz[3], 6, 2);
+    grid->addWidget(new QLabel("Landesverband"), 6, 3);
+    grid->addWidget(wProz[2], 6, 5);
+    grid->addWidget(new QLabel("Bundesverband"), 7, 1);
+    grid->addWidget(wProz[1], 7, 2);
+    grid->addWidget(new QLabel("International"), 7, 3);
+    grid->addWidget(wProz[0], 7, 5);
+    grid->addWidget(new QLabel("Bescheinigung"), 8, 1);
+    grid->addWidget(wQuittung, 8, 2);
+    grid->setColumnStretch(4, 1);
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(wSpeichern);
+    knoepfe->addWidget(wAbbruch);
+    knoepfe->addStretch(1);
+
+    auto* box = new QVBoxLayout;
+    box->addLayout(grid);
+    box->addLayout(knoepfe);
+
+    clear();
+    setLayout(box);
+
+    // Only now, so that the constructor's clear() runs no kind change.
+    connect(wSpeichern, &QPushButton::clicked, this, &Spende::accept);
+    connect(wAbbruch, &QPushButton::clicked, this, &Spende::reject);
+    connect(wMitglied, &WMitglied::finished, this, &Spende::pDisName);
+    connect(wArt, &QComboBox::currentIndexChanged, this, &Spende::pArtChg);
+}
+
+Spende::~Spende()
+{
+    delete wMitglied;
+    delete wArt;
+    delete wGliederung;
+    delete wQuittung;
+    delete wBezahltAlt;
+    delete wBezahltNeu;
+    delete wSpeichern;
+    delete wAbbruch;
+    for (QDoubleSpinBox* p : wProz)
+        delete p;
+    delete wBankGeb;
+    delete wName;
+}
+
+QDoubleSpinBox* Spende::pProzBox()
+{
+    auto* box = new QDoubleSpinBox;
+    box->setDecimals(2);
+    box->setRange(0, 100);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setFixedSize(100, 25);
+    box->setSuffix(" %");
+    box->setValue(0);
+    return box;
+}
+
+int Spende::feldMid() const
+{
+    return wMitglied->getInt();
+}
+
+QString Spende::feldKey() const
+{
+    return wMitglied->getKey();
+}
+
+void Spende::setFeldMid(const QString& text)
+{
+    wMitglied->setText(text);
+}
+
+QString Spende::feldGliederung() const
+{
+    return wGliederung->text();
+}
+
+void Spende::setFeldGliederung(const QString& kurzname)
+{
+    wGliederung->setText(kurzname);
+}
+
+int Spende::artIndex(const QString& code)
+{
+    static const QString codes = "ZGASMT";
+    const int i = code.length() == 1 ? codes.indexOf(code) : -1;
+    return i < 0 ? 0 : i;
+}
+
+QString Spende::artCode(int index)
+{
+    static const QString codes = "ZGASMT";
+    return index < 0 || index > 5 ? QString("Z") : codes.mid(index, 1);
+}
+
+QString Spende::disName() const
+{
+    return wName->text();
+}
+
+void Spende::clear()
+{
+    artGelesen = -1;
+    bezahltRechnen = true;
+    bezahltPflegen = true;
+    wQuittung->setDate(QDate(1900, 1, 1));
+    setFeldMid(QString());
+    setFeldGliederung(QString());
+    wArt->setCurrentIndex(0);
+    wName->clear();
+    for (QDoubleSpinBox* p : wProz)
+        p->setValue(0);
+    wBankGeb->setValue(0);
+    midBuchung = false;
+    for (long long& p : proz)
+        p = 0;
+    for (int i = 0; i < 12; ++i)
+        pParameter(i)->clear();
+    wName->clear();
+    pFelder();
+    pBeitrDat();
+}
+
+void Spende::pFelder()
+{
+    mid = feldMid();
+    for (int i = 0; i < 6; ++i)
+        proz[i] = std::llround(wProz[i]->value() * 100.0);
+    gliederung = feldGliederung().replace('\'', '`').simplified();
+    midText = mid > 0 ? QString::number(mid) : QString();
+    quittung = wQuittung->date().toString(datumsFormat);
+    for (int i = 0; i < 6; ++i)
+        prozText[i] = QString::number(proz[i]);
+    bezahltAlt = wBezahltAlt->date();
+    bezahltNeu = wBezahltNeu->date();
+    art = artCode(wArt->currentIndex());
+}
+
+void Spende::accept()
+{
+    pFelder();
+    QDialog::accept();
+}
+
+// The paid-until dates follow the member, the kind and the sign of the
+// amount as the record holds them (art, betrag), not as the form shows them.
+void Spende::pBeitrDat()
+{
+    const QDate keins(1900, 1, 1);
+    const int n = feldMid();
+    QSqlQuery q;
+    if (n < 1 || n > 999999
+        || !q.exec("SELECT bezahlt FROM mitglied WHERE mid='" + QString::number(n) + "'") || !q.next()) {
+        wBezahltAlt->setDate(keins);
+        wBezahltNeu->setDate(keins);
+        wBezahltNeu->setEnabled(false);
+        return;
+    }
+    const QDate bezahlt = alsDatum(q.value(0));
+    wBezahltAlt->setDate(bezahlt);
+    const QDate p = wBezahltAlt->date();
+
+    if (art != "M") {
+        if (bezahltPflegen) {
+            wBezahltNeu->setDate(p);
+            wBezahltNeu->setEnabled(false);
+        }
+        return;
+    }
+    if (!bezahltPflegen)
+        return;
+    if (!bezahltRechnen) {
+        wBezahltNeu->setDate(p);
+    } else if (betrag >= 0) {
+        wBezahltNeu->setDate(QDate(p.month() == 12 ? p.year() + 1 : p.year(), 12, 31));
+    } else {
+        wBezahltNeu->setDate(QDate(p.month() == 1 ? p.year() - 2 : p.year() - 1, 12, 31));
+    }
+    wBezahltNeu->setEnabled(true);
+}
+
+QString Spende::pVariablen(long long amount, QString text)
+{
+    int jahr = QDate::currentDate().year();
+    const bool mitglied = mid >= 1 && mid <= 999999;
+    if (art == "M" && mitglied) {
+        if (amount < 0)
+            jahr = bezahltNeu.addDays(1).year();
+        else if (bezahltNeu < bezahltAlt)
+            jahr = bezahltAlt.addDays(1).year();
+        else
+            jahr = bezahltNeu.year();
+    }
+    text.replace("%Jahr%", QString::number(jahr));
+    if (!mitglied)
+        mid = 0;
+    text.replace("%MID%", QString::number(mid));
+    return text;
+}
+
+QString* Spende::pParameter(int i)
+{
+    QString* const p[12] = {&kontokasse, &kontobank, &kontoanonkasse, &kontoanonbank, &kontojurkasse, &kontojurbank,
+                            &kostkasse,  &kostbank,  &kostanonkasse,  &kostanonbank,  &kostjurkasse,  &kostjurbank};
+    return p[i];
+}
+
+// ---------------------------------------------------------------------------
+// Dialog behaviour
+
+int Spende::exec()
+{
+    return exec(0);
+}
+
+int Spende::exec(long long cents)
+{
+    // Everything below and everything the user does may be undone by
+    // "&Abbruch", which puts this copy back.
+    kopie = pStand();
+    kopieGueltig = true;
+
+    betrag = cents;
+    setFeldMid(midText);
+    setFeldGliederung(gliederung);
+    wQuittung->setDate(QDate::fromString(quittung, datumsFormat));
+    for (int i = 0; i < 6; ++i)
+        wProz[i]->setValue(proz[i] / 100.0);
+    if (mid < 1)
+        wMitglied->setFocus();
+    else
+        wAbbruch->setFocus();
+    wArt->setCurrentIndex(artIndex(art));
+    pArtChg();
+    wBezahltAlt->setDate(bezahltAlt);
+    wBezahltNeu->setDate(bezahltNeu);
+
+    const int ergebnis = QDialog::exec();
+    kopieGueltig = false;
+    if (ergebnis == 1)
+        neuBerechnen = true;
+    return ergebnis;
+}
+
+void Spende::setParam(int nummer, char kind, QDate paidUntil)
+{
+    setFeldMid(QString::number(nummer));
+    pDisName();
+    static const QString codes = "ZGASMT";
+    const int i = codes.indexOf(QChar::fromLatin1(kind));
+    wArt->setCurrentIndex(i < 0 ? 0 : i);
+    pArtChg();
+    if (kind == 'M') {
+        bezahltPflegen = false;
+        wBezahltNeu->setDate(paidUntil);
+    }
+    neuBerechnen = true;
+}
+
+void Spende::reject()
+{
+    if (kopieGueltig)
+        pStandSetzen(kopie);
+    setFeldMid(midText);
+    pDisName();
+    if (kopieGueltig) {
+        // As exec showed them: the saved dates win over the proposal.
+        wBezahltAlt->setDate(bezahltAlt);
+        wBezahltNeu->setDate(bezahltNeu);
+    }
+    QDialog::reject();
+}
+
+Spende::Stand Spende::pStand()
+{
+    Stand s;
+    s.mid = mid;
+    s.midText = midText;
+    s.gliederung = gliederung;
+    s.quittung = quittung;
+    s.art = art;
+    for (int i = 0; i < 6; ++i) {
+        s.proz[i] = proz[i];
+        s.prozText[i] = prozText[i];
+    }
+    s.bezahltAlt = bezahltAlt;
+    s.bezahltNeu = bezahltNeu;
+    s.midBuchung = midBuchung;
+    for (int i = 0; i < 12; ++i)
+        s.parameter[i] = *pParameter(i);
+    s.bankGebuehr = wBankGeb->value();
+    return s;
+}
+
+// Puts a copy back into the record and shows it, without letting the kind
+// box load the kind's defaults over the restored shares.
+void Spende::pStandSetzen(const Stand& s)
+{
+    mid = s.mid;
+    midText = s.midText;
+    gliederung = s.gliederung;
+    quittung = s.quittung;
+    art = s.art;
+    for (int i = 0; i < 6; ++i) {
+        proz[i] = s.proz[i];
+        prozText[i] = s.prozText[i];
+    }
+    bezahltAlt = s.bezahltAlt;
+    bezahltNeu = s.bezahltNeu;
+    midBuchung = s.midBuchung;
+    for (int i = 0; i < 12; ++i)
+        *pParameter(i) = s.parameter[i];
+
+    setFeldMid(midText);
+    setFeldGliederung(gliederung);
+    wQuittung->setDate(QDate::fromString(quittung, datumsFormat));
+    for (int i = 0; i < 6; ++i)
+        wProz[i]->setValue(proz[i] / 100.0);
+    const bool blockiert = wArt->blockSignals(true);
+    wArt->setCurrentIndex(artIndex(art));
+    wArt->blockSignals(blockiert);
+    wBankGeb->setValue(s.bankGebuehr);
+    wBezahltAlt->setDate(bezahltAlt);
+    wBezahltNeu->setDate(bezahltNeu);
+}
+
+void Spende::pArtChg()
+{
+    const int index = wArt->currentIndex();
+    if (index == artGelesen)
+        return;
+    art = artCode(index);
+    for (int i = 0; i < 6; ++i) {
+        wProz[i]->setValue(0);
+        proz[i] = 0;
+    }
+    for (int i = 0; i < 12; ++i)
+        pParameter(i)->clear();
+    midBuchung = false;
+
+    QSqlQuery q;
+    if (q.exec("SELECT prozint,prozbuv,prozlv,prozbzv,prozkv,prozov,midbuchung,"
+               "kontokasse,kontobank,kontoanonkasse,kontoanonbank,kontojurkasse,kontojurbank,"
+               "kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank "
+               "FROM spendenparam WHERE art='" + art + "'")
+        && q.next()) {
+        for (int i = 0; i < 6; ++i)
+            proz[i] = q.value(i).toLongLong();
+        midBuchung = q.value(6).toString() == "J";
+        for (int i = 0; i < 12; ++i)
+            *pParameter(i) = q.value(7 + i).toString();
+    }
+
+    long long rest = 10000;
+    for (long long p : proz)
+        rest -= p;
+    if (rest > 0)
+        proz[ebeneSelbst >= 0 && ebeneSelbst <= 4 ? ebeneSelbst + 1 : 1] += rest;
+
+    for (int i = 0; i < 6; ++i)
+        wProz[i]->setValue(proz[i] / 100.0);
+    pBeitrDat();
+}
+
+void Spende::pDisName()
+{
+    const int n = feldMid();
+    wName->clear();
+    if (n >= 1) {
+        QSqlQuery q;
+        if (q.exec("SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
+            && q.next()) {
+            if (n <= 9999999)
+                wName->setText(QString::number(n) + " " + q.value(0).toString() + ", " + q.value(1).toString()
+                               + ", " + q.value(2).toString() + "  " + q.value(3).toString());
+            if (feldGliederung().isEmpty()) {
+                QSqlQuery g;
+                if (g.exec("SELECT gliederung FROM mitglied WHERE mid='" + QString::number(n) + "'") && g.next())
+                    setFeldGliederung(g.value(0).toString());
+            }
+        }
+    }
+    pBeitrDat();
+}
+
+// ---------------------------------------------------------------------------
+// Storage
+
+void Spende::read(QDate jdatum, int jlfd)
+{
+    if (jlfd < 1) {
+        clear();
+        return;
+    }
+    artGelesen = -1;
+    bezahltRechnen = true;
+    mid = -1;
+
+    QSqlQuery q;
+    if (q.exec("SELECT mid,art,gliederung,quittung,prozint,prozbuv,prozlv,prozbzv,prozkv,prozov FROM spende "
+               "WHERE jdatum='" + jdatum.toString(datumsFormat) + "' AND jlfd='" + QString::number(jlfd) + "'")
+        && q.next()) {
+        bezahltRechnen = false;
+        setFeldMid(q.value(0).toString());
+        art = q.value(1).toString();
+        artGelesen = artIndex(art);
+        wArt->setCurrentIndex(artGelesen);
+        setFeldGliederung(q.value(2).toString());
+        const QDate d = alsDatum(q.value(3));
+        if (d.isValid())
+            wQuittung->setDate(d);
+        for (int i = 0; i < 6; ++i)
+            wProz[i]->setValue(q.value(4 + i).toLongLong() / 100.0);
+        pFelder();
+    }
+    pDisName();
+}
+
+bool Spende::write(QDate jdatum, int jlfd)
+{
+    pFelder();
+    const QString datum = jdatum.toString(datumsFormat);
+    const QString lfd = QString::number(jlfd);
+    bool ok = true;
+
+    if (mid < 1) {
+        QSqlQuery q;
+        ok = q.exec("DELETE FROM spende WHERE jdatum='" + datum + "' AND jlfd='" + lfd + "'");
+    } else {
+        const QString key = feldKey();
+        QString sortname;
+        QSqlQuery q;
+        if (q.exec("SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'") && q.next())
+            sortname = q.value(0).toString() + ", " + q.value(1).toString() + ", " + key;
+
+        // Names come from the table as stored, so they go in as bound values.
+        const QVariantList werte = {midText, sortname, art, gliederung, quittung, prozText[0], prozText[1],
+                                    prozText[2], prozText[3], prozText[4], prozText[5]};
+        QSqlQuery u;
+        u.prepare("UPDATE spende SET mid=?,sortname=?,art=?,gliederung=?,quittung=?,prozint=?,prozbuv=?,"
+                  "prozlv=?,prozbzv=?,prozkv=?,prozov=? WHERE jdatum=? AND jlfd=?");
+        for (const QVariant& v : werte)
+            u.addBindValue(v);
+        u.addBindValue(datum);
+        u.addBindValue(lfd);
+        const bool geaendert = u.exec() && u.numRowsAffected() > 0;
+        if (!geaendert) {
+            QSqlQuery i;
+            i.prepare("INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,"
+                      "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+            i.addBindValue(datum);
+            i.addBindValue(lfd);
+            for (const QVariant& v : werte)
+                i.addBindValue(v);
+            ok = i.exec() && i.numRowsAffected() == 1;
+        }
+
+        if (mid <= 999999 && art == "M" && bezahltAlt != bezahltNeu) {
+            QString zuweisung = "bezahlt='" + bezahltNeu.toString(datumsFormat) + "'";
+            QSqlQuery m;
+            if (m.exec("SELECT zahlart,zahlstatus,statusdatum FROM mitglied WHERE mid='" + midText + "' LIMIT 1")
+                && m.next()) {
+                const QString zahlart = m.value(0).toString();
+                if (m.value(1).toString() > QString("!"))
+                    zuweisung += ",zahlstatus=' ',statusdatum='" + QDate::currentDate().toString(datumsFormat) + "'";
+                if (zahlart == "L" && betrag < 0)
+                    zuweisung += ",zahlart='G'";
+                if (zahlart == "G" && betrag > 0)
+                    zuweisung += ",zahlart='L'";
+            }
+            QSqlQuery u2;
+            if (!u2.exec("UPDATE mitglied SET " + zuweisung + " WHERE mid='" + midText + "'"))
+                ok = false;
+        }
+    }
+
+    bezahltRechnen = false;
+    pBeitrDat();
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// The split
+
+void Spende::aufteilung(bool cash, int i, long long amount, long long* cent, QString* konto, QString* text)
+{
+    if (neuBerechnen) {
+        pFelder();
+        pAufteilen(cash, amount);
+        neuBerechnen = false;
+    }
+    if (i == -2) {
+        *cent = amount;
+        konto->clear();
+        *text = pVariablen(amount, buText);
+    } else if (i == -1) {
+        *cent = amount;
+        *konto = hauptKonto;
+        *text = pVariablen(amount, kost);
+    } else if (i >= 0 && i <= 5) {
+        *cent = anteil[i];
+        *konto = anteilKonto[i];
+        *text = pVariablen(amount, anteilKost[i]);
+    } else {
+        *cent = 0;
+        konto->clear();
+        text->clear();
+    }
+}
+
+void Spende::pAufteilen(bool cash, long long amount)
+{
+    QSqlQuery q;
+
+    // 1. The bank fee is deducted from the gross amount by its own row.
+    long long gebuehr = std::llround(wBankGeb->value() * 100.0);
+    long long brutto = 0;
+    if (amount == 0)
+        gebuehr = 0;
+    else
+        brutto = amount + gebuehr;
+
+    // 2. Levels of the own unit and of the record's unit.
+    const QString selbst = UtilSelbst();
+    int ebeneEigen = 0;
+    if (q.exec("SELECT ebene FROM verband WHERE namekurz='" + selbst + "'") && q.next())
+        ebeneEigen = q.value(0).toInt();
+    int ebeneEinheit = 0;
+    if (q.exec("SELECT ebene FROM verband WHERE namekurz='" + gliederung + "'") && q.next())
+        ebeneEinheit = q.value(0).toInt();
+
+    // 3. - 5. Donor and booking text.
+    int beitragsJahr = QDate::currentDate().year();
+    enum Spender { Benannt, Anonym, Juristisch } spender = Benannt;
+    QString text;
+    if (mid < 1) {
+        text = "Anonyme ";
+        spender = Anonym;
+    } else {
+        if (mid <= 999999)
+            text = "MID " + QString::number(mid) + " ";
+        if (!q.exec("SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
+            || !q.next() || q.value(2).toString() == "ZZZZZ") {
+            spender = Anonym;
+            if (text.isEmpty())
+                text = "Anonyme ";
+        } else {
+            text += q.value(0).toString();
+            const QString name2 = q.value(1).toString();
+            if (!name2.isEmpty())
+                text += ", " + name2;
+            text += " ";
+            if (q.exec("SELECT sex FROM mitglied WHERE mid='" + QString::number(mid) + "'") && q.next()
+                && q.value(0).toString() == "U")
+                spender = Juristisch;
+        }
+    }
+    if (art == "M") {
+        buText = text + "Mitgliedsbeitrag %Jahr%";
+    } else {
+        buText = text + "Spende";
+        if (!gliederung.isEmpty()) {
+            static const char* const praefix[5] = {"", "LV ", "BZV ", "KV ", "OV "};
+            buText += " ";
+            if (ebeneEinheit >= 1 && ebeneEinheit <= 4)
+                buText += praefix[ebeneEinheit];
+            buText += gliederung;
+        }
+    }
+
+    // 6. - 7. Accounts and cost centre.
+    switch (spender) {
+    case Benannt:
+        kost = cash ? kostkasse : kostbank;
+        konto = cash ? kontokasse : kontobank;
+        break;
+    case Anonym:
+        kost = cash ? kostanonkasse : kostanonbank;
+        konto = cash ? kontoanonkasse : kontoanonbank;
+        break;
+    case Juristisch:
+        kost = cash ? kostjurkasse : kostjurbank;
+        konto = cash ? kontojurkasse : kontojurbank;
+        break;
+    }
+    hauptKonto = midBuchung ? UtilMIDKonto(mid) : konto;
+
+    // 8. - 9. Empty rows and the month table; the international share is
+    // booked together with the federal one.
+    for (int i = 0; i < 6; ++i) {
+        anteil[i] = 0;
+        anteilKonto[i].clear();
+        anteilKost[i].clear();
+    }
+    long long monat[12][6];
+    for (auto& m : monat) {
+        m[0] = 0;
+        m[1] = proz[0] + proz[1];
+        for (int c = 2; c < 6; ++c)
+            m[c] = proz[c];
+    }
+
+    // 10. A membership fee covers the months of the fee year in which the
+    // person was a member.
+    int erster = 0;
+    int letzter = 11;
+    if (art == "M" && mid >= 1 && mid <= 999999) {
+        if (amount < 0)
+            beitragsJahr = bezahltNeu.addDays(1).year();
+        else if (bezahltNeu < bezahltAlt)
+            beitragsJahr = bezahltAlt.addDays(1).year();
+        else
+            beitragsJahr = bezahltNeu.year();
+        if (q.exec("SELECT eintritt,austritt FROM mitglied WHERE mid='" + QString::number(mid) + "'") && q.next()) {
+            const QDate eintritt = alsDatum(q.value(0));
+            const QDate austritt = alsDatum(q.value(1));
+            if (beitragsJahr > austritt.year() || beitragsJahr < eintritt.year()) {
+                letzter = 0;
+            } else {
+                if (eintritt.year() == beitragsJahr)
+                    erster = eintritt.month() - 1;
+                if (austritt.year() == beitragsJahr)
+                    letzter = austritt.month() - 1;
+                if (letzter < erster)
+                    letzter = erster;
+            }
+        }
+    }
+    const int monate = letzter - erster + 1;
+
+    // 11. Walk up the chain of units; levels missing from the chain pass
+    // their share upwards. A repeated unit ends the walk like the end of a
+    // chain without a federal unit.
+    QString einheitKonto[6];
+    QString einheit = gliederung.isEmpty() ? selbst : gliederung;
+    const QString abfrage = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz='";
+    bool gefunden = q.exec(abfrage + einheit + "'") && q.next();
+    if (!gefunden && einheit != selbst) {
+        einheit = selbst;
+        gefunden = q.exec(abfrage + einheit + "'") && q.next();
+    }
+    if (!gefunden)
+        return;
+
+    QSet<QString> besucht;
+    int vorher = 6;
+    while (true) {
+        besucht.insert(einheit);
+        const QDate gegruendet = alsDatum(q.value(0));
+        const int c = spalte(q.value(1).toInt());
+        const QString teilvon = q.value(2).toString();
+        const QString bukto = q.value(3).toString();
+
+        int e = vorher - 1;
+        while (c < e) {
+            einheitKonto[e].clear();
+            for (auto& m : monat) {
+                m[c] += m[e];
+                m[e] = 0;
+            }
+            --e;
+        }
+        einheitKonto[e] = bukto;
+        if (c <= 1)
+            break;
+
+        if (art == "M" && gegruendet.year() >= beitragsJahr) {
+            const int bis = gegruendet.year() > beitragsJahr || UtilBeitragAb() == 1 ? 11 : gegruendet.month() - 1;
+            for (int m = 0; m <= bis; ++m) {
+                monat[m][c - 1] += monat[m][c];
+                monat[m][c] = 0;
+            }
+        }
+
+        vorher = c;
+        if (!teilvon.isEmpty() && q.exec(abfrage + teilvon + "'") && q.next()) {
+            einheit = teilvon;
+        } else if (q.exec("SELECT gegruendet,ebene,teilvon,bukto,namekurz FROM verband WHERE ebene='0'")
+                   && q.next()) {
+            einheit = q.value(4).toString();
+        } else {
+            break;
+        }
+        if (besucht.contains(einheit))
+            break;
+    }
+
+    // 12. Shares in cents, in exactly this order of floating-point steps.
+    const double x = brutto / 100.0 / monate;
+    auto anteilVon = [&](int c) {
+        double summe = 0.0;
+        for (int m = erster; m <= letzter; ++m)
+            summe += monat[m][c] * x / 10000.0;
+        return std::llround(summe * 100.0);
+    };
+    const int eigen = spalte(ebeneEigen);
+    int zeilen = 0;
+    anteil[0] = anteilVon(eigen);
+    for (int m = erster; m <= letzter; ++m)
+        monat[m][eigen] = 0;
+    if (anteil[0] != 0) {
+        anteilKonto[0] = konto;
+        anteilKost[0] = kost;
+        zeilen = 1;
+    }
+    long long rest = brutto - anteil[0];
+    for (int c = 0; c < 6; ++c) {
+        const long long a = anteilVon(c);
+        if (a == 0)
+            continue;
+        anteil[zeilen] = a;
+        anteilKonto[zeilen] = UtilGlKonto(einheitKonto[c]);
+        anteilKost[zeilen] = kost;
+        ++zeilen;
+        rest -= a;
+    }
+
+    // 13. A share on the main account itself is no booking: it stays there.
+    int behalten = 0;
+    for (int i = 0; i < zeilen; ++i) {
+        if (anteilKonto[i] == hauptKonto)
+            continue;
+        anteil[behalten] = anteil[i];
+        anteilKonto[behalten] = anteilKonto[i];
+        anteilKost[behalten] = anteilKost[i];
+        ++behalten;
+    }
+    zeilen = behalten;
+
+    // 14. The bank fee row.
+    if (gebuehr != 0 && zeilen < 6) {
+        anteil[zeilen] = -gebuehr;
+        anteilKonto[zeilen] = UtilBankGebKonto();
+        anteilKost[zeilen] = kost;
+        ++zeilen;
+    }
+
+    // 15. The rounding rest goes to the first row; without any row it stays
+    // on the main account.
+    for (int i = zeilen; i < 6; ++i) {
+        anteil[i] = 0;
+        anteilKonto[i].clear();
+        anteilKost[i].clear();
+    }
+    if (zeilen > 0)
+        anteil[0] += rest;
+}

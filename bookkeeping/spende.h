@@ -1,0 +1,143 @@
+#ifndef VEMO_SPENDE_H
+#define VEMO_SPENDE_H
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class WGliederung;
+class WMitglied;
+
+// The contribution record of one booking: who gave, what kind of
+// contribution it is, which structure unit it belongs to and how its amount
+// is split over the six levels. Hosts keep one object for their whole life;
+// between showings the record lives in plain member fields ready for SQL,
+// and those fields, not the widgets, are what storage and the split use.
+class Spende : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Spende(QWidget* parent = nullptr);
+    ~Spende() override;
+
+    // Shows the record with the booking amount; a saved dialog (result 1)
+    // marks the split for recomputation.
+    int exec(long long cents);
+    int exec() override;
+    // Presets member and kind without showing the dialog; for a membership
+    // fee ('M') also the new paid-until date.
+    void setParam(int mid, char kind, QDate paidUntil);
+
+    // Loads the record of a booking; a number below 1 clears the record.
+    void read(QDate jdatum, int jlfd);
+    // Stores the record of a booking, or removes it when no member or donor
+    // is given; a membership fee moves the member's paid-until date and
+    // payment state. False when a statement failed.
+    bool write(QDate jdatum, int jlfd);
+
+    // Starts an empty record of kind "Z".
+    void clear();
+    // The member or donor name as the dialog shows it.
+    QString disName() const;
+
+    // Hands out the split of the amount: i -2 the booking text, -1 the main
+    // account with its cost centre, 0..5 the split rows; anything else is
+    // empty. The split is recomputed first when the record has changed.
+    void aufteilung(bool cash, int i, long long amount, long long* cent, QString* konto, QString* text);
+
+public slots:
+    void accept() override;
+    void reject() override;
+
+protected slots:
+    void pDisName();
+    void pArtChg();
+
+private:
+    // What "&Abbruch" puts back: the record and the form as exec found them.
+    struct Stand {
+        int mid = 0;
+        QString midText;
+        QString gliederung;
+        QString quittung;
+        QString art;
+        long long proz[6] = {};
+        QString prozText[6];
+        QDate bezahltAlt;
+        QDate bezahltNeu;
+        bool midBuchung = false;
+        QString parameter[12];
+        double bankGebuehr = 0;
+    };
+
+    QDoubleSpinBox* pProzBox();
+    void pFelder();
+    void pBeitrDat();
+    QString pVariablen(long long amount, QString text);
+    void pAufteilen(bool cash, long long amount);
+
+    Stand pStand();
+    void pStandSetzen(const Stand& s);
+    QString* pParameter(int i);
+
+    // The member field and the unit button, reached only through these.
+    int feldMid() const;
+    QString feldKey() const;
+    void setFeldMid(const QString& text);
+    QString feldGliederung() const;
+    void setFeldGliederung(const QString& kurzname);
+
+    static int artIndex(const QString& code);
+    static QString artCode(int index);
+
+    // Widgets
+    WMitglied* wMitglied;
+    QComboBox* wArt;
+    WGliederung* wGliederung;
+    QDateEdit* wQuittung;
+    QDateEdit* wBezahltAlt;
+    QDateEdit* wBezahltNeu;
+    QPushButton* wSpeichern;
+    QPushButton* wAbbruch;
+    QDoubleSpinBox* wProz[6];  // international, federal, state, district, county, local
+    QDoubleSpinBox* wBankGeb;
+    QLabel* wName;
+
+    // The record
+    long long anteil[6];
+    QString anteilKonto[6];
+    QString anteilKost[6];
+    QString midText;
+    QString gliederung;
+    QString prozText[6];
+    QString quittung;
+    QString art;
+    int mid = 0;
+    int ebeneSelbst = 0;
+    int artGelesen = -1;
+    long long proz[6];
+    long long betrag = 0;
+    QDate bezahltAlt;
+    QDate bezahltNeu;
+    bool neuBerechnen = true;
+    bool midBuchung = false;
+    bool bezahltRechnen = true;
+    bool bezahltPflegen = true;
+    QString kost;
+    QString konto;
+    QString hauptKonto;
+    QString buText;
+    QString kontokasse, kontobank, kontoanonkasse, kontoanonbank, kontojurkasse, kontojurbank;
+    QString kostkasse, kostbank, kostanonkasse, kostanonbank, kostjurkasse, kostjurbank;
+
+    Stand kopie;
+    bool kopieGueltig = false;
+};
+
+#endif

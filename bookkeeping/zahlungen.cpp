@@ -1,0 +1,244 @@
+#include "bookkeeping/zahlungen.h"
+
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "bookkeeping/buchungsfelder.h"
+#include "core/util.h"
+#include "widgets/wkonto.h"
+
+namespace {
+
+using Buchungsfelder::cent;
+using Buchungsfelder::sqlText;
+
+QString sqlGross(const QString& s)
+{
+    return sqlText(s).toUpper();
+}
+
+QPushButton* knopf(const QString& text, QWidget* parent)
+{
+    QPushButton* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+Zahlungen::Zahlungen(QWidget* parent)
+    : QDialog(parent)
+    , spende(nullptr)
+{
+    QGridLayout* grid = new QGridLayout;
+
+    QLabel* kontoText = new QLabel(this);
+    konto = new WKonto(kontoText, true, this);
+    grid->addWidget(new QLabel("Konto", this), 1, 1);
+    grid->addWidget(konto, 1, 2);
+    grid->addWidget(kontoText, 1, 3, 1, 5);
+
+    datum = Buchungsfelder::datum(this);
+    grid->addWidget(new QLabel("Datum", this), 2, 1);
+    grid->addWidget(datum, 2, 2);
+
+    betrag = Buchungsfelder::betrag(this);
+    QPushButton* spenden = knopf("S&penden", this);
+    spenden->setFixedSize(spenden->sizeHint());
+    spenderName = new QLabel(this);
+    grid->addWidget(new QLabel("Betrag", this), 3, 1);
+    grid->addWidget(betrag, 3, 2);
+    grid->addWidget(spenden, 3, 3);
+    grid->addWidget(spenderName, 3, 4, 1, 4);
+
+    text = Buchungsfelder::zeile(this, 850);
+    grid->addWidget(new QLabel("Text", this), 4, 1);
+    grid->addWidget(text, 4, 2, 1, 6);
+
+    kost = Buchungsfelder::zeile(this, 200);
+    beschluss = Buchungsfelder::zeile(this, 200);
+    beleg = Buchungsfelder::zeile(this, 100);
+    grid->addWidget(new QLabel("Kostenstelle", this), 5, 1);
+    grid->addWidget(kost, 5, 2);
+    grid->addWidget(new QLabel("Beschluss", this), 5, 3);
+    grid->addWidget(beschluss, 5, 4);
+    grid->addWidget(new QLabel("Beleg", this), 5, 5);
+    grid->addWidget(beleg, 5, 6);
+
+    QLabel* gegenkontoText = new QLabel(this);
+    gegenkonto = new WKonto(gegenkontoText, true, this);
+    grid->addWidget(new QLabel("Gegenkonto:", this), 6, 1);
+    grid->addWidget(gegenkonto, 6, 2);
+    grid->addWidget(gegenkontoText, 6, 3, 1, 5);
+
+    grid->addWidget(new QLabel("Aufteilung", this), 7, 1);
+    grid->addWidget(new QLabel("Kostenstelle", this), 7, 2);
+    grid->addWidget(new QLabel("Konto", this), 7, 3);
+    for (int i = 0; i < 6; ++i) {
+        Zeile& z = zeilen[i];
+        QLabel* zeilenText = new QLabel(this);
+        z.betrag = Buchungsfelder::betrag(this);
+        z.kost = Buchungsfelder::zeile(this, 200);
+        z.konto = new WKonto(zeilenText, true, this);
+        grid->addWidget(z.betrag, 8 + i, 1);
+        grid->addWidget(z.kost, 8 + i, 2);
+        grid->addWidget(z.konto, 8 + i, 3);
+        grid->addWidget(zeilenText, 8 + i, 4, 1, 4);
+        z.betrag->setObjectName(QString("zeile%1Betrag").arg(i));
+        z.kost->setObjectName(QString("zeile%1Kost").arg(i));
+        z.konto->setObjectName(QString("zeile%1Konto").arg(i));
+    }
+    grid->setColumnStretch(7, 1);
+
+    QPushButton* speichern = knopf("&Speichern", this);
+    QPushButton* abbruch = knopf("&Abbruch", this);
+    QHBoxLayout* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(speichern);
+    knoepfe->addWidget(abbruch);
+    knoepfe->addStretch(1);
+
+    QVBoxLayout* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(knoepfe);
+    setWindowTitle("Bank/Kasse");
+
+    // Names for the tests that drive the dialog.
+    konto->setObjectName("konto");
+    datum->setObjectName("datum");
+    betrag->setObjectName("betrag");
+    spenderName->setObjectName("spenderName");
+    text->setObjectName("text");
+    kost->setObjectName("kost");
+    beschluss->setObjectName("beschluss");
+    beleg->setObjectName("beleg");
+    gegenkonto->setObjectName("gegenkonto");
+
+    connect(spenden, &QPushButton::clicked, this, &Zahlungen::pSpende);
+    connect(speichern, &QPushButton::clicked, this, &Zahlungen::pWrite);
+    connect(abbruch, &QPushButton::clicked, this, &Zahlungen::reject);
+}
+
+bool Zahlungen::istKasse(const QString& konto)
+{
+    return konto >= QLatin1String("1000") && konto <= QLatin1String("1099");
+}
+
+void Zahlungen::pSpende()
+{
+    const bool kasse = istKasse(sqlGross(konto->text()));
+    const long long betragCent = cent(betrag);
+    if (spende.exec(betragCent) != 1)
+        return;
+    spenderName->setText(spende.disName());
+
+    long long anteil = 0;
+    QString kto;
+    QString txt;
+    for (int i = 0; i < 6; ++i) {
+        spende.aufteilung(kasse, i, betragCent, &anteil, &kto, &txt);
+        zeilen[i].konto->setText(kto);
+        zeilen[i].kost->setText(txt);
+        zeilen[i].betrag->setValue(anteil / 100.0);
+    }
+    spende.aufteilung(kasse, -1, betragCent, &anteil, &kto, &txt);
+    gegenkonto->setText(kto);
+    kost->setText(txt);
+    spende.aufteilung(kasse, -2, betragCent, &anteil, &kto, &txt);
+    text->setText(txt);
+}
+
+void Zahlungen::pWrite()
+{
+    const QString kontoS = sqlGross(konto->text());
+    const QString gegenkontoS = sqlGross(gegenkonto->text());
+    const QString textS = sqlText(text->text());
+    const QString kostS = sqlText(kost->text());
+    const QString beschlussS = sqlGross(beschluss->text());
+    const QString belegS = sqlGross(beleg->text());
+    const long long betragCent = cent(betrag);
+    const QDate tag = datum->date();
+
+    QWidget* fehlt = nullptr;
+    if (kontoS.length() < 2)
+        fehlt = konto;
+    else if (betragCent == 0)
+        fehlt = betrag;
+    else if (textS.isEmpty())
+        fehlt = text;
+    else if (kostS.isEmpty())
+        fehlt = kost;
+    else if (gegenkontoS.length() < 2)
+        fehlt = gegenkonto;
+    for (int i = 0; i < 6 && !fehlt; ++i) {
+        const Zeile& z = zeilen[i];
+        if (cent(z.betrag) == 0)
+            continue;
+        if (z.konto->text().simplified().length() < 2)
+            fehlt = z.konto;
+        else if (z.kost->text().simplified().isEmpty())
+            z.kost->setText(kostS);
+    }
+    if (fehlt) {
+        fehlt->setFocus();
+        return;
+    }
+
+    const int lfd = UtilBuch(tag, 0, kostS, belegS, textS, betragCent, kontoS, gegenkontoS,
+                             beschlussS, QString());
+    if (lfd < 1) {
+        QMessageBox::critical(this, "Journal", "Fehler beim Generieren der Nummer", QMessageBox::Ok);
+        return;
+    }
+    const bool spendeGespeichert = spende.write(tag, lfd);
+
+    // Every row is booked on its own; a row that fails does not stop the
+    // others, and the treasurer is told afterwards what to book by hand.
+    QStringList nichtGebucht;
+    for (const Zeile& z : zeilen) {
+        const long long zeilenCent = cent(z.betrag);
+        if (zeilenCent == 0)
+            continue;
+        const QString zeilenKonto = sqlGross(z.konto->text());
+        const QString zeilenKost = sqlGross(z.kost->text());
+        if (UtilBuch(tag, 0, zeilenKost, QString(), textS, zeilenCent, gegenkontoS, zeilenKonto,
+                     QString(), QString())
+            < 1)
+            nichtGebucht << QString("%1 EUR, Konto %2, Kostenstelle %3")
+                                .arg(QLocale().toString(zeilenCent / 100.0, 'f', 2), zeilenKonto,
+                                     zeilenKost);
+    }
+    QStringList fehler;
+    if (!nichtGebucht.isEmpty())
+        fehler << "Fehler beim Generieren der Nummer" << nichtGebucht;
+    if (!spendeGespeichert)
+        fehler << "Fehler beim Speichern der Spende"
+               << QString("Buchung %1 Nr. %2").arg(tag.toString("dd.MM.yyyy")).arg(lfd);
+    if (!fehler.isEmpty())
+        QMessageBox::critical(this, "Journal", fehler.join('\n'), QMessageBox::Ok);
+    leeren();
+}
+
+// Empties the form for the next payment; account and date stay.
+void Zahlungen::leeren()
+{
+    betrag->setValue(0);
+    for (QLineEdit* e : {text, kost, beschluss, beleg})
+        e->clear();
+    gegenkonto->setText(QString());
+    for (const Zeile& z : zeilen) {
+        z.betrag->setValue(0);
+        z.kost->clear();
+        z.konto->setText(QString());
+    }
+    spende.clear();
+    spenderName->clear();
+    datum->setFocus();
+}

@@ -1,0 +1,107 @@
+#include "core/blzdatei.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+// A record line reaches at least to the end of the check-digit method.
+const int mindestLaenge = 152;
+
+// The wait cursor for as long as the object lives.
+struct WarteCursor {
+    WarteCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WarteCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+enum class Ergebnis { Fertig, KeineDaten, Lesefehler, Schreibfehler };
+
+bool sende(const QString& sql)
+{
+    QSqlQuery q;
+    return q.exec(sql);
+}
+
+// Reads every record line into the table within one transaction; on any
+// failure, and for a file without records, the old rows stay.
+Ergebnis einlesen(QFile& datei)
+{
+    QTextStream stream(&datei);
+    stream.setEncoding(QStringConverter::Latin1);
+
+    if (!sende("BEGIN TRANSACTION"))
+        return Ergebnis::Schreibfehler;
+    Ergebnis ergebnis = Ergebnis::Fertig;
+    int saetze = 0;
+    QSqlQuery insert;
+    if (!sende("DELETE FROM blzdatei")
+        || !insert.prepare("INSERT INTO blzdatei (land,blz,name,pruefart,bic) VALUES ('D',?,?,?,?)")) {
+        ergebnis = Ergebnis::Schreibfehler;
+    }
+    QString zeile;
+    while (ergebnis == Ergebnis::Fertig && stream.readLineInto(&zeile)) {
+        if (zeile.length() < mindestLaenge)
+            continue;
+        // The fields are stored exactly as they stand, padding included.
+        insert.addBindValue(zeile.mid(0, 8));
+        insert.addBindValue(zeile.mid(107, 27));
+        insert.addBindValue(zeile.mid(150, 2));
+        insert.addBindValue(zeile.mid(139, 11));
+        if (!insert.exec() || insert.numRowsAffected() != 1)
+            ergebnis = Ergebnis::Schreibfehler;
+        ++saetze;
+    }
+    if (ergebnis == Ergebnis::Fertig && datei.error() != QFileDevice::NoError)
+        ergebnis = Ergebnis::Lesefehler;
+    if (ergebnis == Ergebnis::Fertig && saetze == 0)
+        ergebnis = Ergebnis::KeineDaten;
+    insert.finish();
+    if (ergebnis == Ergebnis::Fertig && !sende("COMMIT TRANSACTION"))
+        ergebnis = Ergebnis::Schreibfehler;
+    if (ergebnis != Ergebnis::Fertig)
+        sende("ROLLBACK TRANSACTION");
+    return ergebnis;
+}
+
+}  // namespace
+
+void BlzDateiLesen(QWidget* hauptfenster)
+{
+    const QString name = QFileDialog::getOpenFileName(hauptfenster, "Bankleitzahlendatei", QString(), QString(),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    if (name.isEmpty())
+        return;
+
+    QFile datei(name);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        QMessageBox::critical(nullptr, "Bankleitzahlendatei", datei.errorString());
+        return;
+    }
+
+    Ergebnis ergebnis;
+    {
+        WarteCursor warten;
+        ergebnis = einlesen(datei);
+    }
+    const QString lesefehler = datei.errorString();
+    datei.close();
+
+    switch (ergebnis) {
+    case Ergebnis::Fertig:
+        QMessageBox::information(hauptfenster, "BLZ Datei", "Fertig", QMessageBox::Ok);
+        break;
+    case Ergebnis::KeineDaten:
+        QMessageBox::critical(nullptr, "Bankleitzahlendatei", "Keine Datensätze in der Datei");
+        break;
+    case Ergebnis::Lesefehler:
+        QMessageBox::critical(nullptr, "Bankleitzahlendatei", lesefehler);
+        break;
+    case Ergebnis::Schreibfehler:
+        QMessageBox::critical(nullptr, "Bankleitzahlendatei", "Fehler beim Speichern");
+        break;
+    }
+}

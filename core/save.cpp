@@ -1,0 +1,184 @@
+#include "core/save.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstdlib>
+
+namespace {
+
+std::function<void(int)> ersatzEnde;
+
+void programmEnde(int code)
+{
+    if (ersatzEnde)
+        ersatzEnde(code);
+    else
+        std::exit(code);
+}
+
+// Runs the prepared file dialog; the chosen file, or empty when cancelled.
+QString gewaehlteDatei(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+// True when both names lead to the same file: the same absolute path, or
+// for existing files the same file behind links.
+bool selbeDatei(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.absoluteFilePath() == fb.absoluteFilePath())
+        return true;
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// Opens the default connection again on its file. SQLite would create a
+// missing file, which would hide the loss behind an empty database, so a
+// missing file counts as failure.
+void wiederOeffnen(QSqlDatabase& db)
+{
+    if (QFileInfo(db.databaseName()).isFile() && db.open())
+        return;
+    QMessageBox::critical(nullptr, "Datensicherung",
+                          "Datenbank nicht mehr ansprechbar! Manuelles eingreifen erforderlich!");
+    programmEnde(1);
+}
+
+}  // namespace
+
+void SaveEndeErsetzen(std::function<void(int)> ende)
+{
+    ersatzEnde = std::move(ende);
+}
+
+bool SaveKopieren(const QString& quelle, const QString& ziel)
+{
+    QFile ein(quelle);
+    if (!ein.open(QIODevice::ReadOnly))
+        return false;
+    // QSaveFile writes into a new file in the target's directory and
+    // renames it over the target on commit; without commit it is removed.
+    QSaveFile aus(ziel);
+    if (!aus.open(QIODevice::WriteOnly))
+        return false;
+    qint64 kopiert = 0;
+    while (true) {
+        const QByteArray block = ein.read(1 << 20);
+        if (block.isEmpty())
+            break;
+        if (aus.write(block) != block.size()) {
+            aus.cancelWriting();
+            return false;
+        }
+        kopiert += block.size();
+    }
+    if (ein.error() != QFileDevice::NoError || kopiert != ein.size()) {
+        aus.cancelWriting();
+        return false;
+    }
+    return aus.commit();
+}
+
+void _SaveDirParam(QFileDialog* dialog, bool store)
+{
+    if (!store) {
+        QSqlQuery q;
+        if (q.exec("SELECT wert FROM parameter WHERE key='Save/Directory'") && q.next())
+            dialog->setDirectory(q.value(0).toString());
+        dialog->setDefaultSuffix("sav");
+        const QStringList filter = QString("Save file (*.sav),Any files (*)").split(',');
+        dialog->setNameFilters(filter);
+        dialog->selectNameFilter(filter.first());
+        return;
+    }
+
+    // The path is stored unchanged, apostrophes included.
+    const QString pfad = dialog->directory().absolutePath();
+    QSqlQuery q;
+    q.prepare("UPDATE parameter SET wert=? WHERE key='Save/Directory'");
+    q.addBindValue(pfad);
+    if (q.exec() && q.numRowsAffected() >= 1)
+        return;
+    q.prepare("INSERT INTO parameter (key,wert) VALUES ('Save/Directory',?)");
+    q.addBindValue(pfad);
+    q.exec();
+}
+
+void SaveSave()
+{
+    QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    const QString datei = db.databaseName();
+
+    QFileDialog dialog(nullptr, QString(), QString(), QString());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    _SaveDirParam(&dialog, false);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(QFileInfo(datei).fileName() + "." + QDate::currentDate().toString("yyyy-MM-dd") + ".sav");
+
+    const QString ziel = gewaehlteDatei(dialog);
+    if (ziel.isEmpty())
+        return;
+    if (selbeDatei(ziel, datei)) {
+        QMessageBox::critical(nullptr, "Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
+        return;
+    }
+    _SaveDirParam(&dialog, true);
+
+    db.close();
+    // An existing backup of that name stays until the new one is complete.
+    if (SaveKopieren(datei, ziel))
+        QMessageBox::information(nullptr, "Datensicherung", "Fertig");
+    else
+        QMessageBox::critical(nullptr, "Datensicherung", "Fehler beim Kopieren");
+    wiederOeffnen(db);
+}
+
+void SaveRestore()
+{
+    QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    const QString datei = db.databaseName();
+
+    QFileDialog dialog(nullptr, QString(), QString(), QString());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    _SaveDirParam(&dialog, false);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+
+    const QString quelle = gewaehlteDatei(dialog);
+    if (quelle.isEmpty())
+        return;
+    if (selbeDatei(quelle, datei)) {
+        QMessageBox::critical(nullptr, "Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
+        return;
+    }
+    _SaveDirParam(&dialog, true);
+
+    if (QMessageBox::question(nullptr, "Datensicherung",
+                              "Achtung: Durch die Wiederherstellung werden\n"
+                              "alle bestehenden Daten unwiederruflich überschrieben!\n"
+                              "Daten aus der Sicherung wiederherstellen?",
+                              QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+
+    db.close();
+    // The database file keeps its contents until the complete copy
+    // replaces it.
+    if (SaveKopieren(quelle, datei))
+        QMessageBox::information(nullptr, "Datenwiederherstellung", "Fertig");
+    else
+        QMessageBox::critical(nullptr, "Datenwiederherstellung", "Fehler beim Kopieren");
+    wiederOeffnen(db);
+}

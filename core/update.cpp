@@ -1,0 +1,131 @@
+#include "core/update.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace {
+
+std::function<int(const QByteArray&)> ersatzShell;
+QString ersatzProgramm;
+
+int ausfuehren(const QString& befehl)
+{
+    // The shell gets the text in the system's encoding, as file names are.
+    const QByteArray text = QFile::encodeName(befehl);
+    return ersatzShell ? ersatzShell(text) : UpdateShell(text);
+}
+
+// The text for a double-quoted word of the shell: only \ " $ and ` keep
+// a meaning there, so each gets a backslash.
+QString inDoppelQuotes(const QString& text)
+{
+    QString aus;
+    for (const QChar c : text) {
+        if (c == '\\' || c == '"' || c == '$' || c == '`')
+            aus += '\\';
+        aus += c;
+    }
+    return '"' + aus + '"';
+}
+
+// Creates the working directory atomically, for the owner only.
+QString arbeitsverzeichnis()
+{
+    QByteArray muster = QFile::encodeName(QDir::tempPath() + "/VEMOXXXXXX");
+    if (!::mkdtemp(muster.data()))
+        return QString();
+    return QFile::decodeName(muster);
+}
+
+// True when `a` holds a regular file with exactly the bytes of `b`.
+bool gleicherInhalt(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (true) {
+        const QByteArray ba = fa.read(1 << 16);
+        const QByteArray bb = fb.read(1 << 16);
+        if (ba != bb)
+            return false;
+        if (ba.isEmpty())
+            return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
+    }
+}
+
+}  // namespace
+
+QString ShellWort(const QString& text)
+{
+    QString wort = text;
+    wort.replace('\'', "'\\''");
+    return '\'' + wort + '\'';
+}
+
+int UpdateShell(const QByteArray& befehl)
+{
+    const int status = std::system(befehl.constData());
+    if (status == -1 || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+void UpdateShellErsetzen(std::function<int(const QByteArray&)> shell)
+{
+    ersatzShell = std::move(shell);
+}
+
+void UpdateProgrammErsetzen(const QString& pfad)
+{
+    ersatzProgramm = pfad;
+}
+
+void ProgrammUpdate(QWidget* hauptfenster)
+{
+    const QString programm =
+        ersatzProgramm.isEmpty() ? QCoreApplication::applicationFilePath() : ersatzProgramm;
+
+    const QString archiv = QFileDialog::getOpenFileName(hauptfenster, "Neue Programmversion", QString(),
+                                                        QString(), nullptr, QFileDialog::DontUseNativeDialog);
+    if (archiv.isEmpty())
+        return;
+
+    const QString verzeichnis = arbeitsverzeichnis();
+    if (verzeichnis.isEmpty())
+        return;
+    const QString neu = verzeichnis + "/vemo";
+
+    // Unpacks only when the directory was entered; a broken archive counts
+    // as no program, even when part of it came out.
+    const int entpackt = ausfuehren("cd " + ShellWort(verzeichnis) + " && cat " + ShellWort(archiv)
+                                    + " | tar xf - .");
+    const QFileInfo neuInfo(neu);
+    if (entpackt != 0 || neuInfo.isSymLink() || !neuInfo.isFile()) {
+        QMessageBox::critical(hauptfenster, "Neue Programmversion", "Ungültige Datei", QMessageBox::Ok);
+        return;
+    }
+
+    const QString p = ShellWort(programm);
+    ausfuehren("xterm -e "
+               + inDoppelQuotes("sudo mv " + p + " " + ShellWort(programm + ".bak") + " && sudo cp "
+                                + ShellWort(neu) + " " + p + " && sudo chmod 755 " + p
+                                + " && sudo chown root.root " + p));
+
+    // The terminal does not pass on how the commands in it ended: the
+    // installed file tells.
+    if (!gleicherInhalt(programm, neu) || !QFileInfo(programm).isExecutable()) {
+        QMessageBox::critical(hauptfenster, "Neue Programmversion", "Programm wurde nicht aktualisiert",
+                              QMessageBox::Ok);
+        return;
+    }
+    ausfuehren("rm -r " + ShellWort(verzeichnis));
+    QMessageBox::information(hauptfenster, "Neue Programmverision",
+                             "Programm ist aktualisiert. Bitte beenden und neu starten", QMessageBox::Ok);
+}

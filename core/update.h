@@ -1,0 +1,30 @@
+#ifndef VEMO_UPDATE_H
+#define VEMO_UPDATE_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Installs a new program file from an update archive that the user picks:
+// unpacks it into a new private directory and copies its "vemo" over the
+// running program with administrator rights, asked for in a terminal.
+void ProgrammUpdate(QWidget* hauptfenster);
+
+// A text as one word for the shell, whatever characters it holds.
+QString ShellWort(const QString& text);
+
+// Runs one command text with sh and returns its exit status (-1 when it
+// did not run to an end).
+int UpdateShell(const QByteArray& befehl);
+
+// Replaces the runner of the update's commands (tests watch the commands
+// through it). An empty function restores UpdateShell.
+void UpdateShellErsetzen(std::function<int(const QByteArray&)> shell);
+// Installs over another file than the running program (tests). An empty
+// path restores the running program's own.
+void UpdateProgrammErsetzen(const QString& pfad);
+
+#endif

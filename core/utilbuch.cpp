@@ -1,0 +1,105 @@
+#include "core/util.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <limits>
+
+namespace {
+
+const int lfdMax = 9999;
+const int insertVersuche = 10;
+
+// An accrual account is only recognised when one is configured: an empty
+// setting must not turn bookings on an empty account into accruals.
+bool istAbgrenzung(const QString& konto)
+{
+    const QString aktiv = UtilAbgrAktiv();
+    const QString passiv = UtilAbgrPassiv();
+    return (!aktiv.isEmpty() && konto == aktiv) || (!passiv.isEmpty() && konto == passiv);
+}
+
+// Runs a statement that must add exactly one row.
+bool einfuegen(QSqlQuery& q, const QString& sql)
+{
+    return q.exec(sql) && q.numRowsAffected() == 1;
+}
+
+int abbrechen(QSqlQuery& q)
+{
+    q.exec("ROLLBACK TRANSACTION");
+    return -1;
+}
+
+}  // namespace
+
+int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, long long cent, QString konto,
+             QString gegenkonto, QString beschluss, QString art)
+{
+    const QString erfasst = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+
+    art = art.simplified();
+    if (art.isEmpty() && (istAbgrenzung(konto) || istAbgrenzung(gegenkonto)))
+        art = "A";
+
+    const QString konto1 = konto.simplified().toUpper();
+    const QString konto2 = gegenkonto.simplified().toUpper();
+    // A booking needs both accounts, a real date and an amount whose
+    // negation exists; anything else is refused before a statement is sent.
+    if (konto1.isEmpty() || konto2.isEmpty() || !datum.isValid()
+        || cent == std::numeric_limits<long long>::min())
+        return -1;
+
+    const QString d = datum.toString("yyyy-MM-dd");
+    kost = kost.simplified();
+    beleg = beleg.simplified();
+    butext = butext.simplified();
+    beschluss = beschluss.simplified();
+
+    QSqlQuery q;
+    QString nr;
+    if (lfd >= 1) {
+        nr = QString::number(lfd);
+        if (!q.exec("SELECT lfd,art FROM journdat WHERE datum='" + d + "' AND lfd='" + nr + "' LIMIT 1") || !q.next())
+            return -1;
+        if (art.isEmpty())
+            art = q.value(1).toString();
+        if (!q.exec("BEGIN TRANSACTION"))
+            return -1;
+        if (!q.exec("UPDATE journdat SET beleg='" + beleg + "',kost='" + kost + "',butext='" + butext + "',art='" + art
+                    + "',beschluss='" + beschluss + "' WHERE datum='" + d + "' AND lfd='" + nr + "'"))
+            return abbrechen(q);
+    } else {
+        for (int versuch = 1;; ++versuch) {
+            int neu = 1;
+            if (q.exec("SELECT lfd FROM journdat WHERE datum='" + d + "' ORDER BY datum DESC,lfd DESC LIMIT 1")
+                && q.next())
+                neu = q.value(0).toInt() + 1;
+            if (neu > lfdMax)
+                return -1;
+            nr = QString::number(neu);
+            // A failed BEGIN means a transaction is already open: it is not ours to end.
+            if (!q.exec("BEGIN TRANSACTION"))
+                return -1;
+            if (einfuegen(q, "INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) VALUES('"
+                                 + d + "','" + nr + "','" + kost + "','" + beleg + "','0','" + butext + "','"
+                                 + erfasst + "','" + art + "','" + beschluss + "')"))
+                break;
+            // The number may have been taken meanwhile by another writer of
+            // the file: read the last number again.
+            abbrechen(q);
+            if (versuch >= insertVersuche)
+                return -1;
+        }
+    }
+
+    if (!q.exec("DELETE FROM kgkto WHERE datum='" + d + "' AND lfd='" + nr + "'")
+        || !einfuegen(q, "INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES ('" + d + "','" + nr + "','1','"
+                             + konto1 + "','" + QString::number(cent) + "','0')")
+        || !einfuegen(q, "INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES ('" + d + "','" + nr + "','2','"
+                             + konto2 + "','" + QString::number(-cent) + "','0')")
+        || !q.exec("COMMIT TRANSACTION"))
+        return abbrechen(q);
+    return nr.toInt();
+}

@@ -1,0 +1,319 @@
+#include "masterdata/akkredlist.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include "core/util.h"
+#include "widgets/csvdatei.h"
+#include "widgets/wgliederung.h"
+
+namespace {
+
+// A text that is never NULL when bound to a statement: a value read back
+// from the database is stored again as the text it showed, and an empty
+// unit is the empty name.
+QString text(const QString& s)
+{
+    return s.isNull() ? QString("") : s;
+}
+
+QString text(const QVariant& v)
+{
+    return text(v.toString());
+}
+
+}  // namespace
+
+AkkredListe::AkkredListe(QWidget* parent)
+    : QDialog(parent)
+{
+    gliederung = new WGliederung(this);
+    bezahltBis = new QDateEdit(this);
+    zahlstatus = new QComboBox(this);
+    sortierung = new QComboBox(this);
+    csv = new CSVDatei(false, false, this);
+    exportKnopf = new QPushButton("&Export", this);
+    abbruch = new QPushButton("&Abbruch", this);
+
+    auto* grid = new QGridLayout;
+    setLayout(grid);
+    setWindowTitle("Akkreditierungsliste");
+
+    grid->addWidget(new QLabel("Gliederung", this), 1, 1);
+    grid->addWidget(gliederung, 1, 2, 1, 6);
+    gliederung->setText(UtilSelbst());
+
+    grid->addWidget(new QLabel("Bezahlt bis", this), 2, 1);
+    bezahltBis->setDisplayFormat("dd.MM.yyyy");
+    bezahltBis->setDate(QDate::currentDate());
+    bezahltBis->setFixedSize(bezahltBis->sizeHint());
+    grid->addWidget(bezahltBis, 2, 2);
+
+    grid->addWidget(new QLabel("Zahlstatus", this), 3, 1);
+    zahlstatus->addItems({"Alle Mitglieder", "Nur gezahlte Mitglieder", "Nur nicht gezahlte Mitglieder"});
+    zahlstatus->setCurrentIndex(0);
+    zahlstatus->setFixedSize(zahlstatus->sizeHint());
+    grid->addWidget(zahlstatus, 3, 2, 1, 2);
+
+    grid->addWidget(new QLabel("Sortierung", this), 4, 1);
+    sortierung->addItems({"Mitgliedsnummer", "Nachname", "Postleitzahl", "Gliederung/Mitgliedsnummer",
+                          "Gliederung/Nachname", "Gliederung/Postleitzahl"});
+    sortierung->setCurrentIndex(0);
+    sortierung->setFixedSize(sortierung->sizeHint());
+    grid->addWidget(sortierung, 4, 2, 1, 2);
+
+    const int zeile = csv->FuellLayout(grid, 5, 1);
+    exportKnopf->setAutoDefault(false);
+    abbruch->setAutoDefault(false);
+    grid->addWidget(exportKnopf, zeile, 1);
+    grid->addWidget(abbruch, zeile, 2);
+
+    connect(exportKnopf, &QPushButton::clicked, this, &AkkredListe::pExport);
+    connect(abbruch, &QPushButton::clicked, this, &AkkredListe::reject);
+}
+
+AkkredListe::~AkkredListe()
+{
+    delete gliederung;
+    delete bezahltBis;
+    delete zahlstatus;
+    delete sortierung;
+    delete csv;
+    delete exportKnopf;
+    delete abbruch;
+}
+
+bool AkkredListe::pFuellListe()
+{
+    const int z = zahlstatus->currentIndex();
+    const int s = sortierung->currentIndex();
+    const QDate d = bezahltBis->date();
+    const QDate d3 = d.addMonths(-3);
+    const QString dText = d.toString("yyyy-MM-dd");
+    const QString d3Text = d3.toString("yyyy-MM-dd");
+    bool ok = true;
+
+    QString bedingung;
+    if (z == 1)
+        bedingung = " AND bezahlt>=?";
+    else if (z == 2)
+        bedingung = " AND bezahlt<?";
+
+    // The chosen unit and every unit below it, breadth-first, each once
+    // (the parent links may form a cycle).
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    QStringList einheiten = {text(gliederung->text())};
+    q.prepare("SELECT namekurz FROM verband WHERE teilvon=?");
+    for (int i = 0; i < einheiten.size(); ++i) {
+        q.addBindValue(einheiten.at(i));
+        if (!q.exec())
+            ok = false;
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            if (!einheiten.contains(name))
+                einheiten.append(name);
+        }
+    }
+
+    // A table left behind by an earlier run must not lend its rows.
+    q.exec("DROP TABLE IF EXISTS zwiakkred");
+    if (!q.exec("CREATE TEMPORARY TABLE zwiakkred (sort1 text, sort2 text, mid int, name1 text, "
+                "name2 text, strasse text, plz text, ort text, land text, gliederung text, "
+                "wohngliederung text, bezahlt date, beitrag int64, zahlart char, "
+                "PRIMARY KEY (sort1 ASC, sort2 ASC, mid ASC))"))
+        return false;
+
+    QSqlQuery adresse;
+    adresse.setForwardOnly(true);
+    adresse.prepare("SELECT name1,name2,strasse,plz,ort,land FROM adresse WHERE art='M' AND key=? "
+                    "ORDER BY art,key LIMIT 1");
+    QSqlQuery einfuegen;
+    einfuegen.prepare("INSERT INTO zwiakkred (sort1,sort2,mid,name1,name2,strasse,plz,ort,land,"
+                      "gliederung,wohngliederung,bezahlt,beitrag,zahlart) "
+                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+
+    q.prepare("SELECT mid,bezahlt,beitrag,zahlart,wohngliederung FROM mitglied "
+              "WHERE gliederung=? AND austritt>? AND mid<1000000"
+              + bedingung);
+    for (const QString& u : einheiten) {
+        q.addBindValue(u);
+        q.addBindValue(dText);
+        if (z == 1 || z == 2)
+            q.addBindValue(d3Text);
+        if (!q.exec()) {
+            ok = false;
+            continue;
+        }
+        while (q.next()) {
+            const int mid = q.value(0).toInt();
+            const QString bezahlt = text(q.value(1));
+            const QDate bezahltDatum = QDate::fromString(bezahlt, "yyyy-MM-dd");
+            const QString zahlart =
+                bezahltDatum.isValid() && bezahltDatum >= d3 ? QString("X") : text(q.value(3));
+
+            adresse.addBindValue(QString::asprintf("%08i", mid));
+            if (!adresse.exec()) {
+                ok = false;
+                continue;
+            }
+            if (!adresse.next())
+                continue;
+            QStringList felder;
+            for (int i = 0; i < 6; ++i)
+                felder << text(adresse.value(i));
+            adresse.finish();
+            const QString& name1 = felder.at(0);
+            const QString& name2 = felder.at(1);
+            const QString& plz = felder.at(3);
+
+            QString sort1 = "X";
+            QString sort2 = "X";
+            switch (s) {
+            case 1:
+                sort1 = name1 + "," + name2;
+                break;
+            case 2:
+                sort1 = plz;
+                sort2 = name1 + "," + name2;
+                break;
+            case 3:
+                sort1 = u;
+                break;
+            case 4:
+                sort1 = u;
+                sort2 = name1 + "," + name2;
+                break;
+            case 5:
+                sort1 = u;
+                sort2 = plz + "," + name1 + "," + name2;
+                break;
+            default:
+                break;
+            }
+
+            einfuegen.addBindValue(sort1);
+            einfuegen.addBindValue(sort2);
+            einfuegen.addBindValue(QString::number(mid));
+            for (const QString& feld : felder)
+                einfuegen.addBindValue(feld);
+            einfuegen.addBindValue(u);
+            einfuegen.addBindValue(text(q.value(4)));
+            einfuegen.addBindValue(bezahlt);
+            einfuegen.addBindValue(text(q.value(2)));
+            einfuegen.addBindValue(zahlart);
+            if (!einfuegen.exec() || einfuegen.numRowsAffected() < 1)
+                ok = false;
+        }
+        if (q.lastError().isValid())
+            ok = false;
+    }
+    return ok;
+}
+
+QString AkkredListe::gliederungsFeld(QSqlQuery& teilvon, const QString& g, const QString& w,
+                                     bool* ok) const
+{
+    if (w.isEmpty() || w == g)
+        return g;
+    const QString t = gliederung->text();
+    // A unit met a second time closes a cycle that holds neither the
+    // member's unit nor the chosen one: as for a chain that ends there.
+    QSet<QString> gesehen;
+    QString u = w;
+    bool vermerk = false;
+    for (;;) {
+        if (u == g || u == t)
+            break;
+        if (gesehen.contains(u)) {
+            vermerk = true;
+            break;
+        }
+        gesehen.insert(u);
+        teilvon.addBindValue(u);
+        if (!teilvon.exec())
+            *ok = false;
+        if (!teilvon.next()) {
+            vermerk = true;
+            break;
+        }
+        u = teilvon.value(0).toString();
+        teilvon.finish();
+        if (u.isEmpty()) {
+            vermerk = true;
+            break;
+        }
+    }
+    return vermerk ? g + " (" + w + ")" : g;
+}
+
+void AkkredListe::pExport()
+{
+    if (!csv->isValid())
+        return;
+    bool ok = pFuellListe();
+
+    const QStringList kopf = {"MID", "Vorname", "Nachname", "Strasse", "PLZ", "Stadt",
+                              "Land", "Gliederung", "Bezahlt bis", "Beitrag", "Zahlart"};
+    for (int i = 0; i < kopf.size(); ++i)
+        csv->write(kopf.at(i), true, i == kopf.size() - 1);
+    csv->newLine();
+
+    const QLocale locale;
+    QSqlQuery teilvon;
+    teilvon.setForwardOnly(true);
+    teilvon.prepare("SELECT teilvon FROM verband WHERE namekurz=?");
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT mid,name1,name2,strasse,plz,ort,land,gliederung,bezahlt,beitrag,zahlart,"
+                "wohngliederung FROM zwiakkred ORDER BY sort1,sort2,mid"))
+        ok = false;
+    while (q.next()) {
+        csv->write(q.value(0).toString(), false, false);
+        for (int i : {2, 1, 3, 4, 5, 6})
+            csv->write(q.value(i).toString(), true, false);
+        csv->write(gliederungsFeld(teilvon, q.value(7).toString(), q.value(11).toString(), &ok), true,
+                   false);
+        const QString zahlart = q.value(10).toString();
+        if (zahlart == "X") {
+            csv->write(QString(), false, false);
+            csv->write(QString(), false, false);
+            csv->write(QString(), false, true);
+        } else {
+            const QDate bezahlt = QDate::fromString(q.value(8).toString(), "yyyy-MM-dd");
+            csv->write(bezahlt.isValid() ? bezahlt.toString("dd.MM.yyyy") : QString(), false, false);
+            csv->write(locale.toString(double(q.value(9).toLongLong()) / 100.0, 'f', 2), true, false);
+            const QString art = zahlart == "L"   ? "Lastschrift"
+                                : zahlart == "G" ? "! Lastschrift !"
+                                                 : "Vorkasse";
+            csv->write(art, true, true);
+        }
+        csv->newLine();
+    }
+    if (q.lastError().isValid())
+        ok = false;
+
+    if (!csv->closeFile())
+        ok = false;
+    q.finish();
+    teilvon.finish();
+    q.exec("DROP TABLE zwiakkred");
+
+    if (!ok) {
+        QMessageBox::critical(this, "Akkreditierungsliste", "Fehler beim Schreiben der Datei",
+                              QMessageBox::Ok);
+        return;
+    }
+    QMessageBox::information(this, "Akkreditierungsliste", "Fertig", QMessageBox::Ok);
+    accept();
+}

@@ -1,0 +1,847 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <memory>
+
+#include "bookkeeping/journal.h"
+#include "bookkeeping/spende.h"
+#include "core/start.h"
+#include "core/util.h"
+#include "core/vemomain.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+// The journal as the user sees it: its fields found by name, its buttons by
+// their captions.
+struct Form {
+    explicit Form(Journal* j)
+        : dlg(j)
+        , datum(j->findChild<QDateEdit*>("datum"))
+        , nummer(j->findChild<QLineEdit*>("nummer"))
+        , kost(j->findChild<QLineEdit*>("kost"))
+        , beleg(j->findChild<QLineEdit*>("beleg"))
+        , text(j->findChild<QLineEdit*>("text"))
+        , beschluss(j->findChild<QLineEdit*>("beschluss"))
+        , konto(j->findChild<QLineEdit*>("konto"))
+        , gegenkonto(j->findChild<QLineEdit*>("gegenkonto"))
+        , betrag(j->findChild<QDoubleSpinBox*>("betrag"))
+        , liste(j->findChild<QTableView*>("liste"))
+        , kontoText(j->findChild<QLabel*>("kontoText"))
+        , spendeName(j->findChild<QLabel*>("spendeName"))
+    {
+    }
+
+    QPushButton* knopf(const QString& caption) const
+    {
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == caption && b->window() == dlg)
+                return b;
+        return nullptr;
+    }
+    void klick(const QString& caption) const
+    {
+        QPushButton* b = knopf(caption);
+        QVERIFY2(b, qPrintable(caption));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Types a booking number and confirms it with Return.
+    void oeffne(const QString& n) const
+    {
+        nummer->clear();
+        QTest::keyClicks(nummer, n);
+        QTest::keyClick(nummer, Qt::Key_Return);
+    }
+    // Types a text; characters beyond ASCII, which QTest cannot type, are
+    // entered as an input method would.
+    static void tippe(QLineEdit* e, const QString& s)
+    {
+        e->clear();
+        for (const QChar c : s) {
+            if (c.unicode() < 128)
+                QTest::keyClick(e, c.toLatin1());
+            else
+                e->insert(QString(c));
+        }
+    }
+    void tippeBetrag(const QString& s) const
+    {
+        betrag->selectAll();
+        QTest::keyClicks(betrag, s);
+    }
+    // Fills a complete new booking.
+    void fuelle(const QString& t, const QString& k, const QString& kto, const QString& gkto,
+                const QString& betr) const
+    {
+        tippe(text, t);
+        tippe(kost, k);
+        tippe(konto, kto);
+        tippe(gegenkonto, gkto);
+        tippeBetrag(betr);
+    }
+    bool wahlModus() const { return nummer->isEnabled() && !text->isEnabled(); }
+    QString zelle(int row, int col) const { return liste->model()->index(row, col).data().toString(); }
+
+    Journal* dlg;
+    QDateEdit* datum;
+    QLineEdit* nummer;
+    QLineEdit* kost;
+    QLineEdit* beleg;
+    QLineEdit* text;
+    QLineEdit* beschluss;
+    QLineEdit* konto;
+    QLineEdit* gegenkonto;
+    QDoubleSpinBox* betrag;
+    QTableView* liste;
+    QLabel* kontoText;
+    QLabel* spendeName;
+};
+
+const QDate tag(2026, 3, 14);
+
+int buche(const QDate& d, const QString& text, long long cent, const QString& kto = "4711",
+          const QString& gkto = "1200")
+{
+    return UtilBuch(d, 0, "KST", "B1", text, cent, kto, gkto, "", "");
+}
+
+}  // namespace
+
+class TstJournal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void neueBuchung();
+    void betraege_data();
+    void betraege();
+    void aendern();
+    void lesenMitReturnOderTab_data();
+    void lesenMitReturnOderTab();
+    void lesenNachDatumswechsel();
+    void unbekannteNummer();
+    void nummerEingabe_data();
+    void nummerEingabe();
+    void pflichtfelder_data();
+    void pflichtfelder();
+    void nummernFehler();
+    void loeschen_data();
+    void loeschen();
+    void loeschenNeueBuchung();
+    void loeschenFehler_data();
+    void loeschenFehler();
+    void liste();
+    void listeWaehlen();
+    void ohneKontozeile();
+    void escapeUndSchliessen();
+    void einzelBuchung_data();
+    void einzelBuchung();
+    void einzelBuchungUnbekannt();
+    void mitgliedsbeitrag();
+    void spendeAbbrechen();
+    void spendeFehler();
+    void ausDemHauptfenster();
+
+private:
+    std::unique_ptr<TestDb> db;
+};
+
+void TstJournal::init()
+{
+    db = std::make_unique<TestDb>();
+    QVERIFY(db->isValid());
+    flag_db = 0;
+}
+
+void TstJournal::cleanup()
+{
+    db.reset();
+}
+
+void TstJournal::neueBuchung()
+{
+    Journal j;
+    Form f(&j);
+    j.show();
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    QVERIFY(f.wahlModus());
+    QCOMPARE(j.windowTitle(), QString("Journal"));
+    QCOMPARE(f.datum->date(), QDate::currentDate());
+    QCOMPARE(QApplication::focusWidget(), f.nummer);
+
+    f.datum->setDate(tag);
+    f.oeffne("0");
+    QVERIFY(!f.wahlModus());
+    QVERIFY(!f.datum->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), f.text);
+
+    f.fuelle("Miete  März", "verwaltung", "4711", "1200", "123,45");
+    Form::tippe(f.beleg, "R-17");
+    Form::tippe(f.beschluss, "V 3/26");
+    QCOMPARE(f.betrag->value(), 123.45);
+    f.klick("&Speichern");
+
+    QCOMPARE(db->rows("SELECT datum,lfd,kost,beleg,butext,beschluss,art,extlfd FROM journdat"),
+             QString("2026-03-14|1|verwaltung|R-17|Miete März|V 3/26||0"));
+    QCOMPARE(db->rows("SELECT kg,konto,cent FROM kgkto ORDER BY kg"), QString("1|4711|12345\n2|1200|-12345"));
+    QCOMPARE(db->count("SELECT * FROM spende"), 0);
+
+    // Back in selection mode on the booking's date, ready for the next one.
+    QVERIFY(f.wahlModus());
+    QCOMPARE(f.datum->date(), tag);
+    QCOMPARE(f.nummer->text(), QString());
+    QCOMPARE(f.text->text(), QString());
+    QCOMPARE(f.konto->text(), QString());
+    QCOMPARE(f.betrag->value(), 0.0);
+    QCOMPARE(QApplication::focusWidget(), f.nummer);
+    QCOMPARE(f.liste->model()->rowCount(), 1);
+    QCOMPARE(f.zelle(0, 0), QString("14.03.2026"));
+    QCOMPARE(f.zelle(0, 1), QString("1"));
+    QCOMPARE(f.zelle(0, 3), QString("Miete März"));
+    QCOMPARE(f.zelle(0, 6), QString("123.45"));
+
+    // The next booking of the day gets the next number.
+    f.oeffne("0");
+    f.fuelle("Porto", "VERWALTUNG", "4910", "1000", "2,5");
+    f.klick("&Speichern");
+    QCOMPARE(db->rows("SELECT lfd,butext FROM journdat ORDER BY lfd"), QString("1|Miete März\n2|Porto"));
+    QCOMPARE(db->value("SELECT cent FROM kgkto WHERE lfd=2 AND kg=1").toLongLong(), 250LL);
+}
+
+void TstJournal::betraege_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<long long>("cent");
+    QTest::addColumn<QString>("liste");
+
+    QTest::newRow("cents") << "0,07" << 7LL << "0.07";
+    QTest::newRow("negative") << "-50" << -5000LL << "-50.00";
+    QTest::newRow("rounding of the display") << "19,99" << 1999LL << "19.99";
+    QTest::newRow("largest") << "99999999,99" << 9999999999LL << "99999999.99";
+}
+
+// Amounts go into the books in exact cents and come back unchanged: a
+// booking that is opened and saved again keeps its amount.
+void TstJournal::betraege()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(long long, cent);
+    QFETCH(QString, liste);
+
+    Journal j;
+    Form f(&j);
+    f.datum->setDate(tag);
+    f.oeffne("0");
+    f.fuelle("Buchung", "KST", "4711", "1200", eingabe);
+    f.klick("&Speichern");
+    QCOMPARE(db->value("SELECT cent FROM kgkto WHERE kg=1").toLongLong(), cent);
+    QCOMPARE(db->value("SELECT cent FROM kgkto WHERE kg=2").toLongLong(), -cent);
+    QCOMPARE(f.zelle(0, 6), liste);
+
+    f.oeffne("1");
+    QCOMPARE(f.betrag->value(), cent / 100.0);
+    f.klick("&Speichern");
+    QCOMPARE(db->value("SELECT cent FROM kgkto WHERE kg=1").toLongLong(), cent);
+    QCOMPARE(db->count("SELECT * FROM journdat"), 1);
+}
+
+void TstJournal::aendern()
+{
+    QCOMPARE(buche(tag, "Alt", 12345), 1);
+    db->exec("UPDATE journdat SET erfasst='2026-03-14 08:00:00', art='' ");
+    db->exec("INSERT INTO spende (jdatum,jlfd,mid,art) VALUES ('2026-03-14',1,0,'G')");
+
+    Journal j;
+    Form f(&j);
+    j.show();
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    f.datum->setDate(tag);
+    f.oeffne("1");
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(f.text->text(), QString("Alt"));
+    QCOMPARE(f.kost->text(), QString("KST"));
+    QCOMPARE(f.beleg->text(), QString("B1"));
+    QCOMPARE(f.konto->text(), QString("4711"));
+    QCOMPARE(f.gegenkonto->text(), QString("1200"));
+    QCOMPARE(f.betrag->value(), 123.45);
+    // A complete booking waits on "&Abbruch".
+    QCOMPARE(QApplication::focusWidget(), f.knopf("&Abbruch"));
+
+    Form::tippe(f.text, "Neu");
+    Form::tippe(f.konto, "4712");
+    f.tippeBetrag("-7,5");
+    f.klick("&Speichern");
+
+    QCOMPARE(db->rows("SELECT lfd,butext,erfasst FROM journdat"), QString("1|Neu|2026-03-14 08:00:00"));
+    QCOMPARE(db->rows("SELECT kg,konto,cent FROM kgkto ORDER BY kg"), QString("1|4712|-750\n2|1200|750"));
+    // The record without a member is removed with the save.
+    QCOMPARE(db->count("SELECT * FROM spende"), 0);
+    QVERIFY(f.wahlModus());
+}
+
+void TstJournal::lesenMitReturnOderTab_data()
+{
+    QTest::addColumn<int>("taste");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+}
+
+void TstJournal::lesenMitReturnOderTab()
+{
+    QFETCH(int, taste);
+    buche(tag, "Erste", 100);
+    buche(tag, "Zweite", 200);
+
+    Journal j;
+    Form f(&j);
+    j.show();
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    f.datum->setDate(tag);
+    f.nummer->setFocus();
+    QTest::keyClicks(f.nummer, "2");
+    QTest::keyClick(f.nummer, Qt::Key(taste));
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(f.text->text(), QString("Zweite"));
+}
+
+// Leaving the number field reads the booking also when only the date was
+// changed since the number was typed.
+void TstJournal::lesenNachDatumswechsel()
+{
+    buche(tag, "März", 100);
+
+    Journal j;
+    Form f(&j);
+    j.show();
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    f.datum->setDate(tag.addDays(1));
+    f.oeffne("1");
+    QVERIFY(f.wahlModus());
+
+    f.datum->setDate(tag);
+    f.nummer->setFocus();
+    QTest::keyClick(f.nummer, Qt::Key_Tab);
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(f.text->text(), QString("März"));
+}
+
+void TstJournal::unbekannteNummer()
+{
+    buche(tag, "Eine", 100);
+    Journal j;
+    Form f(&j);
+    f.datum->setDate(tag.addDays(-1));
+    f.oeffne("1");
+    QVERIFY(f.wahlModus());
+    QCOMPARE(f.nummer->text(), QString("1"));
+    QCOMPARE(f.text->text(), QString());
+    QCOMPARE(f.datum->date(), tag.addDays(-1));
+}
+
+void TstJournal::nummerEingabe_data()
+{
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("feld");
+
+    QTest::newRow("0") << "0" << "0";
+    QTest::newRow("9999") << "9999" << "9999";
+    QTest::newRow("a fifth digit is refused") << "10000" << "1000";
+    QTest::newRow("no sign") << "-5" << "5";
+    QTest::newRow("no group separator") << "1.000" << "1000";
+    QTest::newRow("no letters") << "1a2" << "12";
+}
+
+// The number field takes 0 to 9999, as the user types it.
+void TstJournal::nummerEingabe()
+{
+    QFETCH(QString, getippt);
+    QFETCH(QString, feld);
+    Journal j;
+    Form f(&j);
+    QTest::keyClicks(f.nummer, getippt);
+    QCOMPARE(f.nummer->text(), feld);
+}
+
+void TstJournal::pflichtfelder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kost");
+    QTest::addColumn<QString>("konto");
+    QTest::addColumn<QString>("gegenkonto");
+    QTest::addColumn<QString>("betrag");
+    QTest::addColumn<QString>("fokus");
+
+    QTest::newRow("text") << "  " << "K" << "4711" << "1200" << "1" << "text";
+    QTest::newRow("cost centre") << "T" << "" << "4711" << "1200" << "1" << "kost";
+    QTest::newRow("account") << "T" << "K" << "" << "1200" << "1" << "konto";
+    QTest::newRow("unresolved search") << "T" << "K" << "MIETE" << "1200" << "1" << "konto";
+    QTest::newRow("one digit") << "T" << "K" << "4" << "1200" << "1" << "konto";
+    QTest::newRow("counter-account") << "T" << "K" << "4711" << "K?" << "1" << "gegenkonto";
+    QTest::newRow("amount") << "T" << "K" << "4711" << "1200" << "0" << "betrag";
+    QTest::newRow("first of several") << "" << "" << "" << "" << "0" << "text";
+}
+
+void TstJournal::pflichtfelder()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, kost);
+    QFETCH(QString, konto);
+    QFETCH(QString, gegenkonto);
+    QFETCH(QString, betrag);
+    QFETCH(QString, fokus);
+
+    Journal j;
+    Form f(&j);
+    j.show();
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    f.oeffne("0");
+    // Set directly: a search text in an account field would open its lookup
+    // when the field is left.
+    f.text->setText(text);
+    f.kost->setText(kost);
+    f.konto->setText(konto);
+    f.gegenkonto->setText(gegenkonto);
+    f.betrag->setValue(betrag.toDouble());
+    f.knopf("&Speichern")->click();
+
+    QCOMPARE(db->count("SELECT * FROM journdat"), 0);
+    QCOMPARE(db->count("SELECT * FROM kgkto"), 0);
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(QApplication::focusWidget()->objectName(), fokus);
+}
+
+// No number left for the date: the user is told, and keeps the form.
+void TstJournal::nummernFehler()
+{
+    db->exec("INSERT INTO journdat (datum,lfd,butext) VALUES ('2026-03-14',9999,'Letzte')");
+    Journal j;
+    Form f(&j);
+    f.datum->setDate(tag);
+    f.oeffne("0");
+    f.fuelle("Zu viel", "KST", "4711", "1200", "10");
+
+    ModalAnswerer answerer;
+    answerer.messageBox("Journal", "Fehler beim Generieren der Nummer");
+    f.klick("&Speichern");
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(db->count("SELECT * FROM journdat"), 1);
+    QCOMPARE(db->count("SELECT * FROM kgkto"), 0);
+    QCOMPARE(db->count("SELECT * FROM spende"), 0);
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(f.text->text(), QString("Zu viel"));
+    QCOMPARE(f.betrag->value(), 10.0);
+}
+
+void TstJournal::loeschen_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::addColumn<int>("buchungen");
+    QTest::newRow("Ok") << int(QMessageBox::Ok) << 1;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << 2;
+}
+
+void TstJournal::loeschen()
+{
+    QFETCH(int, antwort);
+    QFETCH(int, buchungen);
+    buche(tag, "Bleibt", 100);
+    buche(tag, "Weg", 200);
+    db->exec("INSERT INTO spende (jdatum,jlfd,mid,art) VALUES ('2026-03-14',2,1,'G'),('2026-03-14',1,1,'G')");
+
+    Journal j;
+    Form f(&j);
+    f.datum->setDate(tag);
+    f.oeffne("2");
+    ModalAnswerer answerer;
+    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::StandardButton(antwort));
+    f.klick("&Löschen");
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(db->count("SELECT * FROM journdat"), buchungen);
+    QCOMPARE(db->count("SELECT * FROM kgkto"), 2 * buchungen);
+    QCOMPARE(db->count("SELECT * FROM spende"), buchungen);
+    QCOMPARE(db->count("SELECT * FROM journdat WHERE lfd=1"), 1);
+    QCOMPARE(f.liste->model()->rowCount(), buchungen);
+    if (antwort == QMessageBox::Ok) {
+        QVERIFY(f.wahlModus());
+        QCOMPARE(db->count("SELECT * FROM spende WHERE jlfd=2"), 0);
+    } else {
+        QVERIFY(!f.wahlModus());
+        QCOMPARE(f.text->text(), QString("Weg"));
+    }
+}
+
+void TstJournal::loeschenNeueBuchung()
+{
+    Journal j;
+    Form f(&j);
+    f.oeffne("0");
+    Form::tippe(f.text, "Nie gespeichert");
+    ModalAnswerer answerer;  // expects no box at all
+    f.klick("&Löschen");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(f.wahlModus());
+    QCOMPARE(f.text->text(), QString());
+}
+
+void TstJournal::loeschenFehler_data()
+{
+    QTest::addColumn<QString>("falle");
+    // A line that cannot be removed.
+    QTest::newRow("DELETE") << "CREATE TRIGGER halt BEFORE DELETE ON kgkto WHEN OLD.lfd=1 BEGIN SELECT RAISE(ABORT,'x'); END";
+    // A deferred reference to the booking: the deletes pass, the COMMIT fails
+    // and would leave the transaction open.
+    QTest::newRow("COMMIT") << "PRAGMA foreign_keys=ON;\n"
+                               "CREATE TABLE beleg (datum TEXT, lfd INTEGER, FOREIGN KEY (datum,lfd) "
+                               "REFERENCES journdat (datum,lfd) DEFERRABLE INITIALLY DEFERRED);\n"
+                               "INSERT INTO beleg VALUES ('2026-03-14',1)";
+}
+
+// A delete that fails removes nothing, says so, keeps the booking open, and
+// leaves no transaction behind: the next booking is stored for good.
+void TstJournal::loeschenFehler()
+{
+    QFETCH(QString, falle);
+    buche(tag, "Bleibt", 100);
+    db->exec("INSERT INTO spende (jdatum,jlfd,mid,art) VALUES ('2026-03-14',1,1,'G')");
+    QVERIFY(db->exec(falle));
+
+    Journal j;
+    Form f(&j);
+    f.datum->setDate(tag);
+    f.oeffne("1");
+    ModalAnswerer answerer;
+    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok);
+    answerer.messageBox("Journal", "Fehler beim Löschen");
+    f.klick("&Löschen");
+    VERIFY_ANSWERED(answerer);
+
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(f.text->text(), QString("Bleibt"));
+    QCOMPARE(f.nummer->text(), QString("1"));
+
+    f.klick("&Abbruch");
+    f.oeffne("0");
+    f.fuelle("Danach", "KST", "4711", "1200", "1");
+    f.klick("&Speichern");
+    QCOMPARE(db->count("SELECT * FROM journdat"), 2);
+
+    db->reopen();
+    QCOMPARE(db->rows("SELECT lfd,butext FROM journdat ORDER BY lfd"), QString("1|Bleibt\n2|Danach"));
+    QCOMPARE(db->count("SELECT * FROM kgkto"), 4);
+    QCOMPARE(db->count("SELECT * FROM spende"), 1);
+}
+
+void TstJournal::liste()
+{
+    for (int i = 0; i < 4; ++i)
+        buche(tag.addDays(-1), QString("Vortag %1").arg(i + 1), 100 * (i + 1));
+    for (int i = 0; i < 8; ++i)
+        buche(tag, QString("Tag %1").arg(i + 1), 1000 + i, "4711", "1000");
+    db->exec("UPDATE journdat SET kost='K''S' WHERE lfd=8");
+
+    Journal j;
+    Form f(&j);
+    QAbstractItemModel* m = f.liste->model();
+    QCOMPARE(m->rowCount(), 10);
+    QCOMPARE(m->columnCount(), 7);
+    QStringList kopf;
+    for (int c = 0; c < 7; ++c)
+        kopf << m->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(kopf, QStringList({"Datum", "Nr", "Kostenst.", "Text", "Konto", "GKonto", "Betrag"}));
+    QStringList zeile;
+    for (int c = 0; c < 7; ++c)
+        zeile << f.zelle(0, c);
+    QCOMPARE(zeile, QStringList({"14.03.2026", "8", "K'S", "Tag 8", "4711", "1000", "10.07"}));
+    QCOMPARE(f.zelle(7, 1), QString("1"));
+    QCOMPARE(f.zelle(8, 0), QString("13.03.2026"));
+    QCOMPARE(f.zelle(8, 1), QString("4"));
+    QCOMPARE(f.zelle(9, 3), QString("Vortag 3"));
+    QCOMPARE(m->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(m->index(0, 6).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(!(m->flags(m->index(0, 3)) & Qt::ItemIsEditable));
+    QCOMPARE(f.liste->columnWidth(3), 410);
+}
+
+void TstJournal::listeWaehlen()
+{
+    buche(tag.addDays(-1), "Vortag", 100);
+    buche(tag, "Heute", 200);
+
+    Journal j;
+    Form f(&j);
+    j.show();
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    const QRect zelle = f.liste->visualRect(f.liste->model()->index(1, 3));
+    QTest::mouseClick(f.liste->viewport(), Qt::LeftButton, {}, zelle.center());
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(f.datum->date(), tag.addDays(-1));
+    QCOMPARE(f.nummer->text(), QString("1"));
+    QCOMPARE(f.text->text(), QString("Vortag"));
+
+    // In edit mode a click in the list does nothing.
+    const QRect andere = f.liste->visualRect(f.liste->model()->index(0, 3));
+    QTest::mouseClick(f.liste->viewport(), Qt::LeftButton, {}, andere.center());
+    QCOMPARE(f.text->text(), QString("Vortag"));
+    QCOMPARE(f.datum->date(), tag.addDays(-1));
+}
+
+void TstJournal::ohneKontozeile()
+{
+    buche(tag, "Halb", 500);
+    db->exec("DELETE FROM kgkto WHERE kg=1");
+    Journal j;
+    Form f(&j);
+    QCOMPARE(f.zelle(0, 3), QString("Halb"));
+    QCOMPARE(f.zelle(0, 4), QString());
+    QCOMPARE(f.zelle(0, 5), QString("1200"));
+    QCOMPARE(f.zelle(0, 6), QString());
+    f.datum->setDate(tag);
+    f.oeffne("1");
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(f.konto->text(), QString());
+    QCOMPARE(f.betrag->value(), 0.0);
+    QCOMPARE(f.gegenkonto->text(), QString("1200"));
+}
+
+void TstJournal::escapeUndSchliessen()
+{
+    buche(tag, "Eine", 100);
+    Journal j;
+    Form f(&j);
+    j.show();
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    f.datum->setDate(tag);
+    f.oeffne("1");
+    QTest::keyClick(&j, Qt::Key_Escape);
+    QVERIFY(j.isVisible());
+    QVERIFY(f.wahlModus());
+
+    f.oeffne("1");
+    j.close();
+    QVERIFY(j.isVisible());
+    QVERIFY(f.wahlModus());
+
+    QTest::keyClick(&j, Qt::Key_Escape);
+    QVERIFY(!j.isVisible());
+    QCOMPARE(j.result(), 0);
+    QCOMPARE(db->count("SELECT * FROM journdat"), 1);
+}
+
+void TstJournal::einzelBuchung_data()
+{
+    QTest::addColumn<QString>("aktion");
+    QTest::addColumn<int>("ergebnis");
+    QTest::addColumn<int>("buchungen");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("save") << "&Speichern" << 1 << 1 << "Geändert";
+    QTest::newRow("delete") << "&Löschen" << 1 << 0 << "";
+    QTest::newRow("cancel") << "&Abbruch" << 0 << 1 << "Konto";
+    QTest::newRow("Escape") << "Escape" << 0 << 1 << "Konto";
+    QTest::newRow("close") << "close" << 0 << 1 << "Konto";
+}
+
+// The account sheet opens the journal on one booking.
+void TstJournal::einzelBuchung()
+{
+    QFETCH(QString, aktion);
+    QFETCH(int, ergebnis);
+    QFETCH(int, buchungen);
+    QFETCH(QString, text);
+    buche(tag, "Konto", 100);
+    buche(tag, "Andere", 100);
+
+    Journal j;
+    ModalAnswerer answerer;
+    answerer.dialog<Journal>([aktion](Journal* d) {
+        Form f(d);
+        QVERIFY(!f.wahlModus());
+        QCOMPARE(f.text->text(), QString("Konto"));
+        if (aktion == "&Speichern")
+            Form::tippe(f.text, "Geändert");
+        if (aktion == "Escape")
+            QTest::keyClick(d, Qt::Key_Escape);
+        else if (aktion == "close")
+            d->close();
+        else
+            f.klick(aktion);
+    });
+    if (aktion == "&Löschen")
+        answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok);
+    QCOMPARE(j.exec(tag, 1), ergebnis);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->count("SELECT * FROM journdat WHERE lfd=1"), buchungen);
+    if (buchungen)
+        QCOMPARE(db->value("SELECT butext FROM journdat WHERE lfd=1").toString(), text);
+    QCOMPARE(db->count("SELECT * FROM journdat WHERE lfd=2"), 1);
+}
+
+void TstJournal::einzelBuchungUnbekannt()
+{
+    Journal j;
+    ModalAnswerer answerer;
+    answerer.dialog<Journal>([](Journal* d) {
+        Form f(d);
+        QVERIFY(f.wahlModus());
+        QCOMPARE(f.nummer->text(), QString("5"));
+        QCOMPARE(f.datum->date(), tag);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QCOMPARE(j.exec(tag, 5), 0);
+    VERIFY_ANSWERED(answerer);
+}
+
+// A membership fee booked in the journal carries its record and moves the
+// member's paid-until date; the record is read back with the booking.
+void TstJournal::mitgliedsbeitrag()
+{
+    db->exec("INSERT INTO mitglied (mid,gliederung,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) "
+             "VALUES (42,'OV','V',3600,'2010-01-01','2200-01-01','2025-12-31','R','2025-11-01');\n"
+             "INSERT INTO adresse (art,key,suchname,name1,name2,plz,ort) "
+             "VALUES ('M','00000042','MUSTERERIKA','Muster','Erika','04910','Lindenau')");
+
+    Journal j;
+    Form f(&j);
+    f.datum->setDate(tag);
+    f.oeffne("0");
+    f.fuelle("Beitrag 2026", "BEITRAG", "1200", "2000", "36");
+
+    ModalAnswerer answerer;
+    answerer.dialog<Spende>([](Spende* s) {
+        QLineEdit* mitglied = s->findChild<QLineEdit*>("mitglied");
+        QTest::keyClicks(mitglied, "42");
+        QTest::keyClick(mitglied, Qt::Key_Return);
+        s->findChild<QComboBox*>("art")->setCurrentIndex(4);
+        QCOMPARE(s->findChild<QDateEdit*>("bezahltNeu")->date(), QDate(2026, 12, 31));
+        QTest::mouseClick(s->findChild<QPushButton*>("speichern"), Qt::LeftButton);
+    });
+    f.klick("S&penden");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(f.spendeName->text().contains("Muster"));
+    f.klick("&Speichern");
+
+    QCOMPARE(db->rows("SELECT jdatum,jlfd,mid,art,sortname FROM spende"),
+             QString("2026-03-14|1|42|M|Muster, Erika, 00000042"));
+    QCOMPARE(db->rows("SELECT bezahlt,zahlstatus FROM mitglied WHERE mid=42"), QString("2026-12-31| "));
+    QVERIFY(f.wahlModus());
+    QCOMPARE(f.spendeName->text(), QString());
+
+    // Opening the booking again shows its record.
+    f.oeffne("1");
+    QVERIFY(f.spendeName->text().contains("Muster"));
+    f.klick("&Abbruch");
+    QCOMPARE(f.spendeName->text(), QString());
+}
+
+// A cancelled record dialog leaves the booking without a record.
+void TstJournal::spendeAbbrechen()
+{
+    db->exec("INSERT INTO adresse (art,key,suchname,name1,name2,plz,ort) "
+             "VALUES ('M','00000042','MUSTERERIKA','Muster','Erika','04910','Lindenau')");
+    Journal j;
+    Form f(&j);
+    f.oeffne("0");
+    f.fuelle("Spende", "SPENDE", "1200", "2200", "50");
+    ModalAnswerer answerer;
+    answerer.dialog<Spende>([](Spende* s) {
+        QTest::keyClicks(s->findChild<QLineEdit*>("mitglied"), "42");
+        QTest::mouseClick(s->findChild<QPushButton*>("abbruch"), Qt::LeftButton);
+    });
+    f.klick("S&penden");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(f.spendeName->text(), QString());
+    f.klick("&Speichern");
+    QCOMPARE(db->count("SELECT * FROM journdat"), 1);
+    QCOMPARE(db->count("SELECT * FROM spende"), 0);
+}
+
+// A record that cannot be stored is reported; the form stays on the stored
+// booking, and saving again stores the record without a second booking.
+void TstJournal::spendeFehler()
+{
+    db->exec("CREATE TRIGGER halt BEFORE INSERT ON spende BEGIN SELECT RAISE(ABORT,'x'); END");
+    Journal j;
+    Form f(&j);
+    f.datum->setDate(tag);
+    f.oeffne("0");
+    f.fuelle("Spende", "SPENDE", "1200", "2200", "50");
+    ModalAnswerer answerer;
+    answerer.dialog<Spende>([](Spende* s) {
+        QTest::keyClicks(s->findChild<QLineEdit*>("mitglied"), "42");
+        QTest::mouseClick(s->findChild<QPushButton*>("speichern"), Qt::LeftButton);
+    });
+    answerer.messageBox("Journal", "Fehler beim Speichern der Spende");
+    f.klick("S&penden");
+    f.klick("&Speichern");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->count("SELECT * FROM journdat"), 1);
+    QCOMPARE(db->count("SELECT * FROM spende"), 0);
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(f.nummer->text(), QString("1"));
+    QCOMPARE(f.text->text(), QString("Spende"));
+
+    db->exec("DROP TRIGGER halt");
+    f.klick("&Speichern");
+    QVERIFY(f.wahlModus());
+    QCOMPARE(db->rows("SELECT lfd,butext FROM journdat"), QString("1|Spende"));
+    QCOMPARE(db->rows("SELECT jlfd,mid FROM spende"), QString("1|42"));
+    QCOMPARE(db->count("SELECT * FROM kgkto"), 2);
+}
+
+// "&Journal" of the main window on the demo association.
+void TstJournal::ausDemHauptfenster()
+{
+    QString fehler;
+    QVERIFY2(loadSqlFile(db->path(), sourcePath("db/demo.sql"), &fehler), qPrintable(fehler));
+    db->reopen();
+    UtilInit(true);
+    flag_db = 1;
+    const int vorher = db->count("SELECT * FROM journdat");
+
+    VemoMain w;
+    QAction* eintrag = nullptr;
+    for (QAction* a : w.findChild<QMenuBar*>()->actions())
+        if (a->text() == "&Buchungen")
+            for (QAction* b : a->menu()->actions())
+                if (b->text() == "&Journal")
+                    eintrag = b;
+    QVERIFY(eintrag);
+
+    ModalAnswerer answerer;
+    answerer.dialog<Journal>([](Journal* d) {
+        Form f(d);
+        QCOMPARE(f.liste->model()->rowCount(), 10);
+        QCOMPARE(f.zelle(0, 0), QString("30.11.2026"));
+        f.datum->setDate(QDate(2026, 12, 31));
+        f.oeffne("0");
+        f.fuelle("Porto Dezember", "VERWALTUNG", "3300", "1000", "12,40");
+        QCOMPARE(f.kontoText->text(), QString("Porto und Telefon"));
+        f.klick("&Speichern");
+        QCOMPARE(f.zelle(0, 3), QString("Porto Dezember"));
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    eintrag->trigger();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->count("SELECT * FROM journdat"), vorher + 1);
+    QCOMPARE(db->value("SELECT sum(cent) FROM kgkto").toLongLong(), 0LL);
+}
+
+VEMO_TEST_MAIN(TstJournal)
+#include "tst_journal.moc"

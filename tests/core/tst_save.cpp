@@ -1,0 +1,460 @@
+#include <QAbstractButton>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "core/save.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+QByteArray inhalt(const QString& datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool schreibe(const QString& datei, const QByteArray& daten)
+{
+    QFile f(datei);
+    return f.open(QIODevice::WriteOnly) && f.write(daten) == daten.size();
+}
+
+// A directory in which no file can be created while the guard lives: mode
+// 0555, and for root (who ignores the mode) the immutable flag as well.
+class Schreibschutz
+{
+public:
+    explicit Schreibschutz(const QString& dir)
+        : dir(dir)
+    {
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                       | QFile::ReadOther | QFile::ExeOther);
+        if (geteuid() == 0)
+            immutable(true);
+        QFile probe(QDir(dir).filePath("probe"));
+        wirkt = !probe.open(QIODevice::WriteOnly);
+        if (!wirkt)
+            probe.remove();
+    }
+    ~Schreibschutz()
+    {
+        if (geteuid() == 0)
+            immutable(false);
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool wirkt = false;
+
+private:
+    void immutable(bool an)
+    {
+        const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = an ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    QString dir;
+};
+
+// A full disk, as far as this process can tell: while the limit is set, no
+// file can grow beyond `bytes`; a write past it fails (EFBIG).
+class VolleDisk
+{
+public:
+    explicit VolleDisk(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &vorher);
+        rlimit grenze = vorher;
+        grenze.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &grenze);
+    }
+    ~VolleDisk() { setrlimit(RLIMIT_FSIZE, &vorher); }
+
+private:
+    rlimit vorher;
+};
+
+// Makes the database file large (about 1 MB) with rows at its end, so a
+// copy of it fails under VolleDisk(256 KB) while the small writes of the
+// settings near its start still succeed.
+void gross(TestDb& db)
+{
+    QSqlQuery q;
+    q.exec("BEGIN TRANSACTION");
+    q.prepare("INSERT INTO kontenplan (konto,text) VALUES (?,?)");
+    for (int i = 0; i < 4000; ++i) {
+        q.addBindValue(QString("99%1").arg(i, 6, 10, QChar('0')));
+        q.addBindValue(QString(200, QChar('x')));
+        q.exec();
+    }
+    QSqlQuery("COMMIT TRANSACTION").exec();
+    QVERIFY(QFileInfo(db.path()).size() > 800 * 1024);
+}
+
+// Answers a file dialog as a user would: goes to the file's directory,
+// types its name and accepts.
+void waehle(ModalAnswerer& answerer, const QString& datei)
+{
+    answerer.dialog<QFileDialog>([datei](QFileDialog* d) {
+        d->setDirectory(QFileInfo(datei).absolutePath());
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(datei).fileName());
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+// Answers the file dialog's own question before an existing file is replaced.
+void ueberschreibenBestaetigen(ModalAnswerer& answerer)
+{
+    answerer.dialog<QMessageBox>([](QMessageBox* box) {
+        QAbstractButton* ja = box->button(QMessageBox::Yes);
+        QVERIFY(ja);
+        ja->click();
+    });
+}
+
+const QString wiederherstellenFrage = "Achtung: Durch die Wiederherstellung werden\nalle bestehenden Daten "
+                                      "unwiederruflich überschrieben!\nDaten aus der Sicherung wiederherstellen?";
+
+QString gespeichertesVerzeichnis(TestDb& db)
+{
+    return db.value("SELECT wert FROM parameter WHERE key='Save/Directory'").toString();
+}
+
+}  // namespace
+
+class TstSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void backupCopiesDatabase();
+    void backupProposesNameAndDirectory();
+    void selfCopyRefused_data();
+    void selfCopyRefused();
+    void backupReplacesExistingFile();
+    void failedBackupKeepsOldBackup();
+    void fullDiskKeepsOldBackup();
+    void cancelledDialogsChangeNothing();
+    void restoreReplacesDatabase();
+    void restoreCancelledAtQuestion();
+    void failedRestoreKeepsDatabase();
+    void fullDiskKeepsDatabase();
+    void failedReopenEndsProgram();
+    void copyOfUnreadableSourceLeavesNothing();
+
+private:
+    TestDb* db = nullptr;
+    QTemporaryDir* ablage = nullptr;
+    QList<int> endeCodes;
+};
+
+void TstSave::init()
+{
+    db = new TestDb;
+    QVERIFY(db->isValid());
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1200','Bank')");
+    ablage = new QTemporaryDir;
+    endeCodes.clear();
+    SaveEndeErsetzen([this](int code) { endeCodes << code; });
+}
+
+void TstSave::cleanup()
+{
+    SaveEndeErsetzen({});
+    delete ablage;
+    delete db;
+}
+
+void TstSave::backupCopiesDatabase()
+{
+    const QString ziel = ablage->filePath("sicherung.sav");
+    ModalAnswerer answerer;
+    waehle(answerer, ziel);
+    answerer.messageBox("Datensicherung", "Fertig");
+    SaveSave();
+    VERIFY_ANSWERED(answerer);
+
+    // The connection is open again, and the directory was written before
+    // the copy, so the backup carries it too.
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(gespeichertesVerzeichnis(*db), QFileInfo(ablage->path()).absoluteFilePath());
+    QCOMPARE(inhalt(ziel), inhalt(db->path()));
+    QCOMPARE(db->value("SELECT text FROM kontenplan WHERE konto='1200'").toString(), QString("Bank"));
+    QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"sicherung.sav"}));
+}
+
+void TstSave::backupProposesNameAndDirectory()
+{
+    // A directory with a blank and an apostrophe is stored and offered again.
+    const QString verzeichnis = ablage->filePath("O'Brien Kasse");
+    QVERIFY(QDir().mkpath(verzeichnis));
+    db->setParam("Save/Directory", verzeichnis);
+
+    QString vorschlag, start;
+    QStringList filter;
+    ModalAnswerer answerer;
+    answerer.dialog<QFileDialog>([&](QFileDialog* d) {
+        vorschlag = d->findChild<QLineEdit*>("fileNameEdit")->text();
+        start = d->directory().absolutePath();
+        filter = d->nameFilters();
+        d->findChild<QLineEdit*>("fileNameEdit")->setText("monat");
+        static_cast<QDialog*>(d)->accept();
+    });
+    answerer.messageBox("Datensicherung", "Fertig");
+    SaveSave();
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(vorschlag, "vemo.db." + QDate::currentDate().toString("yyyy-MM-dd") + ".sav");
+    QCOMPARE(start, verzeichnis);
+    QCOMPARE(filter, QStringList({"Save file (*.sav)", "Any files (*)"}));
+    // A name without extension gets ".sav".
+    QCOMPARE(inhalt(QDir(verzeichnis).filePath("monat.sav")), inhalt(db->path()));
+    QCOMPARE(gespeichertesVerzeichnis(*db), verzeichnis);
+    QCOMPARE(db->count("SELECT * FROM parameter WHERE key='Save/Directory'"), 1);
+}
+
+void TstSave::selfCopyRefused_data()
+{
+    QTest::addColumn<bool>("sichern");
+    QTest::newRow("backup") << true;
+    QTest::newRow("restore") << false;
+}
+
+void TstSave::selfCopyRefused()
+{
+    QFETCH(bool, sichern);
+    const QByteArray vorher = inhalt(db->path());
+    ModalAnswerer answerer;
+    waehle(answerer, db->path());
+    if (sichern)
+        ueberschreibenBestaetigen(answerer);
+    answerer.messageBox("Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
+    sichern ? SaveSave() : SaveRestore();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(inhalt(db->path()), vorher);
+    QVERIFY(!db->value("SELECT wert FROM parameter WHERE key='Save/Directory'").isValid());
+}
+
+void TstSave::backupReplacesExistingFile()
+{
+    const QString ziel = ablage->filePath("alt.sav");
+    QVERIFY(schreibe(ziel, "alte Sicherung"));
+    ModalAnswerer answerer;
+    waehle(answerer, ziel);
+    ueberschreibenBestaetigen(answerer);
+    answerer.messageBox("Datensicherung", "Fertig");
+    SaveSave();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(inhalt(ziel), inhalt(db->path()));
+    QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"alt.sav"}));
+}
+
+void TstSave::failedBackupKeepsOldBackup()
+{
+    const QString ziel = ablage->filePath("alt.sav");
+    QVERIFY(schreibe(ziel, "alte Sicherung"));
+    Schreibschutz schutz(ablage->path());
+    if (!schutz.wirkt)
+        QSKIP("no way to make a directory read-only here");
+
+    ModalAnswerer answerer;
+    waehle(answerer, ziel);
+    ueberschreibenBestaetigen(answerer);
+    answerer.messageBox("Datensicherung", "Fehler beim Kopieren", QMessageBox::Ok);
+    SaveSave();
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(inhalt(ziel), QByteArray("alte Sicherung"));
+    QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"alt.sav"}));
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(db->count("SELECT * FROM kontenplan"), 1);
+    QVERIFY(endeCodes.isEmpty());
+}
+
+void TstSave::fullDiskKeepsOldBackup()
+{
+    gross(*db);
+    const QString ziel = ablage->filePath("alt.sav");
+    QVERIFY(schreibe(ziel, "alte Sicherung"));
+    std::unique_ptr<VolleDisk> voll;
+
+    ModalAnswerer answerer;
+    waehle(answerer, ziel);
+    answerer.dialog<QMessageBox>([&voll](QMessageBox* box) {
+        voll = std::make_unique<VolleDisk>(256 * 1024);
+        box->button(QMessageBox::Yes)->click();
+    });
+    answerer.messageBox("Datensicherung", "Fehler beim Kopieren");
+    SaveSave();
+    voll.reset();
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(inhalt(ziel), QByteArray("alte Sicherung"));
+    QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"alt.sav"}));
+    QCOMPARE(db->count("SELECT * FROM kontenplan"), 4001);
+}
+
+void TstSave::cancelledDialogsChangeNothing()
+{
+    const QByteArray vorher = inhalt(db->path());
+    ModalAnswerer answerer;
+    answerer.fileDialog("").fileDialog("");
+    SaveSave();
+    SaveRestore();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(inhalt(db->path()), vorher);
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList());
+}
+
+void TstSave::restoreReplacesDatabase()
+{
+    // The backup holds another chart and another remembered directory.
+    const QString sicherung = ablage->filePath("vemo.db.2024-03-05.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
+    const QByteArray gesichert = inhalt(sicherung);
+
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
+        .messageBox("Datenwiederherstellung", "Fertig");
+    SaveRestore();
+    VERIFY_ANSWERED(answerer);
+
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(db->rows("SELECT konto FROM kontenplan ORDER BY konto"), QString("1200"));
+    QCOMPARE(inhalt(db->path()), gesichert);
+    // The restored copy's own Save/Directory counts: it had none.
+    QVERIFY(!db->value("SELECT wert FROM parameter WHERE key='Save/Directory'").isValid());
+    QVERIFY(QFileInfo::exists(sicherung));
+    QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
+}
+
+void TstSave::restoreCancelledAtQuestion()
+{
+    const QString sicherung = ablage->filePath("x.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
+
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Cancel);
+    SaveRestore();
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(db->count("SELECT * FROM kontenplan"), 2);
+    // The directory was remembered before the question.
+    QCOMPARE(gespeichertesVerzeichnis(*db), QFileInfo(ablage->path()).absoluteFilePath());
+}
+
+void TstSave::failedRestoreKeepsDatabase()
+{
+    const QString sicherung = ablage->filePath("x.sav");
+    QVERIFY(schreibe(sicherung, "keine Datenbank"));
+    const QByteArray vorher = inhalt(db->path());
+    {
+        Schreibschutz schutz(db->dir());
+        if (!schutz.wirkt)
+            QSKIP("no way to make a directory read-only here");
+        ModalAnswerer answerer;
+        waehle(answerer, sicherung);
+        answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
+            .messageBox("Datenwiederherstellung", "Fehler beim Kopieren");
+        SaveRestore();
+        VERIFY_ANSWERED(answerer);
+        QVERIFY(QSqlDatabase::database().isOpen());
+        QCOMPARE(db->value("SELECT text FROM kontenplan WHERE konto='1200'").toString(), QString("Bank"));
+    }
+    QCOMPARE(inhalt(db->path()), vorher);
+    QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
+    QVERIFY(endeCodes.isEmpty());
+}
+
+void TstSave::fullDiskKeepsDatabase()
+{
+    gross(*db);
+    const QString sicherung = ablage->filePath("x.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    db->exec("DELETE FROM kontenplan WHERE konto<>'1200'");
+    std::unique_ptr<VolleDisk> voll;
+
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.dialog<QMessageBox>([&voll](QMessageBox* box) {
+        QCOMPARE(box->text(), wiederherstellenFrage);
+        voll = std::make_unique<VolleDisk>(256 * 1024);
+        box->button(QMessageBox::Ok)->click();
+    });
+    answerer.messageBox("Datenwiederherstellung", "Fehler beim Kopieren");
+    SaveRestore();
+    voll.reset();
+    VERIFY_ANSWERED(answerer);
+
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(db->rows("SELECT konto FROM kontenplan"), QString("1200"));
+    QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
+    QVERIFY(endeCodes.isEmpty());
+}
+
+void TstSave::failedReopenEndsProgram()
+{
+    const QString sicherung = ablage->filePath("x.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);
+    // Someone removes the database file while the result is shown.
+    answerer.dialog<QMessageBox>([this](QMessageBox* box) {
+        QCOMPARE(box->text(), QString("Fertig"));
+        QFile::remove(db->path());
+        box->button(QMessageBox::Ok)->click();
+    });
+    answerer.messageBox("Datensicherung", "Datenbank nicht mehr ansprechbar! Manuelles eingreifen erforderlich!");
+    SaveRestore();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(endeCodes, QList<int>({1}));
+    // No empty database was made in its place.
+    QVERIFY(!QFileInfo::exists(db->path()));
+}
+
+void TstSave::copyOfUnreadableSourceLeavesNothing()
+{
+    // A source that cannot be read to its end: the kernel refuses to read
+    // this file at offset 0.
+    const QString ziel = ablage->filePath("ziel.db");
+    QVERIFY(schreibe(ziel, "bisher"));
+    QVERIFY(!SaveKopieren("/proc/self/mem", ziel));
+    QVERIFY(!SaveKopieren(ablage->filePath("fehlt"), ziel));
+    QCOMPARE(inhalt(ziel), QByteArray("bisher"));
+    QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"ziel.db"}));
+}
+
+VEMO_TEST_MAIN(TstSave)
+#include "tst_save.moc"

@@ -1,0 +1,255 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/update.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+bool schreibe(const QString& datei, const QByteArray& daten, bool ausfuehrbar = false)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly) || f.write(daten) != daten.size())
+        return false;
+    f.close();
+    if (ausfuehrbar)
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    return true;
+}
+
+QByteArray inhalt(const QString& datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QString erfolgTitel = "Neue Programmverision";
+const QString erfolgText = "Programm ist aktualisiert. Bitte beenden und neu starten";
+
+}  // namespace
+
+// The update runs the real sh, cat and tar. The terminal and sudo have
+// stand-ins on PATH: "xterm -e TEXT" runs TEXT with sh, "sudo CMD" runs CMD
+// (or refuses, for the failure cases).
+class TstUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void installsArchive_data();
+    void installsArchive();
+    void secondUpdateReplacesBackup();
+    void invalidArchive_data();
+    void invalidArchive();
+    void failedInstall();
+    void cancelRunsNothing();
+
+private:
+    // An archive made from inside a directory holding these files.
+    QString archiv(const QString& name, const QMap<QString, QByteArray>& dateien);
+    void sudo(const QByteArray& skript);
+    QStringList arbeitsverzeichnisse() const;
+
+    QTemporaryDir* tmp = nullptr;
+    QString tmpdir;  // TMPDIR of the update
+    QString programm;
+    QList<QByteArray> befehle;
+    QByteArray altesPath, altesTmpdir;
+};
+
+void TstUpdate::init()
+{
+    tmp = new QTemporaryDir;
+    QVERIFY(tmp->isValid());
+    const QDir wurzel(tmp->path());
+    wurzel.mkpath("bin");
+    wurzel.mkpath("tmp");
+    tmpdir = wurzel.filePath("tmp");
+    QVERIFY(schreibe(wurzel.filePath("bin/xterm"),
+                     "#!/bin/sh\n[ \"$1\" = -e ] && [ $# -eq 2 ] || exit 2\nexec /bin/sh -c \"$2\"\n", true));
+    sudo("#!/bin/sh\nexec \"$@\"\n");
+
+    altesPath = qgetenv("PATH");
+    altesTmpdir = qgetenv("TMPDIR");
+    qputenv("PATH", QFile::encodeName(wurzel.filePath("bin")) + ":" + altesPath);
+    qputenv("TMPDIR", QFile::encodeName(tmpdir));
+
+    // The installed program, in a directory whose name the shell must not
+    // take apart.
+    const QString programmDir = wurzel.filePath("Pro'gramme $(touch pwned) `touch pwned2` \"x\" \\ ;");
+    QVERIFY(QDir().mkpath(programmDir));
+    programm = QDir(programmDir).filePath("vemo");
+    QVERIFY(schreibe(programm, "altes Programm", true));
+    UpdateProgrammErsetzen(programm);
+
+    befehle.clear();
+    UpdateShellErsetzen([this](const QByteArray& befehl) {
+        befehle << befehl;
+        return UpdateShell(befehl);
+    });
+}
+
+void TstUpdate::cleanup()
+{
+    UpdateShellErsetzen({});
+    UpdateProgrammErsetzen(QString());
+    qputenv("PATH", altesPath);
+    if (altesTmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", altesTmpdir);
+    // Nothing outside the quoted paths ran.
+    QVERIFY(!QFileInfo::exists("pwned") && !QFileInfo::exists("pwned2"));
+    delete tmp;
+}
+
+void TstUpdate::sudo(const QByteArray& skript)
+{
+    QVERIFY(schreibe(QDir(tmp->path()).filePath("bin/sudo"), skript, true));
+}
+
+QString TstUpdate::archiv(const QString& name, const QMap<QString, QByteArray>& dateien)
+{
+    QTemporaryDir inhaltDir;
+    for (auto it = dateien.begin(); it != dateien.end(); ++it) {
+        const QString pfad = inhaltDir.filePath(it.key());
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        schreibe(pfad, it.value(), true);
+    }
+    const QString ziel = QDir(tmp->path()).filePath(name);
+    QDir().mkpath(QFileInfo(ziel).absolutePath());
+    QProcess tar;
+    tar.setWorkingDirectory(inhaltDir.path());
+    tar.start("tar", {"cf", ziel, "."});
+    tar.waitForFinished();
+    return ziel;
+}
+
+QStringList TstUpdate::arbeitsverzeichnisse() const
+{
+    return QDir(tmpdir).entryList({"VEMO*"}, QDir::Dirs);
+}
+
+void TstUpdate::installsArchive_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "update.tar";
+    QTest::newRow("blank and apostrophe") << "Neue Version/vemo 2.0 O'Neill.tar";
+}
+
+void TstUpdate::installsArchive()
+{
+    QFETCH(QString, name);
+    const QString pfad = archiv(name, {{"vemo", "neues Programm"}, {"liesmich.txt", "Hinweise"}});
+
+    ModalAnswerer answerer;
+    answerer.fileDialog(pfad).messageBox(erfolgTitel, erfolgText);
+    QWidget hauptfenster;
+    ProgrammUpdate(&hauptfenster);
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(inhalt(programm), QByteArray("neues Programm"));
+    QCOMPARE(inhalt(programm + ".bak"), QByteArray("altes Programm"));
+    QCOMPARE(QFileInfo(programm).permissions() & 0x7777,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                 | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    // The working directory is gone again.
+    QCOMPARE(arbeitsverzeichnisse(), QStringList());
+
+    // The three commands, every path quoted.
+    QCOMPARE(befehle.size(), 3);
+    const QString dir = QString::fromUtf8(befehle[0]).section('\'', 1, 1);
+    QVERIFY2(dir.startsWith(tmpdir + "/VEMO"), qPrintable(dir));
+    QCOMPARE(QString::fromUtf8(befehle[0]), "cd " + ShellWort(dir) + " && cat " + ShellWort(pfad) + " | tar xf - .");
+    QVERIFY(befehle[1].startsWith("xterm -e \"sudo mv '"));
+    QVERIFY(befehle[1].contains("' && sudo chown root.root '"));
+    QCOMPARE(QString::fromUtf8(befehle[2]), "rm -r " + ShellWort(dir));
+}
+
+void TstUpdate::secondUpdateReplacesBackup()
+{
+    ModalAnswerer answerer;
+    answerer.fileDialog(archiv("eins.tar", {{"vemo", "Version 2"}})).messageBox(erfolgTitel, erfolgText);
+    answerer.fileDialog(archiv("zwei.tar", {{"vemo", "Version 3"}})).messageBox(erfolgTitel, erfolgText);
+    ProgrammUpdate(nullptr);
+    ProgrammUpdate(nullptr);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(inhalt(programm), QByteArray("Version 3"));
+    QCOMPARE(inhalt(programm + ".bak"), QByteArray("Version 2"));
+}
+
+void TstUpdate::invalidArchive_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("program in a subdirectory") << "unterordner";
+    QTest::newRow("no tar archive") << "text";
+    QTest::newRow("truncated archive") << "abgeschnitten";
+}
+
+void TstUpdate::invalidArchive()
+{
+    QFETCH(QString, art);
+    QString pfad;
+    if (art == "unterordner") {
+        pfad = archiv("u.tar", {{"neu/vemo", "neues Programm"}});
+    } else if (art == "text") {
+        pfad = QDir(tmp->path()).filePath("u.tar");
+        QVERIFY(schreibe(pfad, "kein Archiv"));
+    } else {
+        // The program file is there, but cut short.
+        pfad = archiv("u.tar", {{"vemo", QByteArray(100000, 'v')}});
+        QFile f(pfad);
+        QVERIFY(f.resize(30000));
+    }
+
+    ModalAnswerer answerer;
+    answerer.fileDialog(pfad).messageBox("Neue Programmversion", "Ungültige Datei");
+    ProgrammUpdate(nullptr);
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(inhalt(programm), QByteArray("altes Programm"));
+    QVERIFY(!QFileInfo::exists(programm + ".bak"));
+    QCOMPARE(befehle.size(), 1);
+    // The private working directory stays for a look at what came out.
+    const QStringList dirs = arbeitsverzeichnisse();
+    QCOMPARE(dirs.size(), 1);
+    QCOMPARE(QFileInfo(QDir(tmpdir).filePath(dirs.first())).permissions() & 0x0777,
+             QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+void TstUpdate::failedInstall()
+{
+    // The password is refused: sudo runs nothing.
+    sudo("#!/bin/sh\necho 'Sorry, try again.' >&2\nexit 1\n");
+    ModalAnswerer answerer;
+    answerer.fileDialog(archiv("gut.tar", {{"vemo", "neues Programm"}}))
+        .messageBox("Neue Programmversion", "Programm wurde nicht aktualisiert");
+    ProgrammUpdate(nullptr);
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(inhalt(programm), QByteArray("altes Programm"));
+    QCOMPARE(befehle.size(), 2);
+    const QStringList dirs = arbeitsverzeichnisse();
+    QCOMPARE(dirs.size(), 1);
+    QCOMPARE(inhalt(QDir(tmpdir).filePath(dirs.first() + "/vemo")), QByteArray("neues Programm"));
+}
+
+void TstUpdate::cancelRunsNothing()
+{
+    ModalAnswerer answerer;
+    answerer.fileDialog("");
+    ProgrammUpdate(nullptr);
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(befehle.isEmpty());
+    QCOMPARE(arbeitsverzeichnisse(), QStringList());
+    QCOMPARE(inhalt(programm), QByteArray("altes Programm"));
+}
+
+VEMO_TEST_MAIN(TstUpdate)
+#include "tst_update.moc"

@@ -1,0 +1,444 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "core/vemomain.h"
+#include "masterdata/akkredlist.h"
+#include "tests/support/modalanswerer.h"
+#include "widgets/gliederungswahl.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+#include "widgets/wgliederung.h"
+
+namespace {
+
+// A unit tree with a second state branch, two units whose parent links form
+// a cycle and one that names itself as its parent; members inside and
+// outside the branches, paid and not paid by the end of February 2024,
+// left, provisional, without address, with umlauts, an apostrophe stored as
+// a backtick and a double quote in the street.
+const char* const fixture = R"SQL(
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('Bund',0,'');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('LV Nord',1,'Bund');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('KV Hafen',3,'LV Nord');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('OV Altstadt',4,'KV Hafen');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('LV Süd',1,'Bund');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('KV Berg',3,'LV Süd');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('Zyklus A',3,'Zyklus B');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('Zyklus B',3,'Zyklus A');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('Selbst',2,'Selbst');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (3,'LV Nord','KV Berg','G',4800,'2200-01-01','2023-12-31');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (7,'KV Hafen','','L',3600,'2200-01-01','2024-02-29');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (9,'Bund','','V',12000,'2200-01-01','2024-12-31');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (12,'OV Altstadt','KV Hafen','L',6000,'2200-01-01','2024-02-28');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (25,'KV Hafen','Nirgendwo','V',3600,'2200-01-01',NULL);
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (30,'KV Hafen','','L',3600,'2024-05-31','2024-12-31');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (31,'KV Hafen','',' ',2400,'2024-06-01','2024-12-31');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (40,'KV Hafen','','L',3600,'2200-01-01','2024-12-31');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (50,'KV Berg','','L',3600,'2200-01-01','2024-12-31');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (61,'OV Altstadt','Zyklus A','L',3600,'2200-01-01','2024-12-31');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (70,'Zyklus B','','V',1000,'2200-01-01','2020-01-01');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (80,'','','V',1000,'2200-01-01','2024-12-31');
+INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) VALUES (1000000,'KV Hafen','','L',3600,'2200-01-01','2020-01-01');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000003','O`Neill','Siobhán','Am "Deich" 5','24103','Kiel','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000007','Müller','Jürgen','Hafenstraße 1','20095','Hamburg','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000009','Bundt','Berta','Bundesallee 1','10115','Berlin','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000012','de Boer','Anke','Altstadtweg 2','20457','Hamburg','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000025','Zander','Zoe','Zollweg 3','20000','Hamburg','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000030','Weg','Walter','Wegweg 1','20095','Hamburg','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000031','Adler','Anna','Ankerplatz 4','20094','Hamburg','');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('L','00000040','Lieferant','','Lagerweg 1','20095','Hamburg','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000050','Berger','Bea','Bergweg 5','80331','München','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000061','Brandt','Bernd','Brückenstraße 6','20459','Hamburg','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000070','Zykl','Zora','Ringweg 7','10117','Berlin','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','00000080','Ohne','Otto','Ohneweg 8','10118','Berlin','D');
+INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) VALUES ('M','01000000','Vorl','Vera','Vorweg 9','20095','Hamburg','D')
+)SQL";
+
+// The expected lines, written by hand in ISO 8859-1, for the branch of
+// "LV Nord" and a cut-off date of 31 May 2024 (three months earlier: 29
+// February).
+const QByteArray kopf = "\"MID\",\"Vorname\",\"Nachname\",\"Strasse\",\"PLZ\",\"Stadt\",\"Land\",\"Gliederung\","
+                        "\"Bezahlt bis\",\"Beitrag\",\"Zahlart\"\n";
+const QByteArray m3 = "3,\"Siobh\xe1n\",\"O`Neill\",\"Am  Deich  5\",\"24103\",\"Kiel\",\"D\",\"LV Nord (KV Berg)\","
+                      "31.12.2023,\"48,00\",\"! Lastschrift !\"\n";
+const QByteArray m7 = "7,\"J\xfcrgen\",\"M\xfcller\",\"Hafenstra\xdf" "e 1\",\"20095\",\"Hamburg\",\"D\",\"KV Hafen\",,,\n";
+const QByteArray m12 = "12,\"Anke\",\"de Boer\",\"Altstadtweg 2\",\"20457\",\"Hamburg\",\"D\",\"OV Altstadt\","
+                       "28.02.2024,\"60,00\",\"Lastschrift\"\n";
+const QByteArray m25 = "25,\"Zoe\",\"Zander\",\"Zollweg 3\",\"20000\",\"Hamburg\",\"D\",\"KV Hafen (Nirgendwo)\","
+                       ",\"36,00\",\"Vorkasse\"\n";
+const QByteArray m31 = "31,\"Anna\",\"Adler\",\"Ankerplatz 4\",\"20094\",\"Hamburg\",\"\",\"KV Hafen\",,,\n";
+const QByteArray m61 = "61,\"Bernd\",\"Brandt\",\"Br\xfc" "ckenstra\xdf" "e 6\",\"20459\",\"Hamburg\",\"D\","
+                       "\"OV Altstadt (Zyklus A)\",,,\n";
+
+// The dialog's widgets by their place in its grid.
+struct Form {
+    AkkredListe dialog;
+
+    QGridLayout* grid() const { return qobject_cast<QGridLayout*>(dialog.layout()); }
+    template <class T>
+    T* at(int row, int column) const
+    {
+        QLayoutItem* item = grid()->itemAtPosition(row, column);
+        return item ? qobject_cast<T*>(item->widget()) : nullptr;
+    }
+    WGliederung* gliederung() const { return at<WGliederung>(1, 2); }
+    QDateEdit* bezahltBis() const { return at<QDateEdit>(2, 2); }
+    QComboBox* zahlstatus() const { return at<QComboBox>(3, 2); }
+    QComboBox* sortierung() const { return at<QComboBox>(4, 2); }
+    QLineEdit* datei() const { return at<QLineEdit>(5, 2); }
+    QPushButton* exportKnopf() const { return at<QPushButton>(7, 1); }
+    QPushButton* abbruch() const { return at<QPushButton>(7, 2); }
+
+    void waehle(const QString& einheit, int status, int sortierung_, const QString& path)
+    {
+        gliederung()->setText(einheit);
+        bezahltBis()->setDate(QDate(2024, 5, 31));
+        zahlstatus()->setCurrentIndex(status);
+        sortierung()->setCurrentIndex(sortierung_);
+        datei()->setText(path);
+    }
+};
+
+QByteArray inhalt(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
+class TstAkkredListe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void form();
+    void liste_data();
+    void liste();
+    void einheiten_data();
+    void einheiten();
+    void unitFromChooser();
+    void englishLocale();
+    void staleTableIgnored();
+    void refusedOverwrite();
+    void failureKeepsDialogOpen_data();
+    void failureKeepsDialogOpen();
+    void menuEntry();
+
+private:
+    // Runs one export that must succeed and returns the file.
+    QByteArray exportiere(Form& f);
+
+    TestDb* db = nullptr;
+};
+
+void TstAkkredListe::init()
+{
+    db = new TestDb;
+    QVERIFY(db->isValid());
+    QVERIFY(db->exec(fixture));
+}
+
+void TstAkkredListe::cleanup()
+{
+    delete db;
+    db = nullptr;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+QByteArray TstAkkredListe::exportiere(Form& f)
+{
+    f.dialog.show();
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([&f](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::Information);
+        QCOMPARE(box->windowTitle(), QString("Akkreditierungsliste"));
+        QCOMPARE(box->text(), QString("Fertig"));
+        QCOMPARE(box->parentWidget(), static_cast<QWidget*>(&f.dialog));
+        box->button(QMessageBox::Ok)->click();
+    });
+    f.exportKnopf()->click();
+    [&] { VERIFY_ANSWERED(answerer); }();
+    [&] {
+        QVERIFY(!f.dialog.isVisible());
+        QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(db->count("SELECT name FROM sqlite_temp_master WHERE name='zwiakkred'"), 0);
+    }();
+    return inhalt(f.datei()->text());
+}
+
+void TstAkkredListe::form()
+{
+    db->setParam("General/Gliederung", "LV Nord");
+    Form f;
+    QCOMPARE(f.dialog.windowTitle(), QString("Akkreditierungsliste"));
+    const QStringList captions = {"Gliederung", "Bezahlt bis", "Zahlstatus", "Sortierung", "Dateiname"};
+    for (int i = 0; i < captions.size(); ++i)
+        QCOMPARE(f.at<QLabel>(i + 1, 1)->text(), captions.at(i));
+
+    QCOMPARE(f.gliederung()->text(), QString("LV Nord"));
+    QCOMPARE(f.gliederung()->ebene(), 9);
+    QVERIFY(!f.gliederung()->autoDefault());
+    int r, c, rs, cs;
+    f.grid()->getItemPosition(f.grid()->indexOf(f.gliederung()), &r, &c, &rs, &cs);
+    QCOMPARE(QList<int>({rs, cs}), QList<int>({1, 6}));
+
+    QCOMPARE(f.bezahltBis()->date(), QDate::currentDate());
+    QCOMPARE(f.bezahltBis()->displayFormat(), QString("dd.MM.yyyy"));
+    QCOMPARE(f.bezahltBis()->minimumSize(), f.bezahltBis()->maximumSize());
+
+    auto items = [](QComboBox* box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    QCOMPARE(items(f.zahlstatus()),
+             QStringList({"Alle Mitglieder", "Nur gezahlte Mitglieder", "Nur nicht gezahlte Mitglieder"}));
+    QCOMPARE(items(f.sortierung()),
+             QStringList({"Mitgliedsnummer", "Nachname", "Postleitzahl", "Gliederung/Mitgliedsnummer",
+                          "Gliederung/Nachname", "Gliederung/Postleitzahl"}));
+    for (QComboBox* box : {f.zahlstatus(), f.sortierung()}) {
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->minimumSize(), box->maximumSize());
+        f.grid()->getItemPosition(f.grid()->indexOf(box), &r, &c, &rs, &cs);
+        QCOMPARE(QList<int>({rs, cs}), QList<int>({1, 2}));
+    }
+    QCOMPARE(f.at<QLineEdit>(6, 2)->text(), QString(","));
+    QCOMPARE(f.at<QLineEdit>(6, 4)->text(), QString("\""));
+
+    QCOMPARE(f.exportKnopf()->text(), QString("&Export"));
+    QCOMPARE(f.abbruch()->text(), QString("&Abbruch"));
+    QVERIFY(!f.exportKnopf()->autoDefault());
+    QVERIFY(!f.abbruch()->autoDefault());
+
+    f.dialog.show();
+    f.abbruch()->click();
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
+}
+
+void TstAkkredListe::liste_data()
+{
+    QTest::addColumn<int>("zahlstatus");
+    QTest::addColumn<int>("sortierung");
+    QTest::addColumn<QByteArray>("erwartet");
+
+    QTest::newRow("all, by number") << 0 << 0 << kopf + m3 + m7 + m12 + m25 + m31 + m61;
+    // Byte-wise: "de Boer" after every capital initial.
+    QTest::newRow("all, by surname") << 0 << 1 << kopf + m31 + m61 + m7 + m3 + m25 + m12;
+    QTest::newRow("all, by postcode") << 0 << 2 << kopf + m25 + m31 + m7 + m12 + m61 + m3;
+    QTest::newRow("all, by unit and number") << 0 << 3 << kopf + m7 + m25 + m31 + m3 + m12 + m61;
+    QTest::newRow("all, by unit and surname") << 0 << 4 << kopf + m31 + m7 + m25 + m3 + m61 + m12;
+    QTest::newRow("all, by unit and postcode") << 0 << 5 << kopf + m25 + m31 + m7 + m3 + m12 + m61;
+    QTest::newRow("paid only") << 1 << 0 << kopf + m7 + m31 + m61;
+    QTest::newRow("not paid only") << 2 << 0 << kopf + m3 + m12;
+    QTest::newRow("not paid, by surname") << 2 << 1 << kopf + m3 + m12;
+}
+
+void TstAkkredListe::liste()
+{
+    QFETCH(int, zahlstatus);
+    QFETCH(int, sortierung);
+    QFETCH(QByteArray, erwartet);
+    Form f;
+    f.waehle("LV Nord", zahlstatus, sortierung, db->filePath("akkred.csv"));
+    QCOMPARE(exportiere(f), erwartet);
+}
+
+void TstAkkredListe::einheiten_data()
+{
+    QTest::addColumn<QString>("einheit");
+    QTest::addColumn<QStringList>("zeilen");  // member number | unit field
+
+    QTest::newRow("top unit") << "Bund"
+                              << QStringList{"3|LV Nord", "7|KV Hafen", "9|Bund", "12|OV Altstadt",
+                                             "25|KV Hafen (Nirgendwo)", "31|KV Hafen", "50|KV Berg",
+                                             "61|OV Altstadt (Zyklus A)"};
+    QTest::newRow("county") << "KV Hafen"
+                            << QStringList{"7|KV Hafen", "12|OV Altstadt", "25|KV Hafen (Nirgendwo)",
+                                           "31|KV Hafen", "61|OV Altstadt (Zyklus A)"};
+    // The home unit lies above the chosen one: outside its branch.
+    QTest::newRow("local unit") << "OV Altstadt"
+                                << QStringList{"12|OV Altstadt (KV Hafen)", "61|OV Altstadt (Zyklus A)"};
+    QTest::newRow("other branch") << "KV Berg" << QStringList{"50|KV Berg"};
+    QTest::newRow("cycle of parents") << "Zyklus A" << QStringList{"70|Zyklus B"};
+    QTest::newRow("own parent") << "Selbst" << QStringList{};
+    QTest::newRow("unknown unit") << "Gibt es nicht" << QStringList{};
+    QTest::newRow("no unit")
+        << "" << QStringList{"3|LV Nord (KV Berg)", "7|KV Hafen", "9|Bund", "12|OV Altstadt (KV Hafen)",
+                             "25|KV Hafen (Nirgendwo)", "31|KV Hafen", "50|KV Berg",
+                             "61|OV Altstadt (Zyklus A)", "80|"};
+}
+
+void TstAkkredListe::einheiten()
+{
+    QFETCH(QString, einheit);
+    QFETCH(QStringList, zeilen);
+    Form f;
+    f.waehle(einheit, 0, 0, db->filePath("akkred.csv"));
+    const QByteArray datei = exportiere(f);
+    QVERIFY(datei.startsWith(kopf));
+
+    QStringList gelesen;
+    const QList<QByteArray> lines = datei.mid(kopf.size()).split('\n');
+    QCOMPARE(lines.last(), QByteArray());
+    for (int i = 0; i < lines.size() - 1; ++i) {
+        const QList<QByteArray> felder = lines.at(i).split(',');
+        gelesen << QString::fromLatin1(felder.at(0) + "|" + QByteArray(felder.at(7)).replace('"', ""));
+    }
+    QCOMPARE(gelesen, zeilen);
+}
+
+void TstAkkredListe::unitFromChooser()
+{
+    db->setParam("General/Gliederung", "Bund");
+    Form f;
+    f.waehle("Bund", 0, 0, db->filePath("akkred.csv"));
+    f.dialog.show();
+    {
+        ModalAnswerer answerer;
+        answerer.dialog<GliederungsWahl>([](GliederungsWahl* d) {
+            auto* view = d->findChild<QTreeView*>();
+            const QAbstractItemModel* m = view->model();
+            const QModelIndex berg = m->match(m->index(0, 0), Qt::DisplayRole, "KV Berg", 1,
+                                              Qt::MatchExactly | Qt::MatchRecursive)
+                                         .value(0);
+            QVERIFY(berg.isValid());
+            view->scrollTo(berg);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(berg).center());
+        });
+        QTest::mouseClick(f.gliederung(), Qt::LeftButton);
+        VERIFY_ANSWERED(answerer);
+    }
+    QCOMPARE(f.gliederung()->text(), QString("KV Berg"));
+    QCOMPARE(exportiere(f),
+             kopf + "50,\"Bea\",\"Berger\",\"Bergweg 5\",\"80331\",\"M\xfcnchen\",\"D\",\"KV Berg\",,,\n");
+}
+
+void TstAkkredListe::englishLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Form f;
+    f.waehle("LV Nord", 2, 0, db->filePath("akkred.csv"));
+    QCOMPARE(exportiere(f), kopf + QByteArray(m3).replace("\"48,00\"", "\"48.00\"")
+                                + QByteArray(m12).replace("\"60,00\"", "\"60.00\""));
+}
+
+void TstAkkredListe::staleTableIgnored()
+{
+    // A table an earlier run left behind, with another member in it.
+    QVERIFY(db->exec("CREATE TEMPORARY TABLE zwiakkred (sort1 text, sort2 text, mid int, name1 text, "
+                     "name2 text, strasse text, plz text, ort text, land text, gliederung text, "
+                     "wohngliederung text, bezahlt date, beitrag int64, zahlart char, "
+                     "PRIMARY KEY (sort1 ASC, sort2 ASC, mid ASC));\n"
+                     "INSERT INTO zwiakkred VALUES ('X','X','99','Alt','Ada','','','','','KV Berg','',"
+                     "'2024-12-31','0','X')"));
+    Form f;
+    f.waehle("KV Berg", 0, 0, db->filePath("akkred.csv"));
+    QCOMPARE(exportiere(f),
+             kopf + "50,\"Bea\",\"Berger\",\"Bergweg 5\",\"80331\",\"M\xfcnchen\",\"D\",\"KV Berg\",,,\n");
+}
+
+void TstAkkredListe::refusedOverwrite()
+{
+    const QString path = db->filePath("akkred.csv");
+    QFile alt(path);
+    QVERIFY(alt.open(QIODevice::WriteOnly));
+    alt.write("alter Inhalt\n");
+    alt.close();
+
+    Form f;
+    f.waehle("LV Nord", 0, 0, path);
+    f.dialog.show();
+    ModalAnswerer answerer;
+    answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Cancel);
+    f.exportKnopf()->click();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(f.dialog.isVisible());
+    QCOMPARE(inhalt(path), QByteArray("alter Inhalt\n"));
+    QCOMPARE(db->count("SELECT name FROM sqlite_temp_master WHERE name='zwiakkred'"), 0);
+
+    // A second try goes through.
+    answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Ok)
+        .messageBox("Akkreditierungsliste", "Fertig");
+    f.exportKnopf()->click();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(inhalt(path), kopf + m3 + m7 + m12 + m25 + m31 + m61);
+}
+
+void TstAkkredListe::failureKeepsDialogOpen_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("datei");
+
+    QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString();
+    QTest::newRow("units unreadable") << "DROP TABLE verband" << QString();
+    QTest::newRow("members unreadable") << "DROP TABLE mitglied" << QString();
+    QTest::newRow("disk full") << QString() << "/dev/full";
+}
+
+void TstAkkredListe::failureKeepsDialogOpen()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, datei);
+    if (!datei.isEmpty() && !QFile::exists(datei))
+        QSKIP("no full device on this system");
+    if (!sql.isEmpty())
+        QVERIFY(db->exec(sql));
+
+    Form f;
+    const QString path = datei.isEmpty() ? db->filePath("akkred.csv") : datei;
+    f.waehle("LV Nord", 0, 0, path);
+    f.dialog.show();
+    ModalAnswerer answerer;
+    if (!datei.isEmpty())
+        answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Ok);
+    answerer.dialog<QMessageBox>([](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), QString("Akkreditierungsliste"));
+        QCOMPARE(box->text(), QString("Fehler beim Schreiben der Datei"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    f.exportKnopf()->click();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(f.dialog.isVisible());
+    QCOMPARE(db->count("SELECT name FROM sqlite_temp_master WHERE name='zwiakkred'"), 0);
+}
+
+void TstAkkredListe::menuEntry()
+{
+    VemoMain w;
+    QAction* eintrag = nullptr;
+    for (QAction* menu : w.findChild<QMenuBar*>()->actions())
+        if (menu->text() == "&Drucke/Datenaustausch")
+            for (QAction* a : menu->menu()->actions())
+                if (a->text() == "&Akkreditierungsliste")
+                    eintrag = a;
+    QVERIFY(eintrag);
+
+    ModalAnswerer answerer;
+    answerer.dialog<AkkredListe>([](AkkredListe* d) {
+        QCOMPARE(d->windowTitle(), QString("Akkreditierungsliste"));
+        QVERIFY(!d->parentWidget());
+        d->reject();
+    });
+    eintrag->trigger();
+    VERIFY_ANSWERED(answerer);
+}
+
+VEMO_TEST_MAIN(TstAkkredListe)
+#include "tst_akkredlist.moc"
