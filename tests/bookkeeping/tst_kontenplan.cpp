@@ -79,6 +79,8 @@ class TstKontenplan : public QObject
 private slots:
     void construction();
     void createOnlyHasNoDelete();
+    void accountLookupMayCreateByMode_data();
+    void accountLookupMayCreateByMode();
     void readExisting_data();
     void readExisting();
     void readNewAccount();
@@ -158,6 +160,36 @@ void TstKontenplan::createOnlyHasNoDelete()
     QVERIFY(f.knopf("&Speichern") && f.knopf("&Abbruch"));
     QVERIFY(f.auswahl());
     QCOMPARE(d.angelegt(), QString());
+}
+
+void TstKontenplan::accountLookupMayCreateByMode_data()
+{
+    QTest::addColumn<bool>("createOnly");
+    QTest::newRow("editor") << false;
+    QTest::newRow("create-only") << true;
+}
+
+void TstKontenplan::accountLookupMayCreateByMode()
+{
+    QFETCH(bool, createOnly);
+    TestDb db;
+    beispiele(db);
+    Kontenplan d(createOnly, nullptr);
+    Form f(d);
+    bool anlegen = !createOnly;
+    ModalAnswerer answerer;
+    answerer.dialog<KplSuche>([&](KplSuche* s) {
+        QPushButton* b = knopfIn(s, "A&nlegen");
+        anlegen = b && !b->isHidden();
+        // Choosing an account of the lookup reads it.
+        QMetaObject::invokeMethod(s, "pAuswahl", Q_ARG(QModelIndex, s->findChild<QTableView*>()->model()->index(0, 0)));
+    });
+    f.schluessel("kbank");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(anlegen, createOnly);
+    QCOMPARE(f.konto->QLineEdit::text(), QString("1200"));
+    QVERIFY(f.bearbeiten());
+    QCOMPARE(f.text->text(), QString("Bank"));
 }
 
 void TstKontenplan::readExisting_data()
