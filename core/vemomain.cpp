@@ -5,9 +5,11 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journal.h"
 #include "bookkeeping/journexport.h"
 #include "bookkeeping/kontenplan.h"
+#include "bookkeeping/ktodruck.h"
 #include "bookkeeping/zahlungen.h"
 #include "core/blzdatei.h"
 #include "core/druck.h"
@@ -180,7 +182,13 @@ void VemoMain::pJournal()
     Journal journal(nullptr);
     journal.exec();
 }
-void VemoMain::pEinzelKto() {}
+
+void VemoMain::pEinzelKto()
+{
+    EinzelKto dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pGliederung() {}
 void VemoMain::pMitglieder() {}
 void VemoMain::pLieferant() {}
@@ -197,7 +205,12 @@ void VemoMain::pZahlungen()
 }
 
 void VemoMain::pMIDImport() {}
-void VemoMain::pKtoDruck() {}
+void VemoMain::pKtoDruck()
+{
+    Kontendruck dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pJournExport()
 {
     JournalExport dialog(nullptr);

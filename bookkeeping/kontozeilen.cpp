@@ -1,0 +1,63 @@
+#include "bookkeeping/kontozeilen.h"
+
+#include <QVariant>
+
+#include "core/util.h"
+
+KontoZeilen::KontoZeilen(const QString& konto, QDate von, QDate bis, const QString& filter)
+    : filter(filter)
+    , vonText(von.toString(Qt::ISODate))
+    , gjVon(UtilGJVonDatum(von).toString(Qt::ISODate))
+{
+    zeilen.setForwardOnly(true);
+    zeilen.prepare("SELECT datum,lfd,cent,kg FROM kgkto WHERE konto=? AND datum>=? AND datum<=? "
+                   "ORDER BY datum,lfd,kg");
+    zeilen.addBindValue(konto);
+    zeilen.addBindValue(gjVon);
+    zeilen.addBindValue(bis.toString(Qt::ISODate));
+    buchung.setForwardOnly(true);
+    buchung.prepare("SELECT kost,butext,beschluss,beleg,art FROM journdat WHERE datum=? AND lfd=? LIMIT 1");
+    gegen.setForwardOnly(true);
+    gegen.prepare("SELECT konto FROM kgkto WHERE datum=? AND lfd=? AND kg!=? ORDER BY kg LIMIT 1");
+}
+
+bool KontoZeilen::start()
+{
+    return zeilen.exec();
+}
+
+bool KontoZeilen::next()
+{
+    while (zeilen.next()) {
+        datum = zeilen.value(0).toString();
+        lfd = zeilen.value(1).toInt();
+        cent = zeilen.value(2).toLongLong();
+        kg = zeilen.value(3);
+
+        buchung.bindValue(0, datum);
+        buchung.bindValue(1, lfd);
+        if (!buchung.exec() || !buchung.next())
+            continue;
+        kost = buchung.value(0).toString();
+        butext = buchung.value(1).toString();
+        beschluss = buchung.value(2).toString();
+        beleg = buchung.value(3).toString();
+        abgrenzung = buchung.value(4).toString() == "A";
+        buchung.finish();
+        if (filter.isEmpty() || kost.toUpper() == filter)
+            return true;
+    }
+    return false;
+}
+
+QString KontoZeilen::gegenkonto()
+{
+    gegen.bindValue(0, datum);
+    gegen.bindValue(1, lfd);
+    gegen.bindValue(2, kg);
+    QString konto;
+    if (gegen.exec() && gegen.next())
+        konto = gegen.value(0).toString();
+    gegen.finish();
+    return konto;
+}

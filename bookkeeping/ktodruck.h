@@ -1,0 +1,67 @@
+#ifndef VEMO_KTODRUCK_H
+#define VEMO_KTODRUCK_H
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPainter;
+class QPrinter;
+class QPushButton;
+class WKonto;
+
+// Prints the statement of one account for a period (both days inclusive)
+// onto a painter that the caller has begun on the printer. The statement
+// breaks its own pages and numbers them; the caller starts a new page only
+// between two statements. An empty filter prints every line, otherwise only
+// the lines whose cost centre, upper-cased, equals the filter. Returns the
+// number of pages printed, at least 1.
+int DruckKonto(QPrinter* printer, QPainter* painter, QString konto, QDate von, QDate bis,
+               QString filter);
+
+// The print frame of the account statements: the user chooses a printer
+// (landscape, high resolution), one painter is begun on it and `drucken`
+// draws every statement of the job. When the printer cannot be opened a
+// critical box with `caption` says so. Returns true when the job was
+// printed, false when it was cancelled or the printer failed.
+bool KontoDruckRahmen(QWidget* parent, const QString& caption,
+                      const std::function<void(QPrinter*, QPainter*)>& drucken);
+
+// Prints the statements of a range of accounts for a period in one job:
+// one statement per account with lines in the period, or one per account
+// and calendar month.
+class Kontendruck : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Kontendruck(QWidget* parent = nullptr);
+    ~Kontendruck() override;
+
+private slots:
+    void pDrucken();
+
+private:
+    // Prints every statement of the run; counts accounts and pages.
+    void pLauf(QPrinter* printer, QPainter* painter, int* konten, int* seiten);
+
+    WKonto* kontoVon;
+    WKonto* kontoBis;
+    QLabel* ktoTextVon;
+    QLabel* ktoTextBis;
+    QLabel* status;
+    QDateEdit* datumVon;
+    QDateEdit* datumBis;
+    QCheckBox* monatsweise;
+    QPushButton* drucken;
+    QPushButton* abbruch;
+    QString von;
+    QString bis;
+};
+
+#endif

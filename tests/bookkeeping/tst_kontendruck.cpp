@@ -1,0 +1,349 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "bookkeeping/ktodruck.h"
+#include "core/druckwahl.h"
+#include "core/vemomain.h"
+#include "tests/bookkeeping/buchungen.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/pdfdruck.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+#include "widgets/wkonto.h"
+
+namespace {
+
+// The dialog as the user sees it.
+struct Maske {
+    Kontendruck dlg;
+    WKonto* von;
+    WKonto* bis;
+    QDateEdit* datumVon;
+    QDateEdit* datumBis;
+    QCheckBox* monatsweise;
+    QLabel* status;
+    QPushButton* drucken;
+
+    Maske()
+        : von(dlg.findChild<WKonto*>("kontoVon"))
+        , bis(dlg.findChild<WKonto*>("kontoBis"))
+        , datumVon(dlg.findChild<QDateEdit*>("datumVon"))
+        , datumBis(dlg.findChild<QDateEdit*>("datumBis"))
+        , monatsweise(dlg.findChild<QCheckBox*>())
+        , status(dlg.findChild<QLabel*>("status"))
+    {
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == "&Drucken")
+                drucken = b;
+    }
+
+    void setze(const QString& kontoVon, const QString& kontoBis, QDate erster, QDate letzter)
+    {
+        von->setText(kontoVon);
+        bis->setText(kontoBis);
+        datumVon->setDate(erster);
+        datumBis->setDate(letzter);
+    }
+};
+
+// The header line of each statement of a print, in order.
+QStringList kopfzeilen(const QString& text)
+{
+    QStringList kopf;
+    auto it = QRegularExpression("Konto (\\S+):").globalMatch(text);
+    while (it.hasNext())
+        kopf << it.next().captured(1);
+    return kopf;
+}
+
+QStringList zeitraeume(const QString& text)
+{
+    QStringList liste;
+    auto it = QRegularExpression("Anfangssaldo\\s+(\\S+)[^\\n]*\\nEndsaldo\\s+(\\S+)").globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        liste << m.captured(1) + "-" + m.captured(2);
+    }
+    return liste;
+}
+
+// Accounts 10, 1000, 11, 19 and 2000 with lines in 2025; account 12 only
+// with a line before the period.
+void bucheKonten(TestDb& db)
+{
+    buche(db, {"2025-03-10", 1, "11", "2000", 100, "", "Elf", "", "", ""});
+    buche(db, {"2025-03-11", 1, "1000", "2000", 200, "", "Tausend", "", "", ""});
+    buche(db, {"2025-03-12", 1, "10", "2000", 300, "", "Zehn", "", "", ""});
+    buche(db, {"2025-01-05", 1, "12", "2000", 400, "", "Vorher", "", "", ""});
+    buche(db, {"2025-03-13", 1, "19", "2000", 500, "", "Neunzehn", "", "", ""});
+}
+
+const QDate maerz(2025, 3, 1);
+const QDate juni(2025, 6, 30);
+
+}  // namespace
+
+class TstKontendruck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void maske();
+    void eingabeFehler_data();
+    void eingabeFehler();
+    void einKonto();
+    void bereich();
+    void monatsweise();
+    void keinKonto();
+    void abbruch();
+    void druckerFehler();
+    void statusWaehrendLauf();
+    void menue();
+};
+
+void TstKontendruck::maske()
+{
+    TestDb db;
+    Maske m;
+    QCOMPARE(m.dlg.windowTitle(), QString("Kontendruck"));
+    QCOMPARE(m.datumVon->date(), QDate(QDate::currentDate().year(), 1, 1));
+    QCOMPARE(m.datumBis->date(), QDate::currentDate());
+    QCOMPARE(m.datumVon->displayFormat(), QString("dd.MM.yyyy"));
+    QCOMPARE(m.monatsweise->text(), QString("&Monatsweise"));
+    QVERIFY(!m.monatsweise->isChecked());
+    QVERIFY(m.drucken);
+    QVERIFY(m.status->text().isEmpty());
+
+    // Escape rejects, as in any dialog.
+    m.dlg.show();
+    QTest::keyClick(&m.dlg, Qt::Key_Escape);
+    QCOMPARE(m.dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!m.dlg.isVisible());
+}
+
+void TstKontendruck::eingabeFehler_data()
+{
+    QTest::addColumn<QString>("von");
+    QTest::addColumn<QString>("bis");
+    QTest::addColumn<QDate>("erster");
+    QTest::addColumn<QDate>("letzter");
+    QTest::addColumn<QString>("fokus");
+
+    QTest::newRow("no account") << "" << "19" << maerz << juni << "kontoVon";
+    QTest::newRow("not an account") << "ABC" << "" << maerz << juni << "kontoVon";
+    QTest::newRow("to before from") << "11" << "10" << maerz << juni << "kontoBis";
+    QTest::newRow("1000 before 11") << "11" << "1000" << maerz << juni << "kontoBis";
+    QTest::newRow("dates reversed") << "10" << "19" << juni << maerz << "datumBis";
+}
+
+void TstKontendruck::eingabeFehler()
+{
+    QFETCH(QString, von);
+    QFETCH(QString, bis);
+    QFETCH(QDate, erster);
+    QFETCH(QDate, letzter);
+    QFETCH(QString, fokus);
+    TestDb db;
+    bucheKonten(db);
+    PdfDruck pdf(db.dir());
+    ModalAnswerer answerer;
+    Maske m;
+    m.setze(von, bis, erster, letzter);
+    m.drucken->click();
+    // Only the focus shows what is missing; nothing is printed or asked.
+    QWidget* feld = m.dlg.focusWidget();
+    QVERIFY(feld);
+    QCOMPARE(feld->objectName(), fokus);
+    QVERIFY(pdf.files().isEmpty());
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void TstKontendruck::einKonto()
+{
+    TestDb db;
+    bucheKonten(db);
+    buche(db, {"2025-04-01", 1, "12AB", "2000", 700, "", "Klein", "", "", ""});
+    PdfDruck pdf(db.dir());
+    ModalAnswerer answerer;
+    answerer.messageBox("Kontendruck", "1 Konten auf 1 Seiten gedruckt");
+    Maske m;
+    m.setze("  12ab ", "", maerz, juni);
+    m.drucken->click();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(m.von->QLineEdit::text(), QString("12AB"));
+    QCOMPARE(m.bis->QLineEdit::text(), QString("12AB"));
+    QCOMPARE(pdf.files().size(), 1);
+    QCOMPARE(kopfzeilen(PdfDruck::text(pdf.lastFile())), QStringList({"12AB"}));
+    QVERIFY(m.status->text().isEmpty());
+}
+
+void TstKontendruck::bereich()
+{
+    TestDb db;
+    bucheKonten(db);
+    PdfDruck pdf(db.dir());
+    ModalAnswerer answerer;
+    answerer.messageBox("Kontendruck", "4 Konten auf 4 Seiten gedruckt");
+    Maske m;
+    m.setze("10", "19", maerz, juni);
+    m.drucken->click();
+    VERIFY_ANSWERED(answerer);
+    // Text order of the accounts; account 12 has no line in the period and
+    // 2000 lies outside the range. Each statement begins on its own page.
+    const QString t = PdfDruck::text(pdf.lastFile());
+    QCOMPARE(kopfzeilen(t), QStringList({"10", "1000", "11", "19"}));
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), 4);
+    QCOMPARE(t.count("Seite:"), 4);
+    QCOMPARE(t.count(QRegularExpression("Seite:\\s+1/1")), 4);
+    QCOMPARE(t.count('\f'), 4);
+
+    // The dialog stays open and runs again.
+    answerer.messageBox("Kontendruck", "1 Konten auf 1 Seiten gedruckt");
+    m.setze("19", "2", maerz, juni);
+    m.drucken->click();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(pdf.files().size(), 2);
+    QCOMPARE(kopfzeilen(PdfDruck::text(pdf.lastFile())), QStringList({"19"}));
+}
+
+void TstKontendruck::monatsweise()
+{
+    TestDb db;
+    buche(db, {"2025-01-20", 1, "1200", "2000", 100, "", "Januar", "", "", ""});
+    buche(db, {"2025-03-09", 1, "1200", "2000", 200, "", "März", "", "", ""});
+    buche(db, {"2025-03-11", 1, "1200", "2000", 400, "", "Danach", "", "", ""});
+    buche(db, {"2025-02-03", 1, "1300", "2000", 300, "", "Februar", "", "", ""});
+    PdfDruck pdf(db.dir());
+    ModalAnswerer answerer;
+    answerer.messageBox("Kontendruck", "2 Konten auf 6 Seiten gedruckt");
+    Maske m;
+    m.setze("1200", "1300", QDate(2025, 1, 15), QDate(2025, 3, 10));
+    m.monatsweise->setChecked(true);
+    m.drucken->click();
+    VERIFY_ANSWERED(answerer);
+
+    const QString t = PdfDruck::text(pdf.lastFile());
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), 6);
+    QCOMPARE(kopfzeilen(t), QStringList({"1200", "1200", "1200", "1300", "1300", "1300"}));
+    const QStringList monate = {"15.01.2025-31.01.2025", "01.02.2025-28.02.2025", "01.03.2025-10.03.2025"};
+    QCOMPARE(zeitraeume(t), monate + monate);
+    // A month without lines of the account still gets its page.
+    QCOMPARE(t.count("Keine Buchungen im ausgewähten Zeitraum"), 3);
+    QVERIFY(t.contains(QRegularExpression("Anfangssaldo\\s+01\\.03\\.2025\\s+1,00 EUR")));
+    QVERIFY(t.contains(QRegularExpression("Endsaldo\\s+10\\.03\\.2025\\s+3,00 EUR")));
+    QVERIFY(!t.contains("Danach"));
+}
+
+void TstKontendruck::keinKonto()
+{
+    TestDb db;
+    bucheKonten(db);
+    PdfDruck pdf(db.dir());
+    ModalAnswerer answerer;
+    answerer.messageBox("Kontendruck", "0 Konten auf 0 Seiten gedruckt");
+    Maske m;
+    // Beyond the last account: the search for the next one must end.
+    m.setze("30", "39", maerz, juni);
+    m.drucken->click();
+    VERIFY_ANSWERED(answerer);
+
+    // Only an opening balance in the range.
+    answerer.messageBox("Kontendruck", "0 Konten auf 0 Seiten gedruckt");
+    m.setze("12", "", maerz, juni);
+    m.drucken->click();
+    VERIFY_ANSWERED(answerer);
+}
+
+void TstKontendruck::abbruch()
+{
+    TestDb db;
+    bucheKonten(db);
+    PdfDruck pdf(db.dir());
+    pdf.cancelNext();
+    ModalAnswerer answerer;
+    Maske m;
+    m.setze("10", "19", maerz, juni);
+    m.drucken->click();
+    QVERIFY(pdf.files().isEmpty());
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(m.status->text().isEmpty());
+}
+
+void TstKontendruck::druckerFehler()
+{
+    TestDb db;
+    bucheKonten(db);
+    DruckerWahlErsetzen([&](QPrinter* printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(db.filePath("fehlt/konten.pdf"));
+        return true;
+    });
+    ModalAnswerer answerer;
+    // No count of printed pages follows the failure.
+    answerer.messageBox("Kontendruck", "Drucker kann nicht geöffnet werden");
+    Maske m;
+    m.setze("10", "19", maerz, juni);
+    m.drucken->click();
+    DruckerWahlErsetzen({});
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), 1);
+}
+
+void TstKontendruck::statusWaehrendLauf()
+{
+    TestDb db;
+    bucheKonten(db);
+    PdfDruck pdf(db.dir());
+    ModalAnswerer answerer;
+    answerer.messageBox("Kontendruck", "4 Konten auf 4 Seiten gedruckt");
+    Maske m;
+    m.setze("10", "19", maerz, juni);
+    // Events other than user input are processed once per account, so the
+    // status label can show the account being printed.
+    QStringList gezeigt;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        if (!m.status->text().isEmpty() && !gezeigt.contains(m.status->text()))
+            gezeigt << m.status->text();
+    });
+    timer.start(0);
+    m.drucken->click();
+    timer.stop();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gezeigt, QStringList({"10", "1000", "11", "19"}));
+    QVERIFY(m.status->text().isEmpty());
+}
+
+void TstKontendruck::menue()
+{
+    TestDb db;
+    VemoMain main;
+    QAction* eintrag = nullptr;
+    for (QAction* a : main.findChild<QMenuBar*>()->actions())
+        if (a->text() == "&Drucke/Datenaustausch")
+            for (QAction* e : a->menu()->actions())
+                if (e->text() == "&Kontendruck")
+                    eintrag = e;
+    QVERIFY(eintrag);
+    ModalAnswerer answerer;
+    answerer.dialog<Kontendruck>([](Kontendruck* d) {
+        QVERIFY(!d->parent());
+        QCOMPARE(d->windowTitle(), QString("Kontendruck"));
+        d->reject();
+    });
+    eintrag->trigger();
+    VERIFY_ANSWERED(answerer);
+}
+
+VEMO_TEST_MAIN(TstKontendruck)
+#include "tst_kontendruck.moc"
