@@ -8,6 +8,7 @@
 #include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journal.h"
 #include "bookkeeping/journexport.h"
+#include "bookkeeping/kontenplan.h"
 #include "bookkeeping/ktodruck.h"
 #include "bookkeeping/zahlungen.h"
 #include "core/blzdatei.h"
@@ -173,7 +174,11 @@ void VemoMain::pSetZahlMenu()
 // The dialogs behind the menu entries are built on the slot's stack, run
 // modally and destroyed when they return.
 
-void VemoMain::pKtoPlan() {}
+void VemoMain::pKtoPlan()
+{
+    Kontenplan dialog(false, nullptr);
+    dialog.exec();
+}
 void VemoMain::pJournal()
 {
     Journal journal(nullptr);

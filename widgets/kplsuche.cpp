@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include "bookkeeping/kontenplan.h"
 #include "core/util.h"
 
 KplSuche::KplSuche(bool anlegenErlaubt, QWidget* parent)
@@ -63,9 +64,8 @@ void KplSuche::pAuswahl(const QModelIndex& index)
 
 void KplSuche::pAnlegen()
 {
-    // Accounts are created through the chart of accounts in its create-only
-    // mode, neuAnlegen<Kontenplan>(); until it is part of the program nothing is created.
-    const std::optional<QString> neu;
+    // Accounts are created through the chart of accounts in its create-only mode.
+    const std::optional<QString> neu = neuAnlegen<Kontenplan>();
     if (neu) {
         auswahlKonto = *neu;
         accept();

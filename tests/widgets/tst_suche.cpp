@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "bookkeeping/kontenplan.h"
 #include "core/util.h"
 #include "masterdata/lieferant.h"
 #include "tests/support/modalanswerer.h"
@@ -459,11 +460,12 @@ void TstSuche::createButtonOnlyWithPermission()
         erwartet.append("A&nlegen");
     QCOMPARE(sichtbar, erwartet);
     if (erlaubt) {
-        // When the editor creates nothing (or there is none yet) the lookup
-        // stays open.
+        // When the editor creates nothing the lookup stays open.
         ModalAnswerer answerer;
         if (art == 1)
             answerer.rejectDialog<Lieferant>();
+        else if (art == 2)
+            answerer.rejectDialog<Kontenplan>();
         d->findChild<QPushButton*>("anlegen")->click();
         VERIFY_ANSWERED(answerer);
         QVERIFY(d->isVisible());
