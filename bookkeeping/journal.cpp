@@ -130,6 +130,9 @@ Journal::Journal(QWidget* parent)
 
 Journal::~Journal()
 {
+    // Deleting the focused number field sends it a last focus-out; it must
+    // not reach pRead() on a half-destroyed form.
+    nummer->removeEventFilter(this);
     delete datum;
     delete nummer;
     delete kost;

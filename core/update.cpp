@@ -112,11 +112,15 @@ void ProgrammUpdate(QWidget* hauptfenster)
         return;
     }
 
+    // When the copy or its mode and owner fail once the old program was
+    // moved aside, the old program goes back in place: a half-copied file
+    // must never be left at the program path.
     const QString p = ShellWort(programm);
+    const QString bak = ShellWort(programm + ".bak");
     ausfuehren("xterm -e "
-               + inDoppelQuotes("sudo mv " + p + " " + ShellWort(programm + ".bak") + " && sudo cp "
-                                + ShellWort(neu) + " " + p + " && sudo chmod 755 " + p
-                                + " && sudo chown root.root " + p));
+               + inDoppelQuotes("sudo mv " + p + " " + bak + " && { sudo cp " + ShellWort(neu) + " " + p
+                                + " && sudo chmod 755 " + p + " && sudo chown root.root " + p
+                                + " || sudo mv " + bak + " " + p + "; }"));
 
     // The terminal does not pass on how the commands in it ended: the
     // installed file tells.

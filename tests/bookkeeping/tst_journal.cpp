@@ -149,6 +149,7 @@ private slots:
     void listeWaehlen();
     void ohneKontozeile();
     void escapeUndSchliessen();
+    void zerstoerenMitGetippterNummer();
     void einzelBuchung_data();
     void einzelBuchung();
     void einzelBuchungUnbekannt();
@@ -641,6 +642,22 @@ void TstJournal::escapeUndSchliessen()
     QTest::keyClick(&j, Qt::Key_Escape);
     QVERIFY(!j.isVisible());
     QCOMPARE(j.result(), 0);
+    QCOMPARE(db->count("SELECT * FROM journdat"), 1);
+}
+
+// A dialog destroyed while it is shown with a typed, unread number (its
+// event loop ended by the application) goes without reading the booking.
+void TstJournal::zerstoerenMitGetippterNummer()
+{
+    buche(tag, "Eine", 100);
+    auto* j = new Journal;
+    Form f(j);
+    j->show();
+    QVERIFY(QTest::qWaitForWindowActive(j));
+    f.datum->setDate(tag);
+    f.nummer->setFocus();
+    QTest::keyClicks(f.nummer, "1");
+    delete j;
     QCOMPARE(db->count("SELECT * FROM journdat"), 1);
 }
 

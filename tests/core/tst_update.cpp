@@ -48,6 +48,7 @@ private slots:
     void invalidArchive_data();
     void invalidArchive();
     void failedInstall();
+    void failedCopyRestoresProgram();
     void cancelRunsNothing();
 
 private:
@@ -238,6 +239,23 @@ void TstUpdate::failedInstall()
     const QStringList dirs = arbeitsverzeichnisse();
     QCOMPARE(dirs.size(), 1);
     QCOMPARE(inhalt(QDir(tmpdir).filePath(dirs.first() + "/vemo")), QByteArray("neues Programm"));
+}
+
+// The old program was moved aside, then the copy failed (a full disk):
+// the old program is put back, so the program path never holds a broken
+// file.
+void TstUpdate::failedCopyRestoresProgram()
+{
+    sudo("#!/bin/sh\nif [ \"$1\" = cp ]; then head -c 3 \"$2\" > \"$3\"; exit 1; fi\nexec \"$@\"\n");
+    ModalAnswerer answerer;
+    answerer.fileDialog(archiv("gut.tar", {{"vemo", "neues Programm"}}))
+        .messageBox("Neue Programmversion", "Programm wurde nicht aktualisiert");
+    ProgrammUpdate(nullptr);
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(inhalt(programm), QByteArray("altes Programm"));
+    QVERIFY(QFileInfo(programm).isExecutable());
+    QCOMPARE(arbeitsverzeichnisse().size(), 1);
 }
 
 void TstUpdate::cancelRunsNothing()
