@@ -33,6 +33,10 @@ AdrSuche::AdrSuche(bool anlegenErlaubt, const QString& titel, const QString& kop
     grid->addWidget(liste, 3, 1, 5, 6);
     grid->setColumnStretch(3, 1);
     grid->setColumnStretch(7, 1);
+
+    // The user types into the search fields first; the buttons and the list
+    // follow them in the tab order.
+    name->setFocus();
 }
 
 bool AdrSuche::vorbelegen(const QString& s)

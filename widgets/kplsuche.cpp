@@ -24,6 +24,8 @@ KplSuche::KplSuche(bool anlegenErlaubt, QWidget* parent)
     anlegenPlatzieren(grid, 2, 3);
     grid->addWidget(liste, 3, 1, 5, 4);
     grid->setColumnStretch(4, 1);
+    // The user types into the text field first.
+    text->setFocus();
 
     connect(ok, &QPushButton::clicked, this, &KplSuche::pSuche);
     connect(anlegen, &QPushButton::clicked, this, &KplSuche::pAnlegen);

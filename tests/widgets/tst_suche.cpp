@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,8 @@ private slots:
     void accountPreset();
     void accountChoiceAndLayout();
     void failingStatementGivesEmptyList();
+    void focusStartsInSearchField_data();
+    void focusStartsInSearchField();
     void createButtonOnlyWithPermission_data();
     void createButtonOnlyWithPermission();
     void createThroughEditor();
@@ -425,6 +428,54 @@ void TstSuche::failingStatementGivesEmptyList()
     });
     QCOMPARE(suche.exec("?"), 0);
     VERIFY_ANSWERED(answerer);
+}
+
+void TstSuche::focusStartsInSearchField_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("tabfolge");  // object names, from the opening focus on
+    QTest::newRow("member") << 0 << "NMUELLER" << QStringList({"name", "plz", "ok", "abbruch", "anlegen", "liste"});
+    QTest::newRow("supplier") << 1 << "?" << QStringList({"name", "plz", "ok", "abbruch", "anlegen", "liste"});
+    QTest::newRow("account, no search") << 2 << "" << QStringList({"text", "ok", "abbruch", "anlegen", "liste"});
+}
+
+// The lookup opens with the cursor in its search field, so that the user
+// can type at once; Tab then reaches the buttons and the list.
+void TstSuche::focusStartsInSearchField()
+{
+    QFETCH(int, art);
+    QFETCH(QString, text);
+    QFETCH(QStringList, tabfolge);
+    TestDb db;
+    adressen(db);
+    MIDSuche mid(true);
+    LsSuche ls(true);
+    KplSuche kpl(true);
+    ModalAnswerer answerer;
+    QStringList gesehen;
+    auto fahre = [&](QDialog* d) {
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        for (int i = 0; i < tabfolge.size(); ++i) {
+            gesehen << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        d->reject();
+    };
+    if (art == 0)
+        answerer.dialog<MIDSuche>(fahre);
+    else if (art == 1)
+        answerer.dialog<LsSuche>(fahre);
+    else
+        answerer.dialog<KplSuche>(fahre);
+    if (art == 0)
+        mid.exec(text);
+    else if (art == 1)
+        ls.exec(text);
+    else
+        kpl.exec(text);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gesehen, tabfolge);
 }
 
 void TstSuche::createButtonOnlyWithPermission_data()
