@@ -9,6 +9,7 @@
 #include "core/druck.h"
 #include "core/util.h"
 #include "masterdata/akkredlist.h"
+#include "masterdata/textbaustein.h"
 
 namespace {
 
@@ -184,7 +185,11 @@ void VemoMain::pAkkredListe()
     AkkredListe dialog(nullptr);
     dialog.exec();
 }
-void VemoMain::pTextbaustein() {}
+void VemoMain::pTextbaustein()
+{
+    Textbaustein dialog(false, nullptr);
+    dialog.exec();
+}
 void VemoMain::pZahlErst() {}
 
 void VemoMain::pZahlBearb()

@@ -1,0 +1,258 @@
+#include "core/editorrahmen.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "core/util.h"
+
+namespace {
+
+QPushButton* knopf(const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    // Return never presses a button of an editor.
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+EditorRahmen::EditorRahmen(bool createMode, QWidget* parent)
+    : QDialog(parent)
+    , speichern(knopf("&Speichern", this))
+    , abbruch(knopf("&Abbruch", this))
+    , anlegen(createMode)
+{
+    if (!anlegen)
+        loeschen = knopf("&Löschen", this);
+
+    connect(abbruch, &QPushButton::clicked, this, &EditorRahmen::pCancel);
+    connect(speichern, &QPushButton::clicked, this, &EditorRahmen::pWrite);
+    if (loeschen)
+        connect(loeschen, &QPushButton::clicked, this, &EditorRahmen::pDelete);
+}
+
+EditorRahmen::~EditorRahmen()
+{
+    delete modell;
+}
+
+void EditorRahmen::setSchluesselFeld(QLineEdit* feld)
+{
+    schluessel = feld;
+    connect(feld, &QLineEdit::returnPressed, this, &EditorRahmen::pRead);
+    connect(feld, &QLineEdit::editingFinished, this, &EditorRahmen::pRead);
+}
+
+QTableView* EditorRahmen::baueListe(int spalten)
+{
+    modell = new QStandardItemModel(0, spalten);
+    liste = new QTableView(this);
+    liste->setModel(modell);
+    liste->setEnabled(true);
+    connect(liste, &QTableView::clicked, this, &EditorRahmen::pAuswahl);
+    return liste;
+}
+
+void EditorRahmen::fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten)
+{
+    modell->clear();
+    modell->setHorizontalHeaderLabels(kopf.split(','));
+    const int spalten = modell->columnCount();
+    int zeilen = 0;
+    QSqlQuery q;
+    if (q.exec(sql)) {
+        while (q.next()) {
+            QList<QStandardItem*> zeile;
+            for (int i = 0; i < spalten; ++i) {
+                auto* item = new QStandardItem(q.value(i).toString());
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                zeile << item;
+            }
+            modell->appendRow(zeile);
+            ++zeilen;
+        }
+    }
+    modell->setRowCount(zeilen);
+    for (int i = 0; i < breiten.size(); ++i)
+        liste->setColumnWidth(i, breiten.at(i));
+}
+
+bool EditorRahmen::sql(const QString& statement)
+{
+    QSqlQuery q;
+    return q.exec(statement);
+}
+
+bool EditorRahmen::aendernOderEinfuegen(const QString& update, const QString& insert)
+{
+    QSqlQuery u;
+    if (!u.exec(update))
+        return false;
+    if (u.numRowsAffected() >= 1)
+        return true;
+    QSqlQuery i;
+    return i.exec(insert) && i.numRowsAffected() >= 1;
+}
+
+void EditorRahmen::pSetWahl(bool auswahl)
+{
+    wahl = auswahl;
+    schluessel->setEnabled(auswahl);
+    felderFreigeben(!auswahl);
+    speichern->setEnabled(!auswahl);
+    abbruch->setEnabled(!auswahl);
+    if (loeschen)
+        loeschen->setEnabled(!auswahl);
+
+    if (auswahl) {
+        schluessel->setText(QString());
+        felderLeeren();
+        schluessel->setFocus(Qt::OtherFocusReason);
+    } else if (istNeu()) {
+        erstesFeld()->setFocus(Qt::OtherFocusReason);
+    } else {
+        abbruch->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void EditorRahmen::schluesselZeigen()
+{
+    schluessel->setText(schluesselWert());
+}
+
+bool EditorRahmen::schluesselGueltig() const
+{
+    return !schluesselWert().isEmpty();
+}
+
+bool EditorRahmen::speichernErlaubt() const
+{
+    return !schluesselWert().isEmpty();
+}
+
+bool EditorRahmen::loeschenErlaubt()
+{
+    return true;
+}
+
+void EditorRahmen::nachAenderung()
+{
+    pSetWahl(true);
+}
+
+void EditorRahmen::nachAnlegen()
+{
+    angelegtKey = schluesselWert();
+    accept();
+}
+
+QString EditorRahmen::schluesselAus(const QModelIndex& index) const
+{
+    return index.sibling(index.row(), 0).data().toString();
+}
+
+void EditorRahmen::pRead()
+{
+    pFelder();
+    schluesselZeigen();
+    // Return emits returnPressed() and then editingFinished(): the second
+    // read finds edit mode and does nothing.
+    if (!wahl || !schluesselGueltig())
+        return;
+    if (lies())
+        pSetWahl(false);
+}
+
+void EditorRahmen::pAuswahl(const QModelIndex& index)
+{
+    if (!wahl)
+        return;
+    schluessel->setText(schluesselAus(index));
+    pRead();
+}
+
+bool EditorRahmen::ausfuehren(bool (EditorRahmen::*schritte)())
+{
+    QSqlQuery q;
+    if (transaktion && !q.exec("BEGIN TRANSACTION"))
+        return false;
+    if ((this->*schritte)() && (!transaktion || q.exec("COMMIT TRANSACTION")))
+        return true;
+    if (transaktion)
+        q.exec("ROLLBACK TRANSACTION");
+    return false;
+}
+
+void EditorRahmen::pWrite()
+{
+    if (wahl)
+        return;
+    pFelder();
+    if (!speichernErlaubt())
+        return;
+    if (!ausfuehren(&EditorRahmen::speichere)) {
+        QMessageBox::critical(this, windowTitle(), "Fehler beim Speichern");
+        return;
+    }
+    if (anlegen)
+        nachAnlegen();
+    else
+        nachAenderung();
+}
+
+void EditorRahmen::pDelete()
+{
+    if (wahl || anlegen)
+        return;
+    if (!UtilQDelete())
+        return;
+    pFelder();
+    if (!loeschenErlaubt())
+        return;
+    if (!ausfuehren(&EditorRahmen::loesche)) {
+        QMessageBox::critical(this, windowTitle(), "Fehler beim Löschen");
+        return;
+    }
+    nachAenderung();
+}
+
+void EditorRahmen::pCancel()
+{
+    if (wahl || anlegen)
+        reject();
+    else
+        pSetWahl(true);
+}
+
+void EditorRahmen::keyPressEvent(QKeyEvent* event)
+{
+    // Every key ends here: Return presses no button, and Escape never
+    // rejects by itself.
+    if (event->key() == Qt::Key_Escape) {
+        if (wahl)
+            close();
+        else
+            pCancel();
+    }
+    event->accept();
+}
+
+void EditorRahmen::closeEvent(QCloseEvent* event)
+{
+    if (wahl) {
+        event->accept();
+        return;
+    }
+    // From edit mode a close only cancels the edit (in create mode that
+    // ends the dialog).
+    pCancel();
+    event->ignore();
+}

@@ -1,0 +1,130 @@
+#ifndef VEMO_EDITORRAHMEN_H
+#define VEMO_EDITORRAHMEN_H
+
+#include <QDialog>
+#include <QList>
+#include <QModelIndex>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+// The frame of the editors of one table: a modal dialog that alternates
+// between a selection mode, in which only the key of a record can be
+// entered, and an edit mode, in which the record of that key is edited (a
+// key without a row begins a new record). "&Speichern" writes the record by
+// an UPDATE on its key and an INSERT when that changed no row, "&Löschen"
+// deletes it after the shared confirmation, and "&Abbruch", Escape and
+// closing the window act by mode. In create mode the editor serves a
+// lookup's "A&nlegen": it has no "&Löschen" and ends by accepting as soon as
+// one record is saved.
+//
+// A save or delete that fails is rolled back where a transaction is open
+// and reported in a box captioned with the window title; the dialog then
+// stays in edit mode with the form as it was, and never accepts.
+//
+// An editor builds its key field and fields, lays them out together with
+// the frame's buttons (and list), connects its key field with
+// setSchluesselFeld() and ends its constructor in selection mode.
+class EditorRahmen : public QDialog
+{
+    Q_OBJECT
+
+protected:
+    EditorRahmen(bool createMode, QWidget* parent);
+    ~EditorRahmen() override;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // --- what every editor supplies ---
+
+    // Copies the form into the cached values, ready for SQL.
+    virtual void pFelder() = 0;
+    // The cached key as pFelder() prepared it.
+    virtual QString schluesselWert() const = 0;
+    // Enables or disables every input but the key field.
+    virtual void felderFreigeben(bool bearbeiten) = 0;
+    // Sets every input but the key field to its cleared value.
+    virtual void felderLeeren() = 0;
+    // Whether the record shown in edit mode is a new one, and the field
+    // that takes the focus then.
+    virtual bool istNeu() const = 0;
+    virtual QWidget* erstesFeld() const = 0;
+    // Loads the record of the cached key into the form; a key without a row
+    // leaves the form cleared. False ends the read in selection mode.
+    virtual bool lies() = 0;
+    // The statements of a save and of a delete; false as soon as one fails.
+    virtual bool speichere() = 0;
+    virtual bool loesche() = 0;
+
+    // --- where an editor differs from the common course ---
+
+    // Shows the normalised key in the key field when a read begins.
+    virtual void schluesselZeigen();
+    // Whether the key is one that can be read.
+    virtual bool schluesselGueltig() const;
+    // The guard of a save; a refused save does nothing and says nothing.
+    virtual bool speichernErlaubt() const;
+    // Asked after the shared delete question; false keeps the record.
+    virtual bool loeschenErlaubt();
+    // After a save outside create mode and after a delete: back to
+    // selection mode (an editor with a list refills it too).
+    virtual void nachAenderung();
+    // After a save in create mode: keeps the key for angelegt() and accepts.
+    virtual void nachAnlegen();
+    // The key of the record behind a list row.
+    virtual QString schluesselAus(const QModelIndex& index) const;
+
+    // --- for the editors ---
+
+    // The key field: Return and leaving the field read the record.
+    void setSchluesselFeld(QLineEdit* feld);
+    // Sends "BEGIN TRANSACTION" … "COMMIT TRANSACTION" around every save and
+    // delete.
+    void setTransaktion(bool mitTransaktion) { transaktion = mitTransaktion; }
+
+    // Builds the record list, a table of read-only cells whose click
+    // chooses a record, and fuelleListe() fills it: header texts separated by
+    // commas, a SELECT whose columns become the list's, and the column widths.
+    QTableView* baueListe(int spalten);
+    void fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten);
+
+    // Runs one statement; false when it does not execute.
+    static bool sql(const QString& statement);
+    // Saves a row: the UPDATE, and the INSERT when the UPDATE executed and
+    // changed no row. False when a statement fails or the INSERT adds no row.
+    static bool aendernOderEinfuegen(const QString& update, const QString& insert);
+
+    void pSetWahl(bool auswahl);
+    bool istAuswahl() const { return wahl; }
+    bool istAnlegen() const { return anlegen; }
+
+    QLineEdit* schluessel = nullptr;
+    QPushButton* speichern;
+    QPushButton* abbruch;
+    QPushButton* loeschen = nullptr;  // none in create mode
+    QTableView* liste = nullptr;
+    QString angelegtKey;
+
+protected slots:
+    void pCancel();
+    void pRead();
+    void pWrite();
+    void pDelete();
+    void pAuswahl(const QModelIndex& index);
+
+private:
+    // Runs the statements of a save or delete, in a transaction where the
+    // editor has one; false when anything failed.
+    bool ausfuehren(bool (EditorRahmen::*schritte)());
+
+    bool wahl = true;
+    const bool anlegen;
+    bool transaktion = false;
+    QStandardItemModel* modell = nullptr;
+};
+
+#endif
