@@ -1,0 +1,507 @@
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "core/util.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+#include "widgets/kplsuche.h"
+#include "widgets/lssuche.h"
+#include "widgets/midsuche.h"
+
+class TstSuche : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void memberPreset_data();
+    void memberPreset();
+    void memberRowsAndLayout();
+    void memberOrderByNameOrPostcode_data();
+    void memberOrderByNameOrPostcode();
+    void memberChoiceByAnyColumn_data();
+    void memberChoiceByAnyColumn();
+    void memberCancelled();
+    void supplierPreset_data();
+    void supplierPreset();
+    void supplierRowsAndOrder();
+    void accountPreset_data();
+    void accountPreset();
+    void accountChoiceAndLayout();
+    void failingStatementGivesEmptyList();
+    void createButtonOnlyWithPermission_data();
+    void createButtonOnlyWithPermission();
+    void createThroughEditor();
+};
+
+static void mitglied(TestDb& db, int mid, const QString& name1, const QString& name2, const QString& plz,
+                     const QString& ort)
+{
+    db.exec(QString("INSERT INTO adresse (art,key,suchname,name1,name2,plz,ort) VALUES ('M','%1','%2','%3','%4','%5','%6')")
+                .arg(QString::asprintf("%08i", mid), SuchName(name1, name2), name1, name2, plz, ort));
+}
+
+static void lieferant(TestDb& db, const QString& bez, const QString& name1, const QString& plz, const QString& ort)
+{
+    db.exec(QString("INSERT INTO adresse (art,key,suchname,name1,name2,plz,ort) VALUES ('L','%1','%2','%3','','%4','%5')")
+                .arg(bez, SuchName(name1, ""), name1, plz, ort));
+}
+
+// Members and, to be left out by the member search, a supplier and a unit.
+static void adressen(TestDb& db)
+{
+    mitglied(db, 1, "Schmidt", "Anna", "80331", "München");        // SCHMIDTANA
+    mitglied(db, 2, "Müller", "Hans", "80333", "München");         // MULERHANS
+    mitglied(db, 3, "Mueller", "Eva", "04109", "Leipzig");         // MULEREVA
+    mitglied(db, 4, "Uellermann", "Karl", "80331", "München");     // ULERMANKARL
+    mitglied(db, 5, "Schmidtke", "Otto", "01067", "Dresden");      // SCHMIDTKEOTO
+    mitglied(db, 6, "Müller", "Zoe", "80331", "München");          // MULERZOE
+    mitglied(db, 1000001, "Neu", "Paul", "99999", "Irgendwo");     // NEUPAUL
+    lieferant(db, "BUERO", "Büro Maier", "80331", "München");     // BUROMAIER
+    lieferant(db, "KFZ", "Kfz-Werkstatt Müller", "04109", "Leipzig");
+    lieferant(db, "DRUCK", "Druckerei Schmidt", "80333", "München");
+    lieferant(db, "ANWALT", "Kanzlei Uellermann", "80335", "München");
+    db.exec("INSERT INTO adresse (art,key,suchname,name1,plz) VALUES ('V','OV-NORD','SCHMIDT','Schmidt','80331')");
+}
+
+static QStringList spalte(const QAbstractItemModel* m, int column)
+{
+    QStringList werte;
+    for (int r = 0; r < m->rowCount(); ++r)
+        werte << m->index(r, column).data().toString();
+    return werte;
+}
+
+static QStringList kopf(const QAbstractItemModel* m)
+{
+    QStringList werte;
+    for (int c = 0; c < m->columnCount(); ++c)
+        werte << m->headerData(c, Qt::Horizontal).toString();
+    return werte;
+}
+
+static QString feld(QWidget* d, const char* name)
+{
+    auto* edit = d->findChild<QLineEdit*>(name);
+    return edit ? edit->text() : QString("<kein Feld>");
+}
+
+static void klicke(QTableView* view, int row, int column)
+{
+    const QModelIndex i = view->model()->index(row, column);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(i).center());
+}
+
+void TstSuche::memberPreset_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("plz");
+    QTest::addColumn<QStringList>("mids");
+
+    const QStringList alle = {"3", "2", "6", "1000001", "1", "5", "4"};
+    QTest::newRow("no mark: no search") << "SCHMIDT" << "" << "" << QStringList();
+    QTest::newRow("empty: no search") << "" << "" << "" << QStringList();
+    QTest::newRow("N name") << "NSCHMIDT" << "SCHMIDT" << "" << QStringList({"1", "5"});
+    QTest::newRow("n lower case, blanks") << "  n  schmidt " << " SCHMIDT" << "" << QStringList({"1", "5"});
+    QTest::newRow("N umlaut key") << "NMÜLLER" << "MÜLLER" << "" << QStringList({"3", "2", "6"});
+    QTest::newRow("P postcode, by postcode") << "P80" << "" << "80" << QStringList({"6", "1", "4", "2"});
+    QTest::newRow("P empty lists all") << "P" << "" << "" << alle;
+    QTest::newRow("M digit is a postcode") << "M8" << "" << "8" << QStringList({"6", "1", "4", "2"});
+    QTest::newRow("M letters are a name") << "MUELLER" << "UELLER" << "" << QStringList({"4"});
+    QTest::newRow("M alone lists all") << "M" << "" << "" << alle;
+    QTest::newRow("? alone lists all by key") << "?" << "" << "" << alle;
+    QTest::newRow("digits? is a postcode") << "04?" << "" << "04" << QStringList({"3"});
+    QTest::newRow("name? wins over M") << "mueller?" << "MUELLER" << "" << QStringList({"3", "2", "6"});
+    QTest::newRow("P? is a name search") << "P80?" << "P80" << "" << QStringList();
+    QTest::newRow("apostrophe") << "NO'NEIL" << "O'NEIL" << "" << QStringList();
+    QTest::newRow("name without letters") << "N4711" << "4711" << "" << alle;
+}
+
+void TstSuche::memberPreset()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QString, plz);
+    QFETCH(QStringList, mids);
+    TestDb db;
+    adressen(db);
+    MIDSuche suche(false);
+    ModalAnswerer answerer;
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) {
+        QCOMPARE(feld(d, "name"), name);
+        QCOMPARE(feld(d, "plz"), plz);
+        QCOMPARE(spalte(d->findChild<QTableView*>()->model(), 0), mids);
+        d->reject();
+    });
+    QCOMPARE(suche.exec(text), 0);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(suche.auswahl(), -1);
+}
+
+void TstSuche::memberRowsAndLayout()
+{
+    TestDb db;
+    adressen(db);
+    MIDSuche suche(true);
+    ModalAnswerer answerer;
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) {
+        QCOMPARE(d->windowTitle(), QString("Mitgliedersuche"));
+        auto* view = d->findChild<QTableView*>();
+        QCOMPARE(kopf(view->model()), QStringList({"MID", "Name", " PLZ/Ort"}));
+        QCOMPARE(QList<int>({view->columnWidth(0), view->columnWidth(1), view->columnWidth(2)}),
+                 QList<int>({95, 300, 300}));
+        QCOMPARE(view->size(), QSize(750, 300));
+        QCOMPARE(d->findChild<QLineEdit*>("name")->size(), QSize(525, 25));
+        QCOMPARE(d->findChild<QLineEdit*>("plz")->size(), QSize(95, 25));
+        QCOMPARE(spalte(view->model(), 0), QStringList({"1000001"}));
+        QCOMPARE(spalte(view->model(), 1), QStringList({"Neu, Paul"}));
+        QCOMPARE(spalte(view->model(), 2), QStringList({"99999 Irgendwo"}));
+        QVERIFY(!(view->model()->flags(view->model()->index(0, 1)) & Qt::ItemIsEditable));
+        QStringList labels;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            labels << l->text();
+        QCOMPARE(labels, QStringList({"Nachname", "PLZ."}));
+        auto* ok = d->findChild<QPushButton*>("ok");
+        QCOMPARE(ok->text(), QString("&Ok"));
+        QVERIFY(ok->autoDefault());
+        QVERIFY(!d->findChild<QPushButton*>("abbruch")->autoDefault());
+        QVERIFY(!d->findChild<QPushButton*>("anlegen")->autoDefault());
+
+        // A new search from the fields: Return in a field presses "&Ok".
+        auto* name = d->findChild<QLineEdit*>("name");
+        QVERIFY(d->findChild<QPushButton*>("ok")->isDefault());
+        d->findChild<QLineEdit*>("plz")->clear();
+        name->setFocus();
+        name->setText("schmidt");
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(spalte(view->model(), 0), QStringList({"1", "5"}));
+        QCOMPARE(kopf(view->model()), QStringList({"MID", "Name", " PLZ/Ort"}));
+        d->findChild<QLineEdit*>("plz")->setText("0");
+        d->findChild<QPushButton*>("ok")->click();
+        QCOMPARE(spalte(view->model(), 0), QStringList({"5"}));
+        d->findChild<QPushButton*>("abbruch")->click();
+    });
+    QCOMPARE(suche.exec("P9"), 0);
+    VERIFY_ANSWERED(answerer);
+}
+
+void TstSuche::memberOrderByNameOrPostcode_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("plz");
+    QTest::addColumn<QStringList>("mids");
+    // The postcode orders when it is at least as long as the name's key.
+    QTest::newRow("key MU, postcode 80: by postcode") << "mu" << "80" << QStringList({"6", "2"});
+    QTest::newRow("key MUL, postcode 80: by key") << "MUL" << "80" << QStringList({"2", "6"});
+    QTest::newRow("MUELLER 80331: 5 against 5") << "MUELLER" << "80331" << QStringList({"6"});
+    QTest::newRow("key MULER, postcode 8033: by key") << "MUELLER" << "8033" << QStringList({"2", "6"});
+    QTest::newRow("name without letters orders by postcode") << "12" << "8" << QStringList({"6", "1", "4", "2"});
+}
+
+void TstSuche::memberOrderByNameOrPostcode()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, plz);
+    QFETCH(QStringList, mids);
+    TestDb db;
+    adressen(db);
+    MIDSuche suche(false);
+    ModalAnswerer answerer;
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) {
+        d->findChild<QLineEdit*>("name")->setText(name);
+        d->findChild<QLineEdit*>("plz")->setText(plz);
+        d->findChild<QPushButton*>("ok")->click();
+        QCOMPARE(spalte(d->findChild<QTableView*>()->model(), 0), mids);
+        d->reject();
+    });
+    suche.exec("");
+    VERIFY_ANSWERED(answerer);
+}
+
+void TstSuche::memberChoiceByAnyColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("MID") << 0;
+    QTest::newRow("Name") << 1;
+    QTest::newRow("PLZ/Ort") << 2;
+}
+
+void TstSuche::memberChoiceByAnyColumn()
+{
+    QFETCH(int, column);
+    TestDb db;
+    adressen(db);
+    MIDSuche suche(true);
+    ModalAnswerer answerer;
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) { klicke(d->findChild<QTableView*>(), 3, column); });
+    QCOMPARE(suche.exec("?"), 1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(suche.auswahl(), 1000001);
+}
+
+void TstSuche::memberCancelled()
+{
+    TestDb db;
+    adressen(db);
+    MIDSuche suche(false);
+    ModalAnswerer answerer;
+    // A first run chooses; a second run starts afresh and is left by Escape.
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) { klicke(d->findChild<QTableView*>(), 0, 0); });
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) {
+        QCOMPARE(feld(d, "name"), QString("SCHMIDT"));
+        QCOMPARE(feld(d, "plz"), QString());
+        QTest::keyClick(d->findChild<QTableView*>(), Qt::Key_Escape);
+    });
+    QCOMPARE(suche.exec("P8"), 1);
+    QCOMPARE(suche.auswahl(), 6);
+    QTest::qWait(50);  // the answerer sees the dialog closed before it opens again
+    QCOMPARE(suche.exec("NSCHMIDT"), 0);
+    QCOMPARE(suche.auswahl(), -1);
+    VERIFY_ANSWERED(answerer);
+}
+
+void TstSuche::supplierPreset_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("plz");
+    QTest::addColumn<QStringList>("keys");
+
+    const QStringList alle = {"BUERO", "DRUCK", "ANWALT", "KFZ"};  // BUROMAIER, DRUKEREISCHMIDT, KANZLEI..., KFZ...
+    QTest::newRow("? lists all by key") << "?" << "" << "" << alle;
+    QTest::newRow("no mark: no search") << "MUELLER" << "" << "" << QStringList();
+    QTest::newRow("M is no rule for suppliers") << "M80" << "" << "" << QStringList();
+    QTest::newRow("N finds the name anywhere") << "NMUELLER" << "MUELLER" << "" << QStringList({"KFZ"});
+    QTest::newRow("name? anywhere") << "uellermann?" << "UELLERMANN" << "" << QStringList({"ANWALT"});
+    QTest::newRow("P postcode by postcode") << "P8033" << "" << "8033" << QStringList({"BUERO", "DRUCK", "ANWALT"});
+    QTest::newRow("digits? postcode") << "04?" << "" << "04" << QStringList({"KFZ"});
+    QTest::newRow("name key in the middle") << "NSCHMIDT" << "SCHMIDT" << "" << QStringList({"DRUCK"});
+}
+
+void TstSuche::supplierPreset()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QString, plz);
+    QFETCH(QStringList, keys);
+    TestDb db;
+    adressen(db);
+    LsSuche suche(false);
+    ModalAnswerer answerer;
+    answerer.dialog<LsSuche>([&](LsSuche* d) {
+        QCOMPARE(feld(d, "name"), name);
+        QCOMPARE(feld(d, "plz"), plz);
+        QCOMPARE(spalte(d->findChild<QTableView*>()->model(), 0), keys);
+        d->reject();
+    });
+    QCOMPARE(suche.exec(text), 0);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(suche.auswahl(), QString());
+}
+
+void TstSuche::supplierRowsAndOrder()
+{
+    TestDb db;
+    adressen(db);
+    lieferant(db, "MUE2", "Müller Farben", "80331", "München");    // MULERFARBEN
+    LsSuche suche(true);
+    ModalAnswerer answerer;
+    answerer.dialog<LsSuche>([&](LsSuche* d) {
+        QCOMPARE(d->windowTitle(), QString("Lieferantensuche"));
+        auto* view = d->findChild<QTableView*>();
+        QCOMPARE(kopf(view->model()), QStringList({"Bez.", "Name", " PLZ/Ort"}));
+        QCOMPARE(spalte(view->model(), 1), QStringList({"Büro Maier, ", "Müller Farben, "}));
+        QCOMPARE(spalte(view->model(), 2), QStringList({"80331 München", "80331 München"}));
+
+        // MUELLER with 80331: the supplier search compares the postcode with the
+        // name (5 against 7) and orders by key.
+        d->findChild<QLineEdit*>("name")->setText("Mueller");
+        d->findChild<QLineEdit*>("plz")->setText("80331");
+        d->findChild<QPushButton*>("ok")->click();
+        QCOMPARE(spalte(view->model(), 0), QStringList({"MUE2"}));
+        d->findChild<QLineEdit*>("name")->setText("M");
+        d->findChild<QLineEdit*>("plz")->setText("8");
+        d->findChild<QPushButton*>("ok")->click();
+        QCOMPARE(spalte(view->model(), 0), QStringList({"BUERO", "MUE2", "DRUCK", "ANWALT"}));
+        d->findChild<QLineEdit*>("name")->setText("MA");
+        d->findChild<QPushButton*>("ok")->click();
+        QCOMPARE(spalte(view->model(), 0), QStringList({"BUERO", "ANWALT"}));
+        d->findChild<QLineEdit*>("name")->setText("MAI");
+        d->findChild<QPushButton*>("ok")->click();
+        QCOMPARE(spalte(view->model(), 0), QStringList({"BUERO"}));
+        klicke(view, 0, 2);
+    });
+    QCOMPARE(suche.exec("P80331"), 1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(suche.auswahl(), QString("BUERO"));
+}
+
+void TstSuche::accountPreset_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("feldText");
+    QTest::addColumn<QStringList>("konten");
+    const QStringList alle = {"4711", "4800", "1200", "0800"};
+    QTest::newRow("miete? unchanged in the field") << "miete?" << "miete" << QStringList({"4711"});
+    QTest::newRow("number lists every account") << "4711" << "4711" << alle;
+    QTest::newRow("empty: no search") << "" << "" << QStringList();
+    QTest::newRow("? alone: no search") << "?" << "" << QStringList();
+    QTest::newRow("anywhere in the caption") << "pacht" << "pacht" << QStringList({"4711"});
+    QTest::newRow("umlaut and hyphen") << "BÜRO" << "BÜRO" << QStringList({"4800"});
+    QTest::newRow("key form of the term") << "Kfz Kosten" << "Kfz Kosten" << QStringList({"0800"});
+    QTest::newRow("nothing found") << "XYZ" << "XYZ" << QStringList();
+}
+
+void TstSuche::accountPreset()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, feldText);
+    QFETCH(QStringList, konten);
+    TestDb db;
+    db.exec("INSERT INTO kontenplan (konto,text) VALUES ('4711','Mieten und Pacht'),('4800','Bürobedarf'),"
+            "('1200','Bank'),('0800','Kfz-Kosten')");
+    KplSuche suche(false);
+    ModalAnswerer answerer;
+    answerer.dialog<KplSuche>([&](KplSuche* d) {
+        QCOMPARE(feld(d, "text"), feldText);
+        QCOMPARE(spalte(d->findChild<QTableView*>()->model(), 0), konten);
+        d->reject();
+    });
+    QCOMPARE(suche.exec(text), 0);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(suche.auswahl(), QString());
+}
+
+void TstSuche::accountChoiceAndLayout()
+{
+    TestDb db;
+    db.exec("INSERT INTO kontenplan (konto,text) VALUES ('4711','Mieten und Pacht'),('1200','Bank'),"
+            "('1210','Bank Sparkasse')");
+    KplSuche suche(true);
+    ModalAnswerer answerer;
+    answerer.dialog<KplSuche>([&](KplSuche* d) {
+        QCOMPARE(d->windowTitle(), QString("Kontenplansuche"));
+        auto* view = d->findChild<QTableView*>();
+        QCOMPARE(view->size(), QSize(650, 300));
+        QCOMPARE(d->findChild<QLineEdit*>("text")->size(), QSize(525, 25));
+        QCOMPARE(kopf(view->model()), QStringList({"Konto", "Text"}));
+        QCOMPARE(QList<int>({view->columnWidth(0), view->columnWidth(1)}), QList<int>({95, 500}));
+        QCOMPARE(view->model()->rowCount(), 0);
+        // Clicking the empty list does nothing.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        QVERIFY(d->isVisible());
+
+        auto* text = d->findChild<QLineEdit*>("text");
+        text->setFocus();
+        QTest::keyClicks(text, "bank");
+        QTest::keyClick(text, Qt::Key_Return);
+        QCOMPARE(spalte(view->model(), 0), QStringList({"1200", "1210"}));
+        QCOMPARE(spalte(view->model(), 1), QStringList({"Bank", "Bank Sparkasse"}));
+        klicke(view, 1, 1);
+    });
+    QCOMPARE(suche.exec(""), 1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(suche.auswahl(), QString("1210"));
+}
+
+void TstSuche::failingStatementGivesEmptyList()
+{
+    TestDb db;
+    adressen(db);
+    db.exec("DROP TABLE adresse");
+    MIDSuche suche(false);
+    ModalAnswerer answerer;
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) {
+        auto* m = d->findChild<QTableView*>()->model();
+        QCOMPARE(m->rowCount(), 0);
+        QCOMPARE(kopf(m), QStringList({"MID", "Name", " PLZ/Ort"}));
+        d->reject();
+    });
+    QCOMPARE(suche.exec("?"), 0);
+    VERIFY_ANSWERED(answerer);
+}
+
+void TstSuche::createButtonOnlyWithPermission_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<bool>("erlaubt");
+    for (int art = 0; art < 3; ++art) {
+        const char* namen[] = {"member", "supplier", "account"};
+        QTest::addRow("%s, allowed", namen[art]) << art << true;
+        QTest::addRow("%s, not allowed", namen[art]) << art << false;
+    }
+}
+
+void TstSuche::createButtonOnlyWithPermission()
+{
+    QFETCH(int, art);
+    QFETCH(bool, erlaubt);
+    TestDb db;
+    MIDSuche mid(erlaubt);
+    LsSuche ls(erlaubt);
+    KplSuche kpl(erlaubt);
+    QDialog* dialoge[] = {&mid, &ls, &kpl};
+    QDialog* d = dialoge[art];
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QStringList sichtbar;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->isVisible())
+            sichtbar << b->text();
+    sichtbar.sort();
+    QStringList erwartet = {"&Abbruch", "&Ok"};
+    if (erlaubt)
+        erwartet.append("A&nlegen");
+    QCOMPARE(sichtbar, erwartet);
+    if (erlaubt) {
+        // Without an editor to create the record the lookup stays open.
+        d->findChild<QPushButton*>("anlegen")->click();
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->result(), 0);
+    }
+}
+
+// A stand-in for an editor in its create mode: saves (accepts) or not.
+template <class Key>
+struct Probeeditor : QDialog {
+    static inline bool speichern = false;
+    static inline Key neu{};
+    static inline bool erstellMode = false;
+    Key gespeichert{};
+    Probeeditor(bool createMode, QWidget* parent)
+        : QDialog(parent)
+    {
+        erstellMode = createMode && parent == nullptr;
+    }
+    int exec() override
+    {
+        if (!speichern)
+            return 0;
+        gespeichert = neu;
+        return 1;
+    }
+    Key angelegt() const { return gespeichert; }
+};
+
+void TstSuche::createThroughEditor()
+{
+    using Mitgliededitor = Probeeditor<int>;
+    Mitgliededitor::neu = 1000002;
+    Mitgliededitor::speichern = true;
+    QCOMPARE(neuAnlegen<Mitgliededitor>(), std::optional<int>(1000002));
+    QVERIFY(Mitgliededitor::erstellMode);
+    Mitgliededitor::speichern = false;
+    QCOMPARE(neuAnlegen<Mitgliededitor>(), std::optional<int>());
+
+    using Kontoeditor = Probeeditor<QString>;
+    Kontoeditor::neu = "4712";
+    Kontoeditor::speichern = true;
+    QCOMPARE(neuAnlegen<Kontoeditor>(), std::optional<QString>("4712"));
+}
+
+VEMO_TEST_MAIN(TstSuche)
+#include "tst_suche.moc"

@@ -1,0 +1,33 @@
+#ifndef VEMO_ADRSUCHE_H
+#define VEMO_ADRSUCHE_H
+
+#include "widgets/suchdialog.h"
+
+// The frame of the searches over addresses (members and suppliers): a name
+// field and a postcode field above the list.
+class AdrSuche : public SuchDialog
+{
+    Q_OBJECT
+
+public:
+    using QDialog::exec;
+
+protected:
+    AdrSuche(bool anlegenErlaubt, const QString& titel, const QString& kopf, QWidget* parent);
+
+    // Fills the fields from a simplified, upper-cased search text by the
+    // rules both searches share: a trailing "?" searches the rest as a
+    // postcode when it begins with a digit, else as a name; a leading "N"
+    // searches a name, a leading "P" a postcode. True when a rule applied.
+    bool vorbelegen(const QString& s);
+
+    // The field texts as the search uses them: upper case, apostrophes as
+    // backticks, simplified.
+    QString suchName() const;
+    QString suchPlz() const;
+
+    QLineEdit* name;
+    QLineEdit* plz;
+};
+
+#endif

@@ -1,0 +1,73 @@
+#include "widgets/lssuche.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+
+#include "core/util.h"
+
+LsSuche::LsSuche(bool anlegenErlaubt, QWidget* parent)
+    : AdrSuche(anlegenErlaubt, "Lieferantensuche", "Bez.,Name, PLZ/Ort", parent)
+{
+    connect(ok, &QPushButton::clicked, this, &LsSuche::pSuche);
+    connect(anlegen, &QPushButton::clicked, this, &LsSuche::pAnlegen);
+    connect(liste, &QTableView::clicked, this, &LsSuche::pAuswahl);
+}
+
+int LsSuche::exec(const QString& t)
+{
+    auswahlBez.clear();
+    name->clear();
+    plz->clear();
+    if (vorbelegen(t.simplified().toUpper()))
+        pSuche();
+    return QDialog::exec();
+}
+
+void LsSuche::pSuche()
+{
+    pInitListe();
+    const QString nameText = suchName();
+    const QString plzText = suchPlz();
+    const QString k = nameText.isEmpty() ? QString() : SuchName(nameText, "");
+
+    // Few suppliers: the name is looked for anywhere in the search key.
+    QString sql = "SELECT key,name1,name2,plz,ort,suchname FROM adresse WHERE ";
+    if (!plzText.isEmpty())
+        sql += "plz >= '" + plzText + "' AND plz <= '" + plzText + QChar(0x00FF) + "' AND ";
+    sql += "art = 'L' ORDER BY";
+    if (!plzText.isEmpty() && plzText.size() >= nameText.size())
+        sql += " plz,name1,name2";
+    else
+        sql += " suchname,name1,name2";
+
+    QSqlQuery q;
+    if (!q.exec(sql))
+        return;
+    while (q.next()) {
+        if (!nameText.isEmpty() && !q.value(5).toString().contains(k))
+            continue;
+        zeileAnfuegen({q.value(0).toString(), q.value(1).toString() + ", " + q.value(2).toString(),
+                       q.value(3).toString() + " " + q.value(4).toString()});
+    }
+}
+
+void LsSuche::pAuswahl(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    auswahlBez = spalte0(index);
+    accept();
+}
+
+void LsSuche::pAnlegen()
+{
+    // Suppliers are created through the supplier editor in its create-only
+    // mode, neuAnlegen<Lieferant>(); until it is part of the program nothing is created.
+    const std::optional<QString> neu;
+    if (neu) {
+        auswahlBez = *neu;
+        accept();
+    }
+}

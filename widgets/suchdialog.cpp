@@ -1,0 +1,74 @@
+#include "widgets/suchdialog.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+SuchDialog::SuchDialog(bool anlegenErlaubt, const QString& titel, const QString& kopf, const QList<int>& breiten,
+                       QWidget* parent)
+    : QDialog(parent)
+    , anlegenErlaubt(anlegenErlaubt)
+    , kopfzeile(kopf.split(',', Qt::KeepEmptyParts))
+    , spaltenbreiten(breiten)
+{
+    setWindowTitle(titel);
+
+    ok = new QPushButton("&Ok", this);
+    ok->setObjectName("ok");
+    ok->setAutoDefault(true);
+    abbruch = new QPushButton("&Abbruch", this);
+    abbruch->setObjectName("abbruch");
+    abbruch->setAutoDefault(false);
+    anlegen = new QPushButton("A&nlegen", this);
+    anlegen->setObjectName("anlegen");
+    anlegen->setAutoDefault(false);
+    anlegen->setVisible(anlegenErlaubt);
+
+    liste = new QTableView(this);
+    liste->setObjectName("liste");
+    modell = new QStandardItemModel(this);
+    liste->setModel(modell);
+    pInitListe();
+
+    connect(abbruch, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void SuchDialog::anlegenPlatzieren(QGridLayout* grid, int row, int column)
+{
+    if (anlegenErlaubt)
+        grid->addWidget(anlegen, row, column);
+}
+
+QLineEdit* SuchDialog::suchfeld(const QString& name, int breite)
+{
+    auto* feld = new QLineEdit(this);
+    feld->setObjectName(name);
+    feld->setFixedSize(breite, 25);
+    return feld;
+}
+
+void SuchDialog::pInitListe()
+{
+    modell->clear();
+    modell->setHorizontalHeaderLabels(kopfzeile);
+    for (int i = 0; i < spaltenbreiten.size(); ++i)
+        liste->setColumnWidth(i, spaltenbreiten.at(i));
+}
+
+void SuchDialog::zeileAnfuegen(const QStringList& zellen)
+{
+    QList<QStandardItem*> zeile;
+    for (const QString& text : zellen) {
+        auto* zelle = new QStandardItem(text);
+        zelle->setEditable(false);
+        zeile << zelle;
+    }
+    modell->appendRow(zeile);
+}
+
+QString SuchDialog::spalte0(const QModelIndex& index) const
+{
+    return modell->index(index.row(), 0).data().toString();
+}

@@ -1,0 +1,71 @@
+#ifndef VEMO_SUCHDIALOG_H
+#define VEMO_SUCHDIALOG_H
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+class QGridLayout;
+class QLineEdit;
+class QModelIndex;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+// Runs the editor of a record in its create mode, without a parent, and
+// returns the key of the record it saved (angelegt()), or nothing when the
+// editor was left without saving. The member editor brings its own exec();
+// the others run as plain dialogs.
+template <class Editor>
+auto neuAnlegen() -> std::optional<decltype(std::declval<Editor&>().angelegt())>
+{
+    Editor editor(true, nullptr);
+    if (editor.exec() != 1)
+        return std::nullopt;
+    return editor.angelegt();
+}
+
+// The common frame of the lookup dialogs: the buttons "&Ok", "&Abbruch" and
+// "A&nlegen" (shown only with the permission to create), the list of found
+// records and its model. A click on a row of the list chooses that record.
+class SuchDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using QDialog::exec;
+
+protected:
+    SuchDialog(bool anlegenErlaubt, const QString& titel, const QString& kopf, const QList<int>& breiten,
+               QWidget* parent);
+
+    // Empties the list and sets its header labels and column widths.
+    void pInitListe();
+    // Adds a row of read-only cells to the list.
+    void zeileAnfuegen(const QStringList& zellen);
+    // The text in column 0 of the index's row.
+    QString spalte0(const QModelIndex& index) const;
+    // A search field of the dialog.
+    QLineEdit* suchfeld(const QString& name, int breite);
+    // A decimal digit 0 to 9.
+    static bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
+    // Puts "A&nlegen" into the grid when creating is allowed.
+    void anlegenPlatzieren(QGridLayout* grid, int row, int column);
+
+    QPushButton* ok;
+    QPushButton* abbruch;
+    QPushButton* anlegen;
+    QTableView* liste;
+    QStandardItemModel* modell;
+
+private:
+    bool anlegenErlaubt;
+    QStringList kopfzeile;
+    QList<int> spaltenbreiten;
+};
+
+#endif
