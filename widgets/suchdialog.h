@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 class QGridLayout;
@@ -21,7 +22,7 @@ class QTableView;
 // editor was left without saving. The member editor brings its own exec();
 // the others run as plain dialogs.
 template <class Editor>
-auto neuAnlegen() -> std::optional<decltype(std::declval<Editor&>().angelegt())>
+auto neuAnlegen() -> std::optional<std::decay_t<decltype(std::declval<Editor&>().angelegt())>>
 {
     Editor editor(true, nullptr);
     if (editor.exec() != 1)

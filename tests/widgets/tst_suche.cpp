@@ -484,7 +484,7 @@ struct Probeeditor : QDialog {
         gespeichert = neu;
         return 1;
     }
-    Key angelegt() const { return gespeichert; }
+    const Key& angelegt() const { return gespeichert; }
 };
 
 void TstSuche::createThroughEditor()
