@@ -9,6 +9,7 @@
 #include "core/druck.h"
 #include "core/util.h"
 #include "masterdata/akkredlist.h"
+#include "masterdata/mitglieder.h"
 #include "masterdata/textbaustein.h"
 
 namespace {
@@ -167,7 +168,11 @@ void VemoMain::pKtoPlan() {}
 void VemoMain::pJournal() {}
 void VemoMain::pEinzelKto() {}
 void VemoMain::pGliederung() {}
-void VemoMain::pMitglieder() {}
+void VemoMain::pMitglieder()
+{
+    Mitglieder dialog(false, nullptr);
+    dialog.exec();
+}
 void VemoMain::pLieferant() {}
 void VemoMain::pSetup() {}
 void VemoMain::pZahlungen() {}

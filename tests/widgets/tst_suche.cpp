@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "core/util.h"
+#include "masterdata/mitglieder.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -458,8 +459,13 @@ void TstSuche::createButtonOnlyWithPermission()
         erwartet.append("A&nlegen");
     QCOMPARE(sichtbar, erwartet);
     if (erlaubt) {
-        // Without an editor to create the record the lookup stays open.
+        // Without an editor to create the record, or when its editor is
+        // left without saving, the lookup stays open.
+        ModalAnswerer answerer;
+        if (d == &mid)
+            answerer.rejectDialog<Mitglieder>();
         d->findChild<QPushButton*>("anlegen")->click();
+        VERIFY_ANSWERED(answerer);
         QVERIFY(d->isVisible());
         QCOMPARE(d->result(), 0);
     }
