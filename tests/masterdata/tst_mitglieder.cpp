@@ -215,6 +215,7 @@ private slots:
     void numberNotRead_data();
     void numberNotRead();
     void readStoredMember();
+    void readThroughLookup();
     void newRegularMember();
     void newProvisionalMember();
     void savedValues();
@@ -239,6 +240,7 @@ private slots:
     void contributionSign();
     void renumber();
     void renumberIntoExistingMember();
+    void renumberSaveFailsAfterMove();
     void renumberRefused_data();
     void renumberRefused();
     void fromMainWindow();
@@ -402,6 +404,28 @@ void TstMitglieder::readStoredMember()
     QCOMPARE(f.sex->currentIndex(), 0);
     QCOMPARE(f.listenZeilen(), QStringList());
     QCOMPARE(d.focusWidget(), f.mid);
+}
+
+void TstMitglieder::readThroughLookup()
+{
+    TestDb db;
+    mitglied7(db);
+    Mitglieder d(false, nullptr);
+    Form f(d);
+    bool ohneAnlegen = false;
+    ModalAnswerer answerer;
+    answerer.dialog<MIDSuche>([&](MIDSuche* s) {
+        auto* liste = s->findChild<QTableView*>("liste");
+        ohneAnlegen = s->findChild<QPushButton*>("anlegen")->isHidden();
+        QCOMPARE(liste->model()->rowCount(), 1);
+        QMetaObject::invokeMethod(s, "pAuswahl", Q_ARG(QModelIndex, liste->model()->index(0, 0)));
+    });
+    f.nummer("n muster");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(ohneAnlegen);
+    QVERIFY(f.bearbeiten());
+    QCOMPARE(f.mid->text(), QString("7"));
+    QCOMPARE(f.name1->text(), QString("Mustermann"));
 }
 
 void TstMitglieder::newRegularMember()
@@ -963,6 +987,32 @@ void TstMitglieder::renumberIntoExistingMember()
     QCOMPARE(db.rows("SELECT mid FROM zahllauf ORDER BY mid"), QString("815\n1000001"));
     QCOMPARE(f.mid->text(), QString("815"));
     QCOMPARE(f.listenZeilen().size(), 3);
+}
+
+void TstMitglieder::renumberSaveFailsAfterMove()
+{
+    TestDb db;
+    provisorisch(db);
+    db.exec("CREATE TRIGGER nein BEFORE INSERT ON adresse BEGIN SELECT RAISE(ABORT,'nein'); END");
+    Mitglieder d(false, nullptr);
+    Form f(d);
+    f.nummer("1000000");
+    ModalAnswerer answerer;
+    answerer.inputDialog(815).messageBox("Mitglieder", "Fehler beim Speichern");
+    f.klick("-> &Mitglied");
+    VERIFY_ANSWERED(answerer);
+    // The rows have moved, but the member is not saved yet: the form keeps
+    // him under the new number, and saving again stores him.
+    QVERIFY(f.bearbeiten());
+    QCOMPARE(f.mid->text(), QString("815"));
+    QCOMPARE(f.name1->text(), QString("Muster"));
+    QCOMPARE(db.count("SELECT * FROM spende WHERE mid=815"), 2);
+    db.exec("DROP TRIGGER nein");
+    f.klick("&Speichern");
+    QVERIFY(f.auswahl());
+    QCOMPARE(db.rows("SELECT mid,intnr FROM mitglied ORDER BY mid"), QString("815|5\n1000001|0"));
+    QCOMPARE(db.rows("SELECT key,name1,ort FROM adresse"), QString("00000815|Muster|Berlin"));
+    QCOMPARE(db.rows("SELECT key,iban FROM bankverbindung"), QString("00000815|DE02"));
 }
 
 void TstMitglieder::renumberRefused_data()
