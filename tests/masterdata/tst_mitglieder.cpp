@@ -244,6 +244,7 @@ private slots:
     void renumberRefused_data();
     void renumberRefused();
     void fromMainWindow();
+    void demoMembersSavedUnchanged();
 };
 
 void TstMitglieder::construction()
@@ -1116,6 +1117,25 @@ void TstMitglieder::fromMainWindow()
     VERIFY_ANSWERED(answerer);
     QVERIFY(mitLoeschen);
     QCOMPARE(gelesen, QString("Mustermann"));
+}
+
+void TstMitglieder::demoMembersSavedUnchanged()
+{
+    TestDb db;
+    QString fehler;
+    QVERIFY2(loadSqlFile(db.path(), sourcePath("db/demo.sql"), &fehler), qPrintable(fehler));
+    const QString vorher = alles(db);
+    const QStringList nummern = db.rows("SELECT mid FROM mitglied ORDER BY mid").split('\n');
+    QVERIFY(nummern.size() > 1);
+    Mitglieder d(false, nullptr);
+    Form f(d);
+    for (const QString& n : nummern) {
+        f.nummer(n);
+        QVERIFY2(f.bearbeiten(), qPrintable(n));
+        f.klick("&Speichern");
+        QVERIFY2(f.auswahl(), qPrintable(n));
+    }
+    QCOMPARE(alles(db), vorher);
 }
 
 VEMO_TEST_MAIN(TstMitglieder)
