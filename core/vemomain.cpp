@@ -20,6 +20,7 @@
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
+#include "masterdata/mitglieder.h"
 #include "masterdata/textbaustein.h"
 
 namespace {
@@ -197,7 +198,12 @@ void VemoMain::pGliederung()
     dialog.exec();
 }
 
-void VemoMain::pMitglieder() {}
+void VemoMain::pMitglieder()
+{
+    Mitglieder dialog(false, nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pLieferant()
 {
     Lieferant dialog(false, nullptr);

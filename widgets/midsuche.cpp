@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "core/util.h"
+#include "masterdata/mitglieder.h"
 
 MIDSuche::MIDSuche(bool anlegenErlaubt, QWidget* parent)
     : AdrSuche(anlegenErlaubt, "Mitgliedersuche", "MID,Name, PLZ/Ort", parent)
@@ -73,9 +74,8 @@ void MIDSuche::pAuswahl(const QModelIndex& index)
 
 void MIDSuche::pAnlegen()
 {
-    // Members are created through the member editor in its create mode,
-    // neuAnlegen<Mitglieder>(); until it is part of the program nothing is created.
-    const std::optional<int> neu;
+    // Members are created through the member editor in its create mode.
+    const std::optional<int> neu = neuAnlegen<Mitglieder>();
     if (neu) {
         auswahlNr = *neu;
         accept();

@@ -8,6 +8,7 @@
 #include "bookkeeping/kontenplan.h"
 #include "core/util.h"
 #include "masterdata/lieferant.h"
+#include "masterdata/mitglieder.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -513,9 +514,11 @@ void TstSuche::createButtonOnlyWithPermission()
     if (erlaubt) {
         // When the editor creates nothing the lookup stays open.
         ModalAnswerer answerer;
-        if (art == 1)
+        if (art == 0)
+            answerer.rejectDialog<Mitglieder>();
+        else if (art == 1)
             answerer.rejectDialog<Lieferant>();
-        else if (art == 2)
+        else
             answerer.rejectDialog<Kontenplan>();
         d->findChild<QPushButton*>("anlegen")->click();
         VERIFY_ANSWERED(answerer);

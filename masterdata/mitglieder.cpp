@@ -1,0 +1,608 @@
+#include "masterdata/mitglieder.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPair>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "masterdata/mitgliedbeitraege.h"
+#include "masterdata/mitgliedumnummern.h"
+#include "widgets/wadresse.h"
+#include "widgets/wbank.h"
+#include "widgets/wgliederung.h"
+#include "widgets/wmitglied.h"
+
+namespace {
+
+// The code tables of the three combo boxes: the code stored for each entry,
+// in the order of the entries. The empty entry stores a single blank.
+const QStringList sexCodes = {" ", "M", "W", "U"};
+const QStringList zahlartCodes = {" ", "V", "L", "G"};
+const QStringList zahlstatusCodes = {" ", "N", "R", "1", "2", "3", "L", "X"};
+
+// The entry of a stored code; -1 when the code is none of the table's.
+int codeIndex(const QStringList& codes, const QString& code)
+{
+    const int i = codes.indexOf(code);
+    return i > 0 ? i : -1;
+}
+
+QString codeAus(const QStringList& codes, const QComboBox* combo)
+{
+    const int i = combo->currentIndex();
+    return i >= 0 && i < codes.size() ? codes.at(i) : codes.at(0);
+}
+
+QComboBox* combo(const QStringList& eintraege, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->addItems(eintraege);
+    return c;
+}
+
+QDateEdit* datum(QWidget* parent)
+{
+    auto* d = new QDateEdit(parent);
+    d->setDisplayFormat("dd.MM.yyyy");
+    return d;
+}
+
+QLineEdit* zeile(int breite, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setFixedSize(breite, 25);
+    return e;
+}
+
+QPushButton* knopf(const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A free text ready for SQL: apostrophes as backticks, simplified.
+QString sqlText(QString t)
+{
+    return t.replace('\'', '`').simplified();
+}
+
+QString sqlDatum(const QDateEdit* d)
+{
+    return d->date().toString("yyyy-MM-dd");
+}
+
+// Sets a date read from the table; a value that is no date leaves the field.
+void setzeDatum(QDateEdit* d, const QVariant& wert)
+{
+    const QDate date = QDate::fromString(wert.toString(), "yyyy-MM-dd");
+    if (date.isValid())
+        d->setDate(date);
+}
+
+// A date taken over from another member: only one later than the missing date.
+void uebernimmDatum(QDateEdit* d, const QVariant& wert)
+{
+    const QDate date = QDate::fromString(wert.toString(), "yyyy-MM-dd");
+    if (date.isValid() && date > QDate(1900, 1, 1))
+        d->setDate(date);
+}
+
+void uebernimmText(QLineEdit* e, const QVariant& wert)
+{
+    if (!wert.toString().isEmpty())
+        e->setText(wert.toString());
+}
+
+// The columns of the first row a query yields; empty without a row.
+QVariantList zeileLesen(const QString& sql)
+{
+    QVariantList werte;
+    QSqlQuery q;
+    if (q.exec(sql) && q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            werte << q.value(i);
+    return werte;
+}
+
+const char* const mitgliedSpalten =
+    "intnr,gliederung,sex,nation,tel,gebdat,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum,"
+    "wohngliederung";
+
+}  // namespace
+
+Mitglieder::Mitglieder(bool createMode, QWidget* parent)
+    : EditorRahmen(createMode, parent)
+{
+    setWindowTitle("Mitglieder");
+    setTransaktion(true);
+
+    eMid = new WMitglied(false, this);
+    eIntern = zeile(95, this);
+    eIntern->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->addWidget(new QLabel("Mitgliedsnummer"));
+    kopf->addWidget(eMid);
+    kopf->addWidget(new QLabel("Intern"));
+    kopf->addWidget(eIntern);
+    kopf->addStretch(1);
+
+    tabs = new QTabWidget(this);
+
+    auto* seiteAdresse = new QWidget;
+    auto* gridAdresse = new QGridLayout(seiteAdresse);
+    eSex = combo({"", "Männlich", "Weiblich", "Firma"}, seiteAdresse);
+    eGebdat = datum(seiteAdresse);
+    adresse = new WAdresse(1, seiteAdresse);
+    eTel = zeile(300, seiteAdresse);
+    eNation = zeile(300, seiteAdresse);
+    gridAdresse->addWidget(new QLabel("Geschlecht"), 1, 1);
+    gridAdresse->addWidget(eSex, 1, 2);
+    gridAdresse->addWidget(new QLabel("Geburtsdatum"), 1, 3);
+    gridAdresse->addWidget(eGebdat, 1, 4);
+    adresse->FuellLayout(gridAdresse, 2, 1);
+    gridAdresse->addWidget(new QLabel("Telefon"), 8, 1);
+    gridAdresse->addWidget(eTel, 8, 2, 1, 3);
+    gridAdresse->addWidget(new QLabel("Nationalität"), 9, 1);
+    gridAdresse->addWidget(eNation, 9, 2, 1, 3);
+    gridAdresse->setRowStretch(99, 1);
+    gridAdresse->setColumnStretch(99, 1);
+    tabs->addTab(seiteAdresse, "A&dresse");
+
+    auto* seiteVerwaltung = new QWidget;
+    auto* gridVerwaltung = new QGridLayout(seiteVerwaltung);
+    eGliederung = new WGliederung(seiteVerwaltung);
+    eGliederung->setFixedSize(350, 25);
+    eWohngliederung = new WGliederung(seiteVerwaltung);
+    eWohngliederung->setFixedSize(350, 25);
+    eBeitrag = new QDoubleSpinBox(seiteVerwaltung);
+    eBeitrag->setDecimals(2);
+    eBeitrag->setRange(-99999999.99, 99999999.99);
+    eBeitrag->setSuffix(" EUR");
+    eBeitrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    eBeitrag->setFixedSize(150, 25);
+    eBezahlt = datum(seiteVerwaltung);
+    eEintritt = datum(seiteVerwaltung);
+    eAustritt = datum(seiteVerwaltung);
+    eZahlart = combo({"", "Vorkasse", "Lastschrift", "Lastschrift geplatzt"}, seiteVerwaltung);
+    eStatusdatum = datum(seiteVerwaltung);
+    eZahlstatus = combo({"", "Neu angelegt", "Rechnung geschrieben", "1. Mahnung", "2. Mahnung", "3. Mahnung",
+                         "Lastschrift gestartet", "Gesperrt"},
+                        seiteVerwaltung);
+    bank = new WBank(seiteVerwaltung);
+    gridVerwaltung->addWidget(new QLabel("Gliederung"), 1, 1);
+    gridVerwaltung->addWidget(eGliederung, 1, 2, 1, 3);
+    gridVerwaltung->addWidget(new QLabel("- Wohnort"), 2, 1);
+    gridVerwaltung->addWidget(eWohngliederung, 2, 2, 1, 3);
+    gridVerwaltung->addWidget(new QLabel("Mitgliedsbeitrag"), 3, 1);
+    gridVerwaltung->addWidget(eBeitrag, 3, 2);
+    gridVerwaltung->addWidget(new QLabel("Bezahlt"), 3, 3);
+    gridVerwaltung->addWidget(eBezahlt, 3, 4);
+    gridVerwaltung->addWidget(new QLabel("Eintritt"), 4, 1);
+    gridVerwaltung->addWidget(eEintritt, 4, 2);
+    gridVerwaltung->addWidget(new QLabel("Austritt"), 4, 3);
+    gridVerwaltung->addWidget(eAustritt, 4, 4);
+    gridVerwaltung->addWidget(new QLabel("Zahlungsart"), 5, 1);
+    gridVerwaltung->addWidget(eZahlart, 5, 2);
+    gridVerwaltung->addWidget(new QLabel("Datum"), 5, 3);
+    gridVerwaltung->addWidget(eStatusdatum, 5, 4);
+    gridVerwaltung->addWidget(new QLabel("Zahlungsstatus"), 5, 5);
+    gridVerwaltung->addWidget(eZahlstatus, 5, 6);
+    bank->FuellLayout(gridVerwaltung, 6, 1);
+    gridVerwaltung->setRowStretch(99, 1);
+    gridVerwaltung->setColumnStretch(99, 1);
+    gridVerwaltung->setColumnStretch(4, 1);
+    tabs->addTab(seiteVerwaltung, "&Verwaltung");
+
+    zuwend = knopf("&Zuwendungsbest.", this);
+    umnummern = knopf("-> &Mitglied", this);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(speichern);
+    knoepfe->addWidget(abbruch);
+    if (loeschen)
+        knoepfe->addWidget(loeschen);
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(zuwend);
+    knoepfe->addWidget(umnummern);
+
+    // The list shows the member's contributions; a click chooses nothing.
+    beitraege = new MitgliedBeitraege(this);
+    beitraegeListe = new QTableView(this);
+    beitraegeListe->setModel(beitraege);
+    beitraegeListe->setFixedSize(800, 200);
+
+    // Names by which the fields are found (the address and bank edits by
+    // their columns).
+    const QList<QPair<QObject*, const char*>> namen = {
+        {eMid, "mid"},
+        {eIntern, "intnr"},
+        {eSex, "sex"},
+        {eGebdat, "gebdat"},
+        {eTel, "tel"},
+        {eNation, "nation"},
+        {eGliederung, "gliederung"},
+        {eWohngliederung, "wohngliederung"},
+        {eBeitrag, "beitrag"},
+        {eBezahlt, "bezahlt"},
+        {eEintritt, "eintritt"},
+        {eAustritt, "austritt"},
+        {eZahlart, "zahlart"},
+        {eStatusdatum, "statusdatum"},
+        {eZahlstatus, "zahlstatus"},
+        {adresse->Name1(), "name1"},
+        {adresse->Name2(), "name2"},
+        {adresse->Strasse(), "strasse"},
+        {adresse->Plz(), "plz"},
+        {adresse->Ort(), "ort"},
+        {adresse->Land(), "land"},
+        {adresse->Mail(), "mail"},
+        {bank->KontoInh(), "inhaber"},
+        {bank->KontoNr(), "nummer"},
+        {bank->KontoBlz(), "blz"},
+        {bank->KontoBank(), "bank"},
+        {bank->KontoBic(), "bic"},
+        {bank->KontoIban(), "iban"},
+        {beitraegeListe, "beitraege"},
+    };
+    for (const auto& [objekt, name] : namen)
+        objekt->setObjectName(name);
+
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(kopf);
+    box->addWidget(tabs);
+    box->addLayout(knoepfe);
+    box->addWidget(beitraegeListe);
+
+    // The member-number field tells when an entry is complete by itself, on
+    // Return (after a search it resolved) and on leaving the field.
+    schluessel = eMid;
+    connect(eMid, &WMitglied::finished, this, &Mitglieder::pRead);
+    connect(zuwend, &QPushButton::clicked, this, &Mitglieder::pZuwend);
+    connect(umnummern, &QPushButton::clicked, this, &Mitglieder::pMitglied);
+
+    pSetWahl(true);
+}
+
+int Mitglieder::exec()
+{
+    gespeichert = -1;
+    if (istAnlegen()) {
+        eMid->setText(QString());
+        adresse->clear();
+        bank->clear();
+        pSetWahl(false);
+        eSex->setFocus(Qt::OtherFocusReason);
+    }
+    return QDialog::exec();
+}
+
+void Mitglieder::pFelder()
+{
+    mid = eMid->getInt();
+    midText = QString::number(mid);
+    key = eMid->getKey();
+    intern = eIntern->text().simplified().toInt();
+    intnr = QString::number(intern);
+    sex = codeAus(sexCodes, eSex);
+    gebdat = sqlDatum(eGebdat);
+    tel = sqlText(eTel->text());
+    nation = sqlText(eNation->text());
+    gliederung = sqlText(eGliederung->text());
+    wohngliederung = sqlText(eWohngliederung->text());
+    // A home unit equal to the member's unit is no separate home unit.
+    if (wohngliederung == gliederung)
+        wohngliederung.clear();
+    beitragCent = std::llround(eBeitrag->value() * 100.0);
+    beitrag = QString::number(beitragCent);
+    bezahlt = sqlDatum(eBezahlt);
+    eintritt = sqlDatum(eEintritt);
+    austritt = sqlDatum(eAustritt);
+    zahlart = codeAus(zahlartCodes, eZahlart);
+    statusdatum = sqlDatum(eStatusdatum);
+    zahlstatus = codeAus(zahlstatusCodes, eZahlstatus);
+}
+
+bool Mitglieder::schluesselGueltig() const
+{
+    return mid >= 1 && mid <= 9999999;
+}
+
+void Mitglieder::schluesselZeigen()
+{
+    // Only a number that is read shows in its plain form (007 as 7); what
+    // else was typed stays.
+    if (istAuswahl() && schluesselGueltig())
+        eMid->setText(midText);
+}
+
+bool Mitglieder::speichernErlaubt() const
+{
+    return !adresse->Name1()->text().simplified().isEmpty();
+}
+
+bool Mitglieder::loeschenErlaubt()
+{
+    // When the contributions cannot be counted, they may exist: ask.
+    QSqlQuery q;
+    if (q.exec("SELECT COUNT(*) FROM spende WHERE mid='" + midText + "'") && q.next() && q.value(0).toLongLong() < 1)
+        return true;
+    return QMessageBox::question(nullptr, "Löschen", "Achtung: Es existieren bereits Zahlungen. Trotzdem löschen?",
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+           == QMessageBox::Ok;
+}
+
+void Mitglieder::nachAnlegen()
+{
+    pSetWahl(true);
+    accept();
+}
+
+void Mitglieder::felderFreigeben(bool bearbeiten)
+{
+    // The number field still holds the number that is about to be edited.
+    mid = eMid->getInt();
+    adresse->setEnabled(bearbeiten);
+    bank->setEnabled(bearbeiten);
+    for (QWidget* w : {static_cast<QWidget*>(eIntern), static_cast<QWidget*>(eTel), static_cast<QWidget*>(eSex),
+                       static_cast<QWidget*>(eGebdat), static_cast<QWidget*>(eGliederung),
+                       static_cast<QWidget*>(eWohngliederung), static_cast<QWidget*>(eNation),
+                       static_cast<QWidget*>(zuwend)})
+        w->setEnabled(bearbeiten);
+
+    // A provisional member pays no fee yet.
+    const bool beitragFrei = bearbeiten && mid <= letzteNummer;
+    for (QWidget* w : {static_cast<QWidget*>(eBeitrag), static_cast<QWidget*>(eBezahlt),
+                       static_cast<QWidget*>(eEintritt), static_cast<QWidget*>(eAustritt),
+                       static_cast<QWidget*>(eZahlart), static_cast<QWidget*>(eStatusdatum),
+                       static_cast<QWidget*>(eZahlstatus)})
+        w->setEnabled(beitragFrei);
+
+    const bool umnummernFrei = bearbeiten && !istAnlegen() && mid > letzteNummer;
+    umnummern->setEnabled(umnummernFrei);
+    umnummern->setVisible(umnummernFrei);
+
+    // Entering edit mode shows the member's contributions; selection mode
+    // refills the list once the number field is empty (felderLeeren()).
+    if (bearbeiten)
+        pFuellListe();
+}
+
+void Mitglieder::felderLeeren()
+{
+    adresse->clear();
+    bank->clear();
+    eIntern->setText(QString());
+    eTel->setText(QString());
+    eNation->setText(QString());
+    eGliederung->setText(QString());
+    eWohngliederung->setText(QString());
+    eSex->setCurrentIndex(0);
+    eZahlart->setCurrentIndex(0);
+    eZahlstatus->setCurrentIndex(0);
+    eBeitrag->setValue(0.0);
+    eGebdat->setDate(QDate(1900, 1, 1));
+    eBezahlt->setDate(QDate(1900, 1, 1));
+    eEintritt->setDate(QDate(1900, 1, 1));
+    eStatusdatum->setDate(QDate::currentDate());
+    eAustritt->setDate(QDate(2200, 1, 1));
+    pFuellListe();
+}
+
+bool Mitglieder::istNeu() const
+{
+    return adresse->isEmpty();
+}
+
+QWidget* Mitglieder::erstesFeld() const
+{
+    return eIntern;
+}
+
+void Mitglieder::pFuellListe()
+{
+    mid = eMid->getInt();
+    beitraege->fuellen(mid);
+    const QList<int>& breiten = MitgliedBeitraege::breiten();
+    for (int i = 0; i < breiten.size(); ++i)
+        beitraegeListe->setColumnWidth(i, breiten.at(i));
+}
+
+bool Mitglieder::lies()
+{
+    if (mid <= letzteNummer) {
+        // What a new regular member starts with.
+        const QDate heute = QDate::currentDate();
+        eZahlstatus->setCurrentIndex(1);
+        eStatusdatum->setDate(heute);
+        eEintritt->setDate(heute);
+        eBezahlt->setDate(heute);
+        eBeitrag->setValue(36.00);
+    }
+
+    QSqlQuery q;
+    if (q.exec(QString("SELECT ") + mitgliedSpalten + " FROM mitglied WHERE mid='" + midText + "'") && q.next()) {
+        eIntern->setText(q.value(0).toString());
+        eGliederung->setText(q.value(1).toString());
+        eSex->setCurrentIndex(qMax(0, codeIndex(sexCodes, q.value(2).toString())));
+        eNation->setText(q.value(3).toString());
+        eTel->setText(q.value(4).toString());
+        setzeDatum(eGebdat, q.value(5));
+        eZahlart->setCurrentIndex(qMax(0, codeIndex(zahlartCodes, q.value(6).toString())));
+        eBeitrag->setValue(q.value(7).toLongLong() / 100.0);
+        setzeDatum(eEintritt, q.value(8));
+        setzeDatum(eAustritt, q.value(9));
+        setzeDatum(eBezahlt, q.value(10));
+        eZahlstatus->setCurrentIndex(qMax(0, codeIndex(zahlstatusCodes, q.value(11).toString())));
+        setzeDatum(eStatusdatum, q.value(12));
+        eWohngliederung->setText(q.value(13).toString());
+    }
+    adresse->read("M", key);
+    bank->read("M", key);
+    return true;
+}
+
+bool Mitglieder::speichere()
+{
+    if (istAnlegen()) {
+        // A new member gets the next provisional number.
+        QSqlQuery q;
+        if (!q.exec("SELECT mid FROM mitglied ORDER BY mid DESC LIMIT 1"))
+            return false;
+        const int neu = q.next() ? q.value(0).toInt() + 1 : 0;
+        mid = qMax(neu, letzteNummer + 1);
+        midText = QString::number(mid);
+        key = QString::asprintf("%08i", mid);
+    }
+
+    if (!aendernOderEinfuegen("UPDATE mitglied SET intnr='" + intnr + "',gliederung='" + gliederung
+                                  + "',wohngliederung='" + wohngliederung + "',sex='" + sex + "',nation='" + nation
+                                  + "',tel='" + tel + "',gebdat='" + gebdat + "',zahlart='" + zahlart
+                                  + "',beitrag='" + beitrag + "',eintritt='" + eintritt + "',austritt='" + austritt
+                                  + "',bezahlt='" + bezahlt + "',zahlstatus='" + zahlstatus + "',statusdatum='"
+                                  + statusdatum + "' WHERE mid='" + midText + "'",
+                              "INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,"
+                              "zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES ('"
+                                  + QStringList{midText, intnr, gliederung, wohngliederung, sex, nation, tel, gebdat,
+                                                zahlart, beitrag, eintritt, austritt, bezahlt, zahlstatus,
+                                                statusdatum}
+                                        .join("','")
+                                  + "')")
+        || !adresse->write("M", key) || !bank->write("M", key))
+        return false;
+    gespeichert = mid;
+    return true;
+}
+
+bool Mitglieder::loesche()
+{
+    return pDelete1();
+}
+
+bool Mitglieder::pDelete1()
+{
+    // The member's contributions, bookings and payment-run row stay: a
+    // member created later under the number finds them again.
+    return adresse->del("M", key) && bank->del("M", key)
+           && sql("DELETE FROM mitglied WHERE mid='" + midText + "'");
+}
+
+void Mitglieder::pZuwend()
+{
+    pFelder();
+    // The receipts of the member (of all members for number 0) are printed
+    // by the receipt printing, once it is part of the program.
+}
+
+void Mitglieder::pMitglied()
+{
+    if (istAuswahl() || istAnlegen())
+        return;
+    pFelder();
+    if (mid <= letzteNummer)
+        return;
+    const int alt = mid;
+
+    QInputDialog eingabe(this);
+    eingabe.setInputMode(QInputDialog::IntInput);
+    eingabe.setLabelText("Mitgliedsnummer");
+    eingabe.setIntRange(1, letzteNummer);
+    if (eingabe.exec() != QDialog::Accepted)
+        return;
+    const int neu = eingabe.intValue();
+    const QString neuKey = QString::asprintf("%08i", neu);
+
+    // What the member under the new number already holds; taken over into
+    // the form only once the old number's rows have been moved.
+    const QVariantList ziel = zeileLesen(QString("SELECT ") + mitgliedSpalten + " FROM mitglied WHERE mid='"
+                                         + QString::number(neu) + "'");
+    if (!ziel.isEmpty()
+        && QMessageBox::question(this, "Mitglieder",
+                                 "Mitglied " + QString::number(neu) + " existiert bereits. Daten übernehmen?",
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+               != QMessageBox::Ok)
+        return;
+    const QVariantList zielAdresse = zeileLesen("SELECT name1,name2,strasse,plz,ort,land,mail FROM adresse WHERE "
+                                                "art='M' AND key='" + neuKey + "'");
+    const QVariantList zielBank = zeileLesen("SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE "
+                                             "art='M' AND key='" + neuKey + "'");
+
+    // The member is saved under the new number after the move; without a
+    // surname that save would not happen, so nothing is moved.
+    const QString name1 = !zielAdresse.isEmpty() && !zielAdresse.at(0).toString().isEmpty()
+                              ? zielAdresse.at(0).toString()
+                              : adresse->Name1()->text();
+    if (name1.simplified().isEmpty()) {
+        tabs->setCurrentIndex(0);
+        adresse->Name1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    QSqlQuery t;
+    const bool verschoben = t.exec("BEGIN TRANSACTION") && pDelete1() && MitgliedUmnummern(alt, neu)
+                            && t.exec("COMMIT TRANSACTION");
+    if (!verschoben) {
+        t.exec("ROLLBACK TRANSACTION");
+        QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
+        return;
+    }
+
+    // The existing member's values take precedence where he has any.
+    if (!ziel.isEmpty()) {
+        uebernimmText(eIntern, ziel.at(0));
+        if (!ziel.at(1).toString().isEmpty())
+            eGliederung->setText(ziel.at(1).toString());
+        eSex->setCurrentIndex(qMax(0, codeIndex(sexCodes, ziel.at(2).toString())));
+        uebernimmText(eNation, ziel.at(3));
+        uebernimmText(eTel, ziel.at(4));
+        uebernimmDatum(eGebdat, ziel.at(5));
+        const int zahlartIndex = codeIndex(zahlartCodes, ziel.at(6).toString());
+        if (zahlartIndex > 0)
+            eZahlart->setCurrentIndex(zahlartIndex);
+        if (ziel.at(7).toLongLong() > 0)
+            eBeitrag->setValue(ziel.at(7).toLongLong() / 100.0);
+        uebernimmDatum(eEintritt, ziel.at(8));
+        uebernimmDatum(eAustritt, ziel.at(9));
+        uebernimmDatum(eBezahlt, ziel.at(10));
+        const int zahlstatusIndex = codeIndex(zahlstatusCodes, ziel.at(11).toString());
+        if (zahlstatusIndex > 0)
+            eZahlstatus->setCurrentIndex(zahlstatusIndex);
+        uebernimmDatum(eStatusdatum, ziel.at(12));
+        if (!ziel.at(13).toString().isEmpty())
+            eWohngliederung->setText(ziel.at(13).toString());
+    }
+    if (!zielAdresse.isEmpty()) {
+        const QList<QLineEdit*> felder = {adresse->Name1(), adresse->Name2(), adresse->Strasse(), adresse->Plz(),
+                                          adresse->Ort(),   adresse->Land(),  adresse->Mail()};
+        for (int i = 0; i < felder.size(); ++i)
+            uebernimmText(felder.at(i), zielAdresse.at(i));
+    }
+    if (!zielBank.isEmpty()) {
+        const QList<QLineEdit*> felder = {bank->KontoInh(),  bank->KontoNr(),  bank->KontoBlz(),
+                                          bank->KontoBank(), bank->KontoBic(), bank->KontoIban()};
+        for (int i = 0; i < felder.size(); ++i)
+            uebernimmText(felder.at(i), zielBank.at(i));
+    }
+
+    // The member under the new number: saved in its own transaction, then
+    // shown again.
+    eMid->setText(QString::number(neu));
+    pWrite();
+    eMid->setText(QString::number(neu));
+    pRead();
+}

@@ -1,0 +1,112 @@
+#ifndef VEMO_MITGLIEDER_H
+#define VEMO_MITGLIEDER_H
+
+#include "core/editorrahmen.h"
+
+class MitgliedBeitraege;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class WAdresse;
+class WBank;
+class WGliederung;
+class WMitglied;
+
+// The editor of the members: the member row with its address and bank
+// connection, the fee data and payment state that drive the fee collection,
+// and below the form the member's last contributions. Regular members have
+// the numbers 1 to 999999; a member created here gets a provisional number
+// from 1000000 on, which "-> &Mitglied" later turns into a regular one.
+class Mitglieder : public EditorRahmen
+{
+    Q_OBJECT
+
+public:
+    Mitglieder(bool createMode, QWidget* parent);
+
+    // Runs the editor; in create mode it opens an empty form for a new
+    // member. 1 only when a member was created.
+    int exec() override;
+
+    // The number of the member saved last since exec() began; -1 for none.
+    int angelegt() const { return gespeichert; }
+
+private slots:
+    void pMitglied();
+    void pZuwend();
+
+private:
+    void pFelder() override;
+    void pFuellListe();
+    bool pDelete1();
+
+    QString schluesselWert() const override { return midText; }
+    bool schluesselGueltig() const override;
+    void schluesselZeigen() override;
+    bool speichernErlaubt() const override;
+    bool loeschenErlaubt() override;
+    void nachAnlegen() override;
+    void felderFreigeben(bool bearbeiten) override;
+    void felderLeeren() override;
+    bool istNeu() const override;
+    QWidget* erstesFeld() const override;
+    bool lies() override;
+    bool speichere() override;
+    bool loesche() override;
+
+    // The regular numbers end here; from the next one on a member is
+    // provisional.
+    static constexpr int letzteNummer = 999999;
+
+    int gespeichert = -1;
+
+    // The form, prepared for SQL by pFelder().
+    int mid = 0;
+    int intern = 0;
+    long long beitragCent = 0;
+    QString midText;
+    QString key;
+    QString intnr;
+    QString gliederung;
+    QString wohngliederung;
+    QString sex;
+    QString nation;
+    QString tel;
+    QString gebdat;
+    QString zahlart;
+    QString beitrag;
+    QString eintritt;
+    QString austritt;
+    QString bezahlt;
+    QString zahlstatus;
+    QString statusdatum;
+
+    WMitglied* eMid;
+    QLineEdit* eIntern;
+    QTabWidget* tabs;
+    QComboBox* eSex;
+    QDateEdit* eGebdat;
+    WAdresse* adresse;
+    QLineEdit* eTel;
+    QLineEdit* eNation;
+    WGliederung* eGliederung;
+    WGliederung* eWohngliederung;
+    QDoubleSpinBox* eBeitrag;
+    QDateEdit* eBezahlt;
+    QDateEdit* eEintritt;
+    QDateEdit* eAustritt;
+    QComboBox* eZahlart;
+    QDateEdit* eStatusdatum;
+    QComboBox* eZahlstatus;
+    WBank* bank;
+    QPushButton* zuwend;
+    QPushButton* umnummern;
+    QTableView* beitraegeListe;
+    MitgliedBeitraege* beitraege;
+};
+
+#endif
