@@ -3,7 +3,7 @@
 # (only those that are missing). Sourced by run.sh and test.sh.
 VEMO_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite \
 libgl-dev libsqlite3-dev sqlite3 poppler-utils fonts-dejavu-core libbenchmark-dev \
-python3 python3-aiosmtpd tar ccache"
+python3 python3-aiosmtpd tar ccache xterm sudo"
 
 vemo_install_deps() {
     missing=""
