@@ -193,6 +193,9 @@ void TstGliederung::construction()
     QCOMPARE(f.ebene->itemText(4), QString("Ortsverband"));
     QCOMPARE(f.gegruendet->displayFormat(), QString("dd.MM.yyyy"));
     QCOMPARE(f.gegruendet->date(), QDate(1900, 1, 1));
+    // The founding date keeps its natural size.
+    QCOMPARE(f.gegruendet->minimumSize(), f.gegruendet->sizeHint());
+    QCOMPARE(f.gegruendet->maximumSize(), f.gegruendet->sizeHint());
     QVERIFY(f.name() && f.strasse() && f.plz() && f.ort() && f.land() && f.mail() && f.inhaber() && f.iban());
     for (const char* s : kontaktSpalten)
         QVERIFY2(f.kontakt(s) && !f.kontakt(s)->isEnabled(), s);
