@@ -732,6 +732,7 @@ void TstGliederung::fromMainWindowOnDemoData()
                     aktion = a;
     QVERIFY(aktion);
 
+    const QString bankVorher = db.rows("SELECT * FROM bankverbindung WHERE art='V' ORDER BY key");
     QString baum;
     QString name;
     ModalAnswerer answerer;
@@ -749,6 +750,8 @@ void TstGliederung::fromMainWindowOnDemoData()
     QVERIFY2(baum.contains("LINDENAU(") && baum.contains("LINDENAU-MITTE"), qPrintable(baum));
     QCOMPARE(name, QString("Velmarogruppe Kreisverband Lindenau"));
     QCOMPARE(db.value("SELECT gensekname FROM verband WHERE namekurz='LINDENAU'").toString(), QString("Neuer Gensek"));
+    // The bank connection fits the bank block and is saved back as it was.
+    QCOMPARE(db.rows("SELECT * FROM bankverbindung WHERE art='V' ORDER BY key"), bankVorher);
 }
 
 VEMO_TEST_MAIN(TstGliederung)
