@@ -124,9 +124,9 @@ INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,land,mail) VAL
 
 -- Bank connections of structure units
 INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank,bic,iban) VALUES
- ('V','LINDENAU','Velmarogruppe Kreisverband Lindenau','3001234567','28050100','Sparkasse Lindenau','SKLIDE21XXX','DE70280501003001234567'),
- ('V','LINDENAU-MITTE','Velmarogruppe OV Lindenau-Mitte','3001299001','28050100','Sparkasse Lindenau','SKLIDE21XXX','DE47280501003001299001'),
- ('V','WESTFELD','Velmarogruppe Bezirksverband Westfeld','400500','28069994','Volksbank Westfeld eG','GENODEF1VWF','DE33280699940000400500');
+ ('V','LINDENAU','Velmarogruppe KV Lindenau','3001234567','28050100','Sparkasse Lindenau','SKLIDE21XXX','DE70280501003001234567'),
+ ('V','LINDENAU-MITTE','Velmarogruppe OV L.-Mitte','3001299001','28050100','Sparkasse Lindenau','SKLIDE21XXX','DE47280501003001299001'),
+ ('V','WESTFELD','Velmarogruppe BzV Westfeld','400500','28069994','Volksbank Westfeld eG','GENODEF1VWF','DE33280699940000400500');
 
 -- Members (1000000: provisional record of a firm that donates)
 INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES
@@ -207,9 +207,9 @@ INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,land,mail) VAL
 
 -- Supplier bank connections
 INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank,bic,iban) VALUES
- ('L','HANSEN','Druckerei Hansen & Söhne GmbH','600100','28069994','Volksbank Westfeld eG','GENODEF1VWF','DE56280699940000600100'),
+ ('L','HANSEN','Druckerei Hansen & Söhne','600100','28069994','Volksbank Westfeld eG','GENODEF1VWF','DE56280699940000600100'),
  ('L','BÜRO','Bürobedarf Klein KG','1060101010','28050100','Sparkasse Lindenau','SKLIDE21XXX','DE87280501001060101010'),
- ('L','WOBAU','Wohnungsbaugesellschaft Lindenau mbH','1000045000','28050100','Sparkasse Lindenau','SKLIDE21XXX','DE23280501001000045000');
+ ('L','WOBAU','Wohnungsbauges. Lindenau','1000045000','28050100','Sparkasse Lindenau','SKLIDE21XXX','DE23280501001000045000');
 
 -- Split and accounts per kind of contribution
 INSERT INTO spendenparam (art,prozint,prozbuv,prozlv,prozbzv,prozkv,prozov,midbuchung,kontokasse,kontobank,kontoanonkasse,kontoanonbank,kontojurkasse,kontojurbank,kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank) VALUES

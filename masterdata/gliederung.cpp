@@ -94,6 +94,7 @@ Gliederung::Gliederung(QWidget* parent)
     eGegruendet = new QDateEdit(this);
     eGegruendet->setObjectName("gegruendet");
     eGegruendet->setDisplayFormat("dd.MM.yyyy");
+    eGegruendet->setFixedSize(eGegruendet->sizeHint());
     for (const KontaktFeld& k : kontaktFelder)
         kontakte.insert(k.spalte, zeile(k.spalte, k.breite, k.laenge, this));
     eBukto = zeile("bukto", 150, 15, this);

@@ -186,6 +186,13 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
                          "Lastschrift gestartet", "Gesperrt"},
                         seiteVerwaltung);
     bank = new WBank(seiteVerwaltung);
+    // The fee block's dates and choices keep their natural size; only the
+    // date of birth may grow.
+    eSex->setFixedSize(eSex->sizeHint());
+    for (QWidget* w : {static_cast<QWidget*>(eBezahlt), static_cast<QWidget*>(eEintritt),
+                       static_cast<QWidget*>(eAustritt), static_cast<QWidget*>(eZahlart),
+                       static_cast<QWidget*>(eStatusdatum), static_cast<QWidget*>(eZahlstatus)})
+        w->setFixedSize(w->sizeHint());
     gridVerwaltung->addWidget(new QLabel("Gliederung"), 1, 1);
     gridVerwaltung->addWidget(eGliederung, 1, 2, 1, 3);
     gridVerwaltung->addWidget(new QLabel("- Wohnort"), 2, 1);

@@ -193,6 +193,9 @@ void TstGliederung::construction()
     QCOMPARE(f.ebene->itemText(4), QString("Ortsverband"));
     QCOMPARE(f.gegruendet->displayFormat(), QString("dd.MM.yyyy"));
     QCOMPARE(f.gegruendet->date(), QDate(1900, 1, 1));
+    // The founding date keeps its natural size.
+    QCOMPARE(f.gegruendet->minimumSize(), f.gegruendet->sizeHint());
+    QCOMPARE(f.gegruendet->maximumSize(), f.gegruendet->sizeHint());
     QVERIFY(f.name() && f.strasse() && f.plz() && f.ort() && f.land() && f.mail() && f.inhaber() && f.iban());
     for (const char* s : kontaktSpalten)
         QVERIFY2(f.kontakt(s) && !f.kontakt(s)->isEnabled(), s);
@@ -729,6 +732,7 @@ void TstGliederung::fromMainWindowOnDemoData()
                     aktion = a;
     QVERIFY(aktion);
 
+    const QString bankVorher = db.rows("SELECT * FROM bankverbindung WHERE art='V' ORDER BY key");
     QString baum;
     QString name;
     ModalAnswerer answerer;
@@ -746,6 +750,8 @@ void TstGliederung::fromMainWindowOnDemoData()
     QVERIFY2(baum.contains("LINDENAU(") && baum.contains("LINDENAU-MITTE"), qPrintable(baum));
     QCOMPARE(name, QString("Velmarogruppe Kreisverband Lindenau"));
     QCOMPARE(db.value("SELECT gensekname FROM verband WHERE namekurz='LINDENAU'").toString(), QString("Neuer Gensek"));
+    // The bank connection fits the bank block and is saved back as it was.
+    QCOMPARE(db.rows("SELECT * FROM bankverbindung WHERE art='V' ORDER BY key"), bankVorher);
 }
 
 VEMO_TEST_MAIN(TstGliederung)

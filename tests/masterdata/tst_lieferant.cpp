@@ -711,6 +711,7 @@ void TstLieferant::fromMainWindowOnDemoData()
                     aktion = a;
     QVERIFY(aktion);
 
+    const QString bankVorher = db.rows("SELECT * FROM bankverbindung WHERE art='L' ORDER BY key");
     QString name;
     bool mitLoeschen = false;
     ModalAnswerer answerer;
@@ -728,6 +729,8 @@ void TstLieferant::fromMainWindowOnDemoData()
     QVERIFY(mitLoeschen);
     QCOMPARE(name, QString("Druckerei Hansen & Söhne GmbH"));
     QCOMPARE(db.value("SELECT fax FROM lieferant WHERE bez='HANSEN'").toString(), QString("03531 70798"));
+    // The bank connection fits the bank block and is saved back as it was.
+    QCOMPARE(db.rows("SELECT * FROM bankverbindung WHERE art='L' ORDER BY key"), bankVorher);
     QCOMPARE(UtilKtoText(UtilLsKonto("hansen")), QString("Druckerei Hansen & Söhne GmbH"));
 }
 

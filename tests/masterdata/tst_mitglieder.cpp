@@ -267,6 +267,14 @@ void TstMitglieder::construction()
     QCOMPARE(f.beitrag->maximum(), 99999999.99);
     QCOMPARE(f.gebdat->displayFormat(), QString("dd.MM.yyyy"));
     QCOMPARE(f.liste->size(), QSize(800, 200));
+    // The choices and the fee block's dates keep their natural size, also in
+    // the stretching column of their tab; the date of birth is not fixed.
+    for (QWidget* w : std::initializer_list<QWidget*>{f.sex, f.bezahlt, f.eintritt, f.austritt, f.zahlart,
+                                                      f.statusdatum, f.zahlstatus}) {
+        QCOMPARE(w->minimumSize(), w->sizeHint());
+        QCOMPARE(w->maximumSize(), w->sizeHint());
+    }
+    QCOMPARE(f.gebdat->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
     auto eintraege = [](QComboBox* c) {
         QStringList l;
