@@ -15,6 +15,7 @@
 #include "core/druckwahl.h"
 #include "core/vemomain.h"
 #include "tests/bookkeeping/buchungen.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
@@ -45,13 +46,7 @@ struct Blatt {
     {
     }
 
-    QPushButton* knopf(const QString& text)
-    {
-        for (QPushButton* b : dlg.findChildren<QPushButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
+    QPushButton* knopf(const QString& text) { return ::knopf(&dlg, text); }
 
     void zeige(const QString& k, QDate erster, QDate letzter, const QString& kostenstelle = {})
     {
@@ -353,9 +348,7 @@ void TstEinzelKto::auswahlOeffnetJournal()
                   + j->findChild<QLineEdit*>("nummer")->text() + " "
                   + j->findChild<QLineEdit*>("text")->text();
         j->findChild<QDoubleSpinBox*>("betrag")->setValue(20.0);
-        for (QPushButton* k : j->findChildren<QPushButton*>())
-            if (k->text() == "&Speichern")
-                k->click();
+        klicke(j, "&Speichern");
     });
     klick(1, 4);
     VERIFY_ANSWERED(answerer);
@@ -369,9 +362,7 @@ void TstEinzelKto::auswahlOeffnetJournal()
     db.exec("UPDATE kgkto SET cent=cent*2 WHERE datum='2025-04-01' AND lfd=1");
     answerer.dialog<Journal>([&](Journal* j) {
         gezeigt = j->findChild<QLineEdit*>("text")->text();
-        for (QPushButton* k : j->findChildren<QPushButton*>())
-            if (k->text() == "&Abbruch")
-                k->click();
+        klicke(j, "&Abbruch");
     });
     klick(2, 0);
     VERIFY_ANSWERED(answerer);

@@ -18,6 +18,7 @@
 #include "core/start.h"
 #include "core/util.h"
 #include "core/vemomain.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -44,19 +45,8 @@ struct Form {
     {
     }
 
-    QPushButton* knopf(const QString& caption) const
-    {
-        for (QPushButton* b : dlg->findChildren<QPushButton*>())
-            if (b->text() == caption && b->window() == dlg)
-                return b;
-        return nullptr;
-    }
-    void klick(const QString& caption) const
-    {
-        QPushButton* b = knopf(caption);
-        QVERIFY2(b, qPrintable(caption));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    QPushButton* knopf(const QString& caption) const { return ::knopf(dlg, caption); }
+    void klick(const QString& caption) const { klicke(dlg, caption); }
     // Types a booking number and confirms it with Return.
     void oeffne(const QString& n) const
     {
@@ -470,7 +460,7 @@ void TstJournal::loeschen()
     f.datum->setDate(tag);
     f.oeffne("2");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::StandardButton(antwort));
+    answerer.deleteQuestion(QMessageBox::StandardButton(antwort));
     f.klick("&Löschen");
     VERIFY_ANSWERED(answerer);
 
@@ -528,7 +518,7 @@ void TstJournal::loeschenFehler()
     f.datum->setDate(tag);
     f.oeffne("1");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok);
+    answerer.deleteQuestion(QMessageBox::Ok);
     answerer.messageBox("Journal", "Fehler beim Löschen");
     f.klick("&Löschen");
     VERIFY_ANSWERED(answerer);
@@ -701,7 +691,7 @@ void TstJournal::einzelBuchung()
             f.klick(aktion);
     });
     if (aktion == "&Löschen")
-        answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok);
+        answerer.deleteQuestion(QMessageBox::Ok);
     QCOMPARE(j.exec(tag, 1), ergebnis);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(db->count("SELECT * FROM journdat WHERE lfd=1"), buchungen);
@@ -793,7 +783,7 @@ void TstJournal::spendeAbbrechen()
 // booking, and saving again stores the record without a second booking.
 void TstJournal::spendeFehler()
 {
-    db->exec("CREATE TRIGGER halt BEFORE INSERT ON spende BEGIN SELECT RAISE(ABORT,'x'); END");
+    db->failOn("BEFORE INSERT ON spende");
     Journal j;
     Form f(&j);
     f.datum->setDate(tag);
@@ -814,7 +804,7 @@ void TstJournal::spendeFehler()
     QCOMPARE(f.nummer->text(), QString("1"));
     QCOMPARE(f.text->text(), QString("Spende"));
 
-    db->exec("DROP TRIGGER halt");
+    db->allowAgain();
     f.klick("&Speichern");
     QVERIFY(f.wahlModus());
     QCOMPARE(db->rows("SELECT lfd,butext FROM journdat"), QString("1|Spende"));

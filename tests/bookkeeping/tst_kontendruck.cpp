@@ -13,6 +13,7 @@
 #include "core/druckwahl.h"
 #include "core/vemomain.h"
 #include "tests/bookkeeping/buchungen.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
@@ -39,10 +40,8 @@ struct Maske {
         , datumBis(dlg.findChild<QDateEdit*>("datumBis"))
         , monatsweise(dlg.findChild<QCheckBox*>())
         , status(dlg.findChild<QLabel*>("status"))
+        , drucken(knopf(&dlg, "&Drucken"))
     {
-        for (QPushButton* b : dlg.findChildren<QPushButton*>())
-            if (b->text() == "&Drucken")
-                drucken = b;
     }
 
     void setze(const QString& kontoVon, const QString& kontoBis, QDate erster, QDate letzter)

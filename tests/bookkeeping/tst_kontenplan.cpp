@@ -9,6 +9,7 @@
 
 #include "bookkeeping/kontenplan.h"
 #include "core/vemomain.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -16,14 +17,6 @@
 #include "widgets/wkonto.h"
 
 namespace {
-
-QPushButton* knopfIn(QWidget* w, const QString& text)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 // The editor's widgets, found as a user sees them.
 struct Form {
@@ -36,23 +29,12 @@ struct Form {
     {
     }
 
-    QPushButton* knopf(const QString& t) const { return knopfIn(&d, t); }
+    QPushButton* knopf(const QString& t) const { return ::knopf(&d, t); }
     bool auswahl() const { return konto->isEnabled() && !text->isEnabled() && !art->isEnabled(); }
     bool bearbeiten() const { return !konto->isEnabled() && text->isEnabled() && art->isEnabled(); }
-    void schluessel(const QString& t) const
-    {
-        konto->setText(t);
-        QTest::keyClick(konto, Qt::Key_Return);
-    }
-    QStringList listenZeilen() const
-    {
-        QStringList zeilen;
-        const QAbstractItemModel* m = liste->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            zeilen << m->index(r, 0).data().toString() + '|' + m->index(r, 1).data().toString();
-        return zeilen;
-    }
-    void slot(const char* name) const { QVERIFY(QMetaObject::invokeMethod(&d, name)); }
+    void schluessel(const QString& t) const { ::schluessel(konto, t); }
+    QStringList listenZeilen() const { return modellZeilen(liste->model(), 2); }
+    void slot(const char* name) const { rufe(&d, name); }
 
     Kontenplan& d;
     WKonto* konto;
@@ -179,7 +161,7 @@ void TstKontenplan::accountLookupMayCreateByMode()
     bool anlegen = !createOnly;
     ModalAnswerer answerer;
     answerer.dialog<KplSuche>([&](KplSuche* s) {
-        QPushButton* b = knopfIn(s, "A&nlegen");
+        QPushButton* b = knopf(s, "A&nlegen");
         anlegen = b && !b->isHidden();
         // Choosing an account of the lookup reads it.
         QMetaObject::invokeMethod(s, "pAuswahl", Q_ARG(QModelIndex, s->findChild<QTableView*>()->model()->index(0, 0)));
@@ -349,7 +331,7 @@ void TstKontenplan::deleteAsked()
     Form f(d);
     f.schluessel("0400");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::StandardButton(answer));
+    answerer.deleteQuestion(QMessageBox::StandardButton(answer));
     QTest::mouseClick(f.knopf("&Löschen"), Qt::LeftButton);
     VERIFY_ANSWERED(answerer);
     if (answer == QMessageBox::Ok) {
@@ -379,7 +361,7 @@ void TstKontenplan::failedSave()
     QFETCH(QString, trigger);
     TestDb db;
     beispiele(db);
-    db.exec("CREATE TRIGGER nein " + trigger + " ON kontenplan BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn(trigger + " ON kontenplan");
     const QString vorher = db.rows(alle);
     Kontenplan d(false, nullptr);
     Form f(d);
@@ -399,12 +381,12 @@ void TstKontenplan::failedDelete()
 {
     TestDb db;
     beispiele(db);
-    db.exec("CREATE TRIGGER nein BEFORE DELETE ON kontenplan BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE DELETE ON kontenplan");
     Kontenplan d(false, nullptr);
     Form f(d);
     f.schluessel("1200");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok)
+    answerer.deleteQuestion(QMessageBox::Ok)
         .messageBox("Kontenplan", "Fehler beim Löschen");
     f.slot("pDelete");
     VERIFY_ANSWERED(answerer);
@@ -486,7 +468,7 @@ void TstKontenplan::createOnlySave()
 void TstKontenplan::createOnlyFailedSaveNeverAccepts()
 {
     TestDb db;
-    db.exec("CREATE TRIGGER nein BEFORE INSERT ON kontenplan BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE INSERT ON kontenplan");
     Kontenplan d(true, nullptr);
     Form f(d);
     bool bearbeitetNachFehler = false;
@@ -549,7 +531,7 @@ void TstKontenplan::lookupCreatesAccount()
     KplSuche suche(true, nullptr);
     bool ohneLoeschen = false;
     ModalAnswerer answerer;
-    answerer.dialog<KplSuche>([](KplSuche* s) { QTest::mouseClick(knopfIn(s, "A&nlegen"), Qt::LeftButton); });
+    answerer.dialog<KplSuche>([](KplSuche* s) { QTest::mouseClick(knopf(s, "A&nlegen"), Qt::LeftButton); });
     answerer.dialog<Kontenplan>([&](Kontenplan* d) {
         Form f(*d);
         ohneLoeschen = !f.knopf("&Löschen");
@@ -567,12 +549,12 @@ void TstKontenplan::lookupCreatesAccount()
 void TstKontenplan::lookupStaysOpenAfterFailedCreate()
 {
     TestDb db;
-    db.exec("CREATE TRIGGER nein BEFORE INSERT ON kontenplan BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE INSERT ON kontenplan");
     KplSuche suche(true, nullptr);
     bool sucheOffen = false;
     ModalAnswerer answerer;
     answerer.dialog<KplSuche>([&](KplSuche* s) {
-        QTest::mouseClick(knopfIn(s, "A&nlegen"), Qt::LeftButton);
+        QTest::mouseClick(knopf(s, "A&nlegen"), Qt::LeftButton);
         sucheOffen = s->isVisible();
         s->reject();
     });

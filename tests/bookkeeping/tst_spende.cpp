@@ -333,7 +333,7 @@ void TstSpende::feeWithEqualDatesLeavesMember()
 
 void TstSpende::failedInsertIsReported()
 {
-    db->exec("CREATE TRIGGER nein BEFORE INSERT ON spende BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db->failOn("BEFORE INSERT ON spende");
     Spende s;
     s.setParam(4711, 'G', QDate());
     QVERIFY(!s.write(QDate(2024, 3, 1), 1));

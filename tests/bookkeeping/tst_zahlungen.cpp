@@ -14,6 +14,7 @@
 #include "bookkeeping/zahlungen.h"
 #include "core/util.h"
 #include "core/vemomain.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -41,15 +42,7 @@ struct Form {
         }
     }
 
-    void klick(const QString& caption) const
-    {
-        for (QPushButton* b : dlg->findChildren<QPushButton*>())
-            if (b->text() == caption) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        QFAIL(qPrintable("no button " + caption));
-    }
+    void klick(const QString& caption) const { klicke(dlg, caption); }
     // The main booking, set as typed.
     void fuelle(const QString& kto, double betr, const QString& t, const QString& k, const QString& gkto) const
     {
@@ -400,8 +393,7 @@ void TstZahlungen::hauptbuchungFehler()
 // is booked twice.
 void TstZahlungen::zeilenFehler()
 {
-    db->exec("CREATE TRIGGER halt BEFORE INSERT ON journdat WHEN NEW.kost='FEHLT' "
-             "BEGIN SELECT RAISE(ABORT,'x'); END");
+    db->failOn("BEFORE INSERT ON journdat WHEN NEW.kost='FEHLT'");
     Zahlungen z;
     Form f(&z);
     f.datum->setDate(tag);
@@ -426,7 +418,7 @@ void TstZahlungen::zeilenFehler()
 // can be attached in the journal; the rows are booked all the same.
 void TstZahlungen::spendeFehler()
 {
-    db->exec("CREATE TRIGGER halt BEFORE INSERT ON spende BEGIN SELECT RAISE(ABORT,'x'); END");
+    db->failOn("BEFORE INSERT ON spende");
     Zahlungen z;
     Form f(&z);
     f.datum->setDate(tag);

@@ -163,7 +163,7 @@ void TstEditorRahmen::failedStatementRollsBack()
     QFETCH(QString, trigger);
     TestDb db;
     tabellen(db);
-    db.exec("CREATE TRIGGER nein " + trigger + " BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn(trigger);
     const QString vorher = db.rows(beide);
     ZweiTabellen d;
     d.eK->setText(key);
@@ -179,7 +179,7 @@ void TstEditorRahmen::failedStatementRollsBack()
     QVERIFY(!d.eK->isEnabled());
     QCOMPARE(d.eWert->text(), QString("geändert"));
 
-    db.exec("DROP TRIGGER nein");
+    db.allowAgain();
     QVERIFY(QMetaObject::invokeMethod(&d, "pWrite"));
     QCOMPARE(db.value("SELECT wert FROM neben WHERE k='" + key.toUpper() + "'").toString(), QString("geändert"));
     QVERIFY(d.eK->isEnabled());
@@ -216,7 +216,7 @@ void TstEditorRahmen::deleteInTransaction()
     d.eK->setText("alt");
     QTest::keyClick(d.eK, Qt::Key_Return);
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok);
+    answerer.deleteQuestion(QMessageBox::Ok);
     QVERIFY(QMetaObject::invokeMethod(&d, "pDelete"));
     VERIFY_ANSWERED(answerer);
     QCOMPARE(db.count(beide), 0);
@@ -229,12 +229,12 @@ void TstEditorRahmen::failedDeleteRollsBack()
 {
     TestDb db;
     tabellen(db);
-    db.exec("CREATE TRIGGER nein BEFORE DELETE ON eintrag BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE DELETE ON eintrag");
     ZweiTabellen d;
     d.eK->setText("alt");
     QTest::keyClick(d.eK, Qt::Key_Return);
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok)
+    answerer.deleteQuestion(QMessageBox::Ok)
         .messageBox("Zwei Tabellen", "Fehler beim Löschen");
     QVERIFY(QMetaObject::invokeMethod(&d, "pDelete"));
     VERIFY_ANSWERED(answerer);

@@ -9,6 +9,7 @@
 #include "core/setup.h"
 #include "core/start.h"
 #include "core/util.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -53,19 +54,11 @@ QLineEdit* zeile(Setup& s, const QString& key)
     return feld<QLineEdit>(s, key);
 }
 
-QPushButton* knopf(Setup& s, const QString& text)
-{
-    for (QPushButton* b : s.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
 // Saves through the button; true when the dialog closed.
 bool speichern(Setup& s)
 {
     s.show();
-    knopf(s, "&Speichern")->click();
+    knopf(&s, "&Speichern")->click();
     return !s.isVisible();
 }
 
@@ -125,8 +118,8 @@ void TstSetup::layoutAndCaptions()
     QCOMPARE(feld<QComboBox>(s, "General/BeitragAb")->count(), 3);
     QCOMPARE(feld<QComboBox>(s, "General/BeitragAb")->itemText(2), QString("Kein eigener Einzug"));
     for (const char* k : {"&Speichern", "&Abbruch"}) {
-        QVERIFY(knopf(s, k));
-        QVERIFY(!knopf(s, k)->autoDefault());
+        QVERIFY(knopf(&s, k));
+        QVERIFY(!knopf(&s, k)->autoDefault());
     }
 
     // The account field shows its caption beside it, and follows a change.
@@ -338,8 +331,7 @@ void TstSetup::failedSaveKeepsEverything()
         db->setParam(e.key, e.wert);
     const QString vorher = db->rows("SELECT key,wert FROM parameter ORDER BY key");
     // The last insert is refused.
-    db->exec("CREATE TRIGGER nein BEFORE INSERT ON parameter WHEN NEW.key='Spende/Min' "
-             "BEGIN SELECT RAISE(ABORT,'x'); END");
+    db->failOn("BEFORE INSERT ON parameter WHEN NEW.key='Spende/Min'");
 
     Setup s;
     zeile(s, "Mail/Host")->setText("neu.example.org");
@@ -358,7 +350,7 @@ void TstSetup::failedSaveKeepsEverything()
     QVERIFY(tabelle != vorher);
     QCOMPARE(UtilSelbst(), QString("OV MITTE"));
     // No transaction is left open, and the form is still there to retry.
-    QVERIFY(db->exec("DROP TRIGGER nein"));
+    db->allowAgain();
     QVERIFY(speichern(s));
     QCOMPARE(gespeichert(*db, "Mail/Host"), QString("neu.example.org"));
     QCOMPARE(UtilSelbst(), QString("OV NEU"));
@@ -382,7 +374,7 @@ void TstSetup::cancelWritesNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&s));
     zeile(s, "Mail/Host")->setText("neu");
     if (weg == "abbruch") {
-        knopf(s, "&Abbruch")->click();
+        knopf(&s, "&Abbruch")->click();
     } else if (weg == "escape") {
         QTest::keyClick(&s, Qt::Key_Escape);
     } else if (weg == "close") {

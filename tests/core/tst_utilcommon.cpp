@@ -39,7 +39,7 @@ void TstUtilCommon::qDelete()
     QFETCH(bool, expected);
     ModalAnswerer answerer;
     if (answer >= 0) {
-        answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::StandardButton(answer));
+        answerer.deleteQuestion(QMessageBox::StandardButton(answer));
     } else {
         answerer.dialog<QMessageBox>([](QMessageBox* box) {
             QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Ok));

@@ -11,6 +11,7 @@
 
 #include "core/vemomain.h"
 #include "masterdata/gliederung.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -89,13 +90,7 @@ struct Form {
     {
     }
 
-    QPushButton* knopf(const QString& text) const
-    {
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
+    QPushButton* knopf(const QString& text) const { return ::knopf(&d, text); }
     QLineEdit* kontakt(const QString& spalte) const { return d.findChild<QLineEdit*>(spalte); }
     // The address and bank edits by their place on their tab.
     QLineEdit* aufSeite(int tab, int row, int column) const
@@ -115,12 +110,8 @@ struct Form {
 
     bool auswahl() const { return namekurz->isEnabled() && !ebene->isEnabled(); }
     bool bearbeiten() const { return !namekurz->isEnabled() && ebene->isEnabled(); }
-    void schluessel(const QString& text) const
-    {
-        namekurz->setText(text);
-        QTest::keyClick(namekurz, Qt::Key_Return);
-    }
-    void slot(const char* slotName) const { QVERIFY(QMetaObject::invokeMethod(&d, slotName)); }
+    void schluessel(const QString& text) const { ::schluessel(namekurz, text); }
+    void slot(const char* slotName) const { rufe(&d, slotName); }
     void klickeBaum(const QString& unit, int column) const
     {
         const QModelIndex i = finde(baum->model(), unit);
@@ -576,7 +567,7 @@ void TstGliederung::deleteUnit()
     Form f(d);
     f.schluessel("west");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok);
+    answerer.deleteQuestion(QMessageBox::Ok);
     QTest::mouseClick(f.knopf("&Löschen"), Qt::LeftButton);
     VERIFY_ANSWERED(answerer);
     QVERIFY(f.auswahl());
@@ -605,7 +596,7 @@ void TstGliederung::deleteRefused()
     Form f(d);
     f.schluessel("nord");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Cancel);
+    answerer.deleteQuestion(QMessageBox::Cancel);
     f.slot("pDelete");
     VERIFY_ANSWERED(answerer);
     QVERIFY(f.bearbeiten());
@@ -632,7 +623,7 @@ void TstGliederung::failedSave()
     QFETCH(QString, trigger);
     TestDb db;
     db.exec(einheiten);
-    db.exec("CREATE TRIGGER nein " + trigger + " BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn(trigger);
     const QString alle = "SELECT * FROM verband ORDER BY namekurz";
     const QString alleAdressen = "SELECT * FROM adresse ORDER BY key";
     const QString alleBanken = "SELECT * FROM bankverbindung ORDER BY key";
@@ -658,7 +649,7 @@ void TstGliederung::failedSave()
 
     // No transaction was left open: the same form saves once the table
     // takes the rows again.
-    db.exec("DROP TRIGGER nein");
+    db.allowAgain();
     f.slot("pWrite");
     QVERIFY(f.auswahl());
     QCOMPARE(db.value("SELECT gensekname FROM verband WHERE namekurz='" + key.toUpper() + "'").toString(),
@@ -681,12 +672,12 @@ void TstGliederung::failedDelete()
     QFETCH(QString, tabelle);
     TestDb db;
     db.exec(einheiten);
-    db.exec("CREATE TRIGGER nein BEFORE DELETE ON " + tabelle + " BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE DELETE ON " + tabelle);
     Gliederung d(nullptr);
     Form f(d);
     f.schluessel("nord");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok)
+    answerer.deleteQuestion(QMessageBox::Ok)
         .messageBox("Gliederungen", "Fehler beim Löschen");
     f.slot("pDelete");
     VERIFY_ANSWERED(answerer);

@@ -10,6 +10,7 @@
 #include "core/util.h"
 #include "core/vemomain.h"
 #include "masterdata/lieferant.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -67,13 +68,7 @@ struct Form {
     {
     }
 
-    QPushButton* knopf(const QString& text) const
-    {
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
+    QPushButton* knopf(const QString& text) const { return ::knopf(&d, text); }
     QLineEdit* aufSeite(int tab, int row, int column) const
     {
         auto* grid = qobject_cast<QGridLayout*>(tabs->widget(tab)->layout());
@@ -90,12 +85,8 @@ struct Form {
 
     bool auswahl() const { return bez->isEnabled() && !tel->isEnabled(); }
     bool bearbeiten() const { return !bez->isEnabled() && tel->isEnabled(); }
-    void schluessel(const QString& text) const
-    {
-        bez->setText(text);
-        QTest::keyClick(bez, Qt::Key_Return);
-    }
-    void slot(const char* slotName) const { QVERIFY(QMetaObject::invokeMethod(&d, slotName)); }
+    void schluessel(const QString& text) const { ::schluessel(bez, text); }
+    void slot(const char* slotName) const { rufe(&d, slotName); }
 
     Lieferant& d;
     QLineEdit* bez;
@@ -380,7 +371,7 @@ void TstLieferant::deleteSupplier()
     Form f(d);
     f.schluessel("druck");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::StandardButton(answer));
+    answerer.deleteQuestion(QMessageBox::StandardButton(answer));
     QTest::mouseClick(f.knopf("&Löschen"), Qt::LeftButton);
     VERIFY_ANSWERED(answerer);
     if (answer == QMessageBox::Ok) {
@@ -419,7 +410,7 @@ void TstLieferant::failedSave()
     QFETCH(QString, trigger);
     TestDb db;
     db.exec(lieferanten);
-    db.exec("CREATE TRIGGER nein " + trigger + " BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn(trigger);
     const QString vorher = alles(db);
     Lieferant d(false, nullptr);
     Form f(d);
@@ -440,7 +431,7 @@ void TstLieferant::failedSave()
     QCOMPARE(f.inhaber()->text(), QString("Neuer Inhaber"));
 
     // No transaction was left open.
-    db.exec("DROP TRIGGER nein");
+    db.allowAgain();
     f.slot("pWrite");
     QVERIFY(f.auswahl());
     QCOMPARE(db.value("SELECT tel FROM lieferant WHERE bez='" + key.toUpper() + "'").toString(), QString("0800"));
@@ -460,13 +451,13 @@ void TstLieferant::failedDelete()
     QFETCH(QString, tabelle);
     TestDb db;
     db.exec(lieferanten);
-    db.exec("CREATE TRIGGER nein BEFORE DELETE ON " + tabelle + " BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE DELETE ON " + tabelle);
     const QString vorher = alles(db);
     Lieferant d(false, nullptr);
     Form f(d);
     f.schluessel("druck");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok)
+    answerer.deleteQuestion(QMessageBox::Ok)
         .messageBox("Lieferanten", "Fehler beim Löschen");
     f.slot("pDelete");
     VERIFY_ANSWERED(answerer);
@@ -600,7 +591,7 @@ void TstLieferant::createModeUpdatesExisting()
 void TstLieferant::createModeFailedSaveNeverAccepts()
 {
     TestDb db;
-    db.exec("CREATE TRIGGER nein BEFORE INSERT ON adresse BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE INSERT ON adresse");
     Lieferant d(true, nullptr);
     Form f(d);
     bool bearbeitetNachFehler = false;

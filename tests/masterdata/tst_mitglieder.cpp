@@ -13,6 +13,7 @@
 #include "core/util.h"
 #include "core/vemomain.h"
 #include "masterdata/mitglieder.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -49,13 +50,7 @@ struct Form {
     {
     }
 
-    QPushButton* knopf(const QString& text) const
-    {
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
+    QPushButton* knopf(const QString& text) const { return ::knopf(&d, text); }
     bool auswahl() const { return mid->isEnabled() && !name1->isEnabled(); }
     bool bearbeiten() const { return !mid->isEnabled() && name1->isEnabled(); }
     bool beitragFrei() const
@@ -73,24 +68,9 @@ struct Form {
         QPushButton* b = knopf("-> &Mitglied");
         return b->isEnabled() && !b->isHidden();
     }
-    void nummer(const QString& text) const
-    {
-        mid->setText(text);
-        QTest::keyClick(mid, Qt::Key_Return);
-    }
-    void klick(const QString& text) const { QTest::mouseClick(knopf(text), Qt::LeftButton); }
-    QStringList listenZeilen() const
-    {
-        QStringList zeilen;
-        const QAbstractItemModel* m = liste->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList zellen;
-            for (int c = 0; c < m->columnCount(); ++c)
-                zellen << m->index(r, c).data().toString();
-            zeilen << zellen.join('|');
-        }
-        return zeilen;
-    }
+    void nummer(const QString& text) const { ::schluessel(mid, text); }
+    void klick(const QString& text) const { klicke(&d, text); }
+    QStringList listenZeilen() const { return modellZeilen(liste->model()); }
 
     Mitglieder& d;
     WMitglied* mid;
@@ -607,7 +587,7 @@ void TstMitglieder::deleteQuestions()
     Form f(d);
     f.nummer("7");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::StandardButton(erste));
+    answerer.deleteQuestion(QMessageBox::StandardButton(erste));
     if (zweite)
         answerer.messageBox("Löschen", "Achtung: Es existieren bereits Zahlungen. Trotzdem löschen?",
                             QMessageBox::StandardButton(zweite));
@@ -641,7 +621,7 @@ void TstMitglieder::deleteAsksWhenCountFails()
     Form f(d);
     f.nummer("7");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok)
+    answerer.deleteQuestion(QMessageBox::Ok)
         .messageBox("Löschen", "Achtung: Es existieren bereits Zahlungen. Trotzdem löschen?", QMessageBox::Cancel);
     f.klick("&Löschen");
     VERIFY_ANSWERED(answerer);
@@ -661,7 +641,7 @@ void TstMitglieder::failedSaveRollsBack()
 {
     QFETCH(QString, trigger);
     TestDb db;
-    db.exec("CREATE TRIGGER nein " + trigger + " BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn(trigger);
     Mitglieder d(false, nullptr);
     Form f(d);
     f.nummer("11");
@@ -678,7 +658,7 @@ void TstMitglieder::failedSaveRollsBack()
     // form is saved.
     QVERIFY(f.bearbeiten());
     QCOMPARE(f.name1->text(), QString("Elf"));
-    db.exec("DROP TRIGGER nein");
+    db.allowAgain();
     f.klick("&Speichern");
     QVERIFY(f.auswahl());
     QCOMPARE(db.count("SELECT * FROM mitglied WHERE mid=11"), 1);
@@ -689,13 +669,13 @@ void TstMitglieder::failedDeleteRollsBack()
 {
     TestDb db;
     mitglied7(db);
-    db.exec("CREATE TRIGGER nein BEFORE DELETE ON mitglied BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE DELETE ON mitglied");
     const QString vorher = alles(db);
     Mitglieder d(false, nullptr);
     Form f(d);
     f.nummer("7");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok)
+    answerer.deleteQuestion(QMessageBox::Ok)
         .messageBox("Mitglieder", "Fehler beim Löschen");
     f.klick("&Löschen");
     VERIFY_ANSWERED(answerer);
@@ -776,7 +756,7 @@ void TstMitglieder::createModeCancel()
 void TstMitglieder::createModeFailedSave()
 {
     TestDb db;
-    db.exec("CREATE TRIGGER nein BEFORE INSERT ON adresse BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE INSERT ON adresse");
     Mitglieder d(true, nullptr);
     Form f(d);
     bool offen = false;
@@ -1002,7 +982,7 @@ void TstMitglieder::renumberSaveFailsAfterMove()
 {
     TestDb db;
     provisorisch(db);
-    db.exec("CREATE TRIGGER nein BEFORE INSERT ON adresse BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE INSERT ON adresse");
     Mitglieder d(false, nullptr);
     Form f(d);
     f.nummer("1000000");
@@ -1016,7 +996,7 @@ void TstMitglieder::renumberSaveFailsAfterMove()
     QCOMPARE(f.mid->text(), QString("815"));
     QCOMPARE(f.name1->text(), QString("Muster"));
     QCOMPARE(db.count("SELECT * FROM spende WHERE mid=815"), 2);
-    db.exec("DROP TRIGGER nein");
+    db.allowAgain();
     f.klick("&Speichern");
     QVERIFY(f.auswahl());
     QCOMPARE(db.rows("SELECT mid,intnr FROM mitglied ORDER BY mid"), QString("815|5\n1000001|0"));
@@ -1033,9 +1013,7 @@ void TstMitglieder::renumberRefused_data()
     QTest::addColumn<bool>("ohneName");
 
     const QString zielMitglied = "INSERT INTO mitglied (mid) VALUES (815)";
-    auto nein = [](const QString& wann) {
-        return "CREATE TRIGGER nein " + wann + " BEGIN SELECT RAISE(ABORT,'nein'); END";
-    };
+    auto nein = TestDb::failTrigger;
     QTest::newRow("input cancelled") << "" << QVariant() << 0 << false << false;
     QTest::newRow("existing member, Cancel") << zielMitglied << QVariant(815) << int(QMessageBox::Cancel) << false
                                              << false;

@@ -10,6 +10,7 @@
 
 #include "core/vemomain.h"
 #include "masterdata/textbaustein.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -28,29 +29,12 @@ struct Form {
     {
     }
 
-    QPushButton* knopf(const QString& text) const
-    {
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
+    QPushButton* knopf(const QString& text) const { return ::knopf(&d, text); }
     bool auswahl() const { return bez->isEnabled() && !beschreibung->isEnabled(); }
     bool bearbeiten() const { return !bez->isEnabled() && beschreibung->isEnabled(); }
-    void schluessel(const QString& text) const
-    {
-        bez->setText(text);
-        QTest::keyClick(bez, Qt::Key_Return);
-    }
-    QStringList listenZeilen() const
-    {
-        QStringList zeilen;
-        const QAbstractItemModel* m = liste->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            zeilen << m->index(r, 0).data().toString() + '|' + m->index(r, 1).data().toString();
-        return zeilen;
-    }
-    void slot(const char* name) const { QVERIFY(QMetaObject::invokeMethod(&d, name)); }
+    void schluessel(const QString& text) const { ::schluessel(bez, text); }
+    QStringList listenZeilen() const { return modellZeilen(liste->model(), 2); }
+    void slot(const char* name) const { rufe(&d, name); }
 
     Textbaustein& d;
     QLineEdit* bez;
@@ -340,7 +324,7 @@ void TstTextbaustein::deleteAsked()
     Form f(d);
     f.schluessel("mahn1");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::StandardButton(answer));
+    answerer.deleteQuestion(QMessageBox::StandardButton(answer));
     QTest::mouseClick(f.knopf("&Löschen"), Qt::LeftButton);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(db.count(alle), rows);
@@ -370,7 +354,7 @@ void TstTextbaustein::failedSave()
     QFETCH(QString, trigger);
     TestDb db;
     beispiele(db);
-    db.exec("CREATE TRIGGER nein " + trigger + " ON textbaustein BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn(trigger + " ON textbaustein");
     const QString vorher = db.rows(alle);
     Textbaustein d(false, nullptr);
     Form f(d);
@@ -389,7 +373,7 @@ void TstTextbaustein::failedSave()
     QCOMPARE(f.inhalt->toPlainText(), QString("Mein Text"));
 
     // Once the table takes the row again, the same form saves.
-    db.exec("DROP TRIGGER nein");
+    db.allowAgain();
     f.slot("pWrite");
     QVERIFY(f.auswahl());
     QCOMPARE(db.value("SELECT inhalt FROM textbaustein WHERE bez='" + key.toUpper() + "'").toString(), QString("Mein Text"));
@@ -399,12 +383,12 @@ void TstTextbaustein::failedDelete()
 {
     TestDb db;
     beispiele(db);
-    db.exec("CREATE TRIGGER nein BEFORE DELETE ON textbaustein BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE DELETE ON textbaustein");
     Textbaustein d(false, nullptr);
     Form f(d);
     f.schluessel("mahn1");
     ModalAnswerer answerer;
-    answerer.messageBox("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok)
+    answerer.deleteQuestion(QMessageBox::Ok)
         .messageBox("Textbausteine", "Fehler beim Löschen");
     f.slot("pDelete");
     VERIFY_ANSWERED(answerer);
@@ -518,7 +502,7 @@ void TstTextbaustein::createModeSave()
 void TstTextbaustein::createModeFailedSaveNeverAccepts()
 {
     TestDb db;
-    db.exec("CREATE TRIGGER nein BEFORE INSERT ON textbaustein BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE INSERT ON textbaustein");
     Textbaustein d(true, nullptr);
     Form f(d);
     bool bearbeitetNachFehler = false;

@@ -27,6 +27,11 @@ public:
     // A QMessageBox with this caption and exactly this text; clicks `button`.
     ModalAnswerer& messageBox(const QString& caption, const QString& text,
                               QMessageBox::StandardButton button = QMessageBox::Ok);
+    // The question every editor asks before it deletes a record.
+    ModalAnswerer& deleteQuestion(QMessageBox::StandardButton button)
+    {
+        return messageBox("Löschen", "Soll der Datensatz gelöscht werden", button);
+    }
     // A QFileDialog: types the file name and accepts; an empty name cancels.
     ModalAnswerer& fileDialog(const QString& fileName);
     // A QInputDialog: sets the value (int or text) and accepts; an invalid

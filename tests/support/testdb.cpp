@@ -143,3 +143,18 @@ void TestDb::removeParam(const QString& key)
     q.exec();
     UtilInit(true);
 }
+
+QString TestDb::failTrigger(const QString& when)
+{
+    return "CREATE TRIGGER nein " + when + " BEGIN SELECT RAISE(ABORT,'nein'); END";
+}
+
+void TestDb::failOn(const QString& when)
+{
+    exec(failTrigger(when));
+}
+
+void TestDb::allowAgain()
+{
+    exec("DROP TRIGGER nein");
+}

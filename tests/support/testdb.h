@@ -36,6 +36,15 @@ public:
     void setParam(const QString& key, const QString& value);
     void removeParam(const QString& key);
 
+    // Makes the statements named by `when` fail, as a full disk or a locked
+    // file would: a trigger "nein" that raises ABORT. `when` is the trigger's
+    // event, e.g. "BEFORE INSERT ON kontenplan" or "BEFORE INSERT ON kgkto
+    // WHEN NEW.kg=2". One at a time; allowAgain() drops it.
+    void failOn(const QString& when);
+    void allowAgain();
+    // The statement failOn() runs, for tables of cases.
+    static QString failTrigger(const QString& when);
+
     // Closes and reopens the default connection on the same file.
     void reopen();
 

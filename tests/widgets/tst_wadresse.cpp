@@ -164,8 +164,8 @@ void TstWAdresse::failingStatement_data()
     QTest::addColumn<bool>("empty");
     QTest::addColumn<bool>("ok");
     const QString ins = "CREATE TRIGGER t BEFORE INSERT ON adresse BEGIN SELECT RAISE(%1); END";
-    const QString upd = "CREATE TRIGGER t BEFORE UPDATE ON adresse BEGIN SELECT RAISE(ABORT,'nein'); END";
-    const QString dlt = "CREATE TRIGGER t BEFORE DELETE ON adresse BEGIN SELECT RAISE(ABORT,'nein'); END";
+    const QString upd = TestDb::failTrigger("BEFORE UPDATE ON adresse");
+    const QString dlt = TestDb::failTrigger("BEFORE DELETE ON adresse");
     QTest::newRow("insert raises") << ins.arg("ABORT,'nein'") << false << false << false;
     QTest::newRow("insert adds no row") << ins.arg("IGNORE") << false << false << false;
     QTest::newRow("insert not needed") << ins.arg("ABORT,'nein'") << true << false << true;

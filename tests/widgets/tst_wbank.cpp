@@ -84,7 +84,7 @@ void TstWBank::emptyBlockRemovesRow()
 void TstWBank::failingInsert()
 {
     TestDb db;
-    db.exec("CREATE TRIGGER t BEFORE INSERT ON bankverbindung BEGIN SELECT RAISE(ABORT,'nein'); END");
+    db.failOn("BEFORE INSERT ON bankverbindung");
     WBank b(nullptr);
     b.KontoNr()->setText("123");
     QVERIFY(!b.write("M", "00000001"));

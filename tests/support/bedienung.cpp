@@ -1,0 +1,45 @@
+#include "bedienung.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+QPushButton* knopf(const QWidget* w, const QString& caption)
+{
+    for (QPushButton* b : w->window()->findChildren<QPushButton*>())
+        if (b->text() == caption && b->window() == w->window())
+            return b;
+    return nullptr;
+}
+
+void klicke(const QWidget* w, const QString& caption)
+{
+    QPushButton* b = knopf(w, caption);
+    QVERIFY2(b, qPrintable("no button " + caption));
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void schluessel(QLineEdit* feld, const QString& text)
+{
+    feld->setText(text);
+    QTest::keyClick(feld, Qt::Key_Return);
+}
+
+void rufe(QObject* o, const char* slot)
+{
+    QVERIFY2(QMetaObject::invokeMethod(o, slot), slot);
+}
+
+QStringList modellZeilen(const QAbstractItemModel* m, int spalten)
+{
+    QStringList zeilen;
+    const int n = spalten < 0 ? m->columnCount() : spalten;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList zellen;
+        for (int c = 0; c < n; ++c)
+            zellen << m->index(r, c).data().toString();
+        zeilen << zellen.join('|');
+    }
+    return zeilen;
+}

@@ -1,0 +1,32 @@
+#ifndef VEMO_BEDIENUNG_H
+#define VEMO_BEDIENUNG_H
+
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QWidget;
+
+// Working our dialogs as a user does: a button found by its caption and
+// clicked, a key typed and confirmed with Return, a slot invoked, a list
+// read row by row. Tests keep their own small struct of a dialog's fields
+// and use these for what every dialog has.
+
+// The push button of `w`'s window with this caption (accelerator included),
+// nullptr if there is none. Buttons of dialogs opened from it do not count.
+QPushButton* knopf(const QWidget* w, const QString& caption);
+// Clicks that button with the mouse; fails the test when there is none.
+void klicke(const QWidget* w, const QString& caption);
+// Sets `text` in a key field and confirms it with Return, as a user opens a
+// record.
+void schluessel(QLineEdit* feld, const QString& text);
+// Invokes a slot without arguments; fails the test when there is none.
+void rufe(QObject* o, const char* slot);
+// The rows of a model, the cells of its first `spalten` columns (all for
+// -1) joined by '|'.
+QStringList modellZeilen(const QAbstractItemModel* m, int spalten = -1);
+
+#endif
