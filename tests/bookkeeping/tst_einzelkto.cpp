@@ -426,12 +426,7 @@ void TstEinzelKto::menue()
 {
     TestDb db;
     VemoMain main;
-    QAction* eintrag = nullptr;
-    for (QAction* a : main.findChild<QMenuBar*>()->actions())
-        if (a->text() == "&Buchungen")
-            for (QAction* e : a->menu()->actions())
-                if (e->text() == "Einzel&konten")
-                    eintrag = e;
+    QAction* eintrag = menuEintrag(&main, "&Buchungen", "Einzel&konten");
     QVERIFY(eintrag);
     ModalAnswerer answerer;
     answerer.dialog<EinzelKto>([](EinzelKto* d) {

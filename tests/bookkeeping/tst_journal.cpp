@@ -823,12 +823,7 @@ void TstJournal::ausDemHauptfenster()
     const int vorher = db->count("SELECT * FROM journdat");
 
     VemoMain w;
-    QAction* eintrag = nullptr;
-    for (QAction* a : w.findChild<QMenuBar*>()->actions())
-        if (a->text() == "&Buchungen")
-            for (QAction* b : a->menu()->actions())
-                if (b->text() == "&Journal")
-                    eintrag = b;
+    QAction* eintrag = menuEintrag(&w, "&Buchungen", "&Journal");
     QVERIFY(eintrag);
 
     ModalAnswerer answerer;

@@ -11,6 +11,8 @@
 #include "bookkeeping/journexport.h"
 #include "core/util.h"
 #include "core/vemomain.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -62,12 +64,6 @@ const QByteArray danach = ",2026-02-01,\"K9\",\"Nach dem Zeitraum\",\"1,00\",\"1
 QByteArray nr(int n, const QByteArray& zeile)
 {
     return QByteArray::number(n) + zeile;
-}
-
-QByteArray inhalt(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 // The dialog's widgets by their place in its grid.
@@ -201,7 +197,7 @@ void TstJournalExport::zeilen()
     answerer.messageBox("Journalexport", "Fertig");
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(inhalt(path), erwartet);
+    QCOMPARE(dateiInhalt(path), erwartet);
 
     // The dialog stays open for the next export, the from-date in focus.
     QVERIFY(f.dialog.isVisible());
@@ -247,7 +243,7 @@ void TstJournalExport::separatorAndDelimiter()
     answerer.messageBox("Journalexport", "Fertig");
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(inhalt(path), erwartet);
+    QCOMPARE(dateiInhalt(path), erwartet);
 }
 
 void TstJournalExport::englishLocale()
@@ -263,7 +259,7 @@ void TstJournalExport::englishLocale()
     answerer.messageBox("Journalexport", "Fertig");
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
-    const QList<QByteArray> zeilen = inhalt(path).split('\n');
+    const QList<QByteArray> zeilen = dateiInhalt(path).split('\n');
     QCOMPARE(zeilen.size(), 4);
     QVERIFY2(zeilen.at(1).contains(",\"1,234.50\","), zeilen.at(1).constData());
     QVERIFY2(zeilen.at(2).contains(",\"25.00\","), zeilen.at(2).constData());
@@ -283,7 +279,7 @@ void TstJournalExport::repeatedExportRewritesFile()
     f.zeitraum(QDate(2025, 4, 1), QDate(2025, 4, 1));
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(inhalt(path), kopf + nr(5, storno));
+    QCOMPARE(dateiInhalt(path), kopf + nr(5, storno));
 }
 
 void TstJournalExport::refusedOverwrite()
@@ -301,7 +297,7 @@ void TstJournalExport::refusedOverwrite()
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(inhalt(path), QByteArray("alter Inhalt\n"));
+    QCOMPARE(dateiInhalt(path), QByteArray("alter Inhalt\n"));
 }
 
 void TstJournalExport::failureIsNoSuccess_data()
@@ -343,12 +339,7 @@ void TstJournalExport::failureIsNoSuccess()
 void TstJournalExport::menuEntry()
 {
     VemoMain w;
-    QAction* eintrag = nullptr;
-    for (QAction* menu : w.findChild<QMenuBar*>()->actions())
-        if (menu->text() == "&Drucke/Datenaustausch")
-            for (QAction* a : menu->menu()->actions())
-                if (a->text() == "&Journalexport")
-                    eintrag = a;
+    QAction* eintrag = menuEintrag(&w, "&Drucke/Datenaustausch", "&Journalexport");
     QVERIFY(eintrag);
 
     ModalAnswerer answerer;

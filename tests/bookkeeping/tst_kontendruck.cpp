@@ -327,12 +327,7 @@ void TstKontendruck::menue()
 {
     TestDb db;
     VemoMain main;
-    QAction* eintrag = nullptr;
-    for (QAction* a : main.findChild<QMenuBar*>()->actions())
-        if (a->text() == "&Drucke/Datenaustausch")
-            for (QAction* e : a->menu()->actions())
-                if (e->text() == "&Kontendruck")
-                    eintrag = e;
+    QAction* eintrag = menuEintrag(&main, "&Drucke/Datenaustausch", "&Kontendruck");
     QVERIFY(eintrag);
     ModalAnswerer answerer;
     answerer.dialog<Kontendruck>([](Kontendruck* d) {

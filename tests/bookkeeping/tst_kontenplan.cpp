@@ -582,12 +582,7 @@ void TstKontenplan::fromMainWindowOnDemoData()
     const QString erstes = db.value("SELECT konto FROM kontenplan ORDER BY konto").toString();
 
     VemoMain w;
-    QAction* aktion = nullptr;
-    for (QAction* m : w.findChild<QMenuBar*>()->actions())
-        if (m->text() == "&Stammdaten")
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == "&Kontenplan")
-                    aktion = a;
+    QAction* aktion = menuEintrag(&w, "&Stammdaten", "&Kontenplan");
     QVERIFY(aktion);
 
     int zeilen = -1;

@@ -452,12 +452,7 @@ void TstZahlungen::ausDemHauptfenster()
     UtilInit(true);
 
     VemoMain w;
-    QAction* eintrag = nullptr;
-    for (QAction* a : w.findChild<QMenuBar*>()->actions())
-        if (a->text() == "&Buchungen")
-            for (QAction* b : a->menu()->actions())
-                if (b->text() == "B&ank/Kasse")
-                    eintrag = b;
+    QAction* eintrag = menuEintrag(&w, "&Buchungen", "B&ank/Kasse");
     QVERIFY(eintrag);
 
     ModalAnswerer answerer;

@@ -4,6 +4,7 @@
 
 #include "core/setup.h"
 #include "core/vemomain.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -33,12 +34,7 @@ void TstDienstprogramme::entriesOpenTheirDialogs()
     QFETCH(QString, eintrag);
     TestDb db;
     VemoMain w;
-    QAction* action = nullptr;
-    for (QAction* m : w.findChild<QMenuBar*>()->actions())
-        if (m->text() == "Dienst&programme")
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == eintrag)
-                    action = a;
+    QAction* action = menuEintrag(&w, "Dienst&programme", eintrag);
     QVERIFY(action);
 
     ModalAnswerer answerer;

@@ -19,23 +19,12 @@
 #include <unistd.h>
 
 #include "core/save.h"
+#include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
 namespace {
-
-QByteArray inhalt(const QString& datei)
-{
-    QFile f(datei);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool schreibe(const QString& datei, const QByteArray& daten)
-{
-    QFile f(datei);
-    return f.open(QIODevice::WriteOnly) && f.write(daten) == daten.size();
-}
 
 // A directory in which no file can be created while the guard lives: mode
 // 0555, and for root (who ignores the mode) the immutable flag as well.
@@ -203,7 +192,7 @@ void TstSave::backupCopiesDatabase()
     // the copy, so the backup carries it too.
     QVERIFY(QSqlDatabase::database().isOpen());
     QCOMPARE(gespeichertesVerzeichnis(*db), QFileInfo(ablage->path()).absoluteFilePath());
-    QCOMPARE(inhalt(ziel), inhalt(db->path()));
+    QCOMPARE(dateiInhalt(ziel), dateiInhalt(db->path()));
     QCOMPARE(db->value("SELECT text FROM kontenplan WHERE konto='1200'").toString(), QString("Bank"));
     QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"sicherung.sav"}));
 }
@@ -233,7 +222,7 @@ void TstSave::backupProposesNameAndDirectory()
     QCOMPARE(start, verzeichnis);
     QCOMPARE(filter, QStringList({"Save file (*.sav)", "Any files (*)"}));
     // A name without extension gets ".sav".
-    QCOMPARE(inhalt(QDir(verzeichnis).filePath("monat.sav")), inhalt(db->path()));
+    QCOMPARE(dateiInhalt(QDir(verzeichnis).filePath("monat.sav")), dateiInhalt(db->path()));
     QCOMPARE(gespeichertesVerzeichnis(*db), verzeichnis);
     QCOMPARE(db->count("SELECT * FROM parameter WHERE key='Save/Directory'"), 1);
 }
@@ -248,7 +237,7 @@ void TstSave::selfCopyRefused_data()
 void TstSave::selfCopyRefused()
 {
     QFETCH(bool, sichern);
-    const QByteArray vorher = inhalt(db->path());
+    const QByteArray vorher = dateiInhalt(db->path());
     ModalAnswerer answerer;
     waehle(answerer, db->path());
     if (sichern)
@@ -257,28 +246,28 @@ void TstSave::selfCopyRefused()
     sichern ? SaveSave() : SaveRestore();
     VERIFY_ANSWERED(answerer);
     QVERIFY(QSqlDatabase::database().isOpen());
-    QCOMPARE(inhalt(db->path()), vorher);
+    QCOMPARE(dateiInhalt(db->path()), vorher);
     QVERIFY(!db->value("SELECT wert FROM parameter WHERE key='Save/Directory'").isValid());
 }
 
 void TstSave::backupReplacesExistingFile()
 {
     const QString ziel = ablage->filePath("alt.sav");
-    QVERIFY(schreibe(ziel, "alte Sicherung"));
+    QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
     ModalAnswerer answerer;
     waehle(answerer, ziel);
     ueberschreibenBestaetigen(answerer);
     answerer.messageBox("Datensicherung", "Fertig");
     SaveSave();
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(inhalt(ziel), inhalt(db->path()));
+    QCOMPARE(dateiInhalt(ziel), dateiInhalt(db->path()));
     QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"alt.sav"}));
 }
 
 void TstSave::failedBackupKeepsOldBackup()
 {
     const QString ziel = ablage->filePath("alt.sav");
-    QVERIFY(schreibe(ziel, "alte Sicherung"));
+    QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
     Schreibschutz schutz(ablage->path());
     if (!schutz.wirkt)
         QSKIP("no way to make a directory read-only here");
@@ -290,7 +279,7 @@ void TstSave::failedBackupKeepsOldBackup()
     SaveSave();
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(inhalt(ziel), QByteArray("alte Sicherung"));
+    QCOMPARE(dateiInhalt(ziel), QByteArray("alte Sicherung"));
     QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"alt.sav"}));
     QVERIFY(QSqlDatabase::database().isOpen());
     QCOMPARE(db->count("SELECT * FROM kontenplan"), 1);
@@ -301,7 +290,7 @@ void TstSave::fullDiskKeepsOldBackup()
 {
     gross(*db);
     const QString ziel = ablage->filePath("alt.sav");
-    QVERIFY(schreibe(ziel, "alte Sicherung"));
+    QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
     std::unique_ptr<VolleDisk> voll;
 
     ModalAnswerer answerer;
@@ -315,20 +304,20 @@ void TstSave::fullDiskKeepsOldBackup()
     voll.reset();
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(inhalt(ziel), QByteArray("alte Sicherung"));
+    QCOMPARE(dateiInhalt(ziel), QByteArray("alte Sicherung"));
     QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"alt.sav"}));
     QCOMPARE(db->count("SELECT * FROM kontenplan"), 4001);
 }
 
 void TstSave::cancelledDialogsChangeNothing()
 {
-    const QByteArray vorher = inhalt(db->path());
+    const QByteArray vorher = dateiInhalt(db->path());
     ModalAnswerer answerer;
     answerer.fileDialog("").fileDialog("");
     SaveSave();
     SaveRestore();
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(inhalt(db->path()), vorher);
+    QCOMPARE(dateiInhalt(db->path()), vorher);
     QVERIFY(QSqlDatabase::database().isOpen());
     QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList());
 }
@@ -339,7 +328,7 @@ void TstSave::restoreReplacesDatabase()
     const QString sicherung = ablage->filePath("vemo.db.2024-03-05.sav");
     QVERIFY(QFile::copy(db->path(), sicherung));
     db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
-    const QByteArray gesichert = inhalt(sicherung);
+    const QByteArray gesichert = dateiInhalt(sicherung);
 
     ModalAnswerer answerer;
     waehle(answerer, sicherung);
@@ -350,7 +339,7 @@ void TstSave::restoreReplacesDatabase()
 
     QVERIFY(QSqlDatabase::database().isOpen());
     QCOMPARE(db->rows("SELECT konto FROM kontenplan ORDER BY konto"), QString("1200"));
-    QCOMPARE(inhalt(db->path()), gesichert);
+    QCOMPARE(dateiInhalt(db->path()), gesichert);
     // The restored copy's own Save/Directory counts: it had none.
     QVERIFY(!db->value("SELECT wert FROM parameter WHERE key='Save/Directory'").isValid());
     QVERIFY(QFileInfo::exists(sicherung));
@@ -377,8 +366,8 @@ void TstSave::restoreCancelledAtQuestion()
 void TstSave::failedRestoreKeepsDatabase()
 {
     const QString sicherung = ablage->filePath("x.sav");
-    QVERIFY(schreibe(sicherung, "keine Datenbank"));
-    const QByteArray vorher = inhalt(db->path());
+    QVERIFY(schreibeDatei(sicherung, "keine Datenbank"));
+    const QByteArray vorher = dateiInhalt(db->path());
     {
         Schreibschutz schutz(db->dir());
         if (!schutz.wirkt)
@@ -392,7 +381,7 @@ void TstSave::failedRestoreKeepsDatabase()
         QVERIFY(QSqlDatabase::database().isOpen());
         QCOMPARE(db->value("SELECT text FROM kontenplan WHERE konto='1200'").toString(), QString("Bank"));
     }
-    QCOMPARE(inhalt(db->path()), vorher);
+    QCOMPARE(dateiInhalt(db->path()), vorher);
     QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
     QVERIFY(endeCodes.isEmpty());
 }
@@ -449,10 +438,10 @@ void TstSave::copyOfUnreadableSourceLeavesNothing()
     // A source that cannot be read to its end: the kernel refuses to read
     // this file at offset 0.
     const QString ziel = ablage->filePath("ziel.db");
-    QVERIFY(schreibe(ziel, "bisher"));
+    QVERIFY(schreibeDatei(ziel, "bisher"));
     QVERIFY(!SaveKopieren("/proc/self/mem", ziel));
     QVERIFY(!SaveKopieren(ablage->filePath("fehlt"), ziel));
-    QCOMPARE(inhalt(ziel), QByteArray("bisher"));
+    QCOMPARE(dateiInhalt(ziel), QByteArray("bisher"));
     QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"ziel.db"}));
 }
 

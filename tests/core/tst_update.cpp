@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/update.h"
+#include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testmain.h"
 
@@ -12,19 +13,10 @@ namespace {
 
 bool schreibe(const QString& datei, const QByteArray& daten, bool ausfuehrbar = false)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::WriteOnly) || f.write(daten) != daten.size())
+    if (!schreibeDatei(datei, daten))
         return false;
-    f.close();
-    if (ausfuehrbar)
-        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    return true;
-}
-
-QByteArray inhalt(const QString& datei)
-{
-    QFile f(datei);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return !ausfuehrbar
+           || QFile::setPermissions(datei, QFile::permissions(datei) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
 const QString erfolgTitel = "Neue Programmverision";
@@ -155,8 +147,8 @@ void TstUpdate::installsArchive()
     ProgrammUpdate(&hauptfenster);
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(inhalt(programm), QByteArray("neues Programm"));
-    QCOMPARE(inhalt(programm + ".bak"), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), QByteArray("neues Programm"));
+    QCOMPARE(dateiInhalt(programm + ".bak"), QByteArray("altes Programm"));
     QCOMPARE(QFileInfo(programm).permissions() & 0x7777,
              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
                  | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -181,8 +173,8 @@ void TstUpdate::secondUpdateReplacesBackup()
     ProgrammUpdate(nullptr);
     ProgrammUpdate(nullptr);
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(inhalt(programm), QByteArray("Version 3"));
-    QCOMPARE(inhalt(programm + ".bak"), QByteArray("Version 2"));
+    QCOMPARE(dateiInhalt(programm), QByteArray("Version 3"));
+    QCOMPARE(dateiInhalt(programm + ".bak"), QByteArray("Version 2"));
 }
 
 void TstUpdate::invalidArchive_data()
@@ -214,7 +206,7 @@ void TstUpdate::invalidArchive()
     ProgrammUpdate(nullptr);
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(inhalt(programm), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), QByteArray("altes Programm"));
     QVERIFY(!QFileInfo::exists(programm + ".bak"));
     QCOMPARE(befehle.size(), 1);
     // The private working directory stays for a look at what came out.
@@ -234,11 +226,11 @@ void TstUpdate::failedInstall()
     ProgrammUpdate(nullptr);
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(inhalt(programm), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), QByteArray("altes Programm"));
     QCOMPARE(befehle.size(), 2);
     const QStringList dirs = arbeitsverzeichnisse();
     QCOMPARE(dirs.size(), 1);
-    QCOMPARE(inhalt(QDir(tmpdir).filePath(dirs.first() + "/vemo")), QByteArray("neues Programm"));
+    QCOMPARE(dateiInhalt(QDir(tmpdir).filePath(dirs.first() + "/vemo")), QByteArray("neues Programm"));
 }
 
 // The old program was moved aside, then the copy failed (a full disk):
@@ -253,7 +245,7 @@ void TstUpdate::failedCopyRestoresProgram()
     ProgrammUpdate(nullptr);
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(inhalt(programm), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), QByteArray("altes Programm"));
     QVERIFY(QFileInfo(programm).isExecutable());
     QCOMPARE(arbeitsverzeichnisse().size(), 1);
 }
@@ -266,7 +258,7 @@ void TstUpdate::cancelRunsNothing()
     VERIFY_ANSWERED(answerer);
     QVERIFY(befehle.isEmpty());
     QCOMPARE(arbeitsverzeichnisse(), QStringList());
-    QCOMPARE(inhalt(programm), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), QByteArray("altes Programm"));
 }
 
 VEMO_TEST_MAIN(TstUpdate)

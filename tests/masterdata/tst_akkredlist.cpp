@@ -12,6 +12,8 @@
 
 #include "core/vemomain.h"
 #include "masterdata/akkredlist.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "widgets/gliederungswahl.h"
 #include "tests/support/testdb.h"
@@ -108,12 +110,6 @@ struct Form {
     }
 };
 
-QByteArray inhalt(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
 }  // namespace
 
 class TstAkkredListe : public QObject
@@ -175,7 +171,7 @@ QByteArray TstAkkredListe::exportiere(Form& f)
         QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
         QCOMPARE(db->count("SELECT name FROM sqlite_temp_master WHERE name='zwiakkred'"), 0);
     }();
-    return inhalt(f.datei()->text());
+    return dateiInhalt(f.datei()->text());
 }
 
 void TstAkkredListe::form()
@@ -368,7 +364,7 @@ void TstAkkredListe::refusedOverwrite()
     VERIFY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), 1);
     QVERIFY(f.dialog.isVisible());
-    QCOMPARE(inhalt(path), QByteArray("alter Inhalt\n"));
+    QCOMPARE(dateiInhalt(path), QByteArray("alter Inhalt\n"));
     QCOMPARE(db->count("SELECT name FROM sqlite_temp_master WHERE name='zwiakkred'"), 0);
 
     // A second try goes through.
@@ -377,7 +373,7 @@ void TstAkkredListe::refusedOverwrite()
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(inhalt(path), kopf + m3 + m7 + m12 + m25 + m31 + m61);
+    QCOMPARE(dateiInhalt(path), kopf + m3 + m7 + m12 + m25 + m31 + m61);
 }
 
 void TstAkkredListe::failureKeepsDialogOpen_data()
@@ -422,12 +418,7 @@ void TstAkkredListe::failureKeepsDialogOpen()
 void TstAkkredListe::menuEntry()
 {
     VemoMain w;
-    QAction* eintrag = nullptr;
-    for (QAction* menu : w.findChild<QMenuBar*>()->actions())
-        if (menu->text() == "&Drucke/Datenaustausch")
-            for (QAction* a : menu->menu()->actions())
-                if (a->text() == "&Akkreditierungsliste")
-                    eintrag = a;
+    QAction* eintrag = menuEintrag(&w, "&Drucke/Datenaustausch", "&Akkreditierungsliste");
     QVERIFY(eintrag);
 
     ModalAnswerer answerer;

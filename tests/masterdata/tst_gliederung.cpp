@@ -715,12 +715,7 @@ void TstGliederung::fromMainWindowOnDemoData()
     QString fehler;
     QVERIFY2(loadSqlFile(db.path(), sourcePath("db/demo.sql"), &fehler), qPrintable(fehler));
     VemoMain w;
-    QAction* aktion = nullptr;
-    for (QAction* m : w.findChild<QMenuBar*>()->actions())
-        if (m->text() == "&Stammdaten")
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == "&Gliederungen")
-                    aktion = a;
+    QAction* aktion = menuEintrag(&w, "&Stammdaten", "&Gliederungen");
     QVERIFY(aktion);
 
     const QString bankVorher = db.rows("SELECT * FROM bankverbindung WHERE art='V' ORDER BY key");

@@ -694,12 +694,7 @@ void TstLieferant::fromMainWindowOnDemoData()
     QString fehler;
     QVERIFY2(loadSqlFile(db.path(), sourcePath("db/demo.sql"), &fehler), qPrintable(fehler));
     VemoMain w;
-    QAction* aktion = nullptr;
-    for (QAction* m : w.findChild<QMenuBar*>()->actions())
-        if (m->text() == "&Stammdaten")
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == "&Lieferanten")
-                    aktion = a;
+    QAction* aktion = menuEintrag(&w, "&Stammdaten", "&Lieferanten");
     QVERIFY(aktion);
 
     const QString bankVorher = db.rows("SELECT * FROM bankverbindung WHERE art='L' ORDER BY key");

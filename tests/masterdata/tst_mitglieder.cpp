@@ -1080,12 +1080,7 @@ void TstMitglieder::fromMainWindow()
     TestDb db;
     mitglied7(db);
     VemoMain w;
-    QAction* aktion = nullptr;
-    for (QAction* m : w.findChild<QMenuBar*>()->actions())
-        if (m->text() == "&Stammdaten")
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == "&Mitglieder")
-                    aktion = a;
+    QAction* aktion = menuEintrag(&w, "&Stammdaten", "&Mitglieder");
     QVERIFY(aktion);
 
     QString gelesen;

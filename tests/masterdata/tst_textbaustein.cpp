@@ -563,12 +563,7 @@ void TstTextbaustein::fromMainWindowOnDemoData()
     const QString erster = db.value("SELECT bez FROM textbaustein ORDER BY bez").toString();
 
     VemoMain w;
-    QAction* aktion = nullptr;
-    for (QAction* m : w.findChild<QMenuBar*>()->actions())
-        if (m->text() == "&Stammdaten")
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == "&Textbausteine")
-                    aktion = a;
+    QAction* aktion = menuEintrag(&w, "&Stammdaten", "&Textbausteine");
     QVERIFY(aktion);
 
     QString gelesen;

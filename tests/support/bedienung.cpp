@@ -1,7 +1,10 @@
 #include "bedienung.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,6 +27,19 @@ void schluessel(QLineEdit* feld, const QString& text)
 {
     feld->setText(text);
     QTest::keyClick(feld, Qt::Key_Return);
+}
+
+QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString& eintrag)
+{
+    const auto* leiste = fenster->findChild<QMenuBar*>();
+    if (!leiste)
+        return nullptr;
+    for (QAction* m : leiste->actions())
+        if (m->text() == menu && m->menu())
+            for (QAction* a : m->menu()->actions())
+                if (a->text() == eintrag)
+                    return a;
+    return nullptr;
 }
 
 void rufe(QObject* o, const char* slot)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QAbstractItemModel;
+class QAction;
 class QLineEdit;
 class QObject;
 class QPushButton;
@@ -23,6 +24,9 @@ void klicke(const QWidget* w, const QString& caption);
 // Sets `text` in a key field and confirms it with Return, as a user opens a
 // record.
 void schluessel(QLineEdit* feld, const QString& text);
+// The entry `eintrag` of the menu `menu` in the menu bar of `fenster`
+// (captions with accelerators), nullptr if there is none.
+QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString& eintrag);
 // Invokes a slot without arguments; fails the test when there is none.
 void rufe(QObject* o, const char* slot);
 // The rows of a model, the cells of its first `spalten` columns (all for

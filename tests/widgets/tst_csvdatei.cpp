@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testmain.h"
 #include "widgets/csvdatei.h"
@@ -38,18 +39,6 @@ struct Block {
     QLineEdit* begrenzer() const { return qobject_cast<QLineEdit*>(at(1, 4)); }
     QPushButton* waehlen() const { return qobject_cast<QPushButton*>(at(0, 9)); }
 };
-
-static QByteArray inhalt(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-static bool schreibeDatei(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 static Zeilen leseAlles(CSVDatei& csv)
 {
@@ -292,7 +281,7 @@ void TstCSVDatei::write()
         b.csv.newLine();
     }
     QVERIFY(b.csv.closeFile());
-    QCOMPARE(inhalt(path), bytes + bytes);
+    QCOMPARE(dateiInhalt(path), bytes + bytes);
 }
 
 void TstCSVDatei::toDate_data()
@@ -365,13 +354,13 @@ void TstCSVDatei::overwriteQuestion()
     QCOMPARE(b.csv.isValid(), valid);
     VERIFY_ANSWERED(answerer);
     if (!valid) {
-        QCOMPARE(inhalt(path), QByteArray("alter Inhalt\n"));
+        QCOMPARE(dateiInhalt(path), QByteArray("alter Inhalt\n"));
         return;
     }
     b.csv.write("neu", false, true);
     b.csv.newLine();
     QVERIFY(b.csv.closeFile());
-    QCOMPARE(inhalt(path), QByteArray("neu\n"));
+    QCOMPARE(dateiInhalt(path), QByteArray("neu\n"));
 }
 
 void TstCSVDatei::newFileNoQuestion()
@@ -385,7 +374,7 @@ void TstCSVDatei::newFileNoQuestion()
     b.csv.write("x", true, true);
     QVERIFY(b.csv.closeFile());
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(inhalt(path), QByteArray("\"x\""));
+    QCOMPARE(dateiInhalt(path), QByteArray("\"x\""));
 }
 
 void TstCSVDatei::cannotOpen_data()
