@@ -1,6 +1,7 @@
 #ifndef VEMO_TEST_BUCHUNGEN_H
 #define VEMO_TEST_BUCHUNGEN_H
 
+#include <QDate>
 #include <QString>
 
 #include "tests/support/testdb.h"
@@ -37,6 +38,10 @@ inline void buche(TestDb& db, const Buchung& b)
                 .arg(b.gegen)
                 .arg(-b.cent));
 }
+
+// The period the fixtures below are read in.
+inline const QDate maerz(2025, 3, 1);
+inline const QDate juni(2025, 6, 30);
 
 // Bookings on account 1200 around the period 1 March to 30 June 2025 (the
 // fiscal year starts on 1 January 2025):

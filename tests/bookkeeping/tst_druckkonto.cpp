@@ -40,9 +40,6 @@ bool zeile(const QString& text, const QStringList& woerter)
     return QRegularExpression(teile.join("\\s+")).match(text).hasMatch();
 }
 
-const QDate maerz(2025, 3, 1);
-const QDate juni(2025, 6, 30);
-
 }  // namespace
 
 class TstDruckKonto : public QObject

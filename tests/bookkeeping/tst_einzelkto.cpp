@@ -72,9 +72,6 @@ struct Blatt {
     }
 };
 
-const QDate maerz(2025, 3, 1);
-const QDate juni(2025, 6, 30);
-
 }  // namespace
 
 class TstEinzelKto : public QObject

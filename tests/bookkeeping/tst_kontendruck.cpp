@@ -85,9 +85,6 @@ void bucheKonten(TestDb& db)
     buche(db, {"2025-03-13", 1, "19", "2000", 500, "", "Neunzehn", "", "", ""});
 }
 
-const QDate maerz(2025, 3, 1);
-const QDate juni(2025, 6, 30);
-
 }  // namespace
 
 class TstKontendruck : public QObject
