@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "bench/benchdb.h"
 #include "bookkeeping/einzelkto.h"
 #include "widgets/wkonto.h"
 
@@ -21,22 +22,6 @@ namespace {
 
 const QDate jahresanfang(2025, 1, 1);
 const QDate jahresende(2025, 12, 31);
-
-bool schema()
-{
-    QFile f(QStringLiteral(VEMO_SOURCE_DIR) + "/db/schema.sql");
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    // The schema holds no string with "--" or ";" in it.
-    QString sql;
-    for (const QString& zeile : QString::fromUtf8(f.readAll()).split('\n'))
-        sql += zeile.section("--", 0, 0) + '\n';
-    QSqlQuery q;
-    for (const QString& befehl : sql.split(';'))
-        if (!befehl.trimmed().isEmpty() && !q.exec(befehl))
-            return false;
-    return true;
-}
 
 // Account 1200 gets 10,000 bookings, account 1300 100,000, entered day by
 // day over one year as a treasurer enters them; each booking has its header
@@ -128,16 +113,11 @@ BENCHMARK(BM_SelectZeilen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
-    db.setDatabaseName(dir.filePath("bench.db"));
-    if (!db.open() || !schema())
-        return 1;
-    fill();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMitDatenbank(argc, argv, [] {
+        QSqlQuery q;
+        if (!ladeSchema(q))
+            return false;
+        fill();
+        return true;
+    });
 }

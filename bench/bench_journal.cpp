@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include "bookkeeping/journal.h"
+#include "bench/benchdb.h"
 #include "core/util.h"
 
 namespace {
@@ -26,19 +27,6 @@ namespace {
 QTemporaryDir* verzeichnis = nullptr;
 QMap<int, QString> dateien;
 int offen = -1;
-
-bool schema(QSqlQuery& q)
-{
-    QFile f(QStringLiteral(VEMO_SOURCE_DIR) + "/db/schema.sql");
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QString sql = QString::fromUtf8(f.readAll());
-    sql.remove(QRegularExpression("--[^\n]*"));
-    for (const QString& s : sql.split(';', Qt::SkipEmptyParts))
-        if (!s.trimmed().isEmpty() && !q.exec(s))
-            return false;
-    return true;
-}
 
 // A database of `n` bookings, about 110 a day from 2020 on, each with its
 // two lines and every fifth with a contribution record.
@@ -52,7 +40,7 @@ QString datenbank(int n)
         db.setDatabaseName(datei);
         db.open();
         QSqlQuery q(db);
-        if (!schema(q))
+        if (!ladeSchema(q))
             qFatal("schema");
         q.exec("BEGIN TRANSACTION");
         QSqlQuery kopf(db);

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "bench/benchdb.h"
 #include "core/util.h"
 #include "widgets/gliederungsbaum.h"
 #include "widgets/kplsuche.h"
@@ -130,15 +131,8 @@ BENCHMARK(BM_GliederungsBaumLaden)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
-    db.setDatabaseName(dir.filePath("bench.db"));
-    db.open();
-    fill();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMitDatenbank(argc, argv, [] {
+        fill();
+        return true;
+    });
 }

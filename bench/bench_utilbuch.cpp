@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/benchdb.h"
 #include "core/util.h"
 
 namespace {
@@ -45,13 +46,9 @@ void neueDatenbank(QSqlDatabase db, const QString& datei)
     db.setDatabaseName(verzeichnis->filePath(datei));
     if (!db.open())
         qFatal("cannot open %s", qPrintable(datei));
-    QFile schema(QStringLiteral(VEMO_SOURCE_DIR) + "/db/schema.sql");
-    if (!schema.open(QIODevice::ReadOnly))
-        qFatal("cannot read db/schema.sql");
     QSqlQuery q(db);
-    for (const QString& s : QString::fromUtf8(schema.readAll()).split(QRegularExpression(";\\s*\\n")))
-        if (!s.trimmed().isEmpty())
-            q.exec(s);
+    if (!ladeSchema(q))
+        qFatal("cannot load db/schema.sql");
     q.exec("INSERT INTO parameter (key,wert) VALUES ('Konten/AbgrAktiv','1900'),('Konten/AbgrPassiv','1950')");
 }
 

@@ -1,0 +1,51 @@
+#ifndef VEMO_BENCHDB_H
+#define VEMO_BENCHDB_H
+
+// The database a benchmark measures on.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// Prepares the database of `q`'s connection from db/schema.sql, as a new
+// installation is prepared. False at the first statement that fails.
+inline bool ladeSchema(QSqlQuery& q)
+{
+    QFile f(QStringLiteral(VEMO_SOURCE_DIR) + "/db/schema.sql");
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // The schema holds no string with "--" or ";" in it.
+    QString sql = QString::fromUtf8(f.readAll());
+    sql.remove(QRegularExpression("--[^\n]*"));
+    for (const QString& s : sql.split(';', Qt::SkipEmptyParts))
+        if (!s.trimmed().isEmpty() && !q.exec(s))
+            return false;
+    return true;
+}
+
+// The main of a benchmark program that measures on one database: no display,
+// the default connection open on a new file in a temporary directory, filled
+// by `fuellen` before the benchmarks run (false ends the program with 1).
+inline int benchMitDatenbank(int argc, char** argv, const std::function<bool()>& fuellen)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
+    db.setDatabaseName(dir.filePath("bench.db"));
+    if (!db.open() || !fuellen())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#endif
