@@ -74,8 +74,7 @@ struct Form {
     template <class T>
     T* at(int row, int column) const
     {
-        QLayoutItem* item = grid()->itemAtPosition(row, column);
-        return item ? qobject_cast<T*>(item->widget()) : nullptr;
+        return imRaster<T>(dialog.layout(), row, column);
     }
     QDateEdit* von() const { return at<QDateEdit>(1, 2); }
     QDateEdit* bis() const { return at<QDateEdit>(1, 4); }

@@ -89,8 +89,7 @@ struct Form {
     template <class T>
     T* at(int row, int column) const
     {
-        QLayoutItem* item = grid()->itemAtPosition(row, column);
-        return item ? qobject_cast<T*>(item->widget()) : nullptr;
+        return imRaster<T>(dialog.layout(), row, column);
     }
     WGliederung* gliederung() const { return at<WGliederung>(1, 2); }
     QDateEdit* bezahltBis() const { return at<QDateEdit>(2, 2); }

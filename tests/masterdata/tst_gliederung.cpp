@@ -95,9 +95,7 @@ struct Form {
     // The address and bank edits by their place on their tab.
     QLineEdit* aufSeite(int tab, int row, int column) const
     {
-        auto* grid = qobject_cast<QGridLayout*>(tabs->widget(tab)->layout());
-        QLayoutItem* item = grid->itemAtPosition(row, column);
-        return item ? qobject_cast<QLineEdit*>(item->widget()) : nullptr;
+        return imRaster<QLineEdit>(tabs->widget(tab)->layout(), row, column);
     }
     QLineEdit* name() const { return aufSeite(0, 1, 2); }
     QLineEdit* strasse() const { return aufSeite(0, 2, 2); }

@@ -71,9 +71,7 @@ struct Form {
     QPushButton* knopf(const QString& text) const { return ::knopf(&d, text); }
     QLineEdit* aufSeite(int tab, int row, int column) const
     {
-        auto* grid = qobject_cast<QGridLayout*>(tabs->widget(tab)->layout());
-        QLayoutItem* item = grid->itemAtPosition(row, column);
-        return item ? qobject_cast<QLineEdit*>(item->widget()) : nullptr;
+        return imRaster<QLineEdit>(tabs->widget(tab)->layout(), row, column);
     }
     QLineEdit* name() const { return aufSeite(0, 1, 2); }
     QLineEdit* strasse() const { return aufSeite(0, 2, 2); }

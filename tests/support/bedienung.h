@@ -1,6 +1,7 @@
 #ifndef VEMO_BEDIENUNG_H
 #define VEMO_BEDIENUNG_H
 
+#include <QGridLayout>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,15 @@ void schluessel(QLineEdit* feld, const QString& text);
 // The entry `eintrag` of the menu `menu` in the menu bar of `fenster`
 // (captions with accelerators), nullptr if there is none.
 QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString& eintrag);
+// The widget of class T at a place of a grid layout; nullptr when the
+// layout is no grid, the place is empty or holds another class.
+template <class T = QWidget>
+T* imRaster(QLayout* raster, int zeile, int spalte)
+{
+    auto* grid = qobject_cast<QGridLayout*>(raster);
+    QLayoutItem* item = grid ? grid->itemAtPosition(zeile, spalte) : nullptr;
+    return item ? qobject_cast<T*>(item->widget()) : nullptr;
+}
 // Invokes a slot without arguments; fails the test when there is none.
 void rufe(QObject* o, const char* slot);
 // The rows of a model, the cells of its first `spalten` columns (all for

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testmain.h"
@@ -29,11 +30,7 @@ struct Block {
         csv.setFlags(withDate, readMode);
         csv.FuellLayout(grid, 0, 1);
     }
-    QWidget* at(int row, int column) const
-    {
-        QLayoutItem* item = grid->itemAtPosition(row, column);
-        return item ? item->widget() : nullptr;
-    }
+    QWidget* at(int row, int column) const { return imRaster(grid, row, column); }
     QLineEdit* name() const { return qobject_cast<QLineEdit*>(at(0, 2)); }
     QLineEdit* trenner() const { return qobject_cast<QLineEdit*>(at(1, 2)); }
     QLineEdit* begrenzer() const { return qobject_cast<QLineEdit*>(at(1, 4)); }
