@@ -511,12 +511,7 @@ void TstKontenplan::createOnlyCancel()
         }
         f.schluessel("4711");
         f.text->setText("Neu");
-        if (how == 0)
-            QTest::mouseClick(f.knopf("&Abbruch"), Qt::LeftButton);
-        else if (how == 1)
-            QTest::keyClick(f.text, Qt::Key_Escape);
-        else
-            w->close();
+        verlasse(w, f.text, Verlassen(how));
     });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);

@@ -627,12 +627,7 @@ void TstLieferant::createModeCancel()
     answerer.dialog<Lieferant>([&](Lieferant* w) {
         f.schluessel("neu");
         f.name()->setText("Neu");
-        if (how == 0)
-            QTest::mouseClick(f.knopf("&Abbruch"), Qt::LeftButton);
-        else if (how == 1)
-            QTest::keyClick(f.name(), Qt::Key_Escape);
-        else
-            w->close();
+        verlasse(w, f.name(), Verlassen(how));
     });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);

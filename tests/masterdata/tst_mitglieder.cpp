@@ -739,12 +739,7 @@ void TstMitglieder::createModeCancel()
     ModalAnswerer answerer;
     answerer.dialog<Mitglieder>([&](Mitglieder* w) {
         f.name1->setText("Neu");
-        if (wie == 0)
-            f.klick("&Abbruch");
-        else if (wie == 1)
-            QTest::keyClick(f.name1, Qt::Key_Escape);
-        else
-            w->close();
+        verlasse(w, f.name1, Verlassen(wie));
     });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);

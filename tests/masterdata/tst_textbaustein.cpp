@@ -540,12 +540,7 @@ void TstTextbaustein::createModeCancel()
     answerer.dialog<Textbaustein>([&](Textbaustein* w) {
         f.schluessel("neu");
         f.beschreibung->setText("Neu");
-        if (how == 0)
-            QTest::mouseClick(f.knopf("&Abbruch"), Qt::LeftButton);
-        else if (how == 1)
-            QTest::keyClick(f.beschreibung, Qt::Key_Escape);
-        else
-            w->close();
+        verlasse(w, f.beschreibung, Verlassen(how));
     });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);

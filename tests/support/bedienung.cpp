@@ -42,6 +42,21 @@ QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString&
     return nullptr;
 }
 
+void verlasse(QWidget* dialog, QWidget* feld, Verlassen wie)
+{
+    switch (wie) {
+    case Verlassen::Abbruch:
+        klicke(dialog, "&Abbruch");
+        break;
+    case Verlassen::Escape:
+        QTest::keyClick(feld, Qt::Key_Escape);
+        break;
+    case Verlassen::Schliessen:
+        dialog->close();
+        break;
+    }
+}
+
 void rufe(QObject* o, const char* slot)
 {
     QVERIFY2(QMetaObject::invokeMethod(o, slot), slot);

@@ -37,6 +37,11 @@ T* imRaster(QLayout* raster, int zeile, int spalte)
     QLayoutItem* item = grid ? grid->itemAtPosition(zeile, spalte) : nullptr;
     return item ? qobject_cast<T*>(item->widget()) : nullptr;
 }
+// The ways a user leaves a dialog without saving, for tables of cases (in
+// this order): its "&Abbruch" button, Escape in `feld`, the window's close
+// button.
+enum class Verlassen { Abbruch, Escape, Schliessen };
+void verlasse(QWidget* dialog, QWidget* feld, Verlassen wie);
 // Invokes a slot without arguments; fails the test when there is none.
 void rufe(QObject* o, const char* slot);
 // The rows of a model, the cells of its first `spalten` columns (all for
