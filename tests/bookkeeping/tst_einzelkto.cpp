@@ -423,16 +423,7 @@ void TstEinzelKto::menue()
 {
     TestDb db;
     VemoMain main;
-    QAction* eintrag = menuEintrag(&main, "&Buchungen", "Einzel&konten");
-    QVERIFY(eintrag);
-    ModalAnswerer answerer;
-    answerer.dialog<EinzelKto>([](EinzelKto* d) {
-        QVERIFY(!d->parent());
-        QCOMPARE(d->windowTitle(), QString("Einzelkonto"));
-        d->reject();
-    });
-    eintrag->trigger();
-    VERIFY_ANSWERED(answerer);
+    pruefeMenueOeffnet<EinzelKto>(&main, "&Buchungen", "Einzel&konten", "Einzelkonto");
 }
 
 VEMO_TEST_MAIN(TstEinzelKto)

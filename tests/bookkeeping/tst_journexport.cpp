@@ -338,17 +338,7 @@ void TstJournalExport::failureIsNoSuccess()
 void TstJournalExport::menuEntry()
 {
     VemoMain w;
-    QAction* eintrag = menuEintrag(&w, "&Drucke/Datenaustausch", "&Journalexport");
-    QVERIFY(eintrag);
-
-    ModalAnswerer answerer;
-    answerer.dialog<JournalExport>([](JournalExport* d) {
-        QCOMPARE(d->windowTitle(), QString("Journal Export"));
-        QVERIFY(!d->parentWidget());
-        d->reject();
-    });
-    eintrag->trigger();
-    VERIFY_ANSWERED(answerer);
+    pruefeMenueOeffnet<JournalExport>(&w, "&Drucke/Datenaustausch", "&Journalexport", "Journal Export");
 }
 
 VEMO_TEST_MAIN(TstJournalExport)

@@ -324,16 +324,7 @@ void TstKontendruck::menue()
 {
     TestDb db;
     VemoMain main;
-    QAction* eintrag = menuEintrag(&main, "&Drucke/Datenaustausch", "&Kontendruck");
-    QVERIFY(eintrag);
-    ModalAnswerer answerer;
-    answerer.dialog<Kontendruck>([](Kontendruck* d) {
-        QVERIFY(!d->parent());
-        QCOMPARE(d->windowTitle(), QString("Kontendruck"));
-        d->reject();
-    });
-    eintrag->trigger();
-    VERIFY_ANSWERED(answerer);
+    pruefeMenueOeffnet<Kontendruck>(&main, "&Drucke/Datenaustausch", "&Kontendruck", "Kontendruck");
 }
 
 VEMO_TEST_MAIN(TstKontendruck)

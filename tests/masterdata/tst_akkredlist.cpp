@@ -417,17 +417,7 @@ void TstAkkredListe::failureKeepsDialogOpen()
 void TstAkkredListe::menuEntry()
 {
     VemoMain w;
-    QAction* eintrag = menuEintrag(&w, "&Drucke/Datenaustausch", "&Akkreditierungsliste");
-    QVERIFY(eintrag);
-
-    ModalAnswerer answerer;
-    answerer.dialog<AkkredListe>([](AkkredListe* d) {
-        QCOMPARE(d->windowTitle(), QString("Akkreditierungsliste"));
-        QVERIFY(!d->parentWidget());
-        d->reject();
-    });
-    eintrag->trigger();
-    VERIFY_ANSWERED(answerer);
+    pruefeMenueOeffnet<AkkredListe>(&w, "&Drucke/Datenaustausch", "&Akkreditierungsliste", "Akkreditierungsliste");
 }
 
 VEMO_TEST_MAIN(TstAkkredListe)

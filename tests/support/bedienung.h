@@ -1,12 +1,14 @@
 #ifndef VEMO_BEDIENUNG_H
 #define VEMO_BEDIENUNG_H
 
+#include <QAction>
 #include <QGridLayout>
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/modalanswerer.h"
+
 class QAbstractItemModel;
-class QAction;
 class QLineEdit;
 class QObject;
 class QPushButton;
@@ -28,6 +30,23 @@ void schluessel(QLineEdit* feld, const QString& text);
 // The entry `eintrag` of the menu `menu` in the menu bar of `fenster`
 // (captions with accelerators), nullptr if there is none.
 QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString& eintrag);
+// Checks that the entry of the main window's menu opens dialog T as a
+// window of its own with this caption, and closes it again.
+template <class T>
+void pruefeMenueOeffnet(const QWidget* hauptfenster, const QString& menu, const QString& eintrag,
+                        const QString& titel)
+{
+    QAction* a = menuEintrag(hauptfenster, menu, eintrag);
+    QVERIFY2(a, qPrintable(menu + " / " + eintrag));
+    ModalAnswerer answerer;
+    answerer.dialog<T>([titel](T* d) {
+        QVERIFY(!d->parent());
+        QCOMPARE(d->windowTitle(), titel);
+        d->reject();
+    });
+    a->trigger();
+    VERIFY_ANSWERED(answerer);
+}
 // The widget of class T at a place of a grid layout; nullptr when the
 // layout is no grid, the place is empty or holds another class.
 template <class T = QWidget>
