@@ -490,28 +490,25 @@ void TstKontenplan::createOnlyFailedSaveNeverAccepts()
 
 void TstKontenplan::createOnlyCancel_data()
 {
-    QTest::addColumn<int>("how");
-    QTest::newRow("Abbruch") << 0;
-    QTest::newRow("Escape") << 1;
-    QTest::newRow("close") << 2;
+    verlassenFaelle();
     QTest::newRow("Escape in selection mode") << 3;
 }
 
 void TstKontenplan::createOnlyCancel()
 {
-    QFETCH(int, how);
+    QFETCH(int, wie);
     TestDb db;
     Kontenplan d(true, nullptr);
     Form f(d);
     ModalAnswerer answerer;
     answerer.dialog<Kontenplan>([&](Kontenplan* w) {
-        if (how == 3) {
+        if (wie == 3) {
             QTest::keyClick(f.konto, Qt::Key_Escape);
             return;
         }
         f.schluessel("4711");
         f.text->setText("Neu");
-        verlasse(w, f.text, Verlassen(how));
+        verlasse(w, f.text, Verlassen(wie));
     });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);

@@ -611,15 +611,12 @@ void TstLieferant::createModeFailedSaveNeverAccepts()
 
 void TstLieferant::createModeCancel_data()
 {
-    QTest::addColumn<int>("how");
-    QTest::newRow("Abbruch") << 0;
-    QTest::newRow("Escape") << 1;
-    QTest::newRow("close") << 2;
+    verlassenFaelle();
 }
 
 void TstLieferant::createModeCancel()
 {
-    QFETCH(int, how);
+    QFETCH(int, wie);
     TestDb db;
     Lieferant d(true, nullptr);
     Form f(d);
@@ -627,7 +624,7 @@ void TstLieferant::createModeCancel()
     answerer.dialog<Lieferant>([&](Lieferant* w) {
         f.schluessel("neu");
         f.name()->setText("Neu");
-        verlasse(w, f.name(), Verlassen(how));
+        verlasse(w, f.name(), Verlassen(wie));
     });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);

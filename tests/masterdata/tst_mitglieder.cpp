@@ -724,10 +724,7 @@ void TstMitglieder::createModeNumbers()
 
 void TstMitglieder::createModeCancel_data()
 {
-    QTest::addColumn<int>("wie");
-    QTest::newRow("Abbruch") << 0;
-    QTest::newRow("Escape") << 1;
-    QTest::newRow("close") << 2;
+    verlassenFaelle();
 }
 
 void TstMitglieder::createModeCancel()

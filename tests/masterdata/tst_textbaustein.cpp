@@ -524,15 +524,12 @@ void TstTextbaustein::createModeFailedSaveNeverAccepts()
 
 void TstTextbaustein::createModeCancel_data()
 {
-    QTest::addColumn<int>("how");
-    QTest::newRow("Abbruch") << 0;
-    QTest::newRow("Escape") << 1;
-    QTest::newRow("close") << 2;
+    verlassenFaelle();
 }
 
 void TstTextbaustein::createModeCancel()
 {
-    QFETCH(int, how);
+    QFETCH(int, wie);
     TestDb db;
     Textbaustein d(true, nullptr);
     Form f(d);
@@ -540,7 +537,7 @@ void TstTextbaustein::createModeCancel()
     answerer.dialog<Textbaustein>([&](Textbaustein* w) {
         f.schluessel("neu");
         f.beschreibung->setText("Neu");
-        verlasse(w, f.beschreibung, Verlassen(how));
+        verlasse(w, f.beschreibung, Verlassen(wie));
     });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);

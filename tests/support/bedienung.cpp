@@ -57,6 +57,14 @@ void verlasse(QWidget* dialog, QWidget* feld, Verlassen wie)
     }
 }
 
+void verlassenFaelle()
+{
+    QTest::addColumn<int>("wie");
+    QTest::newRow("Abbruch") << int(Verlassen::Abbruch);
+    QTest::newRow("Escape") << int(Verlassen::Escape);
+    QTest::newRow("close") << int(Verlassen::Schliessen);
+}
+
 void rufe(QObject* o, const char* slot)
 {
     QVERIFY2(QMetaObject::invokeMethod(o, slot), slot);

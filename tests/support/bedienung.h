@@ -61,6 +61,8 @@ T* imRaster(QLayout* raster, int zeile, int spalte)
 // button.
 enum class Verlassen { Abbruch, Escape, Schliessen };
 void verlasse(QWidget* dialog, QWidget* feld, Verlassen wie);
+// In a _data function: the int column "wie" with a row for each way.
+void verlassenFaelle();
 // Invokes a slot without arguments; fails the test when there is none.
 void rufe(QObject* o, const char* slot);
 // The rows of a model, the cells of its first `spalten` columns (all for
