@@ -15,21 +15,26 @@ class QPushButton;
 class QWidget;
 
 // Working our dialogs as a user does: a button found by its caption and
-// clicked, a key typed and confirmed with Return, a slot invoked, a list
-// read row by row. Tests keep their own small struct of a dialog's fields
-// and use these for what every dialog has.
+// clicked, a key typed and confirmed with Return, a menu entry of the main
+// window, a widget by its place in a grid, the ways of leaving a dialog, a
+// slot invoked, a list read row by row. Tests keep their own small struct
+// of a dialog's fields and use these for what every dialog has.
 
 // The push button of `w`'s window with this caption (accelerator included),
 // nullptr if there is none. Buttons of dialogs opened from it do not count.
 QPushButton* knopf(const QWidget* w, const QString& caption);
+
 // Clicks that button with the mouse; fails the test when there is none.
 void klicke(const QWidget* w, const QString& caption);
+
 // Sets `text` in a key field and confirms it with Return, as a user opens a
 // record.
 void schluessel(QLineEdit* feld, const QString& text);
+
 // The entry `eintrag` of the menu `menu` in the menu bar of `fenster`
 // (captions with accelerators), nullptr if there is none.
 QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString& eintrag);
+
 // Checks that the entry of the main window's menu opens dialog T as a
 // window of its own with this caption, and closes it again.
 template <class T>
@@ -47,6 +52,7 @@ void pruefeMenueOeffnet(const QWidget* hauptfenster, const QString& menu, const 
     a->trigger();
     VERIFY_ANSWERED(answerer);
 }
+
 // The widget of class T at a place of a grid layout; nullptr when the
 // layout is no grid, the place is empty or holds another class.
 template <class T = QWidget>
@@ -56,15 +62,19 @@ T* imRaster(QLayout* raster, int zeile, int spalte)
     QLayoutItem* item = grid ? grid->itemAtPosition(zeile, spalte) : nullptr;
     return item ? qobject_cast<T*>(item->widget()) : nullptr;
 }
+
 // The ways a user leaves a dialog without saving, for tables of cases (in
 // this order): its "&Abbruch" button, Escape in `feld`, the window's close
 // button.
 enum class Verlassen { Abbruch, Escape, Schliessen };
 void verlasse(QWidget* dialog, QWidget* feld, Verlassen wie);
+
 // In a _data function: the int column "wie" with a row for each way.
 void verlassenFaelle();
+
 // Invokes a slot without arguments; fails the test when there is none.
 void rufe(QObject* o, const char* slot);
+
 // The rows of a model, the cells of its first `spalten` columns (all for
 // -1) joined by '|'.
 QStringList modellZeilen(const QAbstractItemModel* m, int spalten = -1);
