@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "core/util.h"
+#include "core/utilsql.h"
 
 namespace {
 
@@ -83,23 +84,6 @@ void EditorRahmen::fuelleListe(const QString& kopf, const QString& sql, const QL
     modell->setRowCount(zeilen);
     for (int i = 0; i < breiten.size(); ++i)
         liste->setColumnWidth(i, breiten.at(i));
-}
-
-bool EditorRahmen::sql(const QString& statement)
-{
-    QSqlQuery q;
-    return q.exec(statement);
-}
-
-bool EditorRahmen::aendernOderEinfuegen(const QString& update, const QString& insert)
-{
-    QSqlQuery u;
-    if (!u.exec(update))
-        return false;
-    if (u.numRowsAffected() >= 1)
-        return true;
-    QSqlQuery i;
-    return i.exec(insert) && i.numRowsAffected() >= 1;
 }
 
 void EditorRahmen::pSetWahl(bool auswahl)
@@ -181,14 +165,10 @@ void EditorRahmen::pAuswahl(const QModelIndex& index)
 
 bool EditorRahmen::ausfuehren(bool (EditorRahmen::*schritte)())
 {
-    QSqlQuery q;
-    if (transaktion && !q.exec("BEGIN TRANSACTION"))
-        return false;
-    if ((this->*schritte)() && (!transaktion || q.exec("COMMIT TRANSACTION")))
-        return true;
-    if (transaktion)
-        q.exec("ROLLBACK TRANSACTION");
-    return false;
+    if (!transaktion)
+        return (this->*schritte)();
+    SqlTransaktion t;
+    return t.begin() && (this->*schritte)() && t.commit();
 }
 
 void EditorRahmen::pWrite()

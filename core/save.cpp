@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+#include "core/utilsql.h"
+
 namespace {
 
 std::function<void(int)> ersatzEnde;
@@ -107,7 +109,7 @@ void _SaveDirParam(QFileDialog* dialog, bool store)
     QSqlQuery q;
     q.prepare("UPDATE parameter SET wert=? WHERE key='Save/Directory'");
     q.addBindValue(pfad);
-    if (q.exec() && q.numRowsAffected() >= 1)
+    if (SqlGeaendert(q))
         return;
     q.prepare("INSERT INTO parameter (key,wert) VALUES ('Save/Directory',?)");
     q.addBindValue(pfad);

@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wkonto.h"
 
@@ -324,7 +325,8 @@ void Setup::pFelder()
 // changed, when any statement fails.
 bool Setup::speichern()
 {
-    if (!QSqlQuery().exec("BEGIN TRANSACTION"))
+    SqlTransaktion t;
+    if (!t.begin())
         return false;
     bool ok = true;
     for (const char* loeschen : {"DELETE FROM parameter WHERE key='General/Gliederung'",
@@ -332,20 +334,17 @@ bool Setup::speichern()
                                  "DELETE FROM parameter WHERE key>='Konten/' AND key < 'Konten0'",
                                  "DELETE FROM parameter WHERE key>='Mail/' AND key < 'Mail0'",
                                  "DELETE FROM parameter WHERE key>='Spende/' AND key < 'Spende0'"})
-        ok = ok && QSqlQuery().exec(loeschen);
+        ok = ok && SqlAusfuehren(loeschen);
     {
         QSqlQuery insert;
         ok = ok && insert.prepare("INSERT INTO parameter (key,wert) VALUES (?,?)");
         for (int i = 0; ok && i < anzahl; ++i) {
             insert.addBindValue(QString(schluessel[i]));
             insert.addBindValue(werte.at(i));
-            ok = insert.exec() && insert.numRowsAffected() == 1;
+            ok = SqlEinfuegen(insert);
         }
     }
-    ok = ok && QSqlQuery().exec("COMMIT TRANSACTION");
-    if (!ok)
-        QSqlQuery().exec("ROLLBACK TRANSACTION");
-    return ok;
+    return ok && t.commit();
 }
 
 void Setup::pWrite()

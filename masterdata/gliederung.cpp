@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/utilsql.h"
 #include "widgets/gliederungsbaum.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
@@ -259,9 +260,9 @@ bool Gliederung::speichere()
         neu << werte.value(s);
     }
     baumZiel = key;
-    return aendernOderEinfuegen("UPDATE verband SET " + setzen.join(',') + " WHERE namekurz='" + key + "'",
-                                "INSERT INTO verband (namekurz," + spalten.join(',') + ") VALUES ('" + key + "','"
-                                    + neu.join("','") + "')")
+    return SqlAendernOderEinfuegen("UPDATE verband SET " + setzen.join(',') + " WHERE namekurz='" + key + "'",
+                                   "INSERT INTO verband (namekurz," + spalten.join(',') + ") VALUES ('" + key
+                                       + "','" + neu.join("','") + "')")
            && adresse->write("V", key) && bank->write("V", key);
 }
 
@@ -271,7 +272,8 @@ bool Gliederung::loesche()
     // keep naming it.
     const QString key = schluesselWert();
     baumZiel = werte.value("teilvon");
-    return adresse->del("V", key) && bank->del("V", key) && sql("DELETE FROM verband WHERE namekurz='" + key + "'");
+    return adresse->del("V", key) && bank->del("V", key)
+           && SqlAusfuehren("DELETE FROM verband WHERE namekurz='" + key + "'");
 }
 
 void Gliederung::nachAenderung()

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/utilsql.h"
 #include "widgets/lssuche.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
@@ -182,17 +183,18 @@ bool Lieferant::lies()
 bool Lieferant::speichere()
 {
     // The payment kind is set once, when the supplier is added.
-    return aendernOderEinfuegen("UPDATE lieferant SET tel='" + tel + "',fax='" + fax + "',bukto='" + bukto
-                                    + "' WHERE bez='" + bez + "'",
-                                "INSERT INTO lieferant (bez,tel,fax,bukto,zahlart) VALUES ('" + bez + "','" + tel
-                                    + "','" + fax + "','" + bukto + "',' ')")
+    return SqlAendernOderEinfuegen("UPDATE lieferant SET tel='" + tel + "',fax='" + fax + "',bukto='" + bukto
+                                       + "' WHERE bez='" + bez + "'",
+                                   "INSERT INTO lieferant (bez,tel,fax,bukto,zahlart) VALUES ('" + bez + "','" + tel
+                                       + "','" + fax + "','" + bukto + "',' ')")
            && adresse->write("L", bez) && bank->write("L", bez);
 }
 
 bool Lieferant::loesche()
 {
     // Bookings on the supplier's account are not looked at.
-    return sql("DELETE FROM lieferant WHERE bez='" + bez + "'") && adresse->del("L", bez) && bank->del("L", bez);
+    return SqlAusfuehren("DELETE FROM lieferant WHERE bez='" + bez + "'") && adresse->del("L", bez)
+           && bank->del("L", bez);
 }
 
 void Lieferant::nachAnlegen()

@@ -20,6 +20,7 @@
 
 #include <cmath>
 
+#include "core/utilsql.h"
 #include "masterdata/mitgliedbeitraege.h"
 #include "masterdata/mitgliedumnummern.h"
 #include "widgets/wadresse.h"
@@ -477,19 +478,19 @@ bool Mitglieder::speichere()
         key = QString::asprintf("%08i", mid);
     }
 
-    if (!aendernOderEinfuegen("UPDATE mitglied SET intnr='" + intnr + "',gliederung='" + gliederung
-                                  + "',wohngliederung='" + wohngliederung + "',sex='" + sex + "',nation='" + nation
-                                  + "',tel='" + tel + "',gebdat='" + gebdat + "',zahlart='" + zahlart
-                                  + "',beitrag='" + beitrag + "',eintritt='" + eintritt + "',austritt='" + austritt
-                                  + "',bezahlt='" + bezahlt + "',zahlstatus='" + zahlstatus + "',statusdatum='"
-                                  + statusdatum + "' WHERE mid='" + midText + "'",
-                              "INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,"
-                              "zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES ('"
-                                  + QStringList{midText, intnr, gliederung, wohngliederung, sex, nation, tel, gebdat,
-                                                zahlart, beitrag, eintritt, austritt, bezahlt, zahlstatus,
-                                                statusdatum}
-                                        .join("','")
-                                  + "')")
+    if (!SqlAendernOderEinfuegen("UPDATE mitglied SET intnr='" + intnr + "',gliederung='" + gliederung
+                                     + "',wohngliederung='" + wohngliederung + "',sex='" + sex + "',nation='" + nation
+                                     + "',tel='" + tel + "',gebdat='" + gebdat + "',zahlart='" + zahlart
+                                     + "',beitrag='" + beitrag + "',eintritt='" + eintritt + "',austritt='" + austritt
+                                     + "',bezahlt='" + bezahlt + "',zahlstatus='" + zahlstatus + "',statusdatum='"
+                                     + statusdatum + "' WHERE mid='" + midText + "'",
+                                 "INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,"
+                                 "zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES ('"
+                                     + QStringList{midText, intnr, gliederung, wohngliederung, sex, nation, tel, gebdat,
+                                                   zahlart, beitrag, eintritt, austritt, bezahlt, zahlstatus,
+                                                   statusdatum}
+                                           .join("','")
+                                     + "')")
         || !adresse->write("M", key) || !bank->write("M", key))
         return false;
     gespeichert = mid;
@@ -506,7 +507,7 @@ bool Mitglieder::pDelete1()
     // The member's contributions, bookings and payment-run row stay: a
     // member created later under the number finds them again.
     return adresse->del("M", key) && bank->del("M", key)
-           && sql("DELETE FROM mitglied WHERE mid='" + midText + "'");
+           && SqlAusfuehren("DELETE FROM mitglied WHERE mid='" + midText + "'");
 }
 
 void Mitglieder::pZuwend()
@@ -560,11 +561,10 @@ void Mitglieder::pMitglied()
         return;
     }
 
-    QSqlQuery t;
-    const bool verschoben = t.exec("BEGIN TRANSACTION") && pDelete1() && MitgliedUmnummern(alt, neu)
-                            && t.exec("COMMIT TRANSACTION");
+    SqlTransaktion t;
+    const bool verschoben = t.begin() && pDelete1() && MitgliedUmnummern(alt, neu) && t.commit();
     if (!verschoben) {
-        t.exec("ROLLBACK TRANSACTION");
+        t.rollback();
         QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
         return;
     }

@@ -9,6 +9,8 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 
+#include "core/utilsql.h"
+
 namespace {
 
 QLineEdit* zeile(const QString& name, int laenge, int breite, QWidget* parent)
@@ -114,16 +116,16 @@ bool Textbaustein::lies()
 
 bool Textbaustein::speichere()
 {
-    return aendernOderEinfuegen("UPDATE textbaustein SET beschreibung='" + beschreibung + "',subject='" + subject
-                                    + "',inhalt='" + inhalt + "' WHERE bez = '" + bez + "'",
-                                "INSERT INTO textbaustein (bez,beschreibung,subject,inhalt) VALUES ('" + bez
-                                    + "','" + beschreibung + "','" + subject + "','" + inhalt + "')");
+    return SqlAendernOderEinfuegen("UPDATE textbaustein SET beschreibung='" + beschreibung + "',subject='" + subject
+                                       + "',inhalt='" + inhalt + "' WHERE bez = '" + bez + "'",
+                                   "INSERT INTO textbaustein (bez,beschreibung,subject,inhalt) VALUES ('" + bez
+                                       + "','" + beschreibung + "','" + subject + "','" + inhalt + "')");
 }
 
 bool Textbaustein::loesche()
 {
     // Settings and payment-run rows that name the module keep its key.
-    return sql("DELETE FROM textbaustein WHERE bez='" + bez + "'");
+    return SqlAusfuehren("DELETE FROM textbaustein WHERE bez='" + bez + "'");
 }
 
 void Textbaustein::nachAenderung()
