@@ -77,7 +77,7 @@ QString vorbereitet(const QString& text)
 }  // namespace
 
 Gliederung::Gliederung(QWidget* parent)
-    : EditorRahmen(false, parent)
+    : AdressEditor("V", false, parent)
 {
     setWindowTitle("Gliederungen");
     setTransaktion(true);
@@ -152,12 +152,6 @@ Gliederung::Gliederung(QWidget* parent)
     pSetWahl(true);
 }
 
-Gliederung::~Gliederung()
-{
-    delete adresse;
-    delete bank;
-}
-
 void Gliederung::pEbene(int index)
 {
     eTeilvon->setEbene(index);
@@ -188,8 +182,7 @@ void Gliederung::pFelder()
 
 void Gliederung::felderFreigeben(bool bearbeiten)
 {
-    adresse->setEnabled(bearbeiten);
-    bank->setEnabled(bearbeiten);
+    bloeckeFreigeben(bearbeiten);
     eBukto->setEnabled(bearbeiten);
     eEbene->setEnabled(bearbeiten);
     eTeilvon->setEnabled(bearbeiten);
@@ -200,8 +193,7 @@ void Gliederung::felderFreigeben(bool bearbeiten)
 
 void Gliederung::felderLeeren()
 {
-    adresse->clear();
-    bank->clear();
+    bloeckeLeeren();
     eBukto->setText(QString());
     eEbene->setCurrentIndex(0);
     ebeneGelesen.clear();
@@ -212,20 +204,10 @@ void Gliederung::felderLeeren()
         e->setText(QString());
 }
 
-bool Gliederung::istNeu() const
-{
-    return adresse->isEmpty();
-}
-
-QWidget* Gliederung::erstesFeld() const
-{
-    return adresse->Name1();
-}
-
 bool Gliederung::speichernErlaubt() const
 {
     // Only the federal unit needs a name.
-    return eEbene->currentIndex() > 0 || !adresse->Name1()->text().simplified().isEmpty();
+    return eEbene->currentIndex() > 0 || AdressEditor::speichernErlaubt();
 }
 
 bool Gliederung::lies()
@@ -245,8 +227,7 @@ bool Gliederung::lies()
         // Showing the parent offered all levels again.
         eTeilvon->setEbene(eEbene->currentIndex());
     }
-    adresse->read("V", key);
-    bank->read("V", key);
+    bloeckeLesen(key);
     return true;
 }
 
@@ -263,7 +244,7 @@ bool Gliederung::speichere()
     return SqlAendernOderEinfuegen("UPDATE verband SET " + setzen.join(',') + " WHERE namekurz='" + key + "'",
                                    "INSERT INTO verband (namekurz," + spalten.join(',') + ") VALUES ('" + key
                                        + "','" + neu.join("','") + "')")
-           && adresse->write("V", key) && bank->write("V", key);
+           && bloeckeSchreiben(key);
 }
 
 bool Gliederung::loesche()
@@ -272,8 +253,7 @@ bool Gliederung::loesche()
     // keep naming it.
     const QString key = schluesselWert();
     baumZiel = werte.value("teilvon");
-    return adresse->del("V", key) && bank->del("V", key)
-           && SqlAusfuehren("DELETE FROM verband WHERE namekurz='" + key + "'");
+    return bloeckeLoeschen(key) && SqlAusfuehren("DELETE FROM verband WHERE namekurz='" + key + "'");
 }
 
 void Gliederung::nachAenderung()

@@ -37,7 +37,7 @@ QString vorbereitet(const QString& text)
 }  // namespace
 
 Lieferant::Lieferant(bool createOnly, QWidget* parent)
-    : EditorRahmen(createOnly, parent)
+    : AdressEditor("L", createOnly, parent)
 {
     setWindowTitle("Lieferanten");
     setTransaktion(true);
@@ -92,8 +92,6 @@ Lieferant::Lieferant(bool createOnly, QWidget* parent)
 
 Lieferant::~Lieferant()
 {
-    delete bank;
-    delete adresse;
     delete eBukto;
 }
 
@@ -112,8 +110,7 @@ bool Lieferant::schluesselGueltig() const
 
 void Lieferant::felderFreigeben(bool bearbeiten)
 {
-    adresse->setEnabled(bearbeiten);
-    bank->setEnabled(bearbeiten);
+    bloeckeFreigeben(bearbeiten);
     eTel->setEnabled(bearbeiten);
     eFax->setEnabled(bearbeiten);
     eBukto->setEnabled(bearbeiten);
@@ -121,26 +118,10 @@ void Lieferant::felderFreigeben(bool bearbeiten)
 
 void Lieferant::felderLeeren()
 {
-    adresse->clear();
-    bank->clear();
+    bloeckeLeeren();
     eTel->setText(QString());
     eFax->setText(QString());
     eBukto->setText(QString());
-}
-
-bool Lieferant::istNeu() const
-{
-    return adresse->isEmpty();
-}
-
-QWidget* Lieferant::erstesFeld() const
-{
-    return adresse->Name1();
-}
-
-bool Lieferant::speichernErlaubt() const
-{
-    return !adresse->Name1()->text().simplified().isEmpty();
 }
 
 bool Lieferant::suche(QString text)
@@ -175,8 +156,7 @@ bool Lieferant::lies()
         eFax->setText(q.value(1).toString());
         eBukto->setText(q.value(2).toString());
     }
-    adresse->read("L", bez);
-    bank->read("L", bez);
+    bloeckeLesen(bez);
     return true;
 }
 
@@ -187,14 +167,13 @@ bool Lieferant::speichere()
                                        + "' WHERE bez='" + bez + "'",
                                    "INSERT INTO lieferant (bez,tel,fax,bukto,zahlart) VALUES ('" + bez + "','" + tel
                                        + "','" + fax + "','" + bukto + "',' ')")
-           && adresse->write("L", bez) && bank->write("L", bez);
+           && bloeckeSchreiben(bez);
 }
 
 bool Lieferant::loesche()
 {
     // Bookings on the supplier's account are not looked at.
-    return SqlAusfuehren("DELETE FROM lieferant WHERE bez='" + bez + "'") && adresse->del("L", bez)
-           && bank->del("L", bez);
+    return SqlAusfuehren("DELETE FROM lieferant WHERE bez='" + bez + "'") && bloeckeLoeschen(bez);
 }
 
 void Lieferant::nachAnlegen()

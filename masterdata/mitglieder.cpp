@@ -128,7 +128,7 @@ const char* const mitgliedSpalten =
 }  // namespace
 
 Mitglieder::Mitglieder(bool createMode, QWidget* parent)
-    : EditorRahmen(createMode, parent)
+    : AdressEditor("M", createMode, parent)
 {
     setWindowTitle("Mitglieder");
     setTransaktion(true);
@@ -292,8 +292,7 @@ int Mitglieder::exec()
     gespeichert = -1;
     if (istAnlegen()) {
         eMid->setText(QString());
-        adresse->clear();
-        bank->clear();
+        bloeckeLeeren();
         pSetWahl(false);
         eSex->setFocus(Qt::OtherFocusReason);
     }
@@ -339,11 +338,6 @@ void Mitglieder::schluesselZeigen()
         eMid->setText(midText);
 }
 
-bool Mitglieder::speichernErlaubt() const
-{
-    return !adresse->Name1()->text().simplified().isEmpty();
-}
-
 bool Mitglieder::loeschenErlaubt()
 {
     // When the contributions cannot be counted, they may exist: ask.
@@ -365,8 +359,7 @@ void Mitglieder::felderFreigeben(bool bearbeiten)
 {
     // The number field still holds the number that is about to be edited.
     mid = eMid->getInt();
-    adresse->setEnabled(bearbeiten);
-    bank->setEnabled(bearbeiten);
+    bloeckeFreigeben(bearbeiten);
     for (QWidget* w : {static_cast<QWidget*>(eIntern), static_cast<QWidget*>(eTel), static_cast<QWidget*>(eSex),
                        static_cast<QWidget*>(eGebdat), static_cast<QWidget*>(eGliederung),
                        static_cast<QWidget*>(eWohngliederung), static_cast<QWidget*>(eNation),
@@ -393,8 +386,7 @@ void Mitglieder::felderFreigeben(bool bearbeiten)
 
 void Mitglieder::felderLeeren()
 {
-    adresse->clear();
-    bank->clear();
+    bloeckeLeeren();
     eIntern->setText(QString());
     eTel->setText(QString());
     eNation->setText(QString());
@@ -410,11 +402,6 @@ void Mitglieder::felderLeeren()
     eStatusdatum->setDate(QDate::currentDate());
     eAustritt->setDate(QDate(2200, 1, 1));
     pFuellListe();
-}
-
-bool Mitglieder::istNeu() const
-{
-    return adresse->isEmpty();
 }
 
 QWidget* Mitglieder::erstesFeld() const
@@ -460,8 +447,7 @@ bool Mitglieder::lies()
         setzeDatum(eStatusdatum, q.value(12));
         eWohngliederung->setText(q.value(13).toString());
     }
-    adresse->read("M", key);
-    bank->read("M", key);
+    bloeckeLesen(key);
     return true;
 }
 
@@ -491,7 +477,7 @@ bool Mitglieder::speichere()
                                                    statusdatum}
                                            .join("','")
                                      + "')")
-        || !adresse->write("M", key) || !bank->write("M", key))
+        || !bloeckeSchreiben(key))
         return false;
     gespeichert = mid;
     return true;
@@ -506,8 +492,7 @@ bool Mitglieder::pDelete1()
 {
     // The member's contributions, bookings and payment-run row stay: a
     // member created later under the number finds them again.
-    return adresse->del("M", key) && bank->del("M", key)
-           && SqlAusfuehren("DELETE FROM mitglied WHERE mid='" + midText + "'");
+    return bloeckeLoeschen(key) && SqlAusfuehren("DELETE FROM mitglied WHERE mid='" + midText + "'");
 }
 
 void Mitglieder::pZuwend()
