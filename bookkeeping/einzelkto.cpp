@@ -17,6 +17,7 @@
 #include "bookkeeping/ktodruck.h"
 #include "bookkeeping/kontozeilen.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -188,9 +189,9 @@ EinzelKto::~EinzelKto() = default;
 
 void EinzelKto::pFelder()
 {
-    kontoFeld = konto->text().replace('\'', '`').simplified().toUpper();
+    kontoFeld = SqlText(konto->text()).toUpper();
     konto->setText(kontoFeld);
-    kostFeld = kost->text().replace('\'', '`').simplified().toUpper();
+    kostFeld = SqlText(kost->text()).toUpper();
     kost->setText(kostFeld);
 }
 

@@ -22,7 +22,6 @@
 
 namespace {
 
-using Buchungsfelder::sqlText;
 
 QStandardItem* zelle(const QString& s, bool rechts = false)
 {
@@ -203,12 +202,12 @@ void Journal::pFelder()
     lfd = nummer->text().simplified().toInt();
     lfdS = QString::number(lfd);
     datumS = datum->date().toString("yyyy-MM-dd");
-    kontoS = sqlText(konto->text());
-    gegenkontoS = sqlText(gegenkonto->text());
-    kostS = sqlText(kost->text());
-    belegS = sqlText(beleg->text());
-    textS = sqlText(text->text());
-    beschlussS = sqlText(beschluss->text());
+    kontoS = SqlText(konto->text());
+    gegenkontoS = SqlText(gegenkonto->text());
+    kostS = SqlText(kost->text());
+    belegS = SqlText(beleg->text());
+    textS = SqlText(text->text());
+    beschlussS = SqlText(beschluss->text());
 }
 
 bool Journal::pCheck()

@@ -60,8 +60,8 @@ void Kontenplan::pFuellListe()
 void Kontenplan::pFelder()
 {
     // Empty unless the entry begins with two digits.
-    konto = eKonto->text().replace('\'', '`').simplified();
-    text = eText->text().replace('\'', '`').simplified();
+    konto = SqlText(eKonto->text());
+    text = SqlText(eText->text());
     const int art = eAbgrArt->currentIndex();
     abgrart = art == 1 ? "S" : art == 2 ? "O" : " ";
 }

@@ -251,7 +251,7 @@ void Spende::pFelder()
     mid = feldMid();
     for (int i = 0; i < 6; ++i)
         proz[i] = std::llround(wProz[i]->value() * 100.0);
-    gliederung = feldGliederung().replace('\'', '`').simplified();
+    gliederung = SqlText(feldGliederung());
     midText = mid > 0 ? QString::number(mid) : QString();
     quittung = wQuittung->date().toString(datumsFormat);
     for (int i = 0; i < 6; ++i)

@@ -13,16 +13,16 @@
 
 #include "bookkeeping/buchungsfelder.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "widgets/wkonto.h"
 
 namespace {
 
 using Buchungsfelder::cent;
-using Buchungsfelder::sqlText;
 
 QString sqlGross(const QString& s)
 {
-    return sqlText(s).toUpper();
+    return SqlText(s).toUpper();
 }
 
 QPushButton* knopf(const QString& text, QWidget* parent)
@@ -159,8 +159,8 @@ void Zahlungen::pWrite()
 {
     const QString kontoS = sqlGross(konto->text());
     const QString gegenkontoS = sqlGross(gegenkonto->text());
-    const QString textS = sqlText(text->text());
-    const QString kostS = sqlText(kost->text());
+    const QString textS = SqlText(text->text());
+    const QString kostS = SqlText(kost->text());
     const QString beschlussS = sqlGross(beschluss->text());
     const QString belegS = sqlGross(beleg->text());
     const long long betragCent = cent(betrag);

@@ -62,13 +62,6 @@ QLineEdit* zeile(const char* key, int breite, QWidget* seite, QValidator* valida
     return e;
 }
 
-// Text as the editors store it: apostrophes as backticks, white space
-// simplified.
-QString bereinigt(QString text)
-{
-    return text.replace('\'', '`').simplified();
-}
-
 }  // namespace
 
 Setup::Setup(QWidget* parent)
@@ -288,7 +281,7 @@ void Setup::pFelder()
     auto zahl = [](const QLineEdit* e) { return QString::number(e->text().toInt()); };
 
     werte = QStringList{
-        bereinigt(gliederung->text()),
+        SqlText(gliederung->text()),
         beitragCodes[ab >= 0 && ab < 3 ? ab : 0],
         abgrAktiv->text().toUpper(),
         abgrPassiv->text().toUpper(),
@@ -297,13 +290,13 @@ void Setup::pFelder()
         prefMitglied->text().toUpper(),
         QString::number(addMitgliedWert),
         prefLief->text().toUpper(),
-        bereinigt(mailHost->text()),
-        bereinigt(mailPort->text()),
-        bereinigt(mailUser->text()),
+        SqlText(mailHost->text()),
+        SqlText(mailPort->text()),
+        SqlText(mailUser->text()),
         // The mail server must get the password exactly as it was typed.
         mailPasswd->text(),
-        bereinigt(mailAbs->text()),
-        bereinigt(mailName->text()),
+        SqlText(mailAbs->text()),
+        SqlText(mailName->text()),
         zahl(adrL),
         zahl(adrT),
         zahl(adrPt),
@@ -312,12 +305,12 @@ void Setup::pFelder()
         zahl(textR),
         zahl(textB),
         zahl(textPt),
-        bereinigt(spendeAdr1->text()),
-        bereinigt(spendeAdr2->text()),
-        bereinigt(spendeAdr3->text()),
-        bereinigt(spendeAbs->text()),
-        bereinigt(spendeOrt->text()),
-        bereinigt(spendeFunkt->text()),
+        SqlText(spendeAdr1->text()),
+        SqlText(spendeAdr2->text()),
+        SqlText(spendeAdr3->text()),
+        SqlText(spendeAbs->text()),
+        SqlText(spendeOrt->text()),
+        SqlText(spendeFunkt->text()),
         QString::number(spendeMinCent)};
 }
 

@@ -2,6 +2,11 @@
 
 #include <QSqlQuery>
 
+QString SqlText(QString text)
+{
+    return text.replace('\'', '`').simplified();
+}
+
 bool SqlAusfuehren(const QString& statement)
 {
     QSqlQuery q;

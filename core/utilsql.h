@@ -9,6 +9,10 @@ class QSqlQuery;
 // statement has failed when it does not execute, or when an INSERT adds no
 // row. An UPDATE or DELETE that changes no row has not failed.
 
+// A free text ready for a statement: apostrophes as backticks, white space
+// simplified.
+QString SqlText(QString text);
+
 // Runs one statement on the default connection; false when it does not
 // execute.
 bool SqlAusfuehren(const QString& statement);

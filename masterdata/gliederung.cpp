@@ -69,11 +69,6 @@ QGridLayout* seite(QTabWidget* tabs, const QString& titel)
     return grid;
 }
 
-QString vorbereitet(const QString& text)
-{
-    return QString(text).replace('\'', '`').simplified();
-}
-
 }  // namespace
 
 Gliederung::Gliederung(QWidget* parent)
@@ -170,14 +165,14 @@ void Gliederung::pFuellListe(const QString& kurzname)
 
 void Gliederung::pFelder()
 {
-    werte.insert("namekurz", vorbereitet(eNamekurz->text()).toUpper());
+    werte.insert("namekurz", SqlText(eNamekurz->text()).toUpper());
     werte.insert("gegruendet", eGegruendet->date().toString("yyyy-MM-dd"));
     // A level the combo cannot show is kept as it was stored.
     werte.insert("ebene", eEbene->currentIndex() < 0 ? ebeneGelesen : QString::number(eEbene->currentIndex()));
-    werte.insert("teilvon", vorbereitet(eTeilvon->text()));
-    werte.insert("bukto", vorbereitet(eBukto->text()));
+    werte.insert("teilvon", SqlText(eTeilvon->text()));
+    werte.insert("bukto", SqlText(eBukto->text()));
     for (auto k = kontakte.cbegin(); k != kontakte.cend(); ++k)
-        werte.insert(k.key(), vorbereitet(k.value()->text()));
+        werte.insert(k.key(), SqlText(k.value()->text()));
 }
 
 void Gliederung::felderFreigeben(bool bearbeiten)

@@ -29,11 +29,6 @@ QLineEdit* zeile(const QString& name, int breite, int laenge, QWidget* parent)
     return e;
 }
 
-QString vorbereitet(const QString& text)
-{
-    return QString(text).replace('\'', '`').simplified();
-}
-
 }  // namespace
 
 Lieferant::Lieferant(bool createOnly, QWidget* parent)
@@ -97,10 +92,10 @@ Lieferant::~Lieferant()
 
 void Lieferant::pFelder()
 {
-    bez = vorbereitet(eBez->text()).toUpper();
-    tel = vorbereitet(eTel->text());
-    fax = vorbereitet(eFax->text());
-    bukto = vorbereitet(eBukto->text()).toUpper();
+    bez = SqlText(eBez->text()).toUpper();
+    tel = SqlText(eTel->text());
+    fax = SqlText(eFax->text());
+    bukto = SqlText(eBukto->text()).toUpper();
 }
 
 bool Lieferant::schluesselGueltig() const

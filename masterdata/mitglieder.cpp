@@ -77,12 +77,6 @@ QPushButton* knopf(const QString& text, QWidget* parent)
     return b;
 }
 
-// A free text ready for SQL: apostrophes as backticks, simplified.
-QString sqlText(QString t)
-{
-    return t.replace('\'', '`').simplified();
-}
-
 QString sqlDatum(const QDateEdit* d)
 {
     return d->date().toString("yyyy-MM-dd");
@@ -308,10 +302,10 @@ void Mitglieder::pFelder()
     intnr = QString::number(intern);
     sex = codeAus(sexCodes, eSex);
     gebdat = sqlDatum(eGebdat);
-    tel = sqlText(eTel->text());
-    nation = sqlText(eNation->text());
-    gliederung = sqlText(eGliederung->text());
-    wohngliederung = sqlText(eWohngliederung->text());
+    tel = SqlText(eTel->text());
+    nation = SqlText(eNation->text());
+    gliederung = SqlText(eGliederung->text());
+    wohngliederung = SqlText(eWohngliederung->text());
     // A home unit equal to the member's unit is no separate home unit.
     if (wohngliederung == gliederung)
         wohngliederung.clear();

@@ -70,9 +70,9 @@ void Textbaustein::pFuellListe()
 
 void Textbaustein::pFelder()
 {
-    bez = eBez->text().replace('\'', '`').simplified().toUpper();
-    beschreibung = eBeschreibung->text().replace('\'', '`').simplified();
-    subject = eSubject->text().replace('\'', '`').simplified();
+    bez = SqlText(eBez->text()).toUpper();
+    beschreibung = SqlText(eBeschreibung->text());
+    subject = SqlText(eSubject->text());
     // The body keeps its line breaks and spacing.
     inhalt = eInhalt->toPlainText().replace('\'', '`');
 }

@@ -53,7 +53,7 @@ void WFeldBlock::pFelder()
 {
     // Apostrophes never reach the SQL: they become backticks.
     for (int i = 0; i < felder.size(); ++i)
-        werte[i] = felder.at(i) ? felder.at(i)->text().replace('\'', '`').simplified() : QString();
+        werte[i] = felder.at(i) ? SqlText(felder.at(i)->text()) : QString();
 }
 
 bool WFeldBlock::isEmpty()
