@@ -18,6 +18,7 @@
 #include "bookkeeping/kontozeilen.h"
 #include "core/util.h"
 #include "core/utilsql.h"
+#include "widgets/knopf.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -37,13 +38,6 @@ QLineEdit* saldoFeld(const QString& name, QWidget* parent)
     feld->setFixedSize(95, 25);
     feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return feld;
-}
-
-QPushButton* knopf(const QString& text, QWidget* parent)
-{
-    QPushButton* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -153,9 +147,9 @@ EinzelKto::EinzelKto(QWidget* parent)
     kost = new QLineEdit(this);
     kost->setObjectName("kost");
     kost->setFixedSize(150, 25);
-    zurueck = knopf("&Zurück", this);
-    vor = knopf("&Vorwärts", this);
-    drucken = knopf("&Drucken", this);
+    zurueck = Knopf("&Zurück", this);
+    vor = Knopf("&Vorwärts", this);
+    drucken = Knopf("&Drucken", this);
     ok = new QPushButton("&OK", this);
     grid->addWidget(new QLabel("Bis", this), 3, 1);
     grid->addWidget(bis, 3, 2);

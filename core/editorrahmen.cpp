@@ -12,27 +12,16 @@
 
 #include "core/util.h"
 #include "core/utilsql.h"
-
-namespace {
-
-QPushButton* knopf(const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    // Return never presses a button of an editor.
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
+#include "widgets/knopf.h"
 
 EditorRahmen::EditorRahmen(bool createMode, QWidget* parent)
     : QDialog(parent)
-    , speichern(knopf("&Speichern", this))
-    , abbruch(knopf("&Abbruch", this))
+    , speichern(Knopf("&Speichern", this))
+    , abbruch(Knopf("&Abbruch", this))
     , anlegen(createMode)
 {
     if (!anlegen)
-        loeschen = knopf("&Löschen", this);
+        loeschen = Knopf("&Löschen", this);
 
     connect(abbruch, &QPushButton::clicked, this, &EditorRahmen::pCancel);
     connect(speichern, &QPushButton::clicked, this, &EditorRahmen::pWrite);

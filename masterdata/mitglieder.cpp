@@ -25,6 +25,7 @@
 #include "masterdata/mitgliedumnummern.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
+#include "widgets/knopf.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wmitglied.h"
 
@@ -68,13 +69,6 @@ QLineEdit* zeile(int breite, QWidget* parent)
     auto* e = new QLineEdit(parent);
     e->setFixedSize(breite, 25);
     return e;
-}
-
-QPushButton* knopf(const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString sqlDatum(const QDateEdit* d)
@@ -212,8 +206,8 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     gridVerwaltung->setColumnStretch(4, 1);
     tabs->addTab(seiteVerwaltung, "&Verwaltung");
 
-    zuwend = knopf("&Zuwendungsbest.", this);
-    umnummern = knopf("-> &Mitglied", this);
+    zuwend = Knopf("&Zuwendungsbest.", this);
+    umnummern = Knopf("-> &Mitglied", this);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(speichern);
     knoepfe->addWidget(abbruch);
