@@ -17,6 +17,16 @@ AdressEditor::~AdressEditor()
     delete bank;
 }
 
+QLineEdit* AdressEditor::textFeld(const QString& name, int breite, int laenge)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    e->setFixedSize(breite, 25);
+    if (laenge > 0)
+        e->setMaxLength(laenge);
+    return e;
+}
+
 bool AdressEditor::istNeu() const
 {
     return adresse->isEmpty();

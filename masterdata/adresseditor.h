@@ -5,6 +5,7 @@
 
 #include "core/editorrahmen.h"
 
+class QLineEdit;
 class WAdresse;
 class WBank;
 
@@ -25,6 +26,10 @@ protected:
     bool istNeu() const override;
     QWidget* erstesFeld() const override;
     bool speichernErlaubt() const override;
+
+    // A line edit of the form: named, breite x 25, at most laenge
+    // characters (0: no limit).
+    QLineEdit* textFeld(const QString& name, int breite, int laenge);
 
     void bloeckeFreigeben(bool bearbeiten);
     void bloeckeLeeren();

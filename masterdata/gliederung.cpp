@@ -48,16 +48,6 @@ const char* const kontaktTitel[] = {"Vorsitzender", "Tel./Fax", "Email",    "Sch
 
 const QDate ohneDatum(1900, 1, 1);
 
-QLineEdit* zeile(const QString& name, int breite, int laenge, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setFixedSize(breite, 25);
-    if (laenge > 0)
-        e->setMaxLength(laenge);
-    return e;
-}
-
 // A tab page whose grid keeps its fields at the top left.
 QGridLayout* seite(QTabWidget* tabs, const QString& titel)
 {
@@ -78,7 +68,7 @@ Gliederung::Gliederung(QWidget* parent)
     setTransaktion(true);
 
     // Created in the order of the form, which is the order of the tab key.
-    eNamekurz = zeile("namekurz", 350, 40, this);
+    eNamekurz = textFeld("namekurz", 350, 40);
     adresse = new WAdresse(0, this);
     eEbene = new QComboBox(this);
     eEbene->setObjectName("ebene");
@@ -92,8 +82,8 @@ Gliederung::Gliederung(QWidget* parent)
     eGegruendet->setDisplayFormat("dd.MM.yyyy");
     eGegruendet->setFixedSize(eGegruendet->sizeHint());
     for (const KontaktFeld& k : kontaktFelder)
-        kontakte.insert(k.spalte, zeile(k.spalte, k.breite, k.laenge, this));
-    eBukto = zeile("bukto", 150, 15, this);
+        kontakte.insert(k.spalte, textFeld(k.spalte, k.breite, k.laenge));
+    eBukto = textFeld("bukto", 150, 15);
     bank = new WBank(this);
 
     modell = new GliederungsBaum(this);

@@ -19,16 +19,6 @@ namespace {
 // A short name has at most six characters.
 constexpr int bezLaenge = 6;
 
-QLineEdit* zeile(const QString& name, int breite, int laenge, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setFixedSize(breite, 25);
-    if (laenge > 0)
-        e->setMaxLength(laenge);
-    return e;
-}
-
 }  // namespace
 
 Lieferant::Lieferant(bool createOnly, QWidget* parent)
@@ -38,11 +28,11 @@ Lieferant::Lieferant(bool createOnly, QWidget* parent)
     setTransaktion(true);
 
     // Created in the order of the form, which is the order of the tab key.
-    eBez = zeile("bez", 60, 0, this);
+    eBez = textFeld("bez", 60, 0);
     adresse = new WAdresse(0, this);
-    eTel = zeile("tel", 250, 25, this);
-    eFax = zeile("fax", 250, 25, this);
-    eBukto = zeile("bukto", 150, 15, this);
+    eTel = textFeld("tel", 250, 25);
+    eFax = textFeld("fax", 250, 25);
+    eBukto = textFeld("bukto", 150, 15);
     bank = new WBank(this);
 
     auto* oben = new QHBoxLayout;
