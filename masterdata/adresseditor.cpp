@@ -1,6 +1,8 @@
 #include "masterdata/adresseditor.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
@@ -25,6 +27,16 @@ QLineEdit* AdressEditor::textFeld(const QString& name, int breite, int laenge)
     if (laenge > 0)
         e->setMaxLength(laenge);
     return e;
+}
+
+QHBoxLayout* AdressEditor::knopfZeile() const
+{
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(speichern);
+    zeile->addWidget(abbruch);
+    if (loeschen)
+        zeile->addWidget(loeschen);
+    return zeile;
 }
 
 bool AdressEditor::istNeu() const

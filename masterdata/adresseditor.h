@@ -5,6 +5,7 @@
 
 #include "core/editorrahmen.h"
 
+class QHBoxLayout;
 class QLineEdit;
 class WAdresse;
 class WBank;
@@ -30,6 +31,10 @@ protected:
     // A line edit of the form: named, breite x 25, at most laenge
     // characters (0: no limit).
     QLineEdit* textFeld(const QString& name, int breite, int laenge);
+
+    // A row with "&Speichern", "&Abbruch" and, outside create mode,
+    // "&Löschen".
+    QHBoxLayout* knopfZeile() const;
 
     void bloeckeFreigeben(bool bearbeiten);
     void bloeckeLeeren();

@@ -117,10 +117,7 @@ Gliederung::Gliederung(QWidget* parent)
     bank->FuellLayout(gBank, 2, 1);
     gBank->setColumnStretch(4, 1);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(speichern);
-    knoepfe->addWidget(abbruch);
-    knoepfe->addWidget(loeschen);
+    QHBoxLayout* knoepfe = knopfZeile();
     knoepfe->addStretch();
 
     auto* layout = new QVBoxLayout(this);

@@ -59,11 +59,7 @@ Lieferant::Lieferant(bool createOnly, QWidget* parent)
     gBank->setRowStretch(99, 1);
     tabs->addTab(seiteBank, "&Bankverbindung");
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(speichern);
-    knoepfe->addWidget(abbruch);
-    if (loeschen)
-        knoepfe->addWidget(loeschen);
+    QHBoxLayout* knoepfe = knopfZeile();
     knoepfe->addStretch();
 
     auto* layout = new QVBoxLayout(this);

@@ -208,11 +208,7 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
 
     zuwend = Knopf("&Zuwendungsbest.", this);
     umnummern = Knopf("-> &Mitglied", this);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(speichern);
-    knoepfe->addWidget(abbruch);
-    if (loeschen)
-        knoepfe->addWidget(loeschen);
+    QHBoxLayout* knoepfe = knopfZeile();
     knoepfe->addStretch(1);
     knoepfe->addWidget(zuwend);
     knoepfe->addWidget(umnummern);
