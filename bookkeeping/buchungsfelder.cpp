@@ -40,9 +40,4 @@ QLineEdit* zeile(QWidget* parent, int breite)
     return edit;
 }
 
-QString sqlText(const QString& text)
-{
-    return QString(text).replace('\'', '`').simplified();
-}
-
 }  // namespace Buchungsfelder

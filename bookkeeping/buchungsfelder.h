@@ -20,8 +20,6 @@ long long cent(const QDoubleSpinBox* betrag);
 QDateEdit* datum(QWidget* parent);
 // A line edit of the given width and the height 25.
 QLineEdit* zeile(QWidget* parent, int breite);
-// A free text ready for SQL: apostrophes as backticks, white space collapsed.
-QString sqlText(const QString& text);
 
 }  // namespace Buchungsfelder
 

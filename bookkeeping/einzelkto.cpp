@@ -17,6 +17,8 @@
 #include "bookkeeping/ktodruck.h"
 #include "bookkeeping/kontozeilen.h"
 #include "core/util.h"
+#include "core/utilsql.h"
+#include "widgets/knopf.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -36,13 +38,6 @@ QLineEdit* saldoFeld(const QString& name, QWidget* parent)
     feld->setFixedSize(95, 25);
     feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return feld;
-}
-
-QPushButton* knopf(const QString& text, QWidget* parent)
-{
-    QPushButton* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -152,9 +147,9 @@ EinzelKto::EinzelKto(QWidget* parent)
     kost = new QLineEdit(this);
     kost->setObjectName("kost");
     kost->setFixedSize(150, 25);
-    zurueck = knopf("&Zurück", this);
-    vor = knopf("&Vorwärts", this);
-    drucken = knopf("&Drucken", this);
+    zurueck = Knopf("&Zurück", this);
+    vor = Knopf("&Vorwärts", this);
+    drucken = Knopf("&Drucken", this);
     ok = new QPushButton("&OK", this);
     grid->addWidget(new QLabel("Bis", this), 3, 1);
     grid->addWidget(bis, 3, 2);
@@ -188,9 +183,9 @@ EinzelKto::~EinzelKto() = default;
 
 void EinzelKto::pFelder()
 {
-    kontoFeld = konto->text().replace('\'', '`').simplified().toUpper();
+    kontoFeld = SqlText(konto->text()).toUpper();
     konto->setText(kontoFeld);
-    kostFeld = kost->text().replace('\'', '`').simplified().toUpper();
+    kostFeld = SqlText(kost->text()).toUpper();
     kost->setText(kostFeld);
 }
 

@@ -17,11 +17,11 @@
 
 #include "bookkeeping/buchungsfelder.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "widgets/wkonto.h"
 
 namespace {
 
-using Buchungsfelder::sqlText;
 
 QStandardItem* zelle(const QString& s, bool rechts = false)
 {
@@ -202,12 +202,12 @@ void Journal::pFelder()
     lfd = nummer->text().simplified().toInt();
     lfdS = QString::number(lfd);
     datumS = datum->date().toString("yyyy-MM-dd");
-    kontoS = sqlText(konto->text());
-    gegenkontoS = sqlText(gegenkonto->text());
-    kostS = sqlText(kost->text());
-    belegS = sqlText(beleg->text());
-    textS = sqlText(text->text());
-    beschlussS = sqlText(beschluss->text());
+    kontoS = SqlText(konto->text());
+    gegenkontoS = SqlText(gegenkonto->text());
+    kostS = SqlText(kost->text());
+    belegS = SqlText(beleg->text());
+    textS = SqlText(text->text());
+    beschlussS = SqlText(beschluss->text());
 }
 
 bool Journal::pCheck()
@@ -342,19 +342,10 @@ void Journal::pWrite()
 bool Journal::pLoeschen()
 {
     const QString schluessel = "datum='" + datumS + "' AND lfd='" + lfdS + "'";
-    QSqlQuery q;
-    // A failed BEGIN means a transaction is already open: it is not ours to end.
-    if (!q.exec("BEGIN TRANSACTION"))
-        return false;
-    const bool ok = q.exec("DELETE FROM spende WHERE jdatum='" + datumS + "' AND jlfd='" + lfdS + "'")
-                    && q.exec("DELETE FROM kgkto WHERE " + schluessel)
-                    && q.exec("DELETE FROM journdat WHERE " + schluessel)
-                    && q.exec("COMMIT TRANSACTION");
-    // A failed COMMIT leaves the transaction open: end it here, before the
-    // next booking would run inside it.
-    if (!ok)
-        q.exec("ROLLBACK TRANSACTION");
-    return ok;
+    SqlTransaktion t;
+    return t.begin() && SqlAusfuehren("DELETE FROM spende WHERE jdatum='" + datumS + "' AND jlfd='" + lfdS + "'")
+           && SqlAusfuehren("DELETE FROM kgkto WHERE " + schluessel)
+           && SqlAusfuehren("DELETE FROM journdat WHERE " + schluessel) && t.commit();
 }
 
 void Journal::pDelete()

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include "core/utilsql.h"
 #include "widgets/wkonto.h"
 
 Kontenplan::Kontenplan(bool createOnly, QWidget* parent)
@@ -59,8 +60,8 @@ void Kontenplan::pFuellListe()
 void Kontenplan::pFelder()
 {
     // Empty unless the entry begins with two digits.
-    konto = eKonto->text().replace('\'', '`').simplified();
-    text = eText->text().replace('\'', '`').simplified();
+    konto = SqlText(eKonto->text());
+    text = SqlText(eText->text());
     const int art = eAbgrArt->currentIndex();
     abgrart = art == 1 ? "S" : art == 2 ? "O" : " ";
 }
@@ -105,16 +106,16 @@ bool Kontenplan::speichernErlaubt() const
 
 bool Kontenplan::speichere()
 {
-    return aendernOderEinfuegen("UPDATE kontenplan SET text='" + text + "',abgrart='" + abgrart + "' WHERE konto = '"
-                                    + konto + "'",
-                                "INSERT INTO kontenplan (konto,text,abgrart) VALUES ('" + konto + "','" + text + "','"
-                                    + abgrart + "')");
+    return SqlAendernOderEinfuegen("UPDATE kontenplan SET text='" + text + "',abgrart='" + abgrart
+                                       + "' WHERE konto = '" + konto + "'",
+                                   "INSERT INTO kontenplan (konto,text,abgrart) VALUES ('" + konto + "','" + text
+                                       + "','" + abgrart + "')");
 }
 
 bool Kontenplan::loesche()
 {
     // Bookings on the account keep its number.
-    return sql("DELETE FROM kontenplan WHERE konto='" + konto + "'");
+    return SqlAusfuehren("DELETE FROM kontenplan WHERE konto='" + konto + "'");
 }
 
 void Kontenplan::nachAenderung()

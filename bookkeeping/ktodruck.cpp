@@ -21,6 +21,7 @@
 #include "core/druck.h"
 #include "core/druckwahl.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -305,8 +306,8 @@ Kontendruck::~Kontendruck()
 
 void Kontendruck::pDrucken()
 {
-    von = kontoVon->text().replace('\'', '`').simplified().toUpper();
-    bis = kontoBis->text().replace('\'', '`').simplified().toUpper();
+    von = SqlText(kontoVon->text()).toUpper();
+    bis = SqlText(kontoBis->text()).toUpper();
     if (von.isEmpty()) {
         kontoVon->setFocus();
         return;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wmitglied.h"
 
@@ -250,7 +251,7 @@ void Spende::pFelder()
     mid = feldMid();
     for (int i = 0; i < 6; ++i)
         proz[i] = std::llround(wProz[i]->value() * 100.0);
-    gliederung = feldGliederung().replace('\'', '`').simplified();
+    gliederung = SqlText(feldGliederung());
     midText = mid > 0 ? QString::number(mid) : QString();
     quittung = wQuittung->date().toString(datumsFormat);
     for (int i = 0; i < 6; ++i)
@@ -567,8 +568,7 @@ bool Spende::write(QDate jdatum, int jlfd)
             u.addBindValue(v);
         u.addBindValue(datum);
         u.addBindValue(lfd);
-        const bool geaendert = u.exec() && u.numRowsAffected() > 0;
-        if (!geaendert) {
+        if (!SqlGeaendert(u)) {
             QSqlQuery i;
             i.prepare("INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,"
                       "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -576,7 +576,7 @@ bool Spende::write(QDate jdatum, int jlfd)
             i.addBindValue(lfd);
             for (const QVariant& v : werte)
                 i.addBindValue(v);
-            ok = i.exec() && i.numRowsAffected() == 1;
+            ok = SqlEinfuegen(i);
         }
 
         if (mid <= 999999 && art == "M" && bezahltAlt != bezahltNeu) {

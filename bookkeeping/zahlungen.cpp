@@ -13,23 +13,17 @@
 
 #include "bookkeeping/buchungsfelder.h"
 #include "core/util.h"
+#include "core/utilsql.h"
+#include "widgets/knopf.h"
 #include "widgets/wkonto.h"
 
 namespace {
 
 using Buchungsfelder::cent;
-using Buchungsfelder::sqlText;
 
 QString sqlGross(const QString& s)
 {
-    return sqlText(s).toUpper();
-}
-
-QPushButton* knopf(const QString& text, QWidget* parent)
-{
-    QPushButton* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
+    return SqlText(s).toUpper();
 }
 
 }  // namespace
@@ -51,7 +45,7 @@ Zahlungen::Zahlungen(QWidget* parent)
     grid->addWidget(datum, 2, 2);
 
     betrag = Buchungsfelder::betrag(this);
-    QPushButton* spenden = knopf("S&penden", this);
+    QPushButton* spenden = Knopf("S&penden", this);
     spenden->setFixedSize(spenden->sizeHint());
     spenderName = new QLabel(this);
     grid->addWidget(new QLabel("Betrag", this), 3, 1);
@@ -98,8 +92,8 @@ Zahlungen::Zahlungen(QWidget* parent)
     }
     grid->setColumnStretch(7, 1);
 
-    QPushButton* speichern = knopf("&Speichern", this);
-    QPushButton* abbruch = knopf("&Abbruch", this);
+    QPushButton* speichern = Knopf("&Speichern", this);
+    QPushButton* abbruch = Knopf("&Abbruch", this);
     QHBoxLayout* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(speichern);
     knoepfe->addWidget(abbruch);
@@ -159,8 +153,8 @@ void Zahlungen::pWrite()
 {
     const QString kontoS = sqlGross(konto->text());
     const QString gegenkontoS = sqlGross(gegenkonto->text());
-    const QString textS = sqlText(text->text());
-    const QString kostS = sqlText(kost->text());
+    const QString textS = SqlText(text->text());
+    const QString kostS = SqlText(kost->text());
     const QString beschlussS = sqlGross(beschluss->text());
     const QString belegS = sqlGross(beleg->text());
     const long long betragCent = cent(betrag);

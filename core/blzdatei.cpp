@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include "core/utilsql.h"
+
 namespace {
 
 // A record line reaches at least to the end of the check-digit method.
@@ -20,12 +22,6 @@ struct WarteCursor {
 
 enum class Ergebnis { Fertig, KeineDaten, Lesefehler, Schreibfehler };
 
-bool sende(const QString& sql)
-{
-    QSqlQuery q;
-    return q.exec(sql);
-}
-
 // Reads every record line into the table within one transaction; on any
 // failure, and for a file without records, the old rows stay.
 Ergebnis einlesen(QFile& datei)
@@ -33,12 +29,13 @@ Ergebnis einlesen(QFile& datei)
     QTextStream stream(&datei);
     stream.setEncoding(QStringConverter::Latin1);
 
-    if (!sende("BEGIN TRANSACTION"))
+    SqlTransaktion transaktion;
+    if (!transaktion.begin())
         return Ergebnis::Schreibfehler;
     Ergebnis ergebnis = Ergebnis::Fertig;
     int saetze = 0;
     QSqlQuery insert;
-    if (!sende("DELETE FROM blzdatei")
+    if (!SqlAusfuehren("DELETE FROM blzdatei")
         || !insert.prepare("INSERT INTO blzdatei (land,blz,name,pruefart,bic) VALUES ('D',?,?,?,?)")) {
         ergebnis = Ergebnis::Schreibfehler;
     }
@@ -51,7 +48,7 @@ Ergebnis einlesen(QFile& datei)
         insert.addBindValue(zeile.mid(107, 27));
         insert.addBindValue(zeile.mid(150, 2));
         insert.addBindValue(zeile.mid(139, 11));
-        if (!insert.exec() || insert.numRowsAffected() != 1)
+        if (!SqlEinfuegen(insert))
             ergebnis = Ergebnis::Schreibfehler;
         ++saetze;
     }
@@ -60,10 +57,10 @@ Ergebnis einlesen(QFile& datei)
     if (ergebnis == Ergebnis::Fertig && saetze == 0)
         ergebnis = Ergebnis::KeineDaten;
     insert.finish();
-    if (ergebnis == Ergebnis::Fertig && !sende("COMMIT TRANSACTION"))
+    if (ergebnis == Ergebnis::Fertig && !transaktion.commit())
         ergebnis = Ergebnis::Schreibfehler;
     if (ergebnis != Ergebnis::Fertig)
-        sende("ROLLBACK TRANSACTION");
+        transaktion.rollback();
     return ergebnis;
 }
 

@@ -11,27 +11,17 @@
 #include <QTableView>
 
 #include "core/util.h"
-
-namespace {
-
-QPushButton* knopf(const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    // Return never presses a button of an editor.
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
+#include "core/utilsql.h"
+#include "widgets/knopf.h"
 
 EditorRahmen::EditorRahmen(bool createMode, QWidget* parent)
     : QDialog(parent)
-    , speichern(knopf("&Speichern", this))
-    , abbruch(knopf("&Abbruch", this))
+    , speichern(Knopf("&Speichern", this))
+    , abbruch(Knopf("&Abbruch", this))
     , anlegen(createMode)
 {
     if (!anlegen)
-        loeschen = knopf("&Löschen", this);
+        loeschen = Knopf("&Löschen", this);
 
     connect(abbruch, &QPushButton::clicked, this, &EditorRahmen::pCancel);
     connect(speichern, &QPushButton::clicked, this, &EditorRahmen::pWrite);
@@ -83,23 +73,6 @@ void EditorRahmen::fuelleListe(const QString& kopf, const QString& sql, const QL
     modell->setRowCount(zeilen);
     for (int i = 0; i < breiten.size(); ++i)
         liste->setColumnWidth(i, breiten.at(i));
-}
-
-bool EditorRahmen::sql(const QString& statement)
-{
-    QSqlQuery q;
-    return q.exec(statement);
-}
-
-bool EditorRahmen::aendernOderEinfuegen(const QString& update, const QString& insert)
-{
-    QSqlQuery u;
-    if (!u.exec(update))
-        return false;
-    if (u.numRowsAffected() >= 1)
-        return true;
-    QSqlQuery i;
-    return i.exec(insert) && i.numRowsAffected() >= 1;
 }
 
 void EditorRahmen::pSetWahl(bool auswahl)
@@ -181,14 +154,10 @@ void EditorRahmen::pAuswahl(const QModelIndex& index)
 
 bool EditorRahmen::ausfuehren(bool (EditorRahmen::*schritte)())
 {
-    QSqlQuery q;
-    if (transaktion && !q.exec("BEGIN TRANSACTION"))
-        return false;
-    if ((this->*schritte)() && (!transaktion || q.exec("COMMIT TRANSACTION")))
-        return true;
-    if (transaktion)
-        q.exec("ROLLBACK TRANSACTION");
-    return false;
+    if (!transaktion)
+        return (this->*schritte)();
+    SqlTransaktion t;
+    return t.begin() && (this->*schritte)() && t.commit();
 }
 
 void EditorRahmen::pWrite()

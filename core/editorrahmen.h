@@ -92,12 +92,6 @@ protected:
     QTableView* baueListe(int spalten);
     void fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten);
 
-    // Runs one statement; false when it does not execute.
-    static bool sql(const QString& statement);
-    // Saves a row: the UPDATE, and the INSERT when the UPDATE executed and
-    // changed no row. False when a statement fails or the INSERT adds no row.
-    static bool aendernOderEinfuegen(const QString& update, const QString& insert);
-
     void pSetWahl(bool auswahl);
     bool istAuswahl() const { return wahl; }
     bool istAnlegen() const { return anlegen; }

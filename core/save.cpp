@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+#include "core/utilsql.h"
+
 namespace {
 
 std::function<void(int)> ersatzEnde;
@@ -24,14 +26,6 @@ void programmEnde(int code)
         std::exit(code);
 }
 
-// Runs the prepared file dialog; the chosen file, or empty when cancelled.
-QString gewaehlteDatei(QFileDialog& dialog)
-{
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
-
 // True when both names lead to the same file: the same absolute path, or
 // for existing files the same file behind links.
 bool selbeDatei(const QString& a, const QString& b)
@@ -40,6 +34,22 @@ bool selbeDatei(const QString& a, const QString& b)
     if (fa.absoluteFilePath() == fb.absoluteFilePath())
         return true;
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// Runs the prepared file dialog; the chosen file, or empty when cancelled or
+// when the choice is the database file itself, which is refused in a box.
+// An accepted choice stores the dialog's directory for the next time.
+QString gewaehlteDatei(QFileDialog& dialog, const QString& datei)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString gewaehlt = dialog.selectedFiles().first();
+    if (selbeDatei(gewaehlt, datei)) {
+        QMessageBox::critical(nullptr, "Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
+        return QString();
+    }
+    _SaveDirParam(&dialog, true);
+    return gewaehlt;
 }
 
 // Opens the default connection again on its file. SQLite would create a
@@ -107,7 +117,7 @@ void _SaveDirParam(QFileDialog* dialog, bool store)
     QSqlQuery q;
     q.prepare("UPDATE parameter SET wert=? WHERE key='Save/Directory'");
     q.addBindValue(pfad);
-    if (q.exec() && q.numRowsAffected() >= 1)
+    if (SqlGeaendert(q))
         return;
     q.prepare("INSERT INTO parameter (key,wert) VALUES ('Save/Directory',?)");
     q.addBindValue(pfad);
@@ -127,14 +137,9 @@ void SaveSave()
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.selectFile(QFileInfo(datei).fileName() + "." + QDate::currentDate().toString("yyyy-MM-dd") + ".sav");
 
-    const QString ziel = gewaehlteDatei(dialog);
+    const QString ziel = gewaehlteDatei(dialog, datei);
     if (ziel.isEmpty())
         return;
-    if (selbeDatei(ziel, datei)) {
-        QMessageBox::critical(nullptr, "Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
-        return;
-    }
-    _SaveDirParam(&dialog, true);
 
     db.close();
     // An existing backup of that name stays until the new one is complete.
@@ -156,14 +161,9 @@ void SaveRestore()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
 
-    const QString quelle = gewaehlteDatei(dialog);
+    const QString quelle = gewaehlteDatei(dialog, datei);
     if (quelle.isEmpty())
         return;
-    if (selbeDatei(quelle, datei)) {
-        QMessageBox::critical(nullptr, "Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
-        return;
-    }
-    _SaveDirParam(&dialog, true);
 
     if (QMessageBox::question(nullptr, "Datensicherung",
                               "Achtung: Durch die Wiederherstellung werden\n"

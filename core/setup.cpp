@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wkonto.h"
 
@@ -59,13 +60,6 @@ QLineEdit* zeile(const char* key, int breite, QWidget* seite, QValidator* valida
     if (validator)
         e->setValidator(validator);
     return e;
-}
-
-// Text as the editors store it: apostrophes as backticks, white space
-// simplified.
-QString bereinigt(QString text)
-{
-    return text.replace('\'', '`').simplified();
 }
 
 }  // namespace
@@ -287,7 +281,7 @@ void Setup::pFelder()
     auto zahl = [](const QLineEdit* e) { return QString::number(e->text().toInt()); };
 
     werte = QStringList{
-        bereinigt(gliederung->text()),
+        SqlText(gliederung->text()),
         beitragCodes[ab >= 0 && ab < 3 ? ab : 0],
         abgrAktiv->text().toUpper(),
         abgrPassiv->text().toUpper(),
@@ -296,13 +290,13 @@ void Setup::pFelder()
         prefMitglied->text().toUpper(),
         QString::number(addMitgliedWert),
         prefLief->text().toUpper(),
-        bereinigt(mailHost->text()),
-        bereinigt(mailPort->text()),
-        bereinigt(mailUser->text()),
+        SqlText(mailHost->text()),
+        SqlText(mailPort->text()),
+        SqlText(mailUser->text()),
         // The mail server must get the password exactly as it was typed.
         mailPasswd->text(),
-        bereinigt(mailAbs->text()),
-        bereinigt(mailName->text()),
+        SqlText(mailAbs->text()),
+        SqlText(mailName->text()),
         zahl(adrL),
         zahl(adrT),
         zahl(adrPt),
@@ -311,12 +305,12 @@ void Setup::pFelder()
         zahl(textR),
         zahl(textB),
         zahl(textPt),
-        bereinigt(spendeAdr1->text()),
-        bereinigt(spendeAdr2->text()),
-        bereinigt(spendeAdr3->text()),
-        bereinigt(spendeAbs->text()),
-        bereinigt(spendeOrt->text()),
-        bereinigt(spendeFunkt->text()),
+        SqlText(spendeAdr1->text()),
+        SqlText(spendeAdr2->text()),
+        SqlText(spendeAdr3->text()),
+        SqlText(spendeAbs->text()),
+        SqlText(spendeOrt->text()),
+        SqlText(spendeFunkt->text()),
         QString::number(spendeMinCent)};
 }
 
@@ -324,7 +318,8 @@ void Setup::pFelder()
 // changed, when any statement fails.
 bool Setup::speichern()
 {
-    if (!QSqlQuery().exec("BEGIN TRANSACTION"))
+    SqlTransaktion t;
+    if (!t.begin())
         return false;
     bool ok = true;
     for (const char* loeschen : {"DELETE FROM parameter WHERE key='General/Gliederung'",
@@ -332,20 +327,17 @@ bool Setup::speichern()
                                  "DELETE FROM parameter WHERE key>='Konten/' AND key < 'Konten0'",
                                  "DELETE FROM parameter WHERE key>='Mail/' AND key < 'Mail0'",
                                  "DELETE FROM parameter WHERE key>='Spende/' AND key < 'Spende0'"})
-        ok = ok && QSqlQuery().exec(loeschen);
+        ok = ok && SqlAusfuehren(loeschen);
     {
         QSqlQuery insert;
         ok = ok && insert.prepare("INSERT INTO parameter (key,wert) VALUES (?,?)");
         for (int i = 0; ok && i < anzahl; ++i) {
             insert.addBindValue(QString(schluessel[i]));
             insert.addBindValue(werte.at(i));
-            ok = insert.exec() && insert.numRowsAffected() == 1;
+            ok = SqlEinfuegen(insert);
         }
     }
-    ok = ok && QSqlQuery().exec("COMMIT TRANSACTION");
-    if (!ok)
-        QSqlQuery().exec("ROLLBACK TRANSACTION");
-    return ok;
+    return ok && t.commit();
 }
 
 void Setup::pWrite()

@@ -1,4 +1,5 @@
 #include "core/util.h"
+#include "core/utilsql.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -18,18 +19,6 @@ bool istAbgrenzung(const QString& konto)
     const QString aktiv = UtilAbgrAktiv();
     const QString passiv = UtilAbgrPassiv();
     return (!aktiv.isEmpty() && konto == aktiv) || (!passiv.isEmpty() && konto == passiv);
-}
-
-// Runs a statement that must add exactly one row.
-bool einfuegen(QSqlQuery& q, const QString& sql)
-{
-    return q.exec(sql) && q.numRowsAffected() == 1;
-}
-
-int abbrechen(QSqlQuery& q)
-{
-    q.exec("ROLLBACK TRANSACTION");
-    return -1;
 }
 
 }  // namespace
@@ -57,6 +46,7 @@ int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, 
     butext = butext.simplified();
     beschluss = beschluss.simplified();
 
+    SqlTransaktion transaktion;
     QSqlQuery q;
     QString nr;
     if (lfd >= 1) {
@@ -65,11 +55,11 @@ int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, 
             return -1;
         if (art.isEmpty())
             art = q.value(1).toString();
-        if (!q.exec("BEGIN TRANSACTION"))
+        if (!transaktion.begin())
             return -1;
         if (!q.exec("UPDATE journdat SET beleg='" + beleg + "',kost='" + kost + "',butext='" + butext + "',art='" + art
                     + "',beschluss='" + beschluss + "' WHERE datum='" + d + "' AND lfd='" + nr + "'"))
-            return abbrechen(q);
+            return -1;
     } else {
         for (int versuch = 1;; ++versuch) {
             int neu = 1;
@@ -79,27 +69,26 @@ int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, 
             if (neu > lfdMax)
                 return -1;
             nr = QString::number(neu);
-            // A failed BEGIN means a transaction is already open: it is not ours to end.
-            if (!q.exec("BEGIN TRANSACTION"))
+            if (!transaktion.begin())
                 return -1;
-            if (einfuegen(q, "INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) VALUES('"
-                                 + d + "','" + nr + "','" + kost + "','" + beleg + "','0','" + butext + "','"
-                                 + erfasst + "','" + art + "','" + beschluss + "')"))
+            if (SqlEinfuegen(q, "INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) "
+                                "VALUES('" + d + "','" + nr + "','" + kost + "','" + beleg + "','0','" + butext
+                                    + "','" + erfasst + "','" + art + "','" + beschluss + "')"))
                 break;
             // The number may have been taken meanwhile by another writer of
             // the file: read the last number again.
-            abbrechen(q);
+            transaktion.rollback();
             if (versuch >= insertVersuche)
                 return -1;
         }
     }
 
     if (!q.exec("DELETE FROM kgkto WHERE datum='" + d + "' AND lfd='" + nr + "'")
-        || !einfuegen(q, "INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES ('" + d + "','" + nr + "','1','"
-                             + konto1 + "','" + QString::number(cent) + "','0')")
-        || !einfuegen(q, "INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES ('" + d + "','" + nr + "','2','"
-                             + konto2 + "','" + QString::number(-cent) + "','0')")
-        || !q.exec("COMMIT TRANSACTION"))
-        return abbrechen(q);
+        || !SqlEinfuegen(q, "INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES ('" + d + "','" + nr
+                                + "','1','" + konto1 + "','" + QString::number(cent) + "','0')")
+        || !SqlEinfuegen(q, "INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES ('" + d + "','" + nr
+                                + "','2','" + konto2 + "','" + QString::number(-cent) + "','0')")
+        || !transaktion.commit())
+        return -1;
     return nr.toInt();
 }

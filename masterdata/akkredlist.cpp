@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "widgets/csvdatei.h"
 #include "widgets/wgliederung.h"
 
@@ -212,7 +213,7 @@ bool AkkredListe::pFuellListe()
             einfuegen.addBindValue(bezahlt);
             einfuegen.addBindValue(text(q.value(2)));
             einfuegen.addBindValue(zahlart);
-            if (!einfuegen.exec() || einfuegen.numRowsAffected() < 1)
+            if (!SqlEinfuegen(einfuegen))
                 ok = false;
         }
         if (q.lastError().isValid())

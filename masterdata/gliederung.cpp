@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/utilsql.h"
 #include "widgets/gliederungsbaum.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
@@ -47,16 +48,6 @@ const char* const kontaktTitel[] = {"Vorsitzender", "Tel./Fax", "Email",    "Sch
 
 const QDate ohneDatum(1900, 1, 1);
 
-QLineEdit* zeile(const QString& name, int breite, int laenge, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setFixedSize(breite, 25);
-    if (laenge > 0)
-        e->setMaxLength(laenge);
-    return e;
-}
-
 // A tab page whose grid keeps its fields at the top left.
 QGridLayout* seite(QTabWidget* tabs, const QString& titel)
 {
@@ -68,21 +59,16 @@ QGridLayout* seite(QTabWidget* tabs, const QString& titel)
     return grid;
 }
 
-QString vorbereitet(const QString& text)
-{
-    return QString(text).replace('\'', '`').simplified();
-}
-
 }  // namespace
 
 Gliederung::Gliederung(QWidget* parent)
-    : EditorRahmen(false, parent)
+    : AdressEditor("V", false, parent)
 {
     setWindowTitle("Gliederungen");
     setTransaktion(true);
 
     // Created in the order of the form, which is the order of the tab key.
-    eNamekurz = zeile("namekurz", 350, 40, this);
+    eNamekurz = textFeld("namekurz", 350, 40);
     adresse = new WAdresse(0, this);
     eEbene = new QComboBox(this);
     eEbene->setObjectName("ebene");
@@ -96,8 +82,8 @@ Gliederung::Gliederung(QWidget* parent)
     eGegruendet->setDisplayFormat("dd.MM.yyyy");
     eGegruendet->setFixedSize(eGegruendet->sizeHint());
     for (const KontaktFeld& k : kontaktFelder)
-        kontakte.insert(k.spalte, zeile(k.spalte, k.breite, k.laenge, this));
-    eBukto = zeile("bukto", 150, 15, this);
+        kontakte.insert(k.spalte, textFeld(k.spalte, k.breite, k.laenge));
+    eBukto = textFeld("bukto", 150, 15);
     bank = new WBank(this);
 
     modell = new GliederungsBaum(this);
@@ -131,10 +117,7 @@ Gliederung::Gliederung(QWidget* parent)
     bank->FuellLayout(gBank, 2, 1);
     gBank->setColumnStretch(4, 1);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(speichern);
-    knoepfe->addWidget(abbruch);
-    knoepfe->addWidget(loeschen);
+    QHBoxLayout* knoepfe = knopfZeile();
     knoepfe->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -149,12 +132,6 @@ Gliederung::Gliederung(QWidget* parent)
 
     pFuellListe(QString());
     pSetWahl(true);
-}
-
-Gliederung::~Gliederung()
-{
-    delete adresse;
-    delete bank;
 }
 
 void Gliederung::pEbene(int index)
@@ -175,20 +152,19 @@ void Gliederung::pFuellListe(const QString& kurzname)
 
 void Gliederung::pFelder()
 {
-    werte.insert("namekurz", vorbereitet(eNamekurz->text()).toUpper());
+    werte.insert("namekurz", SqlText(eNamekurz->text()).toUpper());
     werte.insert("gegruendet", eGegruendet->date().toString("yyyy-MM-dd"));
     // A level the combo cannot show is kept as it was stored.
     werte.insert("ebene", eEbene->currentIndex() < 0 ? ebeneGelesen : QString::number(eEbene->currentIndex()));
-    werte.insert("teilvon", vorbereitet(eTeilvon->text()));
-    werte.insert("bukto", vorbereitet(eBukto->text()));
+    werte.insert("teilvon", SqlText(eTeilvon->text()));
+    werte.insert("bukto", SqlText(eBukto->text()));
     for (auto k = kontakte.cbegin(); k != kontakte.cend(); ++k)
-        werte.insert(k.key(), vorbereitet(k.value()->text()));
+        werte.insert(k.key(), SqlText(k.value()->text()));
 }
 
 void Gliederung::felderFreigeben(bool bearbeiten)
 {
-    adresse->setEnabled(bearbeiten);
-    bank->setEnabled(bearbeiten);
+    bloeckeFreigeben(bearbeiten);
     eBukto->setEnabled(bearbeiten);
     eEbene->setEnabled(bearbeiten);
     eTeilvon->setEnabled(bearbeiten);
@@ -199,8 +175,7 @@ void Gliederung::felderFreigeben(bool bearbeiten)
 
 void Gliederung::felderLeeren()
 {
-    adresse->clear();
-    bank->clear();
+    bloeckeLeeren();
     eBukto->setText(QString());
     eEbene->setCurrentIndex(0);
     ebeneGelesen.clear();
@@ -211,20 +186,10 @@ void Gliederung::felderLeeren()
         e->setText(QString());
 }
 
-bool Gliederung::istNeu() const
-{
-    return adresse->isEmpty();
-}
-
-QWidget* Gliederung::erstesFeld() const
-{
-    return adresse->Name1();
-}
-
 bool Gliederung::speichernErlaubt() const
 {
     // Only the federal unit needs a name.
-    return eEbene->currentIndex() > 0 || !adresse->Name1()->text().simplified().isEmpty();
+    return eEbene->currentIndex() > 0 || AdressEditor::speichernErlaubt();
 }
 
 bool Gliederung::lies()
@@ -244,8 +209,7 @@ bool Gliederung::lies()
         // Showing the parent offered all levels again.
         eTeilvon->setEbene(eEbene->currentIndex());
     }
-    adresse->read("V", key);
-    bank->read("V", key);
+    bloeckeLesen(key);
     return true;
 }
 
@@ -259,10 +223,10 @@ bool Gliederung::speichere()
         neu << werte.value(s);
     }
     baumZiel = key;
-    return aendernOderEinfuegen("UPDATE verband SET " + setzen.join(',') + " WHERE namekurz='" + key + "'",
-                                "INSERT INTO verband (namekurz," + spalten.join(',') + ") VALUES ('" + key + "','"
-                                    + neu.join("','") + "')")
-           && adresse->write("V", key) && bank->write("V", key);
+    return SqlAendernOderEinfuegen("UPDATE verband SET " + setzen.join(',') + " WHERE namekurz='" + key + "'",
+                                   "INSERT INTO verband (namekurz," + spalten.join(',') + ") VALUES ('" + key
+                                       + "','" + neu.join("','") + "')")
+           && bloeckeSchreiben(key);
 }
 
 bool Gliederung::loesche()
@@ -271,7 +235,7 @@ bool Gliederung::loesche()
     // keep naming it.
     const QString key = schluesselWert();
     baumZiel = werte.value("teilvon");
-    return adresse->del("V", key) && bank->del("V", key) && sql("DELETE FROM verband WHERE namekurz='" + key + "'");
+    return bloeckeLoeschen(key) && SqlAusfuehren("DELETE FROM verband WHERE namekurz='" + key + "'");
 }
 
 void Gliederung::nachAenderung()

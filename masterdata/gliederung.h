@@ -5,15 +5,13 @@
 #include <QList>
 #include <QString>
 
-#include "core/editorrahmen.h"
+#include "masterdata/adresseditor.h"
 
 class GliederungsBaum;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QTreeView;
-class WAdresse;
-class WBank;
 class WGliederung;
 
 // The editor of the structure units: the unit's row in verband with its
@@ -21,13 +19,12 @@ class WGliederung;
 // chair, treasurer and general secretary, its address and bank connection
 // (kind "V"), and beside the form the tree of all units, in which a click
 // opens a unit.
-class Gliederung : public EditorRahmen
+class Gliederung : public AdressEditor
 {
     Q_OBJECT
 
 public:
     explicit Gliederung(QWidget* parent);
-    ~Gliederung() override;
 
 private slots:
     // The parent button offers only the levels above the chosen one.
@@ -41,8 +38,6 @@ private:
     QString schluesselWert() const override { return werte.value("namekurz"); }
     void felderFreigeben(bool bearbeiten) override;
     void felderLeeren() override;
-    bool istNeu() const override;
-    QWidget* erstesFeld() const override;
     bool speichernErlaubt() const override;
     bool lies() override;
     bool speichere() override;
@@ -51,7 +46,6 @@ private:
     QString schluesselAus(const QModelIndex& index) const override;
 
     QLineEdit* eNamekurz;
-    WAdresse* adresse;
     QComboBox* eEbene;
     WGliederung* eTeilvon;
     QDateEdit* eGegruendet;
@@ -59,7 +53,6 @@ private:
     // and mail, by column.
     QHash<QString, QLineEdit*> kontakte;
     QLineEdit* eBukto;
-    WBank* bank;
 
     QTreeView* baum;
     GliederungsBaum* modell;

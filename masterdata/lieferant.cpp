@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/utilsql.h"
 #include "widgets/lssuche.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
@@ -18,35 +19,20 @@ namespace {
 // A short name has at most six characters.
 constexpr int bezLaenge = 6;
 
-QLineEdit* zeile(const QString& name, int breite, int laenge, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setFixedSize(breite, 25);
-    if (laenge > 0)
-        e->setMaxLength(laenge);
-    return e;
-}
-
-QString vorbereitet(const QString& text)
-{
-    return QString(text).replace('\'', '`').simplified();
-}
-
 }  // namespace
 
 Lieferant::Lieferant(bool createOnly, QWidget* parent)
-    : EditorRahmen(createOnly, parent)
+    : AdressEditor("L", createOnly, parent)
 {
     setWindowTitle("Lieferanten");
     setTransaktion(true);
 
     // Created in the order of the form, which is the order of the tab key.
-    eBez = zeile("bez", 60, 0, this);
+    eBez = textFeld("bez", 60, 0);
     adresse = new WAdresse(0, this);
-    eTel = zeile("tel", 250, 25, this);
-    eFax = zeile("fax", 250, 25, this);
-    eBukto = zeile("bukto", 150, 15, this);
+    eTel = textFeld("tel", 250, 25);
+    eFax = textFeld("fax", 250, 25);
+    eBukto = textFeld("bukto", 150, 15);
     bank = new WBank(this);
 
     auto* oben = new QHBoxLayout;
@@ -73,11 +59,7 @@ Lieferant::Lieferant(bool createOnly, QWidget* parent)
     gBank->setRowStretch(99, 1);
     tabs->addTab(seiteBank, "&Bankverbindung");
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(speichern);
-    knoepfe->addWidget(abbruch);
-    if (loeschen)
-        knoepfe->addWidget(loeschen);
+    QHBoxLayout* knoepfe = knopfZeile();
     knoepfe->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -91,17 +73,15 @@ Lieferant::Lieferant(bool createOnly, QWidget* parent)
 
 Lieferant::~Lieferant()
 {
-    delete bank;
-    delete adresse;
     delete eBukto;
 }
 
 void Lieferant::pFelder()
 {
-    bez = vorbereitet(eBez->text()).toUpper();
-    tel = vorbereitet(eTel->text());
-    fax = vorbereitet(eFax->text());
-    bukto = vorbereitet(eBukto->text()).toUpper();
+    bez = SqlText(eBez->text()).toUpper();
+    tel = SqlText(eTel->text());
+    fax = SqlText(eFax->text());
+    bukto = SqlText(eBukto->text()).toUpper();
 }
 
 bool Lieferant::schluesselGueltig() const
@@ -111,8 +91,7 @@ bool Lieferant::schluesselGueltig() const
 
 void Lieferant::felderFreigeben(bool bearbeiten)
 {
-    adresse->setEnabled(bearbeiten);
-    bank->setEnabled(bearbeiten);
+    bloeckeFreigeben(bearbeiten);
     eTel->setEnabled(bearbeiten);
     eFax->setEnabled(bearbeiten);
     eBukto->setEnabled(bearbeiten);
@@ -120,26 +99,10 @@ void Lieferant::felderFreigeben(bool bearbeiten)
 
 void Lieferant::felderLeeren()
 {
-    adresse->clear();
-    bank->clear();
+    bloeckeLeeren();
     eTel->setText(QString());
     eFax->setText(QString());
     eBukto->setText(QString());
-}
-
-bool Lieferant::istNeu() const
-{
-    return adresse->isEmpty();
-}
-
-QWidget* Lieferant::erstesFeld() const
-{
-    return adresse->Name1();
-}
-
-bool Lieferant::speichernErlaubt() const
-{
-    return !adresse->Name1()->text().simplified().isEmpty();
 }
 
 bool Lieferant::suche(QString text)
@@ -174,25 +137,24 @@ bool Lieferant::lies()
         eFax->setText(q.value(1).toString());
         eBukto->setText(q.value(2).toString());
     }
-    adresse->read("L", bez);
-    bank->read("L", bez);
+    bloeckeLesen(bez);
     return true;
 }
 
 bool Lieferant::speichere()
 {
     // The payment kind is set once, when the supplier is added.
-    return aendernOderEinfuegen("UPDATE lieferant SET tel='" + tel + "',fax='" + fax + "',bukto='" + bukto
-                                    + "' WHERE bez='" + bez + "'",
-                                "INSERT INTO lieferant (bez,tel,fax,bukto,zahlart) VALUES ('" + bez + "','" + tel
-                                    + "','" + fax + "','" + bukto + "',' ')")
-           && adresse->write("L", bez) && bank->write("L", bez);
+    return SqlAendernOderEinfuegen("UPDATE lieferant SET tel='" + tel + "',fax='" + fax + "',bukto='" + bukto
+                                       + "' WHERE bez='" + bez + "'",
+                                   "INSERT INTO lieferant (bez,tel,fax,bukto,zahlart) VALUES ('" + bez + "','" + tel
+                                       + "','" + fax + "','" + bukto + "',' ')")
+           && bloeckeSchreiben(bez);
 }
 
 bool Lieferant::loesche()
 {
     // Bookings on the supplier's account are not looked at.
-    return sql("DELETE FROM lieferant WHERE bez='" + bez + "'") && adresse->del("L", bez) && bank->del("L", bez);
+    return SqlAusfuehren("DELETE FROM lieferant WHERE bez='" + bez + "'") && bloeckeLoeschen(bez);
 }
 
 void Lieferant::nachAnlegen()

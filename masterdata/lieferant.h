@@ -3,18 +3,16 @@
 
 #include <QString>
 
-#include "core/editorrahmen.h"
+#include "masterdata/adresseditor.h"
 
 class QLineEdit;
-class WAdresse;
-class WBank;
 
 // The editor of the suppliers: the supplier's row in lieferant (short name
 // of at most six capitals, telephone, fax and booking account) with its
 // address and bank connection (kind "L"). A short name ending in "?" is
 // looked up among the suppliers first. In create mode the editor serves the
 // supplier lookup's "A&nlegen".
-class Lieferant : public EditorRahmen
+class Lieferant : public AdressEditor
 {
     Q_OBJECT
 
@@ -32,9 +30,6 @@ private:
     bool schluesselGueltig() const override;
     void felderFreigeben(bool bearbeiten) override;
     void felderLeeren() override;
-    bool istNeu() const override;
-    QWidget* erstesFeld() const override;
-    bool speichernErlaubt() const override;
     bool lies() override;
     bool speichere() override;
     bool loesche() override;
@@ -45,11 +40,9 @@ private:
     bool suche(QString text);
 
     QLineEdit* eBez;
-    WAdresse* adresse;
     QLineEdit* eTel;
     QLineEdit* eFax;
     QLineEdit* eBukto;
-    WBank* bank;
 
     // No second read while the lookup runs and the key field loses the focus.
     bool sucheLaeuft = false;

@@ -20,10 +20,12 @@
 
 #include <cmath>
 
+#include "core/utilsql.h"
 #include "masterdata/mitgliedbeitraege.h"
 #include "masterdata/mitgliedumnummern.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
+#include "widgets/knopf.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wmitglied.h"
 
@@ -67,19 +69,6 @@ QLineEdit* zeile(int breite, QWidget* parent)
     auto* e = new QLineEdit(parent);
     e->setFixedSize(breite, 25);
     return e;
-}
-
-QPushButton* knopf(const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
-// A free text ready for SQL: apostrophes as backticks, simplified.
-QString sqlText(QString t)
-{
-    return t.replace('\'', '`').simplified();
 }
 
 QString sqlDatum(const QDateEdit* d)
@@ -127,7 +116,7 @@ const char* const mitgliedSpalten =
 }  // namespace
 
 Mitglieder::Mitglieder(bool createMode, QWidget* parent)
-    : EditorRahmen(createMode, parent)
+    : AdressEditor("M", createMode, parent)
 {
     setWindowTitle("Mitglieder");
     setTransaktion(true);
@@ -217,13 +206,9 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     gridVerwaltung->setColumnStretch(4, 1);
     tabs->addTab(seiteVerwaltung, "&Verwaltung");
 
-    zuwend = knopf("&Zuwendungsbest.", this);
-    umnummern = knopf("-> &Mitglied", this);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(speichern);
-    knoepfe->addWidget(abbruch);
-    if (loeschen)
-        knoepfe->addWidget(loeschen);
+    zuwend = Knopf("&Zuwendungsbest.", this);
+    umnummern = Knopf("-> &Mitglied", this);
+    QHBoxLayout* knoepfe = knopfZeile();
     knoepfe->addStretch(1);
     knoepfe->addWidget(zuwend);
     knoepfe->addWidget(umnummern);
@@ -291,8 +276,7 @@ int Mitglieder::exec()
     gespeichert = -1;
     if (istAnlegen()) {
         eMid->setText(QString());
-        adresse->clear();
-        bank->clear();
+        bloeckeLeeren();
         pSetWahl(false);
         eSex->setFocus(Qt::OtherFocusReason);
     }
@@ -308,10 +292,10 @@ void Mitglieder::pFelder()
     intnr = QString::number(intern);
     sex = codeAus(sexCodes, eSex);
     gebdat = sqlDatum(eGebdat);
-    tel = sqlText(eTel->text());
-    nation = sqlText(eNation->text());
-    gliederung = sqlText(eGliederung->text());
-    wohngliederung = sqlText(eWohngliederung->text());
+    tel = SqlText(eTel->text());
+    nation = SqlText(eNation->text());
+    gliederung = SqlText(eGliederung->text());
+    wohngliederung = SqlText(eWohngliederung->text());
     // A home unit equal to the member's unit is no separate home unit.
     if (wohngliederung == gliederung)
         wohngliederung.clear();
@@ -338,11 +322,6 @@ void Mitglieder::schluesselZeigen()
         eMid->setText(midText);
 }
 
-bool Mitglieder::speichernErlaubt() const
-{
-    return !adresse->Name1()->text().simplified().isEmpty();
-}
-
 bool Mitglieder::loeschenErlaubt()
 {
     // When the contributions cannot be counted, they may exist: ask.
@@ -364,8 +343,7 @@ void Mitglieder::felderFreigeben(bool bearbeiten)
 {
     // The number field still holds the number that is about to be edited.
     mid = eMid->getInt();
-    adresse->setEnabled(bearbeiten);
-    bank->setEnabled(bearbeiten);
+    bloeckeFreigeben(bearbeiten);
     for (QWidget* w : {static_cast<QWidget*>(eIntern), static_cast<QWidget*>(eTel), static_cast<QWidget*>(eSex),
                        static_cast<QWidget*>(eGebdat), static_cast<QWidget*>(eGliederung),
                        static_cast<QWidget*>(eWohngliederung), static_cast<QWidget*>(eNation),
@@ -392,8 +370,7 @@ void Mitglieder::felderFreigeben(bool bearbeiten)
 
 void Mitglieder::felderLeeren()
 {
-    adresse->clear();
-    bank->clear();
+    bloeckeLeeren();
     eIntern->setText(QString());
     eTel->setText(QString());
     eNation->setText(QString());
@@ -409,11 +386,6 @@ void Mitglieder::felderLeeren()
     eStatusdatum->setDate(QDate::currentDate());
     eAustritt->setDate(QDate(2200, 1, 1));
     pFuellListe();
-}
-
-bool Mitglieder::istNeu() const
-{
-    return adresse->isEmpty();
 }
 
 QWidget* Mitglieder::erstesFeld() const
@@ -459,8 +431,7 @@ bool Mitglieder::lies()
         setzeDatum(eStatusdatum, q.value(12));
         eWohngliederung->setText(q.value(13).toString());
     }
-    adresse->read("M", key);
-    bank->read("M", key);
+    bloeckeLesen(key);
     return true;
 }
 
@@ -477,20 +448,20 @@ bool Mitglieder::speichere()
         key = QString::asprintf("%08i", mid);
     }
 
-    if (!aendernOderEinfuegen("UPDATE mitglied SET intnr='" + intnr + "',gliederung='" + gliederung
-                                  + "',wohngliederung='" + wohngliederung + "',sex='" + sex + "',nation='" + nation
-                                  + "',tel='" + tel + "',gebdat='" + gebdat + "',zahlart='" + zahlart
-                                  + "',beitrag='" + beitrag + "',eintritt='" + eintritt + "',austritt='" + austritt
-                                  + "',bezahlt='" + bezahlt + "',zahlstatus='" + zahlstatus + "',statusdatum='"
-                                  + statusdatum + "' WHERE mid='" + midText + "'",
-                              "INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,"
-                              "zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES ('"
-                                  + QStringList{midText, intnr, gliederung, wohngliederung, sex, nation, tel, gebdat,
-                                                zahlart, beitrag, eintritt, austritt, bezahlt, zahlstatus,
-                                                statusdatum}
-                                        .join("','")
-                                  + "')")
-        || !adresse->write("M", key) || !bank->write("M", key))
+    if (!SqlAendernOderEinfuegen("UPDATE mitglied SET intnr='" + intnr + "',gliederung='" + gliederung
+                                     + "',wohngliederung='" + wohngliederung + "',sex='" + sex + "',nation='" + nation
+                                     + "',tel='" + tel + "',gebdat='" + gebdat + "',zahlart='" + zahlart
+                                     + "',beitrag='" + beitrag + "',eintritt='" + eintritt + "',austritt='" + austritt
+                                     + "',bezahlt='" + bezahlt + "',zahlstatus='" + zahlstatus + "',statusdatum='"
+                                     + statusdatum + "' WHERE mid='" + midText + "'",
+                                 "INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,"
+                                 "zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES ('"
+                                     + QStringList{midText, intnr, gliederung, wohngliederung, sex, nation, tel, gebdat,
+                                                   zahlart, beitrag, eintritt, austritt, bezahlt, zahlstatus,
+                                                   statusdatum}
+                                           .join("','")
+                                     + "')")
+        || !bloeckeSchreiben(key))
         return false;
     gespeichert = mid;
     return true;
@@ -505,8 +476,7 @@ bool Mitglieder::pDelete1()
 {
     // The member's contributions, bookings and payment-run row stay: a
     // member created later under the number finds them again.
-    return adresse->del("M", key) && bank->del("M", key)
-           && sql("DELETE FROM mitglied WHERE mid='" + midText + "'");
+    return bloeckeLoeschen(key) && SqlAusfuehren("DELETE FROM mitglied WHERE mid='" + midText + "'");
 }
 
 void Mitglieder::pZuwend()
@@ -560,11 +530,10 @@ void Mitglieder::pMitglied()
         return;
     }
 
-    QSqlQuery t;
-    const bool verschoben = t.exec("BEGIN TRANSACTION") && pDelete1() && MitgliedUmnummern(alt, neu)
-                            && t.exec("COMMIT TRANSACTION");
+    SqlTransaktion t;
+    const bool verschoben = t.begin() && pDelete1() && MitgliedUmnummern(alt, neu) && t.commit();
     if (!verschoben) {
-        t.exec("ROLLBACK TRANSACTION");
+        t.rollback();
         QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
         return;
     }

@@ -1,7 +1,7 @@
 #ifndef VEMO_MITGLIEDER_H
 #define VEMO_MITGLIEDER_H
 
-#include "core/editorrahmen.h"
+#include "masterdata/adresseditor.h"
 
 class MitgliedBeitraege;
 class QComboBox;
@@ -11,8 +11,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
-class WAdresse;
-class WBank;
 class WGliederung;
 class WMitglied;
 
@@ -21,7 +19,7 @@ class WMitglied;
 // and below the form the member's last contributions. Regular members have
 // the numbers 1 to 999999; a member created here gets a provisional number
 // from 1000000 on, which "-> &Mitglied" later turns into a regular one.
-class Mitglieder : public EditorRahmen
+class Mitglieder : public AdressEditor
 {
     Q_OBJECT
 
@@ -47,12 +45,10 @@ private:
     QString schluesselWert() const override { return midText; }
     bool schluesselGueltig() const override;
     void schluesselZeigen() override;
-    bool speichernErlaubt() const override;
     bool loeschenErlaubt() override;
     void nachAnlegen() override;
     void felderFreigeben(bool bearbeiten) override;
     void felderLeeren() override;
-    bool istNeu() const override;
     QWidget* erstesFeld() const override;
     bool lies() override;
     bool speichere() override;
@@ -90,7 +86,6 @@ private:
     QTabWidget* tabs;
     QComboBox* eSex;
     QDateEdit* eGebdat;
-    WAdresse* adresse;
     QLineEdit* eTel;
     QLineEdit* eNation;
     WGliederung* eGliederung;
@@ -102,7 +97,6 @@ private:
     QComboBox* eZahlart;
     QDateEdit* eStatusdatum;
     QComboBox* eZahlstatus;
-    WBank* bank;
     QPushButton* zuwend;
     QPushButton* umnummern;
     QTableView* beitraegeListe;

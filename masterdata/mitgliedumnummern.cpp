@@ -6,18 +6,13 @@
 #include <QVariant>
 
 #include "core/util.h"
+#include "core/utilsql.h"
 
 namespace {
 
 QString marke(int mid)
 {
     return "MID " + QString::number(mid) + ' ';
-}
-
-bool ausfuehren(const QString& statement)
-{
-    QSqlQuery q;
-    return q.exec(statement);
 }
 
 // Rewrites the text of every booking with a line on the old member account,
@@ -73,8 +68,8 @@ bool MitgliedUmnummern(int alt, int neu)
     const QString neuText = QString::number(neu);
     const QString altKonto = UtilMIDKonto(alt);
     // The texts first: the bookings are found through the old account.
-    return ausfuehren("UPDATE spende SET mid='" + neuText + "' WHERE mid='" + altText + "'")
+    return SqlAusfuehren("UPDATE spende SET mid='" + neuText + "' WHERE mid='" + altText + "'")
            && texteUmschreiben(altKonto, alt, neu)
-           && ausfuehren("UPDATE kgkto SET konto='" + UtilMIDKonto(neu) + "' WHERE konto='" + altKonto + "'")
-           && ausfuehren("UPDATE zahllauf SET mid='" + neuText + "' WHERE mid='" + altText + "'");
+           && SqlAusfuehren("UPDATE kgkto SET konto='" + UtilMIDKonto(neu) + "' WHERE konto='" + altKonto + "'")
+           && SqlAusfuehren("UPDATE zahllauf SET mid='" + neuText + "' WHERE mid='" + altText + "'");
 }

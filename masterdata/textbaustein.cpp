@@ -9,6 +9,8 @@
 #include <QTextCharFormat>
 #include <QTextEdit>
 
+#include "core/utilsql.h"
+
 namespace {
 
 QLineEdit* zeile(const QString& name, int laenge, int breite, QWidget* parent)
@@ -68,9 +70,9 @@ void Textbaustein::pFuellListe()
 
 void Textbaustein::pFelder()
 {
-    bez = eBez->text().replace('\'', '`').simplified().toUpper();
-    beschreibung = eBeschreibung->text().replace('\'', '`').simplified();
-    subject = eSubject->text().replace('\'', '`').simplified();
+    bez = SqlText(eBez->text()).toUpper();
+    beschreibung = SqlText(eBeschreibung->text());
+    subject = SqlText(eSubject->text());
     // The body keeps its line breaks and spacing.
     inhalt = eInhalt->toPlainText().replace('\'', '`');
 }
@@ -114,16 +116,16 @@ bool Textbaustein::lies()
 
 bool Textbaustein::speichere()
 {
-    return aendernOderEinfuegen("UPDATE textbaustein SET beschreibung='" + beschreibung + "',subject='" + subject
-                                    + "',inhalt='" + inhalt + "' WHERE bez = '" + bez + "'",
-                                "INSERT INTO textbaustein (bez,beschreibung,subject,inhalt) VALUES ('" + bez
-                                    + "','" + beschreibung + "','" + subject + "','" + inhalt + "')");
+    return SqlAendernOderEinfuegen("UPDATE textbaustein SET beschreibung='" + beschreibung + "',subject='" + subject
+                                       + "',inhalt='" + inhalt + "' WHERE bez = '" + bez + "'",
+                                   "INSERT INTO textbaustein (bez,beschreibung,subject,inhalt) VALUES ('" + bez
+                                       + "','" + beschreibung + "','" + subject + "','" + inhalt + "')");
 }
 
 bool Textbaustein::loesche()
 {
     // Settings and payment-run rows that name the module keep its key.
-    return sql("DELETE FROM textbaustein WHERE bez='" + bez + "'");
+    return SqlAusfuehren("DELETE FROM textbaustein WHERE bez='" + bez + "'");
 }
 
 void Textbaustein::nachAenderung()

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QVariant>
 
 namespace {
 
@@ -41,6 +43,8 @@ AdrSuche::AdrSuche(bool anlegenErlaubt, const QString& titel, const QString& kop
 
 bool AdrSuche::vorbelegen(const QString& s)
 {
+    name->clear();
+    plz->clear();
     if (s.endsWith('?')) {
         if (istZiffer(s.at(0)))
             plz->setText(s.chopped(1));
@@ -67,4 +71,15 @@ QString AdrSuche::suchName() const
 QString AdrSuche::suchPlz() const
 {
     return bereinigt(plz->text());
+}
+
+QString AdrSuche::beginntMit(const QString& spalte, const QString& anfang)
+{
+    return spalte + " >= '" + anfang + "' AND " + spalte + " <= '" + anfang + QChar(0x00FF) + "' AND ";
+}
+
+void AdrSuche::trefferAnfuegen(const QString& erste, const QSqlQuery& q)
+{
+    zeileAnfuegen({erste, q.value(1).toString() + ", " + q.value(2).toString(),
+                   q.value(3).toString() + " " + q.value(4).toString()});
 }

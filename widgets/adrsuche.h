@@ -3,6 +3,8 @@
 
 #include "widgets/suchdialog.h"
 
+class QSqlQuery;
+
 // The frame of the searches over addresses (members and suppliers): a name
 // field and a postcode field above the list.
 class AdrSuche : public SuchDialog
@@ -15,8 +17,8 @@ public:
 protected:
     AdrSuche(bool anlegenErlaubt, const QString& titel, const QString& kopf, QWidget* parent);
 
-    // Fills the fields from a simplified, upper-cased search text by the
-    // rules both searches share: a trailing "?" searches the rest as a
+    // Empties the fields and fills them from a simplified, upper-cased
+    // search text by the rules both searches share: a trailing "?" searches the rest as a
     // postcode when it begins with a digit, else as a name; a leading "N"
     // searches a name, a leading "P" a postcode. True when a rule applied.
     bool vorbelegen(const QString& s);
@@ -25,6 +27,13 @@ protected:
     // backticks, simplified.
     QString suchName() const;
     QString suchPlz() const;
+
+    // The condition that a column of adresse begins with the given text,
+    // followed by " AND ".
+    static QString beginntMit(const QString& spalte, const QString& anfang);
+    // Adds a found address to the list: the given first cell, then
+    // "name1, name2" and "plz ort" from columns 1 to 4 of the query.
+    void trefferAnfuegen(const QString& erste, const QSqlQuery& q);
 
     QLineEdit* name;
     QLineEdit* plz;

@@ -19,8 +19,6 @@ LsSuche::LsSuche(bool anlegenErlaubt, QWidget* parent)
 int LsSuche::exec(const QString& t)
 {
     auswahlBez.clear();
-    name->clear();
-    plz->clear();
     if (vorbelegen(t.simplified().toUpper()))
         pSuche();
     return QDialog::exec();
@@ -36,7 +34,7 @@ void LsSuche::pSuche()
     // Few suppliers: the name is looked for anywhere in the search key.
     QString sql = "SELECT key,name1,name2,plz,ort,suchname FROM adresse WHERE ";
     if (!plzText.isEmpty())
-        sql += "plz >= '" + plzText + "' AND plz <= '" + plzText + QChar(0x00FF) + "' AND ";
+        sql += beginntMit("plz", plzText);
     sql += "art = 'L' ORDER BY";
     if (!plzText.isEmpty() && plzText.size() >= nameText.size())
         sql += " plz,name1,name2";
@@ -49,8 +47,7 @@ void LsSuche::pSuche()
     while (q.next()) {
         if (!nameText.isEmpty() && !q.value(5).toString().contains(k))
             continue;
-        zeileAnfuegen({q.value(0).toString(), q.value(1).toString() + ", " + q.value(2).toString(),
-                       q.value(3).toString() + " " + q.value(4).toString()});
+        trefferAnfuegen(q.value(0).toString(), q);
     }
 }
 

@@ -20,8 +20,6 @@ int MIDSuche::exec(const QString& t)
 {
     const QString s = t.simplified().toUpper();
     auswahlNr = -1;
-    name->clear();
-    plz->clear();
 
     bool suchen = vorbelegen(s);
     if (!suchen && s.startsWith('M')) {
@@ -42,13 +40,12 @@ void MIDSuche::pSuche()
     const QString nameText = suchName();
     const QString plzText = suchPlz();
     const QString k = nameText.isEmpty() ? QString() : SuchName(nameText, "");
-    const QString ende = QString(QChar(0x00FF));
 
     QString sql = "SELECT key,name1,name2,plz,ort FROM adresse WHERE ";
     if (!nameText.isEmpty())
-        sql += "suchname >= '" + k + "' AND suchname <= '" + k + ende + "' AND ";
+        sql += beginntMit("suchname", k);
     if (!plzText.isEmpty())
-        sql += "plz >= '" + plzText + "' AND plz <= '" + plzText + ende + "' AND ";
+        sql += beginntMit("plz", plzText);
     sql += "art = 'M' ORDER BY";
     if (!plzText.isEmpty() && (nameText.isEmpty() || plzText.size() >= k.size()))
         sql += " plz,name1,name2";
@@ -59,9 +56,7 @@ void MIDSuche::pSuche()
     if (!q.exec(sql))
         return;
     while (q.next())
-        zeileAnfuegen({QString::number(q.value(0).toString().toInt()),
-                       q.value(1).toString() + ", " + q.value(2).toString(),
-                       q.value(3).toString() + " " + q.value(4).toString()});
+        trefferAnfuegen(QString::number(q.value(0).toString().toInt()), q);
 }
 
 void MIDSuche::pAuswahl(const QModelIndex& index)

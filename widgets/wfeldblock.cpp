@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "core/utilsql.h"
+
 WFeldBlock::WFeldBlock(const QString& tabelle, QWidget* host)
     : QObject(nullptr)
     , host(host)
@@ -51,7 +53,7 @@ void WFeldBlock::pFelder()
 {
     // Apostrophes never reach the SQL: they become backticks.
     for (int i = 0; i < felder.size(); ++i)
-        werte[i] = felder.at(i) ? felder.at(i)->text().replace('\'', '`').simplified() : QString();
+        werte[i] = felder.at(i) ? SqlText(felder.at(i)->text()) : QString();
 }
 
 bool WFeldBlock::isEmpty()
@@ -77,8 +79,7 @@ void WFeldBlock::read(const QString& art, const QString& key)
 
 bool WFeldBlock::del(const QString& art, const QString& key)
 {
-    QSqlQuery q;
-    return q.exec("DELETE FROM " + tabelle + " WHERE art='" + art + "' AND key='" + key + "'");
+    return SqlAusfuehren("DELETE FROM " + tabelle + " WHERE art='" + art + "' AND key='" + key + "'");
 }
 
 bool WFeldBlock::schreibe(const QString& art, const QString& key, const QStringList& extraSpalten,
@@ -93,14 +94,13 @@ bool WFeldBlock::schreibe(const QString& art, const QString& key, const QStringL
     QSqlQuery update;
     const bool updateOk = update.exec("UPDATE " + tabelle + " SET " + setzen.join(',') + " WHERE art='"
                                       + art + "' AND key='" + key + "'");
-    if (update.numRowsAffected() >= 1)
-        return updateOk;
+    if (updateOk && update.numRowsAffected() >= 1)
+        return true;
 
     // A failed update still tries to add the row, but counts as a failure.
     QSqlQuery insert;
-    const bool insertOk = insert.exec("INSERT INTO " + tabelle + " (art,key," + alleSpalten.join(',')
-                                      + ") VALUES ('" + art + "','" + key + "','"
-                                      + alleWerte.join("','") + "')")
-                          && insert.numRowsAffected() >= 1;
+    const bool insertOk = SqlEinfuegen(insert, "INSERT INTO " + tabelle + " (art,key," + alleSpalten.join(',')
+                                                   + ") VALUES ('" + art + "','" + key + "','"
+                                                   + alleWerte.join("','") + "')");
     return updateOk && insertOk;
 }

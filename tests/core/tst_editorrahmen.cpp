@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/editorrahmen.h"
+#include "core/utilsql.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -69,15 +70,16 @@ private:
     }
     bool speichere() override
     {
-        return aendernOderEinfuegen("UPDATE eintrag SET wert='" + wert + "',eltern=" + elternSql() + " WHERE k='" + k + "'",
-                                    "INSERT INTO eintrag (k,wert,eltern) VALUES ('" + k + "','" + wert + "',"
-                                        + elternSql() + ")")
-               && aendernOderEinfuegen("UPDATE neben SET wert='" + wert + "' WHERE k='" + k + "'",
-                                       "INSERT INTO neben (k,wert) VALUES ('" + k + "','" + wert + "')");
+        return SqlAendernOderEinfuegen("UPDATE eintrag SET wert='" + wert + "',eltern=" + elternSql() + " WHERE k='" + k + "'",
+                                       "INSERT INTO eintrag (k,wert,eltern) VALUES ('" + k + "','" + wert + "',"
+                                           + elternSql() + ")")
+               && SqlAendernOderEinfuegen("UPDATE neben SET wert='" + wert + "' WHERE k='" + k + "'",
+                                          "INSERT INTO neben (k,wert) VALUES ('" + k + "','" + wert + "')");
     }
     bool loesche() override
     {
-        return sql("DELETE FROM neben WHERE k='" + k + "'") && sql("DELETE FROM eintrag WHERE k='" + k + "'");
+        return SqlAusfuehren("DELETE FROM neben WHERE k='" + k + "'")
+               && SqlAusfuehren("DELETE FROM eintrag WHERE k='" + k + "'");
     }
     QString elternSql() const { return eltern.isEmpty() ? "NULL" : "'" + eltern + "'"; }
 

@@ -1,0 +1,66 @@
+#include "core/utilsql.h"
+
+#include <QSqlQuery>
+
+QString SqlText(QString text)
+{
+    return text.replace('\'', '`').simplified();
+}
+
+bool SqlAusfuehren(const QString& statement)
+{
+    QSqlQuery q;
+    return q.exec(statement);
+}
+
+bool SqlEinfuegen(QSqlQuery& q, const QString& statement)
+{
+    return q.exec(statement) && q.numRowsAffected() == 1;
+}
+
+bool SqlEinfuegen(QSqlQuery& q)
+{
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+bool SqlGeaendert(QSqlQuery& q)
+{
+    return q.exec() && q.numRowsAffected() >= 1;
+}
+
+bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
+{
+    QSqlQuery u;
+    if (!u.exec(update))
+        return false;
+    if (u.numRowsAffected() >= 1)
+        return true;
+    QSqlQuery i;
+    return SqlEinfuegen(i, insert);
+}
+
+SqlTransaktion::~SqlTransaktion()
+{
+    rollback();
+}
+
+bool SqlTransaktion::begin()
+{
+    offen = SqlAusfuehren("BEGIN TRANSACTION");
+    return offen;
+}
+
+bool SqlTransaktion::commit()
+{
+    const bool ok = SqlAusfuehren("COMMIT TRANSACTION");
+    if (ok)
+        offen = false;
+    return ok;
+}
+
+void SqlTransaktion::rollback()
+{
+    if (offen)
+        SqlAusfuehren("ROLLBACK TRANSACTION");
+    offen = false;
+}

@@ -1,0 +1,53 @@
+#ifndef VEMO_UTILSQL_H
+#define VEMO_UTILSQL_H
+
+#include <QString>
+
+class QSqlQuery;
+
+// Statements that change the database, checked alike everywhere: a
+// statement has failed when it does not execute, or when an INSERT adds no
+// row. An UPDATE or DELETE that changes no row has not failed.
+
+// A free text ready for a statement: apostrophes as backticks, white space
+// simplified.
+QString SqlText(QString text);
+
+// Runs one statement on the default connection; false when it does not
+// execute.
+bool SqlAusfuehren(const QString& statement);
+// Runs an INSERT (without statement the one prepared and bound on q); true
+// only when it executed and added one row.
+bool SqlEinfuegen(QSqlQuery& q, const QString& statement);
+bool SqlEinfuegen(QSqlQuery& q);
+// Runs an UPDATE prepared and bound on q; true when it executed and changed
+// a row, so that the row needs no INSERT.
+bool SqlGeaendert(QSqlQuery& q);
+// Saves a row: the UPDATE, and the INSERT when the UPDATE executed and
+// changed no row. False when a statement fails (a failed UPDATE is followed
+// by nothing).
+bool SqlAendernOderEinfuegen(const QString& update, const QString& insert);
+
+// One transaction on the default connection: begin() sends "BEGIN
+// TRANSACTION", commit() "COMMIT TRANSACTION", and rollback() or, at the
+// latest, the destructor "ROLLBACK TRANSACTION" while the transaction is
+// open. A failed BEGIN means a transaction is already open: it is not ours
+// to end, so nothing is rolled back. A failed COMMIT leaves the transaction
+// open, so it is rolled back before the next statement would run inside it.
+class SqlTransaktion
+{
+public:
+    SqlTransaktion() = default;
+    ~SqlTransaktion();
+    SqlTransaktion(const SqlTransaktion&) = delete;
+    SqlTransaktion& operator=(const SqlTransaktion&) = delete;
+
+    bool begin();
+    bool commit();
+    void rollback();
+
+private:
+    bool offen = false;
+};
+
+#endif
