@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QVariant>
 
-#include "bookkeeping/buchungsfelder.h"
+#include "widgets/felder.h"
 #include "core/util.h"
 #include "core/utilsql.h"
 #include "widgets/wkonto.h"
@@ -38,8 +38,8 @@ Journal::Journal(QWidget* parent)
     : QDialog(parent)
     , spende(nullptr)
 {
-    datum = Buchungsfelder::datum(this);
-    nummer = Buchungsfelder::zeile(this, 50);
+    datum = Felder::datum(this);
+    nummer = Felder::zeile(this, 50);
     // C locale: a group separator typed into the number is refused instead
     // of turning "1.000" into 0.
     QIntValidator* nummerPruefer = new QIntValidator(0, 9999, this);
@@ -47,16 +47,16 @@ Journal::Journal(QWidget* parent)
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     nummerPruefer->setLocale(c);
     nummer->setValidator(nummerPruefer);
-    kost = Buchungsfelder::zeile(this, 200);
-    beleg = Buchungsfelder::zeile(this, 100);
-    text = Buchungsfelder::zeile(this, 900);
-    beschluss = Buchungsfelder::zeile(this, 200);
+    kost = Felder::zeile(this, 200);
+    beleg = Felder::zeile(this, 100);
+    text = Felder::zeile(this, 900);
+    beschluss = Felder::zeile(this, 200);
     kontoText = new QLabel(this);
     gegenkontoText = new QLabel(this);
     spendeName = new QLabel(this);
     konto = new WKonto(kontoText, true, this);
     gegenkonto = new WKonto(gegenkontoText, true, this);
-    betrag = Buchungsfelder::betrag(this);
+    betrag = Felder::betrag(this);
     listeModel = new QStandardItemModel(0, 7);
     liste = new QTableView(this);
     liste->setModel(listeModel);
@@ -305,7 +305,7 @@ void Journal::pAuswahl(QModelIndex index)
 
 void Journal::pSpende()
 {
-    spende.exec(Buchungsfelder::cent(betrag));
+    spende.exec(Felder::cent(betrag));
     spendeName->setText(spende.disName());
 }
 
@@ -316,7 +316,7 @@ void Journal::pWrite()
     pFelder();
     if (!pCheck())
         return;
-    const long long cent = Buchungsfelder::cent(betrag);
+    const long long cent = Felder::cent(betrag);
     const int neu = UtilBuch(datum->date(), lfd, kostS, belegS, textS, cent, kontoS, gegenkontoS,
                              beschlussS, QString());
     if (neu < 1) {

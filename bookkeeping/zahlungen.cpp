@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "bookkeeping/buchungsfelder.h"
+#include "widgets/felder.h"
 #include "core/util.h"
 #include "core/utilsql.h"
 #include "widgets/knopf.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using Buchungsfelder::cent;
+using Felder::cent;
 
 QString sqlGross(const QString& s)
 {
@@ -40,11 +40,11 @@ Zahlungen::Zahlungen(QWidget* parent)
     grid->addWidget(konto, 1, 2);
     grid->addWidget(kontoText, 1, 3, 1, 5);
 
-    datum = Buchungsfelder::datum(this);
+    datum = Felder::datum(this);
     grid->addWidget(new QLabel("Datum", this), 2, 1);
     grid->addWidget(datum, 2, 2);
 
-    betrag = Buchungsfelder::betrag(this);
+    betrag = Felder::betrag(this);
     QPushButton* spenden = Knopf("S&penden", this);
     spenden->setFixedSize(spenden->sizeHint());
     spenderName = new QLabel(this);
@@ -53,13 +53,13 @@ Zahlungen::Zahlungen(QWidget* parent)
     grid->addWidget(spenden, 3, 3);
     grid->addWidget(spenderName, 3, 4, 1, 4);
 
-    text = Buchungsfelder::zeile(this, 850);
+    text = Felder::zeile(this, 850);
     grid->addWidget(new QLabel("Text", this), 4, 1);
     grid->addWidget(text, 4, 2, 1, 6);
 
-    kost = Buchungsfelder::zeile(this, 200);
-    beschluss = Buchungsfelder::zeile(this, 200);
-    beleg = Buchungsfelder::zeile(this, 100);
+    kost = Felder::zeile(this, 200);
+    beschluss = Felder::zeile(this, 200);
+    beleg = Felder::zeile(this, 100);
     grid->addWidget(new QLabel("Kostenstelle", this), 5, 1);
     grid->addWidget(kost, 5, 2);
     grid->addWidget(new QLabel("Beschluss", this), 5, 3);
@@ -79,8 +79,8 @@ Zahlungen::Zahlungen(QWidget* parent)
     for (int i = 0; i < 6; ++i) {
         Zeile& z = zeilen[i];
         QLabel* zeilenText = new QLabel(this);
-        z.betrag = Buchungsfelder::betrag(this);
-        z.kost = Buchungsfelder::zeile(this, 200);
+        z.betrag = Felder::betrag(this);
+        z.kost = Felder::zeile(this, 200);
         z.konto = new WKonto(zeilenText, true, this);
         grid->addWidget(z.betrag, 8 + i, 1);
         grid->addWidget(z.kost, 8 + i, 2);

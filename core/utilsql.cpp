@@ -1,10 +1,37 @@
 #include "core/utilsql.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <utility>
 
 QString SqlText(QString text)
 {
     return text.replace('\'', '`').simplified();
+}
+
+QString SqlSchluessel(QString text)
+{
+    return SqlText(std::move(text)).toUpper();
+}
+
+static SqlZeile ersteZeile(QSqlQuery& q, bool ausgefuehrt)
+{
+    if (!ausgefuehrt)
+        return SqlZeile::Fehler;
+    if (q.next())
+        return SqlZeile::Gefunden;
+    return q.lastError().isValid() ? SqlZeile::Fehler : SqlZeile::Keine;
+}
+
+SqlZeile SqlErsteZeile(QSqlQuery& q, const QString& statement)
+{
+    return ersteZeile(q, q.exec(statement));
+}
+
+SqlZeile SqlErsteZeile(QSqlQuery& q)
+{
+    return ersteZeile(q, q.exec());
 }
 
 bool SqlAusfuehren(const QString& statement)

@@ -12,6 +12,18 @@ class QSqlQuery;
 // A free text ready for a statement: apostrophes as backticks, white space
 // simplified.
 QString SqlText(QString text);
+// A key ready for a statement (account numbers, short names): as SqlText,
+// upper-cased.
+QString SqlSchluessel(QString text);
+
+// What reading the first row of a query found. A read that fails (the
+// statement does not execute, or the database is busy or locked while the
+// row is fetched) is not a read that found nothing.
+enum class SqlZeile { Fehler, Keine, Gefunden };
+// Runs a SELECT on q and moves q to its first row.
+SqlZeile SqlErsteZeile(QSqlQuery& q, const QString& statement);
+// The same for a query prepared and bound on q.
+SqlZeile SqlErsteZeile(QSqlQuery& q);
 
 // Runs one statement on the default connection; false when it does not
 // execute.

@@ -1,5 +1,5 @@
-#ifndef VEMO_BUCHUNGSFELDER_H
-#define VEMO_BUCHUNGSFELDER_H
+#ifndef VEMO_FELDER_H
+#define VEMO_FELDER_H
 
 #include <QString>
 
@@ -8,8 +8,9 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QWidget;
 
-// The entry pieces that the booking dialogs (journal, bank and cash) share.
-namespace Buchungsfelder {
+// The one place where the program's input fields are made, so that every
+// dialog enters amounts, dates and texts alike.
+namespace Felder {
 
 // An amount in euros: two decimals, -99999999.99 to 99999999.99, " EUR",
 // right-aligned, 150 x 25, starting at 0.
@@ -21,6 +22,6 @@ QDateEdit* datum(QWidget* parent);
 // A line edit of the given width and the height 25.
 QLineEdit* zeile(QWidget* parent, int breite);
 
-}  // namespace Buchungsfelder
+}  // namespace Felder
 
 #endif

@@ -1,4 +1,4 @@
-#include "bookkeeping/buchungsfelder.h"
+#include "widgets/felder.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace Buchungsfelder {
+namespace Felder {
 
 QDoubleSpinBox* betrag(QWidget* parent)
 {
@@ -40,4 +40,4 @@ QLineEdit* zeile(QWidget* parent, int breite)
     return edit;
 }
 
-}  // namespace Buchungsfelder
+}  // namespace Felder

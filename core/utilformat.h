@@ -1,0 +1,32 @@
+#ifndef VEMO_UTILFORMAT_H
+#define VEMO_UTILFORMAT_H
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// Dates and amounts as the database stores them and as the treasurer reads
+// them. The database holds dates as "yyyy-MM-dd" (compared as text) and
+// times as "yyyy-MM-dd hh:mm:ss"; date fields and prints show "dd.MM.yyyy";
+// amounts are whole cents.
+
+// The form of a date in the database.
+inline const QString UtilDbDatumFormat = QStringLiteral("yyyy-MM-dd");
+// The form of a date in date fields and on prints.
+inline const QString UtilAnzeigeFormat = QStringLiteral("dd.MM.yyyy");
+
+// A date as the database stores it; the empty text for an invalid date.
+QString UtilDbDatum(const QDate& d);
+// A date read from the database; invalid when the text is no such date.
+QDate UtilDatumAusDb(const QString& text);
+// A point in time as the database stores it ("yyyy-MM-dd hh:mm:ss").
+QString UtilDbZeit(const QDateTime& t);
+// A date as shown to the treasurer ("dd.MM.yyyy").
+QString UtilAnzeigeDatum(const QDate& d);
+
+// An amount of cents as text with two decimals in the given locale: the C
+// locale gives "-1234.50", a German locale "-1.234,50".
+QString UtilCentText(long long cent, const QLocale& locale = QLocale::c());
+
+#endif
