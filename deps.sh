@@ -3,7 +3,8 @@
 # (only those that are missing). Sourced by run.sh and test.sh.
 VEMO_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite \
 libgl-dev libsqlite3-dev sqlite3 poppler-utils fonts-dejavu-core libbenchmark-dev \
-python3 python3-aiosmtpd tar ccache xterm sudo"
+python3 python3-aiosmtpd tar ccache xterm sudo \
+qt6-translations-l10n fonts-urw-base35"
 
 vemo_install_deps() {
     missing=""
@@ -19,8 +20,12 @@ vemo_install_deps() {
     fi
 }
 
+# vemo_build [build type] [build directory] [further cmake options ...]
 vemo_build() {
     build_type="${1:-Release}"
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null || return 1
-    cmake --build build -j"$(nproc)"
+    build_dir="${2:-build}"
+    [ $# -gt 0 ] && shift
+    [ $# -gt 0 ] && shift
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null || return 1
+    cmake --build "$build_dir" -j"$(nproc)"
 }

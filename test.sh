@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds Vemo and runs every test (headless).
+# Builds Vemo and runs every test (headless), then again in a sanitizer build.
 set -e
 cd "$(dirname "$0")"
 . ./deps.sh
@@ -10,3 +10,7 @@ rm -f build/demo-check.db
 sqlite3 -bail build/demo-check.db < db/schema.sql
 sqlite3 -bail build/demo-check.db < db/demo.sql
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The whole suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer: a use after free or undefined behaviour fails.
+vemo_build Debug build-asan -DVEMO_SANITIZE=ON
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
