@@ -263,6 +263,10 @@ void Spende::pFelder()
 
 void Spende::accept()
 {
+    // Saved by its shortcut while the member field still has the focus: the
+    // entry is complete now, as if the user had left the field first.
+    if (wMitglied->hasFocus())
+        pDisName();
     pFelder();
     QDialog::accept();
 }

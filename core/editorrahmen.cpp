@@ -31,6 +31,11 @@ EditorRahmen::EditorRahmen(bool createMode, QWidget* parent)
 
 EditorRahmen::~EditorRahmen()
 {
+    // QDialog's destructor hides a window that is still shown, and the
+    // field that loses the focus then reports it. The editor is no longer
+    // whole by then: nothing its fields send may reach it any more.
+    for (QObject* kind : findChildren<QObject*>())
+        disconnect(kind, nullptr, this, nullptr);
     delete modell;
 }
 

@@ -54,6 +54,15 @@ void WMitglied::pEnter()
 
 void WMitglied::focusOutEvent(QFocusEvent* e)
 {
+    // A window that is being closed or destroyed takes no more entries: the
+    // field loses the focus because its host goes away, not because the
+    // user has left it, and a host in its destructor must hear nothing.
+    if (window()->isHidden()) {
+        const bool blockiert = blockSignals(true);
+        QLineEdit::focusOutEvent(e);
+        blockSignals(blockiert);
+        return;
+    }
     gemeldet = false;
     QLineEdit::focusOutEvent(e);
     // QLineEdit reports leaving the field only after a change; the hosts

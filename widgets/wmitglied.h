@@ -8,7 +8,8 @@
 // "P", "N" or "M", or a trailing "?") opens the member lookup on Return and
 // writes the chosen member's number into the field. finished() tells the
 // host that an entry is complete: on Return and whenever the field loses
-// the focus.
+// the focus while its window stays shown (a window that is closed or
+// destroyed takes no more entries).
 class WMitglied : public QLineEdit
 {
     Q_OBJECT

@@ -51,6 +51,7 @@ private slots:
     void memberLookupMayCreate();
     void setParamPresetsWithoutShowing();
     void saveMarksSplit();
+    void saveByShortcutInMemberField();
     void cancelRestoresStoredRecord();
     void cancelRestoresNewRecord();
     void escapeCancels();
@@ -581,6 +582,29 @@ void TstSpende::saveMarksSplit()
     s.aufteilung(false, -1, 10000, &cent, &konto, &text);
     QCOMPARE(konto, QString("074711"));
     QCOMPARE(text, QString("BEITRAG 2024"));
+}
+
+// "&Speichern" by its shortcut while the member number is still being
+// typed: the record takes the member with his name and paid-until dates,
+// as when the user had left the field first.
+void TstSpende::saveByShortcutInMemberField()
+{
+    Spende s;
+    Form f(s);
+    ModalAnswerer answerer;
+    answerer.dialog<Spende>([&](Spende* d) {
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        f.art->setCurrentIndex(4);
+        f.mitglied->setFocus();
+        QTest::keyClicks(f.mitglied, "4711");
+        QTest::keyClick(f.mitglied, Qt::Key_S, Qt::AltModifier);
+    });
+    QCOMPARE(s.exec(3600), 1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(s.disName(), QString("4711 Muster, Erika, 04910  Lindenau"));
+    QVERIFY(s.write(QDate(2024, 3, 1), 1));
+    QCOMPARE(db->rows("SELECT mid,art,gliederung FROM spende"), QString("4711|M|MITTE"));
+    QCOMPARE(db->value("SELECT bezahlt FROM mitglied WHERE mid=4711").toString(), QString("2024-12-31"));
 }
 
 void TstSpende::cancelRestoresStoredRecord()

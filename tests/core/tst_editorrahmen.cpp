@@ -3,7 +3,13 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include "bookkeeping/journal.h"
+#include "bookkeeping/kontenplan.h"
 #include "core/editorrahmen.h"
+#include "masterdata/gliederung.h"
+#include "masterdata/lieferant.h"
+#include "masterdata/mitglieder.h"
+#include "masterdata/textbaustein.h"
 #include "core/utilsql.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
@@ -125,6 +131,8 @@ private slots:
     void deleteInTransaction();
     void failedDeleteRollsBack();
     void cancelFromSelectionEnds();
+    void destroyedWhileShown_data();
+    void destroyedWhileShown();
 };
 
 void TstEditorRahmen::saveInTransaction()
@@ -256,6 +264,56 @@ void TstEditorRahmen::cancelFromSelectionEnds()
     answerer.dialog<ZweiTabellen>([](ZweiTabellen* w) { QMetaObject::invokeMethod(w, "pCancel"); });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);
+}
+
+void TstEditorRahmen::destroyedWhileShown_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("frame") << "ZweiTabellen" << "ALT";
+    QTest::newRow("text modules") << "Textbaustein" << "BRIEF";
+    QTest::newRow("units") << "Gliederung" << "KV NORD";
+    QTest::newRow("suppliers") << "Lieferant" << "DRUCKEREI";
+    QTest::newRow("members") << "Mitglieder" << "42";
+    QTest::newRow("chart of accounts") << "Kontenplan" << "1200";
+    QTest::newRow("journal") << "Journal" << "1";
+}
+
+// An editor destroyed while it is shown, with a key typed and the focus
+// still in the key field: its window hides in the base destructor and the
+// field loses the focus, which must reach nothing of the half-destroyed
+// editor (the sanitizer build reports the use after free).
+void TstEditorRahmen::destroyedWhileShown()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, key);
+    TestDb db;
+    tabellen(db);
+    QDialog* d = nullptr;
+    if (editor == "ZweiTabellen")
+        d = new ZweiTabellen;
+    else if (editor == "Textbaustein")
+        d = new Textbaustein(false, nullptr);
+    else if (editor == "Gliederung")
+        d = new Gliederung(nullptr);
+    else if (editor == "Lieferant")
+        d = new Lieferant(false, nullptr);
+    else if (editor == "Mitglieder")
+        d = new Mitglieder(false, nullptr);
+    else if (editor == "Kontenplan")
+        d = new Kontenplan(false, nullptr);
+    else
+        d = new Journal(nullptr);
+    d->show();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    auto* feld = qobject_cast<QLineEdit*>(d->focusWidget());
+    QVERIFY(feld);
+    QTest::keyClicks(feld, key);
+    ModalAnswerer answerer;  // nothing may open
+    delete d;
+    QTest::qWait(20);
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(keineTransaktion());
 }
 
 VEMO_TEST_MAIN(TstEditorRahmen)

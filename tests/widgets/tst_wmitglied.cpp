@@ -24,6 +24,8 @@ private slots:
     void plainNumberNeedsNoLookup_data();
     void plainNumberNeedsNoLookup();
     void finishedOnEveryFocusLoss();
+    void noEntryFromAWindowGoingAway_data();
+    void noEntryFromAWindowGoingAway();
     void createPermissionReachesLookup_data();
     void createPermissionReachesLookup();
 };
@@ -198,6 +200,37 @@ void TstWMitglied::finishedOnEveryFocusLoss()
     QTest::qWait(30);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(gast.gemeldet, QList<int>({17, 17, 0}));
+}
+
+void TstWMitglied::noEntryFromAWindowGoingAway_data()
+{
+    QTest::addColumn<bool>("zerstoert");
+    QTest::newRow("closed") << false;
+    QTest::newRow("destroyed while shown") << true;
+}
+
+// The host hears of no entry when the field loses the focus because its
+// window goes away: a host being destroyed is no longer there to hear it.
+void TstWMitglied::noEntryFromAWindowGoingAway()
+{
+    QFETCH(bool, zerstoert);
+    TestDb db;
+    QList<int> gemeldet;
+    QObject empfaenger;  // outlives the window
+    auto* gast = new QDialog;
+    auto* feld = new WMitglied(false, gast);
+    connect(feld, &WMitglied::finished, &empfaenger, [&] { gemeldet << feld->getInt(); });
+    gast->show();
+    QVERIFY(QTest::qWaitForWindowActive(gast));
+    feld->setFocus();
+    QTest::keyClicks(feld, "42");
+    if (zerstoert) {
+        delete gast;
+    } else {
+        gast->close();
+        delete gast;
+    }
+    QCOMPARE(gemeldet, QList<int>());
 }
 
 void TstWMitglied::createPermissionReachesLookup_data()
