@@ -14,8 +14,10 @@
 #include <QVariant>
 
 #include "core/util.h"
+#include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "widgets/csvdatei.h"
+#include "widgets/felder.h"
 #include "widgets/wgliederung.h"
 
 namespace {
@@ -39,7 +41,7 @@ AkkredListe::AkkredListe(QWidget* parent)
     : QDialog(parent)
 {
     gliederung = new WGliederung(this);
-    bezahltBis = new QDateEdit(this);
+    bezahltBis = Felder::datum(this);
     zahlstatus = new QComboBox(this);
     sortierung = new QComboBox(this);
     csv = new CSVDatei(false, false, this);
@@ -55,9 +57,6 @@ AkkredListe::AkkredListe(QWidget* parent)
     gliederung->setText(UtilSelbst());
 
     grid->addWidget(new QLabel("Bezahlt bis", this), 2, 1);
-    bezahltBis->setDisplayFormat("dd.MM.yyyy");
-    bezahltBis->setDate(QDate::currentDate());
-    bezahltBis->setFixedSize(bezahltBis->sizeHint());
     grid->addWidget(bezahltBis, 2, 2);
 
     grid->addWidget(new QLabel("Zahlstatus", this), 3, 1);
@@ -100,8 +99,8 @@ bool AkkredListe::pFuellListe()
     const int s = sortierung->currentIndex();
     const QDate d = bezahltBis->date();
     const QDate d3 = d.addMonths(-3);
-    const QString dText = d.toString("yyyy-MM-dd");
-    const QString d3Text = d3.toString("yyyy-MM-dd");
+    const QString dText = UtilDbDatum(d);
+    const QString d3Text = UtilDbDatum(d3);
     bool ok = true;
 
     QString bedingung;
@@ -159,7 +158,7 @@ bool AkkredListe::pFuellListe()
         while (q.next()) {
             const int mid = q.value(0).toInt();
             const QString bezahlt = text(q.value(1));
-            const QDate bezahltDatum = QDate::fromString(bezahlt, "yyyy-MM-dd");
+            const QDate bezahltDatum = UtilDatumAusDb(bezahlt);
             const QString zahlart =
                 bezahltDatum.isValid() && bezahltDatum >= d3 ? QString("X") : text(q.value(3));
 
@@ -291,9 +290,9 @@ void AkkredListe::pExport()
             csv->write(QString(), false, false);
             csv->write(QString(), false, true);
         } else {
-            const QDate bezahlt = QDate::fromString(q.value(8).toString(), "yyyy-MM-dd");
-            csv->write(bezahlt.isValid() ? bezahlt.toString("dd.MM.yyyy") : QString(), false, false);
-            csv->write(locale.toString(double(q.value(9).toLongLong()) / 100.0, 'f', 2), true, false);
+            const QDate bezahlt = UtilDatumAusDb(q.value(8).toString());
+            csv->write(bezahlt.isValid() ? UtilAnzeigeDatum(bezahlt) : QString(), false, false);
+            csv->write(UtilCentText(q.value(9).toLongLong(), locale), true, false);
             const QString art = zahlart == "L"   ? "Lastschrift"
                                 : zahlart == "G" ? "! Lastschrift !"
                                                  : "Vorkasse";
