@@ -16,6 +16,9 @@ namespace Felder {
 // An amount in euros: two decimals, -99999999.99 to 99999999.99, " EUR",
 // right-aligned, 150 x 25, starting at 0.
 QDoubleSpinBox* betrag(QWidget* parent);
+// A share in percent: two decimals, 0 to 100, " %", right-aligned,
+// 100 x 25, starting at 0.
+QDoubleSpinBox* prozent(QWidget* parent);
 // The amount of such a field in cents, rounded half away from zero.
 long long cent(const QDoubleSpinBox* betrag);
 // Whether a field keeps its natural size or widens with its layout.
