@@ -4,18 +4,78 @@
 #include <QDoubleSpinBox>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <cmath>
 
 #include "core/utilformat.h"
 
+namespace {
+
+// A number box that reads what the treasurer types the same in every
+// locale: a point or a comma is the decimal mark, there is no group
+// separator, and a text with more than one mark is refused. (The plain
+// box reads the locale's group separator, so "150.00" became 15000,00 on a
+// German desktop.) It shows its value in the locale's form, ungrouped.
+class Dezimalfeld : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QValidator::State validate(QString& text, int&) const override
+    {
+        const QString zahl = ohneZusatz(text);
+        static const QRegularExpression form("^[+-]?[0-9]*([.,][0-9]*)?$");
+        const QRegularExpressionMatch m = form.match(zahl);
+        if (!m.hasMatch() || m.capturedLength(1) > decimals() + 1)
+            return QValidator::Invalid;
+        if (zahl.contains('-') && minimum() >= 0)
+            return QValidator::Invalid;
+        if (!zahl.contains(QRegularExpression("[0-9]")))
+            return QValidator::Intermediate;
+        const double wert = alsZahl(zahl);
+        if (wert > maximum() || wert < minimum())
+            return QValidator::Invalid;
+        return QValidator::Acceptable;
+    }
+
+    double valueFromText(const QString& text) const override { return alsZahl(ohneZusatz(text)); }
+    // What validate() did not accept stays unread: no group separator is
+    // taken out to make a number of it.
+    void fixup(QString&) const override {}
+
+private:
+    // The number alone: without prefix, suffix (also when its blank was
+    // deleted) and surrounding blanks.
+    QString ohneZusatz(QString text) const
+    {
+        if (!prefix().isEmpty() && text.startsWith(prefix()))
+            text.remove(0, prefix().size());
+        const QString nachsatz = suffix().trimmed();
+        text = text.trimmed();
+        if (!nachsatz.isEmpty() && text.endsWith(nachsatz))
+            text.chop(nachsatz.size());
+        return text.trimmed();
+    }
+
+    static double alsZahl(QString zahl)
+    {
+        zahl.replace(',', '.');
+        if (zahl.endsWith('.'))
+            zahl.chop(1);
+        return QLocale::c().toDouble(zahl);
+    }
+};
+
+}  // namespace
+
 namespace Felder {
 
-QDoubleSpinBox* betrag(QWidget* parent)
+QDoubleSpinBox* betrag(QWidget* parent, double grenze)
 {
-    QDoubleSpinBox* box = new QDoubleSpinBox(parent);
+    QDoubleSpinBox* box = new Dezimalfeld(parent);
     box->setDecimals(2);
-    box->setRange(-99999999.99, 99999999.99);
+    box->setRange(-grenze, grenze);
     box->setSuffix(" EUR");
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setFixedSize(150, 25);
@@ -25,7 +85,7 @@ QDoubleSpinBox* betrag(QWidget* parent)
 
 QDoubleSpinBox* prozent(QWidget* parent)
 {
-    QDoubleSpinBox* box = new QDoubleSpinBox(parent);
+    QDoubleSpinBox* box = new Dezimalfeld(parent);
     box->setDecimals(2);
     box->setRange(0, 100);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -69,6 +129,12 @@ QLineEdit* ganzzahl(QWidget* parent, int breite, int von, int bis)
     pruefer->setLocale(c);
     edit->setValidator(pruefer);
     return edit;
+}
+
+void reihenfolge(const QList<QWidget*>& felder)
+{
+    for (int i = 1; i < felder.size(); ++i)
+        QWidget::setTabOrder(felder.at(i - 1), felder.at(i));
 }
 
 }  // namespace Felder

@@ -2,6 +2,7 @@
 #define VEMO_FELDER_H
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class QDateEdit;
@@ -13,9 +14,12 @@ class QWidget;
 // dialog enters amounts, dates and texts alike.
 namespace Felder {
 
-// An amount in euros: two decimals, -99999999.99 to 99999999.99, " EUR",
-// right-aligned, 150 x 25, starting at 0.
-QDoubleSpinBox* betrag(QWidget* parent);
+// Number boxes read a typed point or comma as the decimal mark in every
+// locale, never a group separator, and refuse a text with two marks.
+
+// An amount in euros: two decimals, from -grenze to grenze (by default
+// 99999999.99), " EUR", right-aligned, 150 x 25, starting at 0.
+QDoubleSpinBox* betrag(QWidget* parent, double grenze = 99999999.99);
 // A share in percent: two decimals, 0 to 100, " %", right-aligned,
 // 100 x 25, starting at 0.
 QDoubleSpinBox* prozent(QWidget* parent);
@@ -32,6 +36,9 @@ QLineEdit* zeile(QWidget* parent, int breite, const QString& name = QString(), i
 // Such a line edit that takes only whole numbers from `von` to `bis` in
 // digits: a group separator is refused, so that "1.000" never becomes 0.
 QLineEdit* ganzzahl(QWidget* parent, int breite, int von, int bis);
+
+// The Tab order of a form: the fields in the order given.
+void reihenfolge(const QList<QWidget*>& felder);
 
 }  // namespace Felder
 
