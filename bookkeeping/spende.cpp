@@ -83,12 +83,8 @@ Spende::Spende(QWidget* parent)
         wProz[i]->setObjectName(prozNamen[i]);
     }
 
-    wBankGeb = new QDoubleSpinBox;
+    wBankGeb = Felder::betrag(nullptr, 999.99);
     wBankGeb->setObjectName("bankGeb");
-    wBankGeb->setDecimals(2);
-    wBankGeb->setRange(-999.99, 999.99);
-    wBankGeb->setSuffix(" EUR");
-    wBankGeb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     wBankGeb->setFixedSize(120, 25);
 
     wName = new QLabel;
@@ -529,6 +525,12 @@ void Spende::read(QDate jdatum, int jlfd)
         pFelder();
     }
     pDisName();
+    if (!bezahltRechnen) {
+        // The stored record shows the member's paid-until dates as the
+        // refresh of the name has just read them.
+        bezahltAlt = wBezahltAlt->date();
+        bezahltNeu = wBezahltNeu->date();
+    }
 }
 
 bool Spende::write(QDate jdatum, int jlfd)
@@ -536,61 +538,81 @@ bool Spende::write(QDate jdatum, int jlfd)
     pFelder();
     const QString datum = UtilDbDatum(jdatum);
     const QString lfd = QString::number(jlfd);
-    bool ok = true;
 
-    if (mid < 1) {
-        QSqlQuery q;
-        ok = q.exec("DELETE FROM spende WHERE jdatum='" + datum + "' AND jlfd='" + lfd + "'");
-    } else {
-        const QString key = feldKey();
-        QString sortname;
-        QSqlQuery q;
-        if (q.exec("SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'") && q.next())
-            sortname = q.value(0).toString() + ", " + q.value(1).toString() + ", " + key;
-
-        // Names come from the table as stored, so they go in as bound values.
-        const QVariantList werte = {midText, sortname, art, gliederung, quittung, prozText[0], prozText[1],
-                                    prozText[2], prozText[3], prozText[4], prozText[5]};
-        QSqlQuery u;
-        u.prepare("UPDATE spende SET mid=?,sortname=?,art=?,gliederung=?,quittung=?,prozint=?,prozbuv=?,"
-                  "prozlv=?,prozbzv=?,prozkv=?,prozov=? WHERE jdatum=? AND jlfd=?");
-        for (const QVariant& v : werte)
-            u.addBindValue(v);
-        u.addBindValue(datum);
-        u.addBindValue(lfd);
-        if (!SqlGeaendert(u)) {
-            QSqlQuery i;
-            i.prepare("INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,"
-                      "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
-            i.addBindValue(datum);
-            i.addBindValue(lfd);
-            for (const QVariant& v : werte)
-                i.addBindValue(v);
-            ok = SqlEinfuegen(i);
-        }
-
-        if (mid <= 999999 && art == "M" && bezahltAlt != bezahltNeu) {
-            QString zuweisung = "bezahlt='" + UtilDbDatum(bezahltNeu) + "'";
-            QSqlQuery m;
-            if (m.exec("SELECT zahlart,zahlstatus,statusdatum FROM mitglied WHERE mid='" + midText + "' LIMIT 1")
-                && m.next()) {
-                const QString zahlart = m.value(0).toString();
-                if (m.value(1).toString() > QString("!"))
-                    zuweisung += ",zahlstatus=' ',statusdatum='" + UtilDbDatum(QDate::currentDate()) + "'";
-                if (zahlart == "L" && betrag < 0)
-                    zuweisung += ",zahlart='G'";
-                if (zahlart == "G" && betrag > 0)
-                    zuweisung += ",zahlart='L'";
-            }
-            QSqlQuery u2;
-            if (!u2.exec("UPDATE mitglied SET " + zuweisung + " WHERE mid='" + midText + "'"))
-                ok = false;
-        }
-    }
-
+    // The record and the member's fee move are stored together or not at
+    // all; after a failure the form is as it was, so that the next save
+    // does what this one should have done.
+    SqlTransaktion t;
+    const bool ok = t.begin()
+                    && (mid < 1 ? SqlAusfuehren("DELETE FROM spende WHERE jdatum='" + datum + "' AND jlfd='" + lfd + "'")
+                                : pSchreibeSatz(datum, lfd) && pSchreibeBeitrag())
+                    && t.commit();
+    if (!ok)
+        return false;
     bezahltRechnen = false;
     pBeitrDat();
-    return ok;
+    return true;
+}
+
+bool Spende::pSchreibeSatz(const QString& datum, const QString& lfd)
+{
+    const QString key = feldKey();
+    QString sortname;
+    QSqlQuery q;
+    switch (SqlErsteZeile(q, "SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'")) {
+    case SqlZeile::Fehler:
+        return false;
+    case SqlZeile::Gefunden:
+        sortname = q.value(0).toString() + ", " + q.value(1).toString() + ", " + key;
+        break;
+    case SqlZeile::Keine:
+        break;
+    }
+
+    // Names come from the table as stored, so they go in as bound values.
+    const QVariantList werte = {midText, sortname, art, gliederung, quittung, prozText[0], prozText[1],
+                                prozText[2], prozText[3], prozText[4], prozText[5]};
+    QSqlQuery u;
+    u.prepare("UPDATE spende SET mid=?,sortname=?,art=?,gliederung=?,quittung=?,prozint=?,prozbuv=?,"
+              "prozlv=?,prozbzv=?,prozkv=?,prozov=? WHERE jdatum=? AND jlfd=?");
+    for (const QVariant& v : werte)
+        u.addBindValue(v);
+    u.addBindValue(datum);
+    u.addBindValue(lfd);
+    if (!u.exec())
+        return false;
+    if (u.numRowsAffected() > 0)
+        return true;
+    QSqlQuery i;
+    i.prepare("INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,"
+              "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    i.addBindValue(datum);
+    i.addBindValue(lfd);
+    for (const QVariant& v : werte)
+        i.addBindValue(v);
+    return SqlEinfuegen(i);
+}
+
+bool Spende::pSchreibeBeitrag()
+{
+    if (mid > 999999 || art != "M" || bezahltAlt == bezahltNeu)
+        return true;
+    QString zuweisung = "bezahlt='" + UtilDbDatum(bezahltNeu) + "'";
+    QSqlQuery m;
+    const SqlZeile gelesen =
+        SqlErsteZeile(m, "SELECT zahlart,zahlstatus,statusdatum FROM mitglied WHERE mid='" + midText + "' LIMIT 1");
+    if (gelesen == SqlZeile::Fehler)
+        return false;
+    if (gelesen == SqlZeile::Gefunden) {
+        const QString zahlart = m.value(0).toString();
+        if (m.value(1).toString() > QString("!"))
+            zuweisung += ",zahlstatus=' ',statusdatum='" + UtilDbDatum(QDate::currentDate()) + "'";
+        if (zahlart == "L" && betrag < 0)
+            zuweisung += ",zahlart='G'";
+        if (zahlart == "G" && betrag > 0)
+            zuweisung += ",zahlart='L'";
+    }
+    return SqlAusfuehren("UPDATE mitglied SET " + zuweisung + " WHERE mid='" + midText + "'");
 }
 
 // ---------------------------------------------------------------------------
@@ -637,7 +659,8 @@ void Spende::pAufteilen(bool cash, long long amount)
     // 2. Levels of the own unit and of the record's unit.
     const QString selbst = UtilSelbst();
     int ebeneEigen = 0;
-    if (q.exec("SELECT ebene FROM verband WHERE namekurz='" + selbst + "'") && q.next())
+    const bool selbstBekannt = q.exec("SELECT ebene FROM verband WHERE namekurz='" + selbst + "'") && q.next();
+    if (selbstBekannt)
         ebeneEigen = q.value(0).toInt();
     int ebeneEinheit = 0;
     if (q.exec("SELECT ebene FROM verband WHERE namekurz='" + gliederung + "'") && q.next())
@@ -753,7 +776,9 @@ void Spende::pAufteilen(bool cash, long long amount)
         einheit = selbst;
         gefunden = q.exec(abfrage + einheit + "'") && q.next();
     }
-    if (!gefunden)
+    // Without a row of the own unit there is no own level to split from:
+    // all rows stay empty, whatever unit the record names.
+    if (!gefunden || !selbstBekannt)
         return;
 
     QSet<QString> besucht;

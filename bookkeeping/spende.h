@@ -81,6 +81,11 @@ private:
     void pBeitrDat();
     QString pVariablen(long long amount, QString text);
     void pAufteilen(bool cash, long long amount);
+    // The two writes of write(): the record's row, and for a membership
+    // fee the member's paid-until date and payment state; false when a
+    // statement fails.
+    bool pSchreibeSatz(const QString& datum, const QString& lfd);
+    bool pSchreibeBeitrag();
 
     Stand pStand();
     void pStandSetzen(const Stand& s);

@@ -38,6 +38,9 @@ private slots:
     void feeOfProvisionalMemberLeavesMembers();
     void feeWithEqualDatesLeavesMember();
     void failedInsertIsReported();
+    void recordAndFeeTogether_data();
+    void recordAndFeeTogether();
+    void storedFeeShowsPaidUntil();
 
     // Dialog
     void kindChangeLoadsDefaults_data();
@@ -339,6 +342,60 @@ void TstSpende::failedInsertIsReported()
     s.setParam(4711, 'G', QDate());
     QVERIFY(!s.write(QDate(2024, 3, 1), 1));
     QCOMPARE(db->count("SELECT * FROM spende"), 0);
+}
+
+void TstSpende::recordAndFeeTogether_data()
+{
+    QTest::addColumn<QString>("fehler");
+    QTest::newRow("record refused") << "BEFORE INSERT ON spende";
+    QTest::newRow("member update refused") << "BEFORE UPDATE ON mitglied";
+}
+
+// A fee record and the member's move are stored together or not at all;
+// after a failure the next save does what the first should have done.
+void TstSpende::recordAndFeeTogether()
+{
+    QFETCH(QString, fehler);
+    const QString mitgliedVorher = db->rows(mitgliedZeile);
+    Spende s;
+    Form f(s);
+    f.tippeMitglied("4711");
+    f.art->setCurrentIndex(4);
+    QCOMPARE(f.bezahltNeu->date(), QDate(2024, 12, 31));
+    db->failOn(fehler);
+    QVERIFY(!s.write(QDate(2024, 3, 1), 1));
+    QCOMPARE(db->count("SELECT * FROM spende"), 0);
+    QCOMPARE(db->rows(mitgliedZeile), mitgliedVorher);
+    QCOMPARE(f.bezahltNeu->date(), QDate(2024, 12, 31));
+
+    db->allowAgain();
+    QVERIFY(s.write(QDate(2024, 3, 1), 1));
+    QCOMPARE(db->rows("SELECT mid,art FROM spende"), QString("4711|M"));
+    const QString heute = QDate::currentDate().toString("yyyy-MM-dd");
+    QCOMPARE(db->rows(mitgliedZeile + " LIMIT 1"), "4711|2024-12-31|L| |" + heute);
+}
+
+// A stored fee record opened again shows the member's paid-until date in
+// both date fields, not the empty 01.01.1900.
+void TstSpende::storedFeeShowsPaidUntil()
+{
+    db->exec("INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,prozlv,prozbzv,"
+             "prozkv,prozov) VALUES ('2024-03-01',1,4711,'Muster, Erika, 00004711','M','MITTE','1900-01-01',"
+             "0,5000,0,0,5000,0)");
+    Spende s;
+    Form f(s);
+    s.read(QDate(2024, 3, 1), 1);
+    QDate alt, neu;
+    ModalAnswerer answerer;
+    answerer.dialog<Spende>([&](Spende* d) {
+        alt = f.bezahltAlt->date();
+        neu = f.bezahltNeu->date();
+        d->reject();
+    });
+    s.exec(3600);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(alt, QDate(2023, 12, 31));
+    QCOMPARE(neu, QDate(2023, 12, 31));
 }
 
 // ---------------------------------------------------------------------------

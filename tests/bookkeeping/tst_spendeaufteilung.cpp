@@ -204,6 +204,12 @@ void TstSpendeAufteilung::aufteilung_data()
     QTest::newRow("unit and own unit unknown: no rows") << "G" << 4711 << "GIBTSNICHT" << "FEHLT"
         << "0,5000,0,0,5000,0" << false << 0.0 << false << 10000LL << QDate() << ""
         << "MID 4711 Muster, Erika Spende GIBTSNICHT" << "2100|B-%Y-4711" << "";
+    QTest::newRow("own unit unknown, record names a real unit: no rows") << "G" << 4711 << "MITTE" << "FEHLT"
+        << "0,5000,0,0,5000,0" << false << 0.0 << false << 10000LL << QDate() << ""
+        << "MID 4711 Muster, Erika Spende OV MITTE" << "2100|B-%Y-4711" << "";
+    QTest::newRow("no own unit set, record names a real unit: no rows") << "G" << 4711 << "MITTE" << ""
+        << "0,5000,0,0,5000,0" << false << 0.0 << false << 10000LL << QDate() << ""
+        << "MID 4711 Muster, Erika Spende OV MITTE" << "2100|B-%Y-4711" << "";
     QTest::newRow("own level outside the levels counts as column 0") << "G" << 4711 << "MITTE" << "AUSSEN"
         << "0,2000,2000,0,3000,3000" << false << 0.0 << false << 10000LL << QDate() << ""
         << "MID 4711 Muster, Erika Spende OV MITTE" << "2100|B-%Y-4711"
