@@ -271,7 +271,7 @@ void EinzelKto::pDrucken()
     pFelder();
     if (kontoFeld.isEmpty())
         return;
-    KontoDruckRahmen(this, "Einzelkonten", [this](QPrinter* printer, QPainter* painter) {
+    KontoDruckRahmen(this, windowTitle(), [this](QPrinter* printer, QPainter* painter) {
         DruckKonto(printer, painter, kontoFeld, von->date(), bis->date(), kostFeld);
     });
 }

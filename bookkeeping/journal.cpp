@@ -104,6 +104,9 @@ Journal::Journal(QWidget* parent)
     grid->addWidget(liste, 7, 1, 10, 10);
     grid->setColumnStretch(7, 1);
     setWindowTitle("Journal");
+    // Tab follows the form row by row.
+    Felder::reihenfolge({datum, nummer, text, kost, beschluss, beleg, betrag, spenden, konto, gegenkonto, speichern,
+                         abbruch, loeschen, liste});
 
     pFuellListe();
     pSetWahl(true);
@@ -183,6 +186,15 @@ void Journal::closeEvent(QCloseEvent* event)
 
 bool Journal::eventFilter(QObject* watched, QEvent* event)
 {
+    // The number's validator refuses the empty text, so the field reports no
+    // Return then; an empty number is a new booking.
+    if (watched == nummer && event->type() == QEvent::KeyPress && nummer->text().simplified().isEmpty()) {
+        const int taste = static_cast<QKeyEvent*>(event)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            pEnter();
+            return true;
+        }
+    }
     if (watched == nummer && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason
         && nummer->hasAcceptableInput())

@@ -411,7 +411,7 @@ void TstEinzelKto::druckerFehler()
         return true;
     });
     ModalAnswerer answerer;
-    answerer.messageBox("Einzelkonten", "Drucker kann nicht geöffnet werden");
+    answerer.messageBox("Einzelkonto", "Drucker kann nicht geöffnet werden");
     Blatt b;
     b.konto->setText("1200");
     b.knopf("&Drucken")->click();

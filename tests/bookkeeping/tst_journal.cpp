@@ -127,6 +127,8 @@ private slots:
     void unbekannteNummer();
     void nummerEingabe_data();
     void nummerEingabe();
+    void leereNummerIstNeueBuchung();
+    void tabFolgtDerMaske();
     void pflichtfelder_data();
     void pflichtfelder();
     void nummernFehler();
@@ -366,6 +368,31 @@ void TstJournal::nummerEingabe()
     Form f(&j);
     QTest::keyClicks(f.nummer, getippt);
     QCOMPARE(f.nummer->text(), feld);
+}
+
+// Return in the empty number field opens a new booking, as "0" does.
+void TstJournal::leereNummerIstNeueBuchung()
+{
+    Journal j;
+    Form f(&j);
+    QVERIFY(f.nummer->text().isEmpty());
+    QTest::keyClick(f.nummer, Qt::Key_Return);
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(f.nummer->text(), QString("0"));
+    QCOMPARE(j.focusWidget(), static_cast<QWidget*>(f.text));
+}
+
+// Tab walks the form row by row, as it is laid out.
+void TstJournal::tabFolgtDerMaske()
+{
+    Journal j;
+    Form f(&j);
+    j.show();
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    f.oeffne("0");
+    QCOMPARE(j.focusWidget(), static_cast<QWidget*>(f.text));
+    QCOMPARE(tabFolge(&j, 12), QStringList({"kost", "beschluss", "beleg", "betrag", "S&penden", "konto", "gegenkonto",
+                                             "&Speichern", "&Abbruch", "&Löschen", "liste", "text"}));
 }
 
 void TstJournal::pflichtfelder_data()

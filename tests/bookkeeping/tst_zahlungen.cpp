@@ -118,6 +118,7 @@ private slots:
     void zeilenFehler();
     void spendeFehler();
     void ausDemHauptfenster();
+    void tabFolgtDerMaske();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -466,6 +467,20 @@ void TstZahlungen::ausDemHauptfenster()
     eintrag->trigger();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(buchungen(*db), QString("1|VERWALTUNG||Porto||1000|1240|3300|-1240"));
+}
+
+// Tab walks the form row by row, as it is laid out.
+void TstZahlungen::tabFolgtDerMaske()
+{
+    Zahlungen z;
+    z.show();
+    QVERIFY(QTest::qWaitForWindowActive(&z));
+    z.findChild<QLineEdit*>("konto")->setFocus();
+    QStringList erwartet = {"datum", "betrag", "S&penden", "text", "kost", "beschluss", "beleg", "gegenkonto"};
+    for (int i = 0; i < 6; ++i)
+        erwartet << QString("zeile%1Betrag").arg(i) << QString("zeile%1Kost").arg(i) << QString("zeile%1Konto").arg(i);
+    erwartet << "&Speichern" << "&Abbruch" << "konto";
+    QCOMPARE(tabFolge(&z, erwartet.size()), erwartet);
 }
 
 VEMO_TEST_MAIN(TstZahlungen)

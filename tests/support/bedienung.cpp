@@ -82,3 +82,23 @@ QStringList modellZeilen(const QAbstractItemModel* m, int spalten)
     }
     return zeilen;
 }
+
+QStringList tabFolge(QWidget* fenster, int schritte)
+{
+    QStringList namen;
+    for (int i = 0; i < schritte; ++i) {
+        // A date edit steps through its sections first.
+        QWidget* vorher = fenster->focusWidget();
+        for (int n = 0; n < 5 && fenster->focusWidget() == vorher; ++n)
+            QTest::keyClick(vorher ? vorher : fenster, Qt::Key_Tab);
+        QWidget* w = fenster->focusWidget();
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            namen << b->text();
+            continue;
+        }
+        while (w && (w->objectName().isEmpty() || w->objectName().startsWith("qt_")))
+            w = w->parentWidget();
+        namen << (w ? w->objectName() : QString());
+    }
+    return namen;
+}

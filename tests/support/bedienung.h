@@ -72,6 +72,11 @@ void verlasse(QWidget* dialog, QWidget* feld, Verlassen wie);
 // In a _data function: the int column "wie" with a row for each way.
 void verlassenFaelle();
 
+// Presses Tab `schritte` times in the active window and names each field
+// that takes the focus: a button by its caption, any other widget by its
+// object name (or that of the nearest named widget around it).
+QStringList tabFolge(QWidget* fenster, int schritte);
+
 // Invokes a slot without arguments; fails the test when there is none.
 void rufe(QObject* o, const char* slot);
 
