@@ -5,6 +5,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    VemoQtDeutsch();
     // The application object has taken its own options out of the list;
     // the arguments are decoded in the system's encoding.
     return VemoStart(QCoreApplication::arguments());

@@ -1,14 +1,34 @@
 #include "core/start.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QTranslator>
 
 #include "core/save.h"
 #include "core/vemomain.h"
 
 int flag_db;
+
+bool VemoQtDeutsch()
+{
+    static QPointer<QTranslator> qtDeutsch;
+    if (qtDeutsch)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    qtDeutsch = t;
+    return true;
+}
 
 int VemoStart(const QStringList& arguments)
 {

@@ -7,6 +7,12 @@
 // captions only when it is set.
 extern int flag_db;
 
+// Lets the toolkit's own dialogs and buttons speak German ("Abbrechen",
+// "Speichern unter"): installs Qt's German translations from the system's
+// translation directory on the application, once. False when they are not
+// installed. The program's own texts are German already.
+bool VemoQtDeutsch();
+
 // Runs the program on an existing application object: opens the database
 // named by the first argument after the program name (or "vemo.db") and
 // runs the main window. Returns 0 when the main window has ended and -1

@@ -1,5 +1,7 @@
 #include "core/vemomain.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 
@@ -39,6 +41,8 @@ VemoMain::VemoMain(QWidget* parent)
 {
     QMenuBar* menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
+    // A menu closed with Escape leaves the menu bar with the keyboard focus.
+    menuBar->installEventFilter(this);
 
     QMenu* buchungen = menuBar->addMenu("&Buchungen");
     connect(eintrag(buchungen, "&Journal", this), &QAction::triggered, this, &VemoMain::pJournal);
@@ -267,3 +271,15 @@ void VemoMain::pUpdate()
 }
 
 void VemoMain::pZuwend() {}
+
+bool VemoMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // With no menu open, Escape ends the main window also when the menu bar
+    // holds the focus, as it does after a menu was closed with Escape.
+    if (watched != this && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !QApplication::activePopupWidget()) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,3 +1,5 @@
+#include <QFontInfo>
+
 #include "core/druck.h"
 #include "tests/support/testmain.h"
 
@@ -8,6 +10,7 @@ class TstDruck : public QObject
 private slots:
     void logos();
     void druckInitOnce();
+    void druckSchriftenMetrischGleich();
 };
 
 void TstDruck::logos()
@@ -31,6 +34,18 @@ void TstDruck::druckInitOnce()
     QCOMPARE(wFont.pointSize(), 14);
     QCOMPARE(zuwendAnz, 0);
     QVERIFY(zuwendTab[99].jdatum.isNull());
+}
+
+// The print asks for "Helvetica" and "Courier"; it must get fonts of the
+// same widths, or the columns laid out for them run into each other.
+void TstDruck::druckSchriftenMetrischGleich()
+{
+    DruckInit();
+    // Families come as "Nimbus Sans [urw]" with their foundry.
+    QVERIFY2(QFontInfo(wFont).family().startsWith("Nimbus Sans"), qPrintable(QFontInfo(wFont).family()));
+    QVERIFY2(QFontInfo(wFontBold).family().startsWith("Nimbus Sans"), qPrintable(QFontInfo(wFontBold).family()));
+    const QFontInfo courier(QFont("Courier", 10));
+    QVERIFY2(courier.family().startsWith("Nimbus Mono PS"), qPrintable(courier.family()));
 }
 
 VEMO_TEST_MAIN(TstDruck)

@@ -56,6 +56,7 @@ private slots:
     void paymentMenuState_data();
     void paymentMenuState();
     void endsThroughMenuAndEscape();
+    void escapeEndsAfterAMenuWasClosed();
 };
 
 void TstVemoMain::menusWithPayments()
@@ -208,6 +209,26 @@ void TstVemoMain::endsThroughMenuAndEscape()
         QCOMPARE(w.exec(), int(QDialog::Rejected));
         VERIFY_ANSWERED(answerer);
     }
+}
+
+// A menu opened and closed with Escape leaves the menu bar with the focus;
+// the next Escape still ends the main window, as after start.
+void TstVemoMain::escapeEndsAfterAMenuWasClosed()
+{
+    TestDb db;
+    VemoMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* bar = w.findChild<QMenuBar*>();
+    QMenu* buchungen = menu(bar, "&Buchungen");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(buchungen->menuAction()).center());
+    QTRY_VERIFY(buchungen->isVisible());
+    QTest::keyClick(buchungen, Qt::Key_Escape);
+    QTRY_VERIFY(!buchungen->isVisible());
+    QVERIFY(w.isVisible());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
 }
 
 VEMO_TEST_MAIN(TstVemoMain)

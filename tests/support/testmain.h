@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include "core/start.h"
+
 // The one environment of every test program: no display, and the German
 // locale of a treasurer's desktop.
 inline void vemoTestEnvironment()
@@ -22,6 +24,7 @@ inline void vemoTestEnvironment()
         vemoTestEnvironment();                     \
         QApplication app(argc, argv);              \
         app.setAttribute(Qt::AA_Use96Dpi, true);   \
+        VemoQtDeutsch();                           \
         TestClass tc;                              \
         QTEST_SET_MAIN_SOURCE_PATH                 \
         return QTest::qExec(&tc, argc, argv);      \
