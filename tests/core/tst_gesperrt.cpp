@@ -1,3 +1,5 @@
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include "bookkeeping/kontenplan.h"
 #include "bookkeeping/spende.h"
 #include "core/util.h"
+#include "donations/spendenparam.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
 #include "masterdata/mitglieder.h"
@@ -68,6 +71,7 @@ private slots:
     void cleanup();
     void editorReadFails_data();
     void editorReadFails();
+    void donationParametersReadFails();
     void journalReadFails();
     void contributionReadFails();
     void bookingGivesUpAtOnce_data();
@@ -145,6 +149,28 @@ void TstGesperrt::editorReadFails()
     QVERIFY(knopf(d.get(), "&Speichern")->isEnabled());
     klicke(d.get(), "&Speichern");
     QCOMPARE(db->rows(gespeichert), vorher);
+}
+
+void TstGesperrt::donationParametersReadFails()
+{
+    SpendenParam d(nullptr);
+    auto* art = d.findChild<QComboBox*>("art");
+    auto* midbuchung = d.findChild<QCheckBox*>("midbuchung");
+    const QString vorher = db->rows("SELECT * FROM spendenparam ORDER BY art");
+    art->setCurrentIndex(2);
+    {
+        DbSperre sperre(*db);
+        ModalAnswerer answerer;
+        answerer.messageBox(d.windowTitle(), "Fehler beim Lesen");
+        klicke(&d, "&Lesen");
+        VERIFY_ANSWERED(answerer);
+    }
+    QVERIFY(art->isEnabled());
+    QVERIFY(!midbuchung->isEnabled());
+    art->setCurrentIndex(2);
+    klicke(&d, "&Lesen");
+    QVERIFY(!art->isEnabled());
+    QCOMPARE(db->rows("SELECT * FROM spendenparam ORDER BY art"), vorher);
 }
 
 void TstGesperrt::journalReadFails()
