@@ -17,6 +17,7 @@
 #include "core/setup.h"
 #include "core/update.h"
 #include "core/util.h"
+#include "import/midimport.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
@@ -221,7 +222,12 @@ void VemoMain::pZahlungen()
     zahlungen.exec();
 }
 
-void VemoMain::pMIDImport() {}
+void VemoMain::pMIDImport()
+{
+    MIDImport dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pKtoDruck()
 {
     Kontendruck dialog(nullptr);
