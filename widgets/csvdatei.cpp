@@ -189,7 +189,7 @@ QString CSVDatei::readField()
     if (null >= 0)
         feld.truncate(null);
     // Bytes that are no UTF-8 come from a file written in ISO 8859-1.
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(feld);
     return utf8.hasError() ? QString::fromLatin1(feld) : text;
 }
