@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStringDecoder>
 
+#include "core/utilformat.h"
+
 CSVDatei::CSVDatei(bool withDate, bool readMode, QWidget* host)
     : QObject(nullptr)
     , lesen(readMode)
@@ -64,7 +66,7 @@ int CSVDatei::FuellLayout(QGridLayout* grid, int row, int /*column*/)
     if (mitDatum && erstellDatum) {
         erstellDatum->setFixedSize(100, 25);
         erstellDatum->setDate(QDate::currentDate());
-        erstellDatum->setDisplayFormat("dd.MM.yyyy");
+        erstellDatum->setDisplayFormat(UtilAnzeigeFormat);
         grid->addWidget(new QLabel("Erstelldatum", parent), row + 1, 5);
         grid->addWidget(erstellDatum, row + 1, 6);
     }
