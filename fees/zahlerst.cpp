@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <memory>
+
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -23,6 +26,9 @@
 namespace {
 
 const QString titel = QStringLiteral("Zahlungen erstellen");
+// How often a run shows the member it works on: showing every one would
+// take longer than making its row.
+const int fortschrittMs = 50;
 const char* const tageKeys[4] = {"Zahlungen/TageLast", "Zahlungen/TageMahn1", "Zahlungen/TageMahn2",
                                  "Zahlungen/TageMahn3"};
 const char* const tageTexte[4] = {"Rechnung->Lastschrift", "Rechnung->1.Mahnung", "1.Mahnung->2.Mahnung",
@@ -116,32 +122,58 @@ Mitglied mitglied(const QSqlQuery& q)
     m.statusdatum = UtilDatumAusDb(q.value(4).toString());
     m.bezahlt = UtilDatumAusDb(q.value(5).toString());
     m.eintritt = UtilDatumAusDb(q.value(6).toString());
-    m.hatMail = !q.value(7).toString().isEmpty();
+    m.hatMail = q.value(7).toInt() != 0;
     return m;
 }
 
+// The INSERTs of a run: one statement per kind and form, prepared when it is
+// first needed, so that a row binds only its member and its amount.
+class Einfueger
+{
+public:
+    explicit Einfueger(const ZahlParameter& p) : p(p) {}
+
+    bool einfuegen(int i, QChar form, const QVariant& mid, long long cent)
+    {
+        std::unique_ptr<QSqlQuery>& q = anweisung[i][form == QLatin1Char('M') ? 0 : 1];
+        if (!q && !bereite(q, i, form))
+            return false;
+        q->bindValue(0, mid);
+        q->bindValue(1, cent);
+        return SqlEinfuegen(*q);
+    }
+
+private:
+    static QString literal(QString text) { return "'" + text.replace('\'', "''") + "'"; }
+
+    bool bereite(std::unique_ptr<QSqlQuery>& q, int i, QChar form)
+    {
+        const ZahlArt& art = ZahlArten().at(i);
+        q = std::make_unique<QSqlQuery>();
+        return q->prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,"
+                          "done) VALUES (?,'N'," + literal(art.art) + "," + literal(form) + ",'N',"
+                          + literal(p.textMail[i]) + "," + literal(p.textBrief[i]) + ",?," + literal(art.statusNeu)
+                          + ",'N')");
+    }
+
+    const ZahlParameter& p;
+    std::unique_ptr<QSqlQuery> anweisung[9][2];
+};
+
 // Decides one member and inserts its row; false when the INSERT fails. A
 // member who is not due is no failure.
-bool einMitglied(const Mitglied& m, const ZahlParameter& p, const QDate& heute, QSqlQuery& insert,
+bool einMitglied(const Mitglied& m, const ZahlParameter& p, const QDate& heute, Einfueger& einfueger,
                  ZahlErgebnis* e)
 {
     const Regel r = regel(m);
     const int i = r.art.isNull() ? -1 : artIndex(r.art);
     if (i < 0 || !erlaubt(p, i, m.hatMail) || !faellig(m, p, r.tage, heute))
         return true;
-    const ZahlArt& art = ZahlArten().at(i);
     const QChar form = QLatin1Char(m.hatMail && !p.textMail[i].isEmpty() ? 'M' : 'B');
     const long long cent = betrag(m, QDate(heute.year(), 1, 1));
-    insert.bindValue(0, m.mid);
-    insert.bindValue(1, QString(art.art));
-    insert.bindValue(2, QString(form));
-    insert.bindValue(3, p.textMail[i]);
-    insert.bindValue(4, p.textBrief[i]);
-    insert.bindValue(5, cent);
-    insert.bindValue(6, QString(art.statusNeu));
-    if (!SqlEinfuegen(insert))
+    if (!einfueger.einfuegen(i, form, m.mid, cent))
         return false;
-    ++e->zaehler[art.position(form)];
+    ++e->zaehler[ZahlArten().at(i).position(form)];
     e->summe[i] += cent;
     return true;
 }
@@ -150,24 +182,24 @@ bool einMitglied(const Mitglied& m, const ZahlParameter& p, const QDate& heute, 
 bool alleMitglieder(const ZahlParameter& p, const QDate& heute, ZahlErgebnis* e,
                     const std::function<void(const QString&)>& fortschritt)
 {
-    QSqlQuery insert;
-    if (!insert.prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done)"
-                        " VALUES (?,'N',?,?,'N',?,?,?,?,'N')"))
-        return false;
+    Einfueger einfueger(p);
     QSqlQuery q;
     q.setForwardOnly(true);
-    q.prepare("SELECT m.mid,m.zahlart,m.beitrag,m.zahlstatus,m.statusdatum,m.bezahlt,m.eintritt,a.mail"
-              " FROM mitglied m LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',m.mid)"
+    q.prepare("SELECT m.mid,m.zahlart,m.beitrag,m.zahlstatus,m.statusdatum,m.bezahlt,m.eintritt,"
+              "ifnull(a.mail,'')<>'' FROM mitglied m LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',m.mid)"
               " WHERE m.mid<1000000 AND m.austritt>? AND m.bezahlt<?");
     q.addBindValue(UtilDbDatum(heute));
     q.addBindValue(UtilDbDatum(QDate(heute.year(), 12, 31)));
     if (!q.exec())
         return false;
+    QElapsedTimer uhr;
     while (q.next()) {
         const Mitglied m = mitglied(q);
-        if (fortschritt)
+        if (fortschritt && !(uhr.isValid() && uhr.elapsed() < fortschrittMs)) {
+            uhr.start();
             fortschritt(m.mid.toString());
-        if (!einMitglied(m, p, heute, insert, e))
+        }
+        if (!einMitglied(m, p, heute, einfueger, e))
             return false;
     }
     return !q.lastError().isValid();

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/start.h"
@@ -169,6 +170,7 @@ private slots:
     void laufFehlschlag_data();
     void laufFehlschlag();
     void speichernFehlschlag();
+    void laufLaesstSichNichtVerlassen();
     void demoVerein();
 
 private:
@@ -554,6 +556,34 @@ void TstZahlungErst::speichernFehlschlag()
     QVERIFY(d.isVisible());
     QCOMPARE(db->rows("SELECT key,wert FROM parameter ORDER BY key"), vorher);
     QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE mid>900"), 2);
+}
+
+// While the run's transaction is open the dialog neither closes nor starts
+// a second run.
+void TstZahlungErst::laufLaesstSichNichtVerlassen()
+{
+    db->setParam("Zahlungen/TextRechB", "RB");
+    for (int mid = 1; mid <= 3; ++mid)
+        fuegeEin(*db, {mid, "V", " "});
+    ZahlungErst d;
+    d.show();
+    bool waehrendDesLaufs = false;
+    QTimer beobachter;
+    beobachter.setInterval(0);
+    connect(&beobachter, &QTimer::timeout, [&] {
+        if (knopf(&d, "&Ok")->isEnabled())
+            return;
+        beobachter.stop();
+        waehrendDesLaufs = true;
+        QVERIFY(!knopf(&d, "&Abbruch")->isEnabled());
+        QTest::keyClick(feld(d, "Zahlungen/TextRechB"), Qt::Key_Escape);
+        d.close();
+        QVERIFY(d.isVisible());
+    });
+    beobachter.start();
+    QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>").arg(summenZeile(3, "Rechnungen", "108,00"))));
+    QVERIFY(waehrendDesLaufs);
+    QCOMPARE(db->count("SELECT mid FROM zahllauf"), 3);
 }
 
 // The demo association gives a treasurer a run worth carrying out: several
