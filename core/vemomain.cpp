@@ -16,8 +16,10 @@
 #include "core/setup.h"
 #include "core/update.h"
 #include "core/util.h"
+#include "donations/spendenparam.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
+#include "import/midimport.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
@@ -202,7 +204,12 @@ void VemoMain::pZahlungen()
     zahlungen.exec();
 }
 
-void VemoMain::pMIDImport() {}
+void VemoMain::pMIDImport()
+{
+    MIDImport dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pKtoDruck()
 {
     Kontendruck dialog(nullptr);
@@ -215,7 +222,11 @@ void VemoMain::pJournExport()
     dialog.exec();
 }
 void VemoMain::pSpendenExport() {}
-void VemoMain::pSpendenParam() {}
+void VemoMain::pSpendenParam()
+{
+    SpendenParam d(nullptr);
+    d.exec();
+}
 void VemoMain::pAkkredListe()
 {
     AkkredListe dialog(nullptr);
