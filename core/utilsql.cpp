@@ -1,13 +1,16 @@
 #include "core/utilsql.h"
 
 #include <QSqlError>
+
+#include "core/utilformat.h"
 #include <QSqlQuery>
 
 #include <utility>
 
 QString SqlText(QString text)
 {
-    return text.replace('\'', '`').simplified();
+    // Half a character would swallow the quote that ends the literal.
+    return UtilGanzeZeichen(text.replace('\'', '`').simplified());
 }
 
 QString SqlSchluessel(QString text)
@@ -32,6 +35,14 @@ SqlZeile SqlErsteZeile(QSqlQuery& q, const QString& statement)
 SqlZeile SqlErsteZeile(QSqlQuery& q)
 {
     return ersteZeile(q, q.exec());
+}
+
+bool SqlBelegt(const QSqlQuery& q)
+{
+    // The driver reports SQLite's result code.
+    bool zahl = false;
+    const int code = q.lastError().nativeErrorCode().toInt(&zahl) & 0xff;
+    return zahl && (code == 5 || code == 6 || code == 8);  // BUSY, LOCKED, READONLY
 }
 
 bool SqlAusfuehren(const QString& statement)

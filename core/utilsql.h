@@ -10,7 +10,7 @@ class QSqlQuery;
 // row. An UPDATE or DELETE that changes no row has not failed.
 
 // A free text ready for a statement: apostrophes as backticks, white space
-// simplified.
+// simplified, half characters as "?".
 QString SqlText(QString text);
 // A key ready for a statement (account numbers, short names): as SqlText,
 // upper-cased.
@@ -24,6 +24,11 @@ enum class SqlZeile { Fehler, Keine, Gefunden };
 SqlZeile SqlErsteZeile(QSqlQuery& q, const QString& statement);
 // The same for a query prepared and bound on q.
 SqlZeile SqlErsteZeile(QSqlQuery& q);
+
+// Whether the last statement of q failed because the database is busy,
+// locked by another program or read-only: trying it again at once is of no
+// use.
+bool SqlBelegt(const QSqlQuery& q);
 
 // Runs one statement on the default connection; false when it does not
 // execute.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 
 #include "bookkeeping/einzelkto.h"
@@ -18,7 +19,9 @@
 #include "core/update.h"
 #include "core/util.h"
 #include "donations/spendenparam.h"
+#include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
+#include "import/midimport.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
@@ -205,7 +208,12 @@ void VemoMain::pZahlungen()
     zahlungen.exec();
 }
 
-void VemoMain::pMIDImport() {}
+void VemoMain::pMIDImport()
+{
+    MIDImport dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pKtoDruck()
 {
     Kontendruck dialog(nullptr);
@@ -233,7 +241,24 @@ void VemoMain::pTextbaustein()
     Textbaustein dialog(false, nullptr);
     dialog.exec();
 }
-void VemoMain::pZahlErst() {}
+// A run that is still open is only replaced when the treasurer says so. A
+// status that cannot be read may hide an open run: then the question is
+// asked as well.
+void VemoMain::pZahlErst()
+{
+    ZahlungErst dialog(nullptr);
+    QString status;
+    if (ZahlStatusLesen(&status) != SqlZeile::Keine
+        && QMessageBox::question(this, "Vemo",
+                                 "Erstellte Zahlungen wurden noch nicht abgeschlossen. Durch ein erneutes Erstellen "
+                                 "gehen diese Daten verloren, Doppelzahlungen sind nicht ausgeschlossen.\nSollen die "
+                                 "Zahlungen neu erstellt werden?",
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    dialog.exec();
+    pSetZahlMenu();
+}
 
 void VemoMain::pZahlBearb()
 {

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "widgets/lssuche.h"
 #include "widgets/wadresse.h"
@@ -127,18 +128,20 @@ bool Lieferant::lies()
     if (bez.endsWith('?') && !suche(bez))
         return false;
     if (bez.size() > bezLaenge) {
-        bez.truncate(bezLaenge);
+        bez = UtilKuerzen(bez, bezLaenge);
         eBez->setText(bez);
     }
 
     QSqlQuery q;
-    if (q.exec("SELECT tel,fax,bukto FROM lieferant WHERE bez='" + bez + "'") && q.next()) {
+    const SqlZeile zeile = SqlErsteZeile(q, "SELECT tel,fax,bukto FROM lieferant WHERE bez='" + bez + "'");
+    if (!gelesen(zeile))
+        return false;
+    if (zeile == SqlZeile::Gefunden) {
         eTel->setText(q.value(0).toString());
         eFax->setText(q.value(1).toString());
         eBukto->setText(q.value(2).toString());
     }
-    bloeckeLesen(bez);
-    return true;
+    return bloeckeLesen(bez) || lesefehler();
 }
 
 bool Lieferant::speichere()
