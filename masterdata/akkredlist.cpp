@@ -110,22 +110,9 @@ bool AkkredListe::pFuellListe()
     else if (z == 2)
         bedingung = " AND bezahlt<?";
 
-    // The chosen unit and every unit below it, breadth-first, each once
-    // (the parent links may form a cycle).
+    const QStringList einheiten = UtilGliederungUnter(text(gliederung->text()), &ok);
     QSqlQuery q;
     q.setForwardOnly(true);
-    QStringList einheiten = {text(gliederung->text())};
-    q.prepare("SELECT namekurz FROM verband WHERE teilvon=?");
-    for (int i = 0; i < einheiten.size(); ++i) {
-        q.addBindValue(einheiten.at(i));
-        if (!q.exec())
-            ok = false;
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            if (!einheiten.contains(name))
-                einheiten.append(name);
-        }
-    }
 
     // A table left behind by an earlier run must not lend its rows.
     q.exec("DROP TABLE IF EXISTS zwiakkred");
