@@ -17,6 +17,7 @@
 #include "core/util.h"
 #include "donations/spendenparam.h"
 #include "fees/zahllauf.h"
+#include "import/midimport.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
@@ -201,7 +202,12 @@ void VemoMain::pZahlungen()
     zahlungen.exec();
 }
 
-void VemoMain::pMIDImport() {}
+void VemoMain::pMIDImport()
+{
+    MIDImport dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pKtoDruck()
 {
     Kontendruck dialog(nullptr);
