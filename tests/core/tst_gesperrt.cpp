@@ -126,7 +126,7 @@ void TstGesperrt::editorReadFails()
     QVERIFY(!vorher.isEmpty());
 
     std::unique_ptr<QDialog> d(fabrik());
-    auto* schluesselFeld = findeWidget<QLineEdit>(d, feld);
+    auto* schluesselFeld = findeWidget<QLineEdit>(d.get(), feld);
     QVERIFY(schluesselFeld);
     {
         DbSperre sperre(*db);
