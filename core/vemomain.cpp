@@ -17,6 +17,7 @@
 #include "core/setup.h"
 #include "core/update.h"
 #include "core/util.h"
+#include "donations/zuwenddruck.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
@@ -282,4 +283,8 @@ void VemoMain::pUpdate()
     ProgrammUpdate(this);
 }
 
-void VemoMain::pZuwend() {}
+void VemoMain::pZuwend()
+{
+    Zuwenddruck d(-1, nullptr);
+    d.exec();
+}

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "core/utilsql.h"
+#include "donations/zuwenddruck.h"
 #include "masterdata/mitgliedbeitraege.h"
 #include "masterdata/mitgliedumnummern.h"
 #include "widgets/wadresse.h"
@@ -482,8 +483,9 @@ bool Mitglieder::pDelete1()
 void Mitglieder::pZuwend()
 {
     pFelder();
-    // The receipts of the member (of all members for number 0) are printed
-    // by the receipt printing, once it is part of the program.
+    // Number 0 (no member shown yet) prints the receipts of all members.
+    Zuwenddruck d(mid, this);
+    d.exec();
 }
 
 void Mitglieder::pMitglied()

@@ -1,4 +1,5 @@
 #include "core/druck.h"
+#include "donations/zuwenddruck.h"
 #include "tests/support/testmain.h"
 
 class TstDruck : public QObject
@@ -29,8 +30,8 @@ void TstDruck::druckInitOnce()
     wFont.setPointSize(14);
     DruckInit();
     QCOMPARE(wFont.pointSize(), 14);
-    QCOMPARE(zuwendAnz, 0);
-    QVERIFY(zuwendTab[99].jdatum.isNull());
+    QCOMPARE(ZuwendAnzahl, 0);
+    QVERIFY(ZuwendTab[99].jdatum.isNull());
 }
 
 VEMO_TEST_MAIN(TstDruck)
