@@ -265,7 +265,7 @@ private:
     int auf() const { return painter->fontMetrics().ascent(); }
     int ab() const { return painter->fontMetrics().descent(); }
     int zeile() const { return auf() + ab(); }
-    void text(int px, int py, const QString& s) { painter->drawText(px, py, s); }
+    void text(int px, int py, const QString& s);
     void rechts(int rand, int py, const QString& s);
     void mitte(int mittellinie, int py, const QString& s);
 
@@ -284,6 +284,7 @@ private:
     int links;
     int oben;
     int papierBreite;
+    int druckBreite;
 };
 
 ZuwendSeite::ZuwendSeite(QPrinter* printer, QPainter* painter)
@@ -295,6 +296,25 @@ ZuwendSeite::ZuwendSeite(QPrinter* printer, QPainter* painter)
     links = seite.left();
     oben = seite.top();
     papierBreite = papier.right() + 1 - papier.left();
+    druckBreite = seite.width();
+}
+
+// A text that would run past the printable area (a print font wider than
+// the one the page was laid out for) is set just small enough to fit, so
+// that no word of the receipt is lost.
+void ZuwendSeite::text(int px, int py, const QString& s)
+{
+    const int breite = painter->fontMetrics().horizontalAdvance(s);
+    if (breite <= druckBreite - px || px >= druckBreite) {
+        painter->drawText(px, py, s);
+        return;
+    }
+    const QFont f = painter->font();
+    QFont schmaler = f;
+    schmaler.setPointSizeF(f.pointSizeF() * (druckBreite - px) / breite);
+    painter->setFont(schmaler);
+    painter->drawText(px, py, s);
+    painter->setFont(f);
 }
 
 void ZuwendSeite::schrift(bool fett, qreal punkte)

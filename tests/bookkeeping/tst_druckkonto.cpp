@@ -34,10 +34,7 @@ Auszug drucke(PdfDruck& pdf, const QString& konto, QDate von, QDate bis, const Q
 // Words separated by any white space, as pdftotext lays out a printed line.
 bool zeile(const QString& text, const QStringList& woerter)
 {
-    QStringList teile;
-    for (const QString& w : woerter)
-        teile << QRegularExpression::escape(w);
-    return QRegularExpression(teile.join("\\s+")).match(text).hasMatch();
+    return PdfDruck::folge(text, woerter);
 }
 
 }  // namespace
