@@ -533,16 +533,24 @@ void Zuwenddruck::pForm(QVBoxLayout* haupt)
     QGridLayout* grid = new QGridLayout;
     haupt->addLayout(grid);
     int zeile = 1;
-    if (mid >= 1)
-        grid->addWidget(new QLabel(UtilKtoText(UtilMIDKonto(mid)), this), zeile++, 1, 1, 3);
+    if (mid >= 1) {
+        QLabel* konto = new QLabel(UtilKtoText(UtilMIDKonto(mid)), this);
+        konto->setObjectName("mitglied");
+        grid->addWidget(konto, zeile++, 1, 1, 3);
+    }
 
     auswahl = new QComboBox(this);
     auswahl->addItems({"nur noch nicht gedruckte", "nur bereits gedruckte", "alle"});
     auswahl->setFixedSize(auswahl->sizeHint());
+    auswahl->setObjectName("auswahl");
     datumVon = Felder::datum(this);
+    datumVon->setObjectName("datumVon");
     datumBis = Felder::datum(this);
+    datumBis->setObjectName("datumBis");
     druckVon = Felder::datum(this);
+    druckVon->setObjectName("druckVon");
     druckBis = Felder::datum(this);
+    druckBis->setObjectName("druckBis");
 
     const QDate gj = UtilGJVon();
     datumVon->setDate(gj.addYears(-1));
@@ -567,6 +575,7 @@ void Zuwenddruck::pKnoepfe(QVBoxLayout* haupt)
     drucken = Knopf("&Drucken", this);
     abbruch = Knopf("&Abbruch", this);
     status = new QLabel(this);
+    status->setObjectName("status");
     status->setFixedSize(100, 25);
     zeile->addWidget(drucken);
     zeile->addWidget(abbruch);
@@ -598,12 +607,15 @@ void Zuwenddruck::reject()
         QDialog::reject();
 }
 
+// While a run is going the window stays: the run ends the dialog itself.
 void Zuwenddruck::closeEvent(QCloseEvent* event)
 {
-    if (laeuft)
+    if (laeuft) {
         abbrechen = true;
-    else
+        event->ignore();
+    } else {
         event->accept();
+    }
 }
 
 QString Zuwenddruck::pBedingung(int s) const
