@@ -402,6 +402,13 @@ void TstZuwenddruck::demoAssociation()
     QVERIFY2(seiten >= 3, qPrintable(QString::number(seiten)));
     QCOMPARE(PdfDruck::pages(pdf.lastFile()), seiten);
     QVERIFY(db.count("SELECT * FROM spende WHERE quittung='" + heute() + "'") >= seiten);
+    // Last year's fee and donation of member 2 on one receipt; member 6's
+    // refunded donation on none.
+    const QString t = PdfDruck::text(pdf.lastFile());
+    QVERIFY(t.contains("Jürgen Bäcker"));
+    QVERIFY(PdfDruck::folge(t, {"73,00", UtilZahlwort(7300)}));
+    QVERIFY(!t.contains("Öztürk"));
+    QCOMPARE(db.count("SELECT * FROM spende WHERE mid=6 AND quittung='2200-12-31'"), 2);
     Zuwenddruck nochmal(-1, nullptr);
     ModalAnswerer keiner;
     klicke(&nochmal, "&Drucken");
