@@ -64,7 +64,44 @@ void wiederOeffnen(QSqlDatabase& db)
     programmEnde(1);
 }
 
+// SQLite's quick check: a single row "ok" when the file is a sound database.
+bool heileDatei(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    return SqlErsteZeile(q, "PRAGMA quick_check") == SqlZeile::Gefunden && q.value(0).toString() == "ok"
+           && !q.next();
+}
+
+// The tables every database of the program has.
+bool hatTabellen(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    return SqlErsteZeile(q, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                            "('parameter','journdat','kgkto','mitglied')")
+               == SqlZeile::Gefunden
+           && q.value(0).toInt() == 4;
+}
+
 }  // namespace
+
+bool SaveIstDatenbank(const QString& datei)
+{
+    if (!QFileInfo(datei).isFile())
+        return false;
+    const QString name = QStringLiteral("vemo-pruefung");
+    bool gut = false;
+    {
+        QSqlDatabase pruefung = QSqlDatabase::addDatabase("QSQLITE", name);
+        pruefung.setConnectOptions("QSQLITE_OPEN_READONLY");
+        pruefung.setDatabaseName(datei);
+        if (pruefung.open()) {
+            gut = heileDatei(pruefung) && hatTabellen(pruefung);
+            pruefung.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return gut;
+}
 
 void SaveEndeErsetzen(std::function<void(int)> ende)
 {
@@ -164,6 +201,10 @@ void SaveRestore()
     const QString quelle = gewaehlteDatei(dialog, datei);
     if (quelle.isEmpty())
         return;
+    if (!SaveIstDatenbank(quelle)) {
+        QMessageBox::critical(nullptr, "Datenwiederherstellung", "Die Datei ist keine Datensicherung");
+        return;
+    }
 
     if (QMessageBox::question(nullptr, "Datensicherung",
                               "Achtung: Durch die Wiederherstellung werden\n"

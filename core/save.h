@@ -20,6 +20,12 @@ void SaveRestore();
 // current directory in the setting Save/Directory (store true).
 void _SaveDirParam(QFileDialog* dialog, bool store);
 
+// True when `datei` is a database of this program: an SQLite file that
+// passes SQLite's quick check and holds the tables parameter, journdat,
+// kgkto and mitglied. Checked on a read-only connection of its own, so the
+// file is neither created nor changed.
+bool SaveIstDatenbank(const QString& datei);
+
 // Copies `quelle` byte for byte to `ziel`. The copy is written beside the
 // target under a temporary name and takes the target's name only once it is
 // complete, so a failed copy leaves an existing target as it was.

@@ -1,11 +1,11 @@
 #include "core/start.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSqlDatabase>
 
+#include "core/save.h"
 #include "core/vemomain.h"
 
 int flag_db;
@@ -21,9 +21,10 @@ int VemoStart(const QStringList& arguments)
     const QString datei = arguments.size() >= 2 ? arguments.at(1) : QStringLiteral("vemo.db");
     db.setDatabaseName(datei);
 
-    // SQLite would create a missing file on open; the program works only on
-    // a database that was prepared beforehand, so a missing file is an error.
-    if (!QFileInfo(datei).isFile() || !db.open()) {
+    // SQLite would create a missing file on open and opens any other file
+    // without complaint; the program works only on a database that was
+    // prepared beforehand, so anything else is an error.
+    if (!SaveIstDatenbank(datei) || !db.open()) {
         QMessageBox::critical(nullptr, "Datenbankfehler", "Kein Zugriff auf die Datenbank",
                               QMessageBox::Cancel, QMessageBox::NoButton);
         return -1;

@@ -10,7 +10,7 @@ extern int flag_db;
 // Runs the program on an existing application object: opens the database
 // named by the first argument after the program name (or "vemo.db") and
 // runs the main window. Returns 0 when the main window has ended and -1
-// when the database cannot be opened.
+// when the database cannot be opened or is not a database of the program.
 int VemoStart(const QStringList& arguments);
 
 #endif

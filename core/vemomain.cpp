@@ -2,8 +2,6 @@
 
 #include <QMenuBar>
 #include <QPainter>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journal.h"
@@ -18,6 +16,7 @@
 #include "core/update.h"
 #include "core/util.h"
 #include "donations/zuwenddruck.h"
+#include "fees/zahllauf.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
@@ -25,9 +24,6 @@
 #include "masterdata/textbaustein.h"
 
 namespace {
-
-// Kinds of notice of the nine "&Bearbeiten" entries, in menu order.
-const char zahlArten[9] = {'R', 'r', 'L', 'l', 'D', 'G', '1', '2', '3'};
 
 QAction* eintrag(QMenu* menu, const QString& text, QObject* fenster)
 {
@@ -70,12 +66,8 @@ VemoMain::VemoMain(QWidget* parent)
         connect(eintrag(zahlungen, "&Erstellen", this), &QAction::triggered, this, &VemoMain::pZahlErst);
 
         menuBearb = zahlungen->addMenu("&Bearbeiten");
-        const char* const bearbTexte[9] = {
-            "&Vorkasse", "Vorkasse &Neumitglieder", "&Lastschrifthinweis",
-            "Lastschrifthinweis N&eumitglieder", "&DTAUS-Datei", "&Geplatzte Lastschrift",
-            "&1. Mahnung", "&2. Mahnung", "&3. Mahnung"};
         for (int i = 0; i < 9; ++i) {
-            zahlBearb[i] = eintrag(menuBearb, QString::fromUtf8(bearbTexte[i]), this);
+            zahlBearb[i] = eintrag(menuBearb, ZahlArten().at(i).menu, this);
             connect(zahlBearb[i], &QAction::triggered, this, &VemoMain::pZahlBearb);
         }
 
@@ -124,53 +116,40 @@ void VemoMain::paintEvent(QPaintEvent*)
     painter.drawText((breite - textBreite) / 2, y + wLogo.height() + 15, name);
 }
 
+// The payment menu follows the stored progress string; a failed read shows
+// the menu of no open run.
 void VemoMain::pSetZahlMenu()
 {
     if (UtilBeitragAb() == 2)
         return;
 
     QString status;
-    QSqlQuery q;
-    if (q.exec("SELECT wert FROM parameter WHERE key='Status/Zahlungen'") && q.next())
-        status = q.value(0).toString();
-
-    auto gesetzt = [&status](int pos) {
-        return pos < status.length() && (status.at(pos) == 'J' || status.at(pos) == 'D');
-    };
-    auto offen = [&status](int pos) { return pos < status.length() && status.at(pos) == 'J'; };
+    ZahlStatusLesen(&status);
 
     bool irgendwas = false;
-    for (int pos = 0; pos <= 16; ++pos)
-        irgendwas = irgendwas || gesetzt(pos);
+    for (int pos = 0; pos < ZahlStatusLaenge; ++pos)
+        irgendwas = irgendwas || ZahlPosGesetzt(status, pos);
     bool mails = false, mailsOffen = false, briefe = false, briefeOffen = false;
-    for (int pos = 1; pos <= 15; pos += 2) {
-        mails = mails || gesetzt(pos);
-        mailsOffen = mailsOffen || offen(pos);
-        briefe = briefe || gesetzt(pos + 1);
-        briefeOffen = briefeOffen || offen(pos + 1);
+    for (const ZahlArt& art : ZahlArtenOhneD()) {
+        mails = mails || ZahlPosGesetzt(status, art.posMail);
+        mailsOffen = mailsOffen || ZahlPosOffen(status, art.posMail);
+        briefe = briefe || ZahlPosGesetzt(status, art.posBrief);
+        briefeOffen = briefeOffen || ZahlPosOffen(status, art.posBrief);
     }
-    const bool dtaus = gesetzt(0);
+    const bool dtaus = ZahlPosGesetzt(status, ZahlPosDtaus);
 
     menuBearb->setEnabled(irgendwas);
     menuDurch->setEnabled(irgendwas);
     zahlAbschl->setEnabled(irgendwas);
-
-    // Status positions of each kind's e-mail and letter: R r L l (D) G 1 2 3.
-    int mailPos = 1;
     for (int i = 0; i < 9; ++i) {
-        if (zahlArten[i] == 'D') {
-            zahlBearb[i]->setEnabled(dtaus);
-            continue;
-        }
-        zahlBearb[i]->setEnabled(gesetzt(mailPos) || gesetzt(mailPos + 1));
-        mailPos += 2;
+        const ZahlArt& art = ZahlArten().at(i);
+        zahlBearb[i]->setEnabled(ZahlPosGesetzt(status, art.posMail) || ZahlPosGesetzt(status, art.posBrief));
     }
-
     zahlMail->setEnabled(mails);
     zahlDtaus->setEnabled(dtaus);
     zahlMail->setText(mails && !mailsOffen ? "&Emails (ok)" : "&Emails");
     zahlBrief->setText(briefe && !briefeOffen ? "&Briefe (ok)" : "&Briefe");
-    zahlDtaus->setText(dtaus && !offen(0) ? "&Dtaus Datei (ok)" : "&Dtaus Datei");
+    zahlDtaus->setText(dtaus && !ZahlPosOffen(status, ZahlPosDtaus) ? "&Dtaus Datei (ok)" : "&Dtaus Datei");
 }
 
 // The dialogs behind the menu entries are built on the slot's stack, run
@@ -255,7 +234,7 @@ void VemoMain::pZahlBearb()
         ++i;
     if (i == 9)
         return;
-    const QString art(QChar::fromLatin1(zahlArten[i]));
+    const QString art(ZahlArten().at(i).art);
     Q_UNUSED(art);
 }
 

@@ -53,7 +53,8 @@ private:
     int menuHoehe;
     int breite;
     int hoehe;
-    // The nine entries of "&Bearbeiten" in menu order: kinds R r L l D G 1 2 3.
+    // The nine entries of "&Bearbeiten", one per kind of notice in the order
+    // of ZahlArten().
     QAction* zahlBearb[9] = {};
     QAction* zahlMail = nullptr;
     QAction* zahlBrief = nullptr;

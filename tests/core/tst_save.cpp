@@ -127,6 +127,49 @@ void ueberschreibenBestaetigen(ModalAnswerer& answerer)
 const QString wiederherstellenFrage = "Achtung: Durch die Wiederherstellung werden\nalle bestehenden Daten "
                                       "unwiederruflich überschrieben!\nDaten aus der Sicherung wiederherstellen?";
 
+// Files a treasurer may pick by mistake in place of a backup, made from the
+// database `db` where they need one.
+QByteArray falscheDatei(const QString& art, TestDb& db, const QString& ablage)
+{
+    if (art == "leer")
+        return QByteArray();
+    if (art == "text")
+        return "konto;text\r\n\"1200\";\"Bank\"\r\n";
+    if (art == "pdf")
+        return "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    if (art == "halb") {
+        // A large backup cut off in the middle, as when the copy broke off.
+        gross(db);
+        const QByteArray ganz = dateiInhalt(db.path());
+        return ganz.left(ganz.size() / 2);
+    }
+    // A sound SQLite database of another program.
+    const QString fremd = QDir(ablage).filePath("fremd.sqlite");
+    {
+        QSqlDatabase f = QSqlDatabase::addDatabase("QSQLITE", "fremd");
+        f.setDatabaseName(fremd);
+        f.open();
+        QSqlQuery(f).exec("CREATE TABLE kunden (nr INTEGER PRIMARY KEY, name TEXT)");
+        QSqlQuery(f).exec("CREATE TABLE kgkto (datum TEXT)");
+        QSqlQuery(f).exec("INSERT INTO kunden VALUES (1,'Meier')");
+        f.close();
+    }
+    QSqlDatabase::removeDatabase("fremd");
+    const QByteArray bytes = dateiInhalt(fremd);
+    QFile::remove(fremd);
+    return bytes;
+}
+
+// Every row of every table, to compare the data of a database.
+QString datenbestand(TestDb& db)
+{
+    QString alles;
+    QSqlQuery q("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+    while (q.next())
+        alles += q.value(0).toString() + ":\n" + db.rows("SELECT * FROM " + q.value(0).toString()) + "\n";
+    return alles;
+}
+
 QString gespeichertesVerzeichnis(TestDb& db)
 {
     return db.value("SELECT wert FROM parameter WHERE key='Save/Directory'").toString();
@@ -154,6 +197,8 @@ private slots:
     void failedRestoreKeepsDatabase();
     void fullDiskKeepsDatabase();
     void failedReopenEndsProgram();
+    void restoreRefusesOtherFiles_data();
+    void restoreRefusesOtherFiles();
     void copyOfUnreadableSourceLeavesNothing();
 
 private:
@@ -366,7 +411,8 @@ void TstSave::restoreCancelledAtQuestion()
 void TstSave::failedRestoreKeepsDatabase()
 {
     const QString sicherung = ablage->filePath("x.sav");
-    QVERIFY(schreibeDatei(sicherung, "keine Datenbank"));
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
     const QByteArray vorher = dateiInhalt(db->path());
     {
         Schreibschutz schutz(db->dir());
@@ -431,6 +477,42 @@ void TstSave::failedReopenEndsProgram()
     QCOMPARE(endeCodes, QList<int>({1}));
     // No empty database was made in its place.
     QVERIFY(!QFileInfo::exists(db->path()));
+}
+
+void TstSave::restoreRefusesOtherFiles_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("empty file") << "leer";
+    QTest::newRow("csv export") << "text";
+    QTest::newRow("pdf") << "pdf";
+    QTest::newRow("backup cut in half") << "halb";
+    QTest::newRow("database of another program") << "fremd";
+}
+
+void TstSave::restoreRefusesOtherFiles()
+{
+    QFETCH(QString, art);
+    const QString datei = ablage->filePath("x.sav");
+    QVERIFY(schreibeDatei(datei, falscheDatei(art, *db, ablage->path())));
+    // The chosen directory is remembered before the file is looked at; with
+    // the same directory stored already, the data stay exactly as they were.
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    const QString vorher = datenbestand(*db);
+    const QByteArray gewaehlt = dateiInhalt(datei);
+
+    ModalAnswerer answerer;
+    waehle(answerer, datei);
+    answerer.messageBox("Datenwiederherstellung", "Die Datei ist keine Datensicherung");
+    SaveRestore();
+    VERIFY_ANSWERED(answerer);
+
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(datenbestand(*db), vorher);
+    QCOMPARE(dateiInhalt(datei), gewaehlt);
+    QVERIFY(db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')"));
+    QCOMPARE(db->value("SELECT text FROM kontenplan WHERE konto='1200'").toString(), QString("Bank"));
+    QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
+    QVERIFY(endeCodes.isEmpty());
 }
 
 void TstSave::copyOfUnreadableSourceLeavesNothing()

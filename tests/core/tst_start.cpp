@@ -4,6 +4,7 @@
 
 #include "core/start.h"
 #include "core/vemomain.h"
+#include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -15,6 +16,8 @@ class TstStart : public QObject
 private slots:
     void missingDatabase_data();
     void missingDatabase();
+    void refusesFileThatIsNoDatabase_data();
+    void refusesFileThatIsNoDatabase();
     void opensNamedFile();
     void defaultFileInWorkingDirectory();
     void onlyFirstArgumentCounts();
@@ -39,6 +42,58 @@ void TstStart::missingDatabase()
     VERIFY_ANSWERED(answerer);
     QCOMPARE(flag_db, 0);
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TstStart::refusesFileThatIsNoDatabase_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<bool>("vorgabe");
+    QTest::newRow("empty file") << "leer" << false;
+    QTest::newRow("text file") << "text" << false;
+    QTest::newRow("pdf") << "pdf" << false;
+    QTest::newRow("cut off") << "halb" << false;
+    QTest::newRow("other program") << "fremd" << false;
+    QTest::newRow("empty vemo.db") << "leer" << true;
+}
+
+void TstStart::refusesFileThatIsNoDatabase()
+{
+    QFETCH(QString, art);
+    QFETCH(bool, vorgabe);
+    TestDb db;
+    QByteArray bytes;
+    if (art == "text") {
+        bytes = "Mitgliederliste\nMeier;Karl\n";
+    } else if (art == "pdf") {
+        bytes = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n%%EOF\n";
+    } else if (art == "halb") {
+        // A database cut off in the middle: the later tables lie beyond the cut.
+        QVERIFY(db.exec("CREATE TABLE ballast (x TEXT)"));
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(db.exec(QString("INSERT INTO ballast VALUES ('%1')").arg(QString(2000, QChar('a' + i % 26)))));
+        QVERIFY(db.exec("CREATE TABLE zuletzt (x TEXT);\nINSERT INTO zuletzt VALUES ('z')"));
+        const QByteArray ganz = dateiInhalt(db.path());
+        bytes = ganz.left(ganz.size() / 2);
+    } else if (art == "fremd") {
+        QVERIFY(db.exec("DROP TABLE parameter"));
+        bytes = dateiInhalt(db.path());
+    }
+    const QString verzeichnis = db.filePath("ablage");
+    QVERIFY(QDir().mkpath(verzeichnis));
+    const QString path = QDir(verzeichnis).filePath(vorgabe ? "vemo.db" : "anderes.db");
+    QVERIFY(schreibeDatei(path, bytes));
+
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(verzeichnis);
+    ModalAnswerer answerer;
+    answerer.messageBox("Datenbankfehler", "Kein Zugriff auf die Datenbank", QMessageBox::Cancel);
+    const int result = vorgabe ? VemoStart({"vemo"}) : VemoStart({"vemo", path});
+    QDir::setCurrent(before);
+    QCOMPARE(result, -1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(flag_db, 0);
+    QCOMPARE(dateiInhalt(path), bytes);
+    QCOMPARE(QDir(verzeichnis).entryList(QDir::Files), QStringList({QFileInfo(path).fileName()}));
 }
 
 void TstStart::opensNamedFile()

@@ -1,0 +1,54 @@
+#ifndef VEMO_PLATZHALTER_H
+#define VEMO_PLATZHALTER_H
+
+#include <QString>
+
+// The placeholders of text modules, the one definition for every notice:
+// e-mails and printed letters fill the same twelve placeholders with the
+// same values in the same order.
+//
+// "%vname%" first name (adresse.name2), "%nname%" surname or whole name
+// (name1), "%mid%" the member number, "%strasse%", "%plz%", "%ort%",
+// "%land%" the address, "%jahr%" the year, "%betrag%" the amount in euros
+// with two decimals as the system locale writes it, "%kontonr%" "XXXXX"
+// and the last four characters of the bank account number, "%kontoblz%"
+// and "%kontobank%" the bank code and the bank's name. Without a bank row
+// the three bank values are empty. Placeholders are matched
+// case-sensitively, every occurrence is replaced, and a value put in by an
+// earlier placeholder is searched by the later ones; any other text between
+// percent signs stays as it is.
+
+// The values of one notice.
+struct Platzhalter {
+    // From the address row.
+    QString vname;
+    QString nname;
+    QString strasse;
+    QString plz;
+    QString ort;
+    QString land;
+    QString mail;  // not a placeholder: the recipient of an e-mail
+    // From the bank row; empty without one.
+    QString kontonr;
+    QString kontoblz;
+    QString kontobank;
+    // From the caller.
+    int mid = 0;
+    int jahr = 0;
+    long long cent = 0;
+};
+
+// Reads the bank row and then the address row of (art, key) into `werte`
+// (the bank values masked as "%kontonr%" shows them). False when there is
+// no address row or it cannot be read: the address values are then left
+// as they were. A missing bank row is no failure.
+bool PlatzhalterLesen(const QString& art, const QString& key, Platzhalter* werte);
+
+// The account number as a notice shows it: "XXXXX" and its last four
+// characters (all of it when shorter).
+QString PlatzhalterKontoNr(const QString& nummer);
+
+// `text` with every placeholder replaced by its value.
+QString PlatzhalterFuellen(QString text, const Platzhalter& werte);
+
+#endif

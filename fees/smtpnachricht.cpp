@@ -1,0 +1,205 @@
+// The message of a mail: headers and body as ISO 8859-1 bytes.
+
+#include "fees/smtp.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const int zeileHoechstens = 72;   // header lines, before CR LF
+const int einzug = 8;             // blanks in front of a continuation line
+const int wortEnde = 67;          // last column an encoded byte may start at
+const int rumpfBreite = 76;       // body lines
+const int bruchMindestens = 41;   // shortest piece a header is folded after
+const int schwanzHoechstens = 500;
+
+const QByteArray einrueckung(einzug, ' ');
+const QByteArray wortAnfang("=?iso-8859-1?Q?");
+
+// True for a byte that a Q-encoded word may hold as it is.
+bool woertlich(uchar b)
+{
+    if (b < 0x21 || b > 0x7A)
+        return false;
+    return !QByteArray("()<>@,;:\"/[]?.=_").contains(char(b));
+}
+
+QByteArray qKodiert(uchar b)
+{
+    if (woertlich(b))
+        return QByteArray(1, char(b));
+    return QString::asprintf("=%02X", b).toLatin1();
+}
+
+// Where a header line that does not fit ends: behind the last non-blank
+// before a blank, when that piece is long enough, else after `platz` bytes.
+int bruchStelle(const QByteArray& rest, int platz)
+{
+    int j = platz - 1;
+    while (j >= 0 && rest[j] != ' ')
+        --j;
+    if (j < 0)
+        return platz;
+    while (j >= 0 && rest[j] == ' ')
+        --j;
+    return j + 1 >= bruchMindestens ? j + 1 : platz;
+}
+
+QByteArray gefaltet(QByteArray rest)
+{
+    QByteArray aus;
+    bool erste = true;
+    while (erste || !rest.isEmpty()) {
+        const int platz = zeileHoechstens - (erste ? 0 : einzug);
+        if (!erste)
+            aus += einrueckung;
+        erste = false;
+        if (rest.size() < platz) {
+            aus += rest + "\r\n";
+            break;
+        }
+        const int bruch = bruchStelle(rest, platz);
+        aus += rest.left(bruch) + "\r\n";
+        int weiter = bruch;
+        while (weiter < rest.size() && rest[weiter] == ' ')
+            ++weiter;
+        rest = rest.mid(weiter);
+    }
+    return aus;
+}
+
+QByteArray kodiert(const QByteArray& kopf, const QByteArray& wert, const QByteArray& schwanz,
+                   bool mitSchwanz)
+{
+    QByteArray aus = kopf + wortAnfang;
+    int spalte = aus.size();
+    for (const char c : wert) {
+        if (spalte > wortEnde) {
+            aus += "?=\r\n" + einrueckung + wortAnfang;
+            spalte = einzug + wortAnfang.size();
+        }
+        const QByteArray b = qKodiert(uchar(c));
+        aus += b;
+        spalte += b.size();
+    }
+    aus += "?=\r\n";
+    if (mitSchwanz)
+        aus += einrueckung + (schwanz.size() <= schwanzHoechstens ? schwanz : QByteArray()) + "\r\n";
+    return aus;
+}
+
+bool brauchtKodierung(const QByteArray& wert)
+{
+    for (const char c : wert) {
+        if (uchar(c) < 0x20 || uchar(c) > 0x7A)
+            return true;
+    }
+    return false;
+}
+
+// Where the body line that starts at `pos` ends, and where the next one
+// starts (before its blanks and LF are skipped).
+int zeilenEnde(const QString& text, int pos, int* naechste)
+{
+    const int n = text.size();
+    int i = pos;
+    while (i < n && i - pos < rumpfBreite && text[i] != '\n')
+        ++i;
+    if (i == n || text[i] == '\n' || text[i] == ' ') {
+        *naechste = i;
+        return i;
+    }
+    const int blank = text.lastIndexOf(' ', i - 1);
+    if (blank >= pos) {
+        *naechste = blank;
+        return blank;
+    }
+    while (i < n && text[i] != ' ' && text[i] != '\n')
+        ++i;
+    *naechste = i;
+    return i;
+}
+
+const char* const tage[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+const char* const monate[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+QByteArray Smtp::pWrHeader(const QString& zeile, int prefix, int ende)
+{
+    const QByteArray bytes = zeile.toLatin1();
+    const int l = bytes.size();
+    const int anfang = qBound(0, prefix, qMin(l, zeileHoechstens));
+    const int schluss = ende >= 1 && ende <= l ? qMax(ende, anfang) : l;
+    const QByteArray wert = bytes.mid(anfang, schluss - anfang);
+    if (!brauchtKodierung(wert))
+        return gefaltet(bytes);
+    return kodiert(bytes.left(anfang), wert, bytes.mid(schluss), schluss < l);
+}
+
+QByteArray Smtp::rumpf(QString text)
+{
+    // A text stored with CR LF line ends must not send bare CRs.
+    static const QRegularExpression crVorLf("\r+\n");
+    text.replace(crVorLf, "\n");
+    QByteArray aus;
+    int pos = 0;
+    while (pos < text.size()) {
+        int naechste = 0;
+        const int ende = zeilenEnde(text, pos, &naechste);
+        QString zeile = text.mid(pos, ende - pos);
+        while (zeile.endsWith(' '))
+            zeile.chop(1);
+        if (zeile.startsWith('.'))
+            zeile.prepend('.');
+        aus += zeile.toLatin1() + "\r\n";
+        pos = naechste;
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+    return aus;
+}
+
+QByteArray Smtp::datum(const QDateTime& jetzt, int zoneMinuten)
+{
+    const QDate d = jetzt.date();
+    const int betrag = qAbs(zoneMinuten);
+    return QByteArray(tage[d.dayOfWeek() - 1]) + ", " + jetzt.toString("dd").toLatin1() + " "
+           + monate[d.month() - 1] + " " + jetzt.toString("yyyy HH:mm:ss").toLatin1()
+           + (zoneMinuten >= 0 ? " +" : " -")
+           + QString::asprintf("%02i%02i", betrag / 60, betrag % 60).toLatin1();
+}
+
+int Smtp::zone(std::time_t t)
+{
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    utc.tm_isdst = -1;
+    return int((t - std::mktime(&utc)) / 60);
+}
+
+QByteArray Smtp::nachricht(const QDateTime& jetzt, int zoneMinuten) const
+{
+    const int at = mailFrom.indexOf('@');
+    const QString domain = at > 0 ? mailFrom.mid(at) : QString();
+    QByteArray aus = "MIME-Version: 1.0\r\n";
+    aus += "Message-ID: <" + jetzt.toString("yyyyMMddhhmmsszzz").toLatin1() + ".vg-mailer."
+           + QString::asprintf("%06i", memberId).toLatin1() + domain.toLatin1() + ">\r\n";
+    if (mailFromName.isEmpty())
+        aus += "From: " + mailFrom.toLatin1() + "\r\n";
+    else
+        aus += pWrHeader("From: " + mailFromName + " <" + mailFrom + ">", 6,
+                         6 + int(mailFromName.size()));
+    aus += "To: " + mailTo.toLatin1() + "\r\n";
+    aus += "Date: " + datum(jetzt, zoneMinuten) + "\r\n";
+    aus += "X-Mailer:  Velmarogruppe Rechnungsmailer\r\n";
+    if (!mailSubject.isEmpty())
+        aus += pWrHeader("Subject: " + mailSubject, 9, 0);
+    aus += "Content-Type: text/plain;\r\n        charset=iso-8859-1\r\n";
+    aus += "Content-Transfer-Encoding: 8bit\r\n\r\n";
+    aus += rumpf(mailText);
+    return aus;
+}

@@ -1,0 +1,140 @@
+#include "fees/zahllauf.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+ZahlArt art(char a, const char* dialog, const char* menu, const char* titel, const char* summe, char statusNeu,
+            const char* text, int posMail)
+{
+    const QString t = QString::fromUtf8(text);
+    return {QLatin1Char(a),
+            QString::fromUtf8(dialog),
+            QString::fromUtf8(menu),
+            QString::fromUtf8(titel),
+            QString::fromUtf8(summe),
+            QLatin1Char(statusNeu),
+            t.isEmpty() ? QString() : "Zahlungen/Text" + t + "M",
+            t.isEmpty() ? QString() : "Zahlungen/Text" + t + "B",
+            posMail,
+            posMail == ZahlPosDtaus ? ZahlPosDtaus : posMail + 1};
+}
+
+bool statusAendern(const QString& status)
+{
+    QSqlQuery q;
+    q.prepare("UPDATE parameter SET wert=? WHERE key='Status/Zahlungen'");
+    q.addBindValue(status);
+    return q.exec();
+}
+
+}  // namespace
+
+const QList<ZahlArt>& ZahlArten()
+{
+    static const QList<ZahlArt> arten = {
+        art('R', "Vorkasse", "&Vorkasse", "Vorauskasse", "Rechnungen", 'R', "Rech", 1),
+        art('r', "Vorkasse Neumitglied", "Vorkasse &Neumitglieder", "Vorauskasse Neumitglieder",
+            "Rechnungen Neumitglieder", 'R', "RechNeu", 3),
+        art('L', "Lastschrift", "&Lastschrifthinweis", "Lastschriftankündigung", "Lastschriftankündigungen", 'R',
+            "Last", 5),
+        art('l', "Lastschrift Neumitglied", "Lastschrifthinweis N&eumitglieder",
+            "Lastschriftankündigung Neumitglieder", "Lastschriftankündigungen Neumitglieder", 'R', "LastNeu", 7),
+        art('D', "DTAUS-Datei", "&DTAUS-Datei", "DTAUS-Datei", "Lastschriften", 'L', "", ZahlPosDtaus),
+        art('G', "Geplatzte Lastschrift", "&Geplatzte Lastschrift", "Geplatzte Lastschrift",
+            "Lastschriften zurückgegangen", 'R', "Platz", 9),
+        art('1', "1. Mahnung", "&1. Mahnung", "1. Mahnung", "1. Mahnungen", '1', "Mahn1", 11),
+        art('2', "2. Mahnung", "&2. Mahnung", "2. Mahnung", "2. Mahnungen", '2', "Mahn2", 13),
+        art('3', "3. Mahnung", "&3. Mahnung", "3. Mahnung", "3. Mahnungen", '3', "Mahn3", 15),
+    };
+    return arten;
+}
+
+const QList<ZahlArt>& ZahlArtenOhneD()
+{
+    static const QList<ZahlArt> arten = [] {
+        QList<ZahlArt> ohne;
+        for (const ZahlArt& a : ZahlArten())
+            if (a.art != QLatin1Char('D'))
+                ohne << a;
+        return ohne;
+    }();
+    return arten;
+}
+
+const ZahlArt* ZahlArtVon(QChar art)
+{
+    for (const ZahlArt& a : ZahlArten())
+        if (a.art == art)
+            return &a;
+    return nullptr;
+}
+
+SqlZeile ZahlStatusLesen(QString* status)
+{
+    status->clear();
+    QSqlQuery q;
+    const SqlZeile z = SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='Status/Zahlungen'");
+    if (z == SqlZeile::Gefunden)
+        *status = q.value(0).toString();
+    return z;
+}
+
+bool ZahlPosGesetzt(const QString& status, int pos)
+{
+    return ZahlPosOffen(status, pos) || (pos >= 0 && pos < status.length() && status.at(pos) == QLatin1Char('D'));
+}
+
+bool ZahlPosOffen(const QString& status, int pos)
+{
+    return pos >= 0 && pos < status.length() && status.at(pos) == QLatin1Char('J');
+}
+
+QString ZahlPosErledigt(QString status, int pos)
+{
+    if (pos >= 0 && status.length() > pos)
+        status[pos] = QLatin1Char('D');
+    return status;
+}
+
+QString ZahlPosDtausErledigt(const QString& status)
+{
+    return "D" + status.mid(1);
+}
+
+bool ZahlStatusErledigt(const QList<int>& positionen)
+{
+    QString status;
+    const SqlZeile z = ZahlStatusLesen(&status);
+    if (z != SqlZeile::Gefunden)
+        return z == SqlZeile::Keine;
+    for (int pos : positionen)
+        status = ZahlPosErledigt(status, pos);
+    return statusAendern(status);
+}
+
+bool ZahlStatusDtausErledigt()
+{
+    QString status;
+    const SqlZeile z = ZahlStatusLesen(&status);
+    if (z != SqlZeile::Gefunden)
+        return z == SqlZeile::Keine;
+    return statusAendern(ZahlPosDtausErledigt(status));
+}
+
+bool ZahlStatusSchreiben(const QString& status)
+{
+    if (!SqlAusfuehren("DELETE FROM parameter WHERE key='Status/Zahlungen'"))
+        return false;
+    QSqlQuery q;
+    q.prepare("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen',?)");
+    q.addBindValue(status);
+    return SqlEinfuegen(q);
+}
+
+bool ZahllaufLoeschen()
+{
+    return SqlAusfuehren("DELETE FROM parameter WHERE key='Status/Zahlungen'")
+        && SqlAusfuehren("DELETE FROM zahllauf");
+}

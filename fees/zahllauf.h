@@ -1,0 +1,107 @@
+#ifndef VEMO_ZAHLLAUF_H
+#define VEMO_ZAHLLAUF_H
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include "core/utilsql.h"
+
+// The payment run: the work list of one collection of membership fees, and
+// what every step of the collection knows about it. Nothing here opens a
+// transaction: callers that change several things at once wrap these calls
+// in their own SqlTransaktion.
+//
+// A run is the rows of table zahllauf, one per member due (key mid), and
+// its progress string, the setting "Status/Zahlungen". At most one run is
+// open; no row for Status/Zahlungen means that none is. The run dialog
+// creates both, the run editor changes single rows, the e-mail run, the
+// letter run and the DTAUS dialog carry the rows out, and the closing
+// books them and removes both.
+//
+// Kinds of notice (zahllauf.art), one character each, case-sensitive:
+// "R" invoice, "r" invoice to a new member, "L" announcement of a direct
+// debit, "l" the same to a new member, "D" the direct debit itself, "G"
+// notice after a returned debit, "1" "2" "3" the reminders. The menu, the
+// run dialog and the summary list all nine in the order R r L l D G 1 2 3
+// (ZahlArten()). The eight kinds other than D are sent as e-mail (form "M")
+// or printed as letter (form "B"); every loop over them goes in the order
+// R r L l G 1 2 3 (ZahlArtenOhneD(), index 0 to 7). A D row also has a form,
+// but only the DTAUS dialog carries it out.
+//
+// The progress string has 17 characters, one per position: position 0
+// stands for the direct debits, position 2k+1 for the e-mails and 2k+2 for
+// the letters of the kind with index k of ZahlArtenOhneD(). Each position
+// holds "N" (the run has no such rows), "J" (created, not yet carried out)
+// or "D" (carried out). Readers take the string as it is stored: a position
+// at or beyond its end, or holding any other character, counts as nothing.
+// A stage that completes a position sets it to "D" and never back.
+
+// One kind of notice with everything the steps of a run know about it.
+struct ZahlArt {
+    QChar art;          // zahllauf.art
+    QString dialog;     // check box of the run dialog: "Vorkasse"
+    QString menu;       // entry of the menu "&Bearbeiten" and check box of
+                        // the e-mail and letter runs: "&Vorkasse"
+    QString titel;      // caption of the run editor: "Vorauskasse"
+    QString summe;      // row of the run's summary: "Rechnungen"
+    QChar statusNeu;    // mitglied.zahlstatus after the run is closed
+    QString textMail;   // setting naming the e-mail's text module
+    QString textBrief;  // setting naming the letter's text module; both
+                        // empty for D
+    int posMail;        // positions in the progress string; 0 and 0 for D
+    int posBrief;
+
+    // The position that a row of this kind in this form counts for.
+    int position(QChar form) const { return form == QLatin1Char('M') ? posMail : posBrief; }
+};
+
+// All nine kinds: R r L l D G 1 2 3.
+const QList<ZahlArt>& ZahlArten();
+// The eight kinds other than D: R r L l G 1 2 3.
+const QList<ZahlArt>& ZahlArtenOhneD();
+// The kind with this letter; nullptr when it is none of the nine.
+const ZahlArt* ZahlArtVon(QChar art);
+
+// The setting that names the account of the direct debits; a D row carries
+// it in bausteinm.
+inline const QString ZahlKontoDtausKey = QStringLiteral("Zahlungen/KontoDtaus");
+
+// Number of positions of the progress string, and the position of the
+// direct debits.
+inline constexpr int ZahlStatusLaenge = 17;
+inline constexpr int ZahlPosDtaus = 0;
+
+// Reads the progress string into *status: Gefunden with its value, Keine
+// when no run is open, Fehler when the read failed (a failed read is not
+// "no run"); *status is empty unless a row was found.
+SqlZeile ZahlStatusLesen(QString* status);
+
+// Whether a position is set ("J" or "D") or open ("J").
+bool ZahlPosGesetzt(const QString& status, int pos);
+bool ZahlPosOffen(const QString& status, int pos);
+
+// The update rule of a stage that completed position pos: "D" at pos when
+// the string is longer than pos, else the string unchanged.
+QString ZahlPosErledigt(QString status, int pos);
+// The DTAUS dialog's rule for position 0: "D" followed by the string from
+// its second character on, whatever its length.
+QString ZahlPosDtausErledigt(const QString& status);
+
+// Marks positions of the stored string done by the update rule and writes
+// it back with one UPDATE (also when nothing changed). Without a stored
+// string nothing is written. False when the read or the UPDATE fails; the
+// stored string is then unchanged.
+bool ZahlStatusErledigt(const QList<int>& positionen);
+// The same for position 0 by the DTAUS dialog's rule.
+bool ZahlStatusDtausErledigt();
+
+// Writes a new progress string in place of any stored one. False when a
+// statement fails.
+bool ZahlStatusSchreiben(const QString& status);
+
+// Removes the run: its progress string, then every row of zahllauf. False
+// at the first statement that fails.
+bool ZahllaufLoeschen();
+
+#endif

@@ -1,0 +1,316 @@
+#include <QtTest>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "fees/smtp.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+// The bytes of a notice as they go to the server after DATA: headers,
+// folded and Q-encoded where needed, and the wrapped body.
+class TestSmtp : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestDb* db = nullptr;
+
+    // Every line of a header block ends with CR LF and holds at most 72
+    // characters.
+    static bool zeilenKurz(const QByteArray& kopf)
+    {
+        if (!kopf.endsWith("\r\n"))
+            return false;
+        const QList<QByteArray> zeilen = kopf.chopped(2).split('\n');
+        for (const QByteArray& z : zeilen) {
+            const QByteArray ohneCr = z.endsWith('\r') ? z.chopped(1) : z;
+            if (ohneCr.size() > 72 || ohneCr.contains('\r'))
+                return false;
+        }
+        return true;
+    }
+
+    // An independent reading of Q-encoded words: the value of a header
+    // written by pWrHeader in encoded form.
+    static QByteArray qWert(const QByteArray& kopf)
+    {
+        QByteArray wert;
+        int pos = 0;
+        while ((pos = kopf.indexOf("=?iso-8859-1?Q?", pos)) >= 0) {
+            pos += 15;
+            const int ende = kopf.indexOf("?=", pos);
+            for (int i = pos; i < ende; ++i) {
+                if (kopf[i] == '=') {
+                    wert += char(kopf.mid(i + 1, 2).toInt(nullptr, 16));
+                    i += 2;
+                } else {
+                    wert += kopf[i];
+                }
+            }
+            pos = ende + 2;
+        }
+        return wert;
+    }
+
+    void notice()
+    {
+        db->setParam("Mail/Abs", "kasse@kv-lindenau.example");
+        db->setParam("Mail/Name", "Kreisverband Lindenau");
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('RECH','Beitrag %jahr%',"
+                 "'Hallo %vname% %nname%,\nbitte zahle %betrag% EUR.\n.\nKonto %kontonr%')");
+        db->exec("INSERT INTO adresse (art,key,name1,name2,mail) VALUES "
+                 "('M','00000042','Müller','Anna','anna@example.org');\n"
+                 "INSERT INTO bankverbindung (art,key,nummer) VALUES ('M','00000042','0123456789')");
+    }
+
+private slots:
+    void init() { db = new TestDb; }
+    void cleanup() { delete db; }
+
+    void kopfzeile_data()
+    {
+        QTest::addColumn<QString>("zeile");
+        QTest::addColumn<int>("prefix");
+        QTest::addColumn<int>("ende");
+        QTest::addColumn<QByteArray>("erwartet");
+
+        QTest::newRow("umlaut subject")
+            << "Subject: Beitrag für Mai" << 9 << 0
+            << QByteArray("Subject: =?iso-8859-1?Q?Beitrag=20f=FCr=20Mai?=\r\n");
+        QTest::newRow("ascii subject") << "Subject: Beitrag 2026 (Mai)" << 9 << 0
+                                       << QByteArray("Subject: Beitrag 2026 (Mai)\r\n");
+        QTest::newRow("brace is encoded")
+            << "Subject: a{b} c" << 9 << 0
+            << QByteArray("Subject: =?iso-8859-1?Q?a=7Bb=7D=20c?=\r\n");
+        QTest::newRow("tab is encoded") << "Subject: a\tb" << 9 << 0
+                                        << QByteArray("Subject: =?iso-8859-1?Q?a=09b?=\r\n");
+        QTest::newRow("specials are encoded")
+            << "Subject: ä(x)<y>@,;:\"/[]?.=_z" << 9 << 0
+            << QByteArray("Subject: =?iso-8859-1?Q?=E4=28x=29=3Cy=3E=40=2C=3B=3A=22=2F=5B=5D=3F?="
+                          "\r\n        =?iso-8859-1?Q?=2E=3D=5Fz?=\r\n");
+        QTest::newRow("euro sign becomes ?")
+            << "Subject: 5 €" << 9 << 0 << QByteArray("Subject: 5 ?\r\n");
+        QTest::newRow("umlaut sender")
+            << "From: Jürgen Weiß <kasse@kv.example>" << 6 << 6 + 11
+            << QByteArray("From: =?iso-8859-1?Q?J=FCrgen=20Wei=DF?=\r\n         <kasse@kv.example>\r\n");
+        QTest::newRow("ascii sender folded whole")
+            << "From: Kreisverband Lindenau <kasse@kv.example>" << 6 << 6 + 21
+            << QByteArray("From: Kreisverband Lindenau <kasse@kv.example>\r\n");
+        QTest::newRow("tail above 500 left out")
+            << "From: Jürgen <" + QString(500, 'a') + ">" << 6 << 12
+            << QByteArray("From: =?iso-8859-1?Q?J=FCrgen?=\r\n        \r\n");
+
+        const QString hundert = "Ihr Mitgliedsbeitrag fuer das Jahr 2026 ist faellig geworden, "
+                                "bitte ueberweisen Sie ihn bis Ende Mai";
+        QCOMPARE(hundert.size(), 100);
+        QTest::newRow("100 characters folded before a blank")
+            << "Subject: " + hundert << 9 << 0
+            << QByteArray("Subject: Ihr Mitgliedsbeitrag fuer das Jahr 2026 ist faellig geworden,\r\n"
+                          "        bitte ueberweisen Sie ihn bis Ende Mai\r\n");
+        QTest::newRow("no blank cut at 72")
+            << "Subject: " + QString(100, 'x') << 9 << 0
+            << QByteArray("Subject: " + QByteArray(63, 'x') + "\r\n        " + QByteArray(37, 'x')
+                          + "\r\n");
+        QTest::newRow("piece below 41 cut at 72")
+            << "Subject: abc " + QString(100, 'y') << 9 << 0
+            << QByteArray("Subject: abc " + QByteArray(59, 'y') + "\r\n        " + QByteArray(41, 'y')
+                          + "\r\n");
+        QTest::newRow("exactly 72 ends without empty line")
+            << "Subject: " + QString(63, 'z') << 9 << 0
+            << QByteArray("Subject: " + QByteArray(63, 'z') + "\r\n");
+    }
+    void kopfzeile()
+    {
+        QFETCH(QString, zeile);
+        QFETCH(int, prefix);
+        QFETCH(int, ende);
+        QFETCH(QByteArray, erwartet);
+        const QByteArray kopf = Smtp::pWrHeader(zeile, prefix, ende);
+        QCOMPARE(kopf, erwartet);
+        QVERIFY(zeilenKurz(kopf));
+    }
+
+    // A long encoded value: split into words, no line longer than 72, no
+    // encoded byte split, and its value read back whole.
+    void langKodiert_data()
+    {
+        QTest::addColumn<QString>("wert");
+        QTest::newRow("umlauts") << QString("Mahnung für Müller, Jürgen: Überweisung fällig ").repeated(4);
+        QTest::newRow("all encoded") << QString(150, QChar(0xE4));
+        QTest::newRow("one umlaut among letters") << QString(100, 'a') + "ö" + QString(100, 'b');
+    }
+    void langKodiert()
+    {
+        QFETCH(QString, wert);
+        const QByteArray kopf = Smtp::pWrHeader("Subject: " + wert, 9, 0);
+        QVERIFY(zeilenKurz(kopf));
+        QVERIFY(kopf.startsWith("Subject: =?iso-8859-1?Q?"));
+        QVERIFY(kopf.count("=?iso-8859-1?Q?") > 1);
+        QCOMPARE(qWert(kopf), wert.toLatin1());
+        for (const QByteArray& z : kopf.split('\n').mid(1, kopf.count('\n') - 1))
+            QVERIFY2(z.startsWith("        =?iso-8859-1?Q?"), z.constData());
+    }
+
+    void rumpf_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("erwartet");
+
+        const QString zeile76 = QString(75, 'a') + "b";
+        QTest::newRow("76 and LF: one line") << zeile76 + "\nx" << QByteArray(zeile76.toLatin1() + "\r\nx\r\n");
+        const QString achtzig = QString("wort ").repeated(16);  // 80 characters
+        QTest::newRow("80 break at last blank")
+            << achtzig.trimmed() + "x"
+            << QByteArray(QString("wort ").repeated(15).trimmed().toLatin1() + "\r\nwortx\r\n");
+        const QString url = "https://example.org/" + QString(80, 'u');
+        QTest::newRow("url of 100 stays") << "Siehe " + url + " bitte"
+                                          << QByteArray("Siehe\r\n" + url.toLatin1() + "\r\nbitte\r\n");
+        QTest::newRow("url alone") << url << QByteArray(url.toLatin1() + "\r\n");
+        QTest::newRow("two LF give an empty line") << "a\n\nb" << QByteArray("a\r\n\r\nb\r\n");
+        QTest::newRow("blanks before LF dropped") << "a   \nb  " << QByteArray("a\r\nb\r\n");
+        QTest::newRow("dot line stuffed") << "a\n.\n.b\nc." << QByteArray("a\r\n..\r\n..b\r\nc.\r\n");
+        QTest::newRow("leading blanks after LF kept")
+            << "a\n   eingerueckt" << QByteArray("a\r\n   eingerueckt\r\n");
+        QTest::newRow("leading blanks after break dropped")
+            << QString(76, 'a') + "    b" << QByteArray(QByteArray(76, 'a') + "\r\nb\r\n");
+        QTest::newRow("break at blank swallows one LF")
+            << QString(76, 'a') + " \nb" << QByteArray(QByteArray(76, 'a') + "\r\nb\r\n");
+        QTest::newRow("CR LF ends do not send bare CR")
+            << "Hallo\r\n\r\nGruss\r\n" << QByteArray("Hallo\r\n\r\nGruss\r\n");
+        QTest::newRow("blank before CR LF dropped") << "a \r\nb\r\r\n" << QByteArray("a\r\nb\r\n");
+        QTest::newRow("lone CR stays") << "a\rb" << QByteArray("a\rb\r\n");
+        QTest::newRow("umlaut as one byte") << "Grüße" << QByteArray("Gr\xfc\xdf" "e\r\n");
+        QTest::newRow("empty text") << "" << QByteArray();
+        QTest::newRow("final LF adds no line") << "a\n" << QByteArray("a\r\n");
+    }
+    void rumpf()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, erwartet);
+        QCOMPARE(Smtp::rumpf(text), erwartet);
+    }
+
+    void zone_data()
+    {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<int>("minuten");
+        QTest::addColumn<QByteArray>("endung");
+        QTest::newRow("UTC") << QByteArray("UTC0") << 0 << QByteArray(" +0000");
+        QTest::newRow("two hours east") << QByteArray("<+02>-2") << 120 << QByteArray(" +0200");
+        QTest::newRow("3:30 west") << QByteArray("<-0330>3:30") << -210 << QByteArray(" -0330");
+    }
+    void zone()
+    {
+        QFETCH(QByteArray, tz);
+        QFETCH(int, minuten);
+        QFETCH(QByteArray, endung);
+        const QByteArray vorher = qgetenv("TZ");
+        qputenv("TZ", tz);
+        tzset();
+        const int z = Smtp::zone(std::time(nullptr));
+        if (vorher.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", vorher);
+        tzset();
+        QCOMPARE(z, minuten);
+        const QByteArray d = Smtp::datum(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), z);
+        QCOMPARE(d, "Sun, 03 May 2026 09:05:07" + endung);
+    }
+
+    // The English names whatever the locale, Monday first.
+    void datumNamen()
+    {
+        QCOMPARE(Smtp::datum(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)), 60),
+                 QByteArray("Mon, 14 Dec 2026 23:59:59 +0100"));
+        QCOMPARE(Smtp::datum(QDateTime(QDate(2027, 1, 2), QTime(0, 0, 0)), 0),
+                 QByteArray("Sat, 02 Jan 2027 00:00:00 +0000"));
+    }
+
+    // A whole notice, from the text module to the bytes.
+    void nachricht()
+    {
+        notice();
+        Smtp smtp;
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 123456));
+        const QDateTime jetzt(QDate(2026, 5, 3), QTime(9, 5, 7, 42));
+        QCOMPARE(smtp.nachricht(jetzt, 120),
+                 QByteArray("MIME-Version: 1.0\r\n"
+                            "Message-ID: <20260503090507042.vg-mailer.000042@kv-lindenau.example>\r\n"
+                            "From: Kreisverband Lindenau <kasse@kv-lindenau.example>\r\n"
+                            "To: anna@example.org\r\n"
+                            "Date: Sun, 03 May 2026 09:05:07 +0200\r\n"
+                            "X-Mailer:  Velmarogruppe Rechnungsmailer\r\n"
+                            "Subject: Beitrag 2026\r\n"
+                            "Content-Type: text/plain;\r\n        charset=iso-8859-1\r\n"
+                            "Content-Transfer-Encoding: 8bit\r\n\r\n"
+                            "Hallo Anna M\xfcller,\r\n"
+                            "bitte zahle 1.234,56 EUR.\r\n"
+                            "..\r\n"
+                            "Konto XXXXX6789\r\n"));
+
+        smtp.setTo("test@example.net");
+        QVERIFY(smtp.nachricht(jetzt, 120).contains("\r\nTo: test@example.net\r\n"));
+    }
+
+    // The sender's settings shape From and Message-ID; no subject, no header.
+    void absender_data()
+    {
+        QTest::addColumn<QString>("abs");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QByteArray>("kopf");
+
+        QTest::newRow("no name: bare address")
+            << "kasse@kv.example" << "" << "Beitrag"
+            << QByteArray("Message-ID: <20260503090507000.vg-mailer.001234@kv.example>\r\n"
+                          "From: kasse@kv.example\r\nTo: anna@example.org\r\n"
+                          "Date: Sun, 03 May 2026 09:05:07 +0000\r\n"
+                          "X-Mailer:  Velmarogruppe Rechnungsmailer\r\nSubject: Beitrag\r\n");
+        QTest::newRow("umlaut name encoded, address below")
+            << "kasse@kv.example" << "Schatzmeisterin Jürgens" << ""
+            << QByteArray("Message-ID: <20260503090507000.vg-mailer.001234@kv.example>\r\n"
+                          "From: =?iso-8859-1?Q?Schatzmeisterin=20J=FCrgens?=\r\n"
+                          "         <kasse@kv.example>\r\nTo: anna@example.org\r\n"
+                          "Date: Sun, 03 May 2026 09:05:07 +0000\r\n"
+                          "X-Mailer:  Velmarogruppe Rechnungsmailer\r\nContent-Type");
+        QTest::newRow("no at sign: no domain in the id")
+            << "kasse" << "" << "x"
+            << QByteArray("Message-ID: <20260503090507000.vg-mailer.001234>\r\nFrom: kasse\r\n");
+        QTest::newRow("at sign first: no domain in the id")
+            << "@kv.example" << "" << "x"
+            << QByteArray("Message-ID: <20260503090507000.vg-mailer.001234>\r\nFrom: @kv.example\r\n");
+    }
+    void absender()
+    {
+        QFETCH(QString, abs);
+        QFETCH(QString, name);
+        QFETCH(QString, subject);
+        QFETCH(QByteArray, kopf);
+        db->setParam("Mail/Abs", abs);
+        db->setParam("Mail/Name", name);
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('T','" + subject + "','x');\n"
+                 "INSERT INTO adresse (art,key,mail) VALUES ('M','00001234','anna@example.org')");
+        Smtp smtp;
+        QVERIFY(smtp.setText("T", "M", "00001234", 1234, 2026, 0));
+        const QByteArray n = smtp.nachricht(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        QVERIFY2(n.contains(kopf), n.constData());
+    }
+
+    // What setText finds decides whether a mail can be sent at all.
+    void setTextFehlt()
+    {
+        notice();
+        db->exec("INSERT INTO adresse (art,key,name1) VALUES ('M','00000007','Ohne Mail')");
+        Smtp smtp;
+        QVERIFY(!smtp.setText("GIBTESNICHT", "M", "00000042", 42, 2026, 0));
+        QVERIFY(!smtp.setText("RECH", "M", "00000099", 99, 2026, 0));
+        // No mail address: still true, and an empty recipient.
+        QVERIFY(smtp.setText("RECH", "M", "00000007", 7, 2026, 0));
+        QVERIFY(smtp.nachricht(QDateTime::currentDateTime(), 0).contains("\r\nTo: \r\n"));
+    }
+};
+
+VEMO_TEST_MAIN(TestSmtp)
+#include "tst_smtp.moc"

@@ -1,0 +1,425 @@
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <vector>
+
+#include "fees/smtp.h"
+#include "tests/support/smtppeer.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+// A peer that answers from a script: the greeting on connection, then one
+// entry of `antworten` per command the client sends (the message after
+// DATA counts as one). In an entry, "~" splits it into pieces sent 30 ms
+// apart, and "!" closes the connection instead of answering. After QUIT
+// the connection is closed unless `bleibt`. What the client sent is kept,
+// the message replaced by "<nachricht>".
+class Skript : public QObject
+{
+public:
+    Skript(const QByteArray& gruss, const QByteArrayList& antworten, bool bleibt)
+        : gruss(gruss)
+        , antworten(antworten)
+        , bleibt(bleibt)
+    {
+        server.listen(QHostAddress::LocalHost);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            peer = server.nextPendingConnection();
+            connect(peer, &QTcpSocket::readyRead, this, &Skript::lesen);
+            senden(this->gruss);
+        });
+    }
+
+    int port() const { return server.serverPort(); }
+    QByteArray gesendet;
+
+private:
+    void senden(const QByteArray& antwort)
+    {
+        if (antwort == "!") {
+            peer->close();
+            return;
+        }
+        const QByteArrayList teile = antwort.split('~');
+        for (int i = 0; i < teile.size(); ++i) {
+            QPointer<QTcpSocket> p(peer);
+            QTimer::singleShot(30 * i, this, [p, t = teile[i]] {
+                if (p && p->state() == QAbstractSocket::ConnectedState) {
+                    p->write(t);
+                    p->flush();
+                }
+            });
+        }
+    }
+
+    void lesen()
+    {
+        puffer += peer->readAll();
+        for (;;) {
+            QByteArray befehl;
+            if (imDaten) {
+                const int ende = puffer.indexOf("\r\n.\r\n");
+                if (ende < 0)
+                    return;
+                puffer.remove(0, ende + 5);
+                gesendet += "<nachricht>";
+                imDaten = false;
+            } else {
+                const int ende = puffer.indexOf('\n');
+                if (ende < 0)
+                    return;
+                befehl = puffer.left(ende + 1);
+                puffer.remove(0, ende + 1);
+                gesendet += befehl;
+            }
+            const QByteArray antwort = antworten.isEmpty() ? QByteArray() : antworten.takeFirst();
+            imDaten = befehl.startsWith("DATA") && antwort.startsWith("354");
+            senden(antwort);
+            if (befehl.startsWith("QUIT") && !bleibt) {
+                QPointer<QTcpSocket> p(peer);
+                QTimer::singleShot(50, this, [p] {
+                    if (p)
+                        p->close();
+                });
+            }
+        }
+    }
+
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QByteArray gruss;
+    QByteArrayList antworten;
+    QByteArray puffer;
+    bool bleibt;
+    bool imDaten = false;
+};
+
+// A listening port whose queue is full: a connection attempt to it stays
+// pending, as one to a host that does not answer.
+class StummerHoerer
+{
+public:
+    StummerHoerer()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t laenge = sizeof(a);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+        ::listen(fd, 0);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &laenge);
+        nummer = ntohs(a.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+            fuellung.push_back(c);
+        }
+    }
+    ~StummerHoerer()
+    {
+        for (int c : fuellung)
+            ::close(c);
+        ::close(fd);
+    }
+    int port() const { return nummer; }
+
+private:
+    int fd = -1;
+    int nummer = 0;
+    std::vector<int> fuellung;
+};
+
+const QByteArray ablauf = "HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\n"
+                          "RCPT To:<anna@example.org>\r\nDATA\r\n<nachricht>QUIT\r\n";
+const QByteArrayList gut = {"250 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "250 ok\r\n",
+                            "221 bye\r\n"};
+
+}  // namespace
+
+// The SMTP dialogue: against a real server on loopback, and against a
+// scripted peer for the faults no real server makes.
+class TestSmtpDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestDb* db = nullptr;
+
+    void einstellungen(int port, const QString& abs = "kasse@kv.example",
+                       const QString& user = QString(), const QString& passwd = QString())
+    {
+        db->setParam("Mail/Host", "127.0.0.1");
+        db->setParam("Mail/Port", QString::number(port));
+        db->setParam("Mail/Abs", abs);
+        db->setParam("Mail/Name", "Kreisverband Lindenau");
+        if (!user.isNull()) {
+            db->setParam("Mail/User", user);
+            db->setParam("Mail/Passwd", passwd);
+        }
+    }
+
+    // The message bytes the client must have sent, rebuilt from the time
+    // in its Message-ID.
+    static QByteArray erwarteteNachricht(const Smtp& smtp, const QByteArray& gesendet)
+    {
+        const int id = gesendet.indexOf("Message-ID: <");
+        const QDateTime zeit = QDateTime::fromString(
+            QString::fromLatin1(gesendet.mid(id + 13, 17)), "yyyyMMddhhmmsszzz");
+        return smtp.nachricht(zeit, Smtp::zone(std::time(nullptr)));
+    }
+
+private slots:
+    void init()
+    {
+        db = new TestDb;
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('RECH','Beitrag für %jahr%',"
+                 "'Hallo %vname%,\n.\nbitte zahle %betrag% EUR.\n')");
+        db->exec("INSERT INTO adresse (art,key,name1,name2,mail) VALUES "
+                 "('M','00000042','Müller','Anna','anna@example.org')");
+    }
+    void cleanup() { delete db; }
+
+    // HELO without a user, EHLO with AUTH PLAIN with one: the whole byte
+    // stream the server received, and the message it kept.
+    void echterServer_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("passwd");
+        QTest::addColumn<QString>("serverPasswd");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QByteArray>("anfang");
+
+        QTest::newRow("HELO without user")
+            << QString() << QString() << QString() << true << QByteArray("HELO kv.example\r\n");
+        const QByteArray token = QByteArray("\0kasse\0geheim", 13).toBase64();
+        QTest::newRow("AUTH PLAIN")
+            << "kasse" << "geheim" << "geheim" << true
+            << QByteArray("EHLO kv.example\r\nAUTH PLAIN " + token + "\r\n");
+        const QByteArray latin = QByteArray("\0kasse\0s\xfc\xdf", 10).toBase64();
+        QTest::newRow("password in ISO 8859-1")
+            << "kasse" << "süß" << "süß" << true
+            << QByteArray("EHLO kv.example\r\nAUTH PLAIN " + latin + "\r\n");
+        const QByteArray falsch = QByteArray("\0kasse\0falsch", 13).toBase64();
+        QTest::newRow("wrong password")
+            << "kasse" << "falsch" << "geheim" << false
+            << QByteArray("EHLO kv.example\r\nAUTH PLAIN " + falsch + "\r\nQUIT\r\n");
+    }
+    void echterServer()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, passwd);
+        QFETCH(QString, serverPasswd);
+        QFETCH(bool, ok);
+        QFETCH(QByteArray, anfang);
+
+        SmtpPeer peer(user, serverPasswd);
+        QVERIFY(peer.isValid());
+        einstellungen(peer.port(), "kasse@kv.example", user, passwd);
+        Smtp smtp;
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        QCOMPARE(smtp.sendMail(), ok);
+
+        const QByteArray gesendet = peer.gesendet(1);
+        const QByteArray antworten = peer.empfangen(1);
+        QVERIFY2(gesendet.startsWith(anfang), gesendet.constData());
+        if (!ok) {
+            QCOMPARE(gesendet, anfang);
+            QVERIFY2(antworten.contains("\r\n535 "), antworten.constData());
+            QCOMPARE(peer.mails(), 0);
+            return;
+        }
+        const QByteArray nachricht = erwarteteNachricht(smtp, gesendet);
+        QCOMPARE(gesendet, anfang + "MAIL From:<kasse@kv.example>\r\nRCPT To:<anna@example.org>\r\n"
+                               "DATA\r\n" + nachricht + ".\r\nQUIT\r\n");
+        QVERIFY(nachricht.contains("\r\n..\r\n"));
+        QVERIFY(antworten.startsWith("220 "));
+        QVERIFY(antworten.contains("\r\n221 "));
+        QCOMPARE(peer.mails(), 1);
+        QCOMPARE(peer.umschlag(1), QByteArray("kasse@kv.example\nanna@example.org\n"));
+        QByteArray entstopft = nachricht;
+        entstopft.replace("\r\n..\r\n", "\r\n.\r\n");
+        QCOMPARE(peer.mail(1), entstopft);
+        // The password leaves only inside the AUTH token.
+        if (!passwd.isEmpty())
+            QVERIFY(!gesendet.contains(passwd.toLatin1()));
+    }
+
+    // One object, two mails: each a dialogue of its own from the start, and
+    // the test recipient of setTo() used.
+    void zweiMails()
+    {
+        SmtpPeer peer("kasse", "geheim");
+        QVERIFY(peer.isValid());
+        einstellungen(peer.port(), "kasse@kv.example", "kasse", "geheim");
+        Smtp smtp;
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        QVERIFY(smtp.sendMail());
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2027, 100));
+        smtp.setTo("pruefer@example.net");
+        QVERIFY(smtp.sendMail());
+        QCOMPARE(peer.mails(), 2);
+        QVERIFY(peer.gesendet(2).startsWith(peer.gesendet(1).left(40)));
+        QVERIFY(peer.gesendet(2).contains("RCPT To:<pruefer@example.net>\r\n"));
+        QVERIFY(peer.mail(2).contains("Subject: =?iso-8859-1?Q?Beitrag=20f=FCr=202027?=\r\n"));
+        QVERIFY(peer.mail(2).contains("bitte zahle 1,00 EUR.\r\n"));
+    }
+
+    void skript_data()
+    {
+        QTest::addColumn<QString>("abs");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QByteArray>("gruss");
+        QTest::addColumn<QByteArrayList>("antworten");
+        QTest::addColumn<bool>("bleibt");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QByteArray>("gesendet");
+
+        const QString abs = "kasse@kv.example";
+        QTest::newRow("plain") << abs << QString() << QByteArray("220 hi\r\n") << gut << false << true
+                               << ablauf;
+        QTest::newRow("replies in pieces")
+            << abs << QString() << QByteArray("2~2~0 hi\r\n")
+            << QByteArrayList{"25~0 ok\r~\n", "250 ok\r\n", "2~50 ok\r\n", "354~ go\r\n", "250 o~k\r\n",
+                              "221 bye\r\n"}
+            << false << true << ablauf;
+        QTest::newRow("multi-line replies")
+            << abs << "kasse" << QByteArray("220-hi\r\n220-there\r\n220 ok\r\n")
+            << QByteArrayList{"250-kv.example\r\n250-AUTH PLAIN~\r\n250 8BITMIME\r\n", "235 ok\r\n",
+                              "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "250 ok\r\n", "221 bye\r\n"}
+            << false << true
+            << QByteArray("EHLO kv.example\r\nAUTH PLAIN AGthc3NlAA==\r\nMAIL From:<kasse@kv.example>\r\n"
+                          "RCPT To:<anna@example.org>\r\nDATA\r\n<nachricht>QUIT\r\n");
+        QTest::newRow("250 CR LF is a reply")
+            << abs << QString() << QByteArray("220\r\n")
+            << QByteArrayList{"250\r\n", "250\r\n", "250\r\n", "354\r\n", "250\r\n", "221\r\n"}
+            << false << true << ablauf;
+        QTest::newRow("250 LF is none")
+            << abs << QString() << QByteArray("220 hi\r\n") << QByteArrayList{"250\n"} << false
+            << false << QByteArray("HELO kv.example\r\n");
+        QTest::newRow("bytes after the reply discarded")
+            << abs << QString() << QByteArray("220 hi\r\n250 extra\r\n")
+            << QByteArrayList{"550 no\r\n", "221 bye\r\n"} << false << false
+            << QByteArray("HELO kv.example\r\nQUIT\r\n");
+        QTest::newRow("greeting 554") << abs << QString() << QByteArray("554 go away\r\n")
+                                      << QByteArrayList{"221 bye\r\n"} << false << false
+                                      << QByteArray("QUIT\r\n");
+        QTest::newRow("greeting 554, stays") << abs << QString() << QByteArray("554 go away\r\n")
+                                             << QByteArrayList{"221 bye\r\n"} << true << false
+                                             << QByteArray("QUIT\r\n");
+        QTest::newRow("EHLO refused") << abs << "kasse" << QByteArray("220 hi\r\n")
+                                      << QByteArrayList{"502 no\r\n", "221 bye\r\n"} << false << false
+                                      << QByteArray("EHLO kv.example\r\nQUIT\r\n");
+        QTest::newRow("sender refused")
+            << abs << QString() << QByteArray("220 hi\r\n")
+            << QByteArrayList{"250 ok\r\n", "553 no\r\n", "221 bye\r\n"} << false << false
+            << QByteArray("HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\nQUIT\r\n");
+        QTest::newRow("message refused")
+            << abs << QString() << QByteArray("220 hi\r\n")
+            << QByteArrayList{"250 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "554 spam\r\n",
+                              "221 bye\r\n"}
+            << false << false << ablauf;
+        QTest::newRow("stays after QUIT") << abs << QString() << QByteArray("220 hi\r\n") << gut << true
+                                          << true << ablauf;
+        QTest::newRow("reply to QUIT does not count")
+            << abs << QString() << QByteArray("220 hi\r\n")
+            << QByteArrayList{"250 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "250 ok\r\n",
+                              "500 what\r\n"}
+            << false << true << ablauf;
+        QTest::newRow("closed before QUIT")
+            << abs << QString() << QByteArray("220 hi\r\n")
+            << QByteArrayList{"250 ok\r\n", "!"} << false << false
+            << QByteArray("HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\n");
+        QTest::newRow("4096 bytes without a line")
+            << abs << QString() << QByteArray(4096, 'x') << QByteArrayList{} << false << false
+            << QByteArray();
+        QTest::newRow("silence") << abs << QString() << QByteArray() << QByteArrayList{} << false
+                                 << false << QByteArray();
+        QTest::newRow("sender without at sign")
+            << "kasse" << QString() << QByteArray("220 hi\r\n")
+            << QByteArrayList{"501 domain\r\n", "221 bye\r\n"} << false << false
+            << QByteArray("HELO \r\nQUIT\r\n");
+    }
+    void skript()
+    {
+        QFETCH(QString, abs);
+        QFETCH(QString, user);
+        QFETCH(QByteArray, gruss);
+        QFETCH(QByteArrayList, antworten);
+        QFETCH(bool, bleibt);
+        QFETCH(bool, ok);
+        QFETCH(QByteArray, gesendet);
+
+        Skript peer(gruss, antworten, bleibt);
+        einstellungen(peer.port(), abs, user, QString());
+        Smtp smtp;
+        smtp.setZeitLimit(600);
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        QCOMPARE(smtp.sendMail(), ok);
+        QTRY_COMPARE(peer.gesendet, gesendet);
+    }
+
+    // A recipient or sender that could add commands or headers is refused
+    // before any connection is made.
+    void einschleusen_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("abs");
+        const QString abs = "kasse@kv.example";
+        QTest::newRow("CR LF in recipient") << "a@example.org\r\nRCPT To:<b@example.org>" << abs;
+        QTest::newRow("LF in recipient") << "a@example.org\nBcc: b@example.org" << abs;
+        QTest::newRow("CR in recipient") << "a@example.org\r" << abs;
+        QTest::newRow("tab in recipient") << "a\t@example.org" << abs;
+        QTest::newRow("DEL in recipient") << QString("a@example.org") + QChar(0x7f) << abs;
+        QTest::newRow("angle in recipient") << "a@example.org> NOTIFY=NEVER" << abs;
+        QTest::newRow("open angle in recipient") << "<a@example.org" << abs;
+        QTest::newRow("LF in sender") << "a@example.org" << "kasse@kv.example\nRSET";
+        QTest::newRow("angle in sender") << "a@example.org" << "kasse@kv.example>";
+    }
+    void einschleusen()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, abs);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        einstellungen(server.serverPort(), abs);
+        Smtp smtp;
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        smtp.setTo(to);
+        QVERIFY(!smtp.sendMail());
+        QVERIFY(!server.waitForNewConnection(300));
+    }
+
+    // The connection attempt ends with the time limit, and each mail starts
+    // with a time limit of its own: an expiry left from the mail before
+    // does not end the next one early.
+    void verbindungsversuch()
+    {
+        StummerHoerer hoerer;
+        einstellungen(hoerer.port());
+        Smtp smtp;
+        smtp.setZeitLimit(1000);
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        QElapsedTimer uhr;
+        uhr.start();
+        QVERIFY(!smtp.sendMail());
+        QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+        QTest::qWait(700);
+        uhr.restart();
+        QVERIFY(!smtp.sendMail());
+        QVERIFY2(uhr.elapsed() >= 900, qPrintable(QString::number(uhr.elapsed())));
+    }
+};
+
+VEMO_TEST_MAIN(TestSmtpDialog)
+#include "tst_smtpdialog.moc"

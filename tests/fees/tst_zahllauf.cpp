@@ -1,0 +1,195 @@
+#include "fees/zahllauf.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+class TstZahllauf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void arten();
+    void positionen_data();
+    void positionen();
+    void erledigt_data();
+    void erledigt();
+    void lesen();
+    void gespeichertErledigt();
+    void gespeichertFehler_data();
+    void gespeichertFehler();
+    void schreibenUndLoeschen();
+};
+
+// The steps of a run find each kind by its letter, and the loops over the
+// eight mail and letter kinds meet their positions in the order of the
+// progress string.
+void TstZahllauf::arten()
+{
+    QString folge;
+    for (const ZahlArt& a : ZahlArten())
+        folge += a.art;
+    QCOMPARE(folge, QString("RrLlDG123"));
+    for (const ZahlArt& a : ZahlArten())
+        QCOMPARE(ZahlArtVon(a.art)->art, a.art);
+    QVERIFY(!ZahlArtVon('d'));
+    QVERIFY(!ZahlArtVon('X'));
+    QVERIFY(!ZahlArtVon(QChar()));
+
+    const QList<ZahlArt>& ohneD = ZahlArtenOhneD();
+    QCOMPARE(ohneD.size(), 8);
+    for (int k = 0; k < 8; ++k) {
+        QCOMPARE(ohneD.at(k).position('M'), 2 * k + 1);
+        QCOMPARE(ohneD.at(k).position('B'), 2 * k + 2);
+        QVERIFY(ohneD.at(k).textMail.endsWith('M'));
+        QCOMPARE(ohneD.at(k).textBrief, ohneD.at(k).textMail.chopped(1) + 'B');
+    }
+    const ZahlArt* d = ZahlArtVon('D');
+    QCOMPARE(d->position('M'), ZahlPosDtaus);
+    QCOMPARE(d->position('B'), ZahlPosDtaus);
+    QCOMPARE(d->statusNeu, QChar('L'));
+    QVERIFY(d->textMail.isEmpty() && d->textBrief.isEmpty());
+    QCOMPARE(ZahlArtVon('G')->summe, QString("Lastschriften zurückgegangen"));
+    QCOMPARE(ZahlArtVon('l')->textMail, QString("Zahlungen/TextLastNeuM"));
+}
+
+void TstZahllauf::positionen_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<bool>("gesetzt");
+    QTest::addColumn<bool>("offen");
+    QTest::newRow("created") << "NJN" << 1 << true << true;
+    QTest::newRow("done") << "NDN" << 1 << true << false;
+    QTest::newRow("nothing") << "NJN" << 2 << false << false;
+    QTest::newRow("other letter") << "NXN" << 1 << false << false;
+    QTest::newRow("lower case") << "Nj" << 1 << false << false;
+    QTest::newRow("beyond the end") << "NJ" << 2 << false << false;
+    QTest::newRow("empty") << "" << 0 << false << false;
+    QTest::newRow("last") << "NNNNNNNNNNNNNNNNJ" << 16 << true << true;
+    QTest::newRow("negative") << "JJ" << -1 << false << false;
+}
+
+void TstZahllauf::positionen()
+{
+    QFETCH(QString, status);
+    QFETCH(int, pos);
+    QFETCH(bool, gesetzt);
+    QFETCH(bool, offen);
+    QCOMPARE(ZahlPosGesetzt(status, pos), gesetzt);
+    QCOMPARE(ZahlPosOffen(status, pos), offen);
+}
+
+void TstZahllauf::erledigt_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<QString>("neu");
+    QTest::addColumn<QString>("dtaus");
+    QTest::newRow("open mail") << "JJNNJNJJNJNNJJNNJ" << 13 << "JJNNJNJJNJNNJDNNJ" << "DJNNJNJJNJNNJJNNJ";
+    QTest::newRow("last position") << "NNNNNNNNNNNNNNNNJ" << 16 << "NNNNNNNNNNNNNNNND" << "DNNNNNNNNNNNNNNNJ";
+    QTest::newRow("N becomes D too") << "NNN" << 1 << "NDN" << "DNN";
+    QTest::newRow("string of pos characters") << "NJNJNJNJ" << 8 << "NJNJNJNJ" << "DJNJNJNJ";
+    QTest::newRow("shorter") << "NJ" << 5 << "NJ" << "DJ";
+    QTest::newRow("empty") << "" << 0 << "" << "D";
+    QTest::newRow("one character") << "J" << 0 << "D" << "D";
+}
+
+void TstZahllauf::erledigt()
+{
+    QFETCH(QString, status);
+    QFETCH(int, pos);
+    QFETCH(QString, neu);
+    QFETCH(QString, dtaus);
+    QCOMPARE(ZahlPosErledigt(status, pos), neu);
+    QCOMPARE(ZahlPosDtausErledigt(status), dtaus);
+}
+
+void TstZahllauf::lesen()
+{
+    TestDb db;
+    QString status = "alt";
+    QCOMPARE(ZahlStatusLesen(&status), SqlZeile::Keine);
+    QCOMPARE(status, QString());
+
+    db.setParam("Status/Zahlungen", "NJD");
+    QCOMPARE(ZahlStatusLesen(&status), SqlZeile::Gefunden);
+    QCOMPARE(status, QString("NJD"));
+
+    db.setParam("Status/Zahlungen", "");
+    QCOMPARE(ZahlStatusLesen(&status), SqlZeile::Gefunden);
+    QCOMPARE(status, QString());
+
+    // A read that fails is not "no run".
+    db.exec("ALTER TABLE parameter RENAME TO parameter_weg");
+    status = "alt";
+    QCOMPARE(ZahlStatusLesen(&status), SqlZeile::Fehler);
+    QCOMPARE(status, QString());
+}
+
+void TstZahllauf::gespeichertErledigt()
+{
+    TestDb db;
+    const QString sql = "SELECT wert FROM parameter WHERE key='Status/Zahlungen'";
+
+    // No run open: nothing is written, and that is no failure.
+    QVERIFY(ZahlStatusErledigt({1, 2}));
+    QVERIFY(ZahlStatusDtausErledigt());
+    QCOMPARE(db.count(sql), 0);
+
+    db.setParam("Status/Zahlungen", "JJNNJNJJNJNNJJNNJ");
+    QVERIFY(ZahlStatusErledigt({1, 7, 9, 13, 40}));
+    QCOMPARE(db.value(sql).toString(), QString("JDNNJNJDNDNNJDNNJ"));
+    QVERIFY(ZahlStatusErledigt({}));
+    QCOMPARE(db.value(sql).toString(), QString("JDNNJNJDNDNNJDNNJ"));
+    QVERIFY(ZahlStatusDtausErledigt());
+    QCOMPARE(db.value(sql).toString(), QString("DDNNJNJDNDNNJDNNJ"));
+
+    db.setParam("Status/Zahlungen", "");
+    QVERIFY(ZahlStatusDtausErledigt());
+    QCOMPARE(db.value(sql).toString(), QString("D"));
+}
+
+void TstZahllauf::gespeichertFehler_data()
+{
+    QTest::addColumn<QString>("fehler");
+    QTest::newRow("read") << "ALTER TABLE parameter RENAME TO parameter_weg";
+    QTest::newRow("update") << TestDb::failTrigger("BEFORE UPDATE ON parameter");
+}
+
+// A stage whose marking fails learns of it and the stored string stays.
+void TstZahllauf::gespeichertFehler()
+{
+    QFETCH(QString, fehler);
+    TestDb db;
+    db.setParam("Status/Zahlungen", "JJNNJNJJNJNNJJNNJ");
+    db.exec(fehler);
+    QVERIFY(!ZahlStatusErledigt({1}));
+    QVERIFY(!ZahlStatusDtausErledigt());
+    if (db.count("SELECT name FROM sqlite_master WHERE name='parameter_weg'"))
+        db.exec("ALTER TABLE parameter_weg RENAME TO parameter");
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString(),
+             QString("JJNNJNJJNJNNJJNNJ"));
+}
+
+void TstZahllauf::schreibenUndLoeschen()
+{
+    TestDb db;
+    const QString sql = "SELECT wert FROM parameter WHERE key='Status/Zahlungen'";
+    QVERIFY(ZahlStatusSchreiben("JNNNNNNNNNNNNNNNN"));
+    QVERIFY(ZahlStatusSchreiben("NJNNNNNNNNNNNNNNN"));
+    QCOMPARE(db.rows(sql), QString("NJNNNNNNNNNNNNNNN"));
+
+    db.failOn("BEFORE INSERT ON parameter");
+    QVERIFY(!ZahlStatusSchreiben("DDDDDDDDDDDDDDDDD"));
+    db.allowAgain();
+
+    db.exec("INSERT INTO zahllauf (mid,art,cent) VALUES (1,'R',3600),(2,'D',1200)");
+    db.failOn("BEFORE DELETE ON zahllauf");
+    QVERIFY(!ZahllaufLoeschen());
+    db.allowAgain();
+    QVERIFY(ZahllaufLoeschen());
+    QCOMPARE(db.count(sql), 0);
+    QCOMPARE(db.count("SELECT mid FROM zahllauf"), 0);
+}
+
+VEMO_TEST_MAIN(TstZahllauf)
+#include "tst_zahllauf.moc"

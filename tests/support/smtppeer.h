@@ -1,0 +1,90 @@
+#ifndef VEMO_SMTPPEER_H
+#define VEMO_SMTPPEER_H
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+
+// A real SMTP server on 127.0.0.1 at a free port (aiosmtpd, run by the
+// Debian python with tests/support/smtppeer.py), with AUTH PLAIN when a
+// user is given. It keeps the raw bytes of every connection in both
+// directions and of every message it accepted. Lives as long as the
+// object. Header-only, so that benchmarks can use it as well.
+class SmtpPeer
+{
+public:
+    explicit SmtpPeer(const QString& user = QString(), const QString& password = QString())
+    {
+        QStringList args{QStringLiteral(VEMO_SOURCE_DIR "/tests/support/smtppeer.py"), ordner.path()};
+        if (!user.isNull())
+            args << "--user" << user << "--password" << password;
+        prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        prozess.start("/usr/bin/python3", args);
+        QDeadlineTimer frist(20000);
+        while (!prozess.canReadLine() && !frist.hasExpired()
+               && prozess.state() != QProcess::NotRunning)
+            prozess.waitForReadyRead(200);
+        const QByteArray zeile = prozess.readLine().trimmed();
+        if (zeile.startsWith("PORT "))
+            serverPort = zeile.mid(5).toInt();
+    }
+
+    ~SmtpPeer()
+    {
+        prozess.closeWriteChannel();
+        if (!prozess.waitForFinished(5000)) {
+            prozess.kill();
+            prozess.waitForFinished(5000);
+        }
+    }
+
+    SmtpPeer(const SmtpPeer&) = delete;
+    SmtpPeer& operator=(const SmtpPeer&) = delete;
+
+    bool isValid() const { return serverPort > 0; }
+    int port() const { return serverPort; }
+
+    // What the client sent on connection n (from 1), and what the server
+    // answered; waits up to 10 s for the connection to end.
+    QByteArray gesendet(int n) { return datei(QString("conn-%1.c2s").arg(n)); }
+    QByteArray empfangen(int n) { return datei(QString("conn-%1.s2c").arg(n)); }
+    // The bytes of the m-th message accepted (from 1), as the server
+    // received them after dot-unstuffing, and its envelope: the sender and
+    // the recipients, one a line.
+    QByteArray mail(int m) { return datei(QString("mail-%1.eml").arg(m)); }
+    QByteArray umschlag(int m) { return datei(QString("mail-%1.env").arg(m)); }
+    // The number of messages accepted so far.
+    int mails() const
+    {
+        return QDir(ordner.path()).entryList({"mail-*.eml"}, QDir::Files).size();
+    }
+    // The number of connections ended so far.
+    int verbindungen() const
+    {
+        return QDir(ordner.path()).entryList({"conn-*.c2s"}, QDir::Files).size();
+    }
+
+private:
+    QByteArray datei(const QString& name)
+    {
+        const QString pfad = ordner.filePath(name);
+        QDeadlineTimer frist(10000);
+        while (!QFile::exists(pfad) && !frist.hasExpired())
+            QThread::msleep(10);
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly))
+            return "<missing " + name.toLatin1() + ">";
+        return f.readAll();
+    }
+
+    QTemporaryDir ordner;
+    QProcess prozess;
+    int serverPort = 0;
+};
+
+#endif

@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""A real SMTP server on loopback for Vemo's tests and benchmarks.
+
+aiosmtpd listens on a free port of 127.0.0.1; in front of it a recorder
+passes every connection through and keeps the raw bytes of both
+directions. Prints "PORT <n>" once it accepts connections and runs until
+its standard input ends. Into the directory given it writes, per
+connection n (from 1), conn-<n>.c2s (what the client sent) and
+conn-<n>.s2c (what the server answered) once the connection has ended,
+and per accepted message m (from 1) mail-<m>.eml (the message bytes as
+received, after dot-unstuffing) and mail-<m>.env (sender and recipients,
+one a line).
+
+With --user and --password it offers AUTH PLAIN and LOGIN over plain TCP
+and accepts exactly that pair.
+"""
+
+import argparse
+import asyncio
+import itertools
+import os
+import sys
+import warnings
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+
+def schreibe(pfad, daten):
+    with open(pfad + ".tmp", "wb") as f:
+        f.write(daten)
+    os.replace(pfad + ".tmp", pfad)
+
+
+class Ablage:
+    def __init__(self, ordner):
+        self.ordner = ordner
+        self.zaehler = itertools.count(1)
+
+    async def handle_DATA(self, server, session, envelope):
+        basis = os.path.join(self.ordner, "mail-%d" % next(self.zaehler))
+        umschlag = [envelope.mail_from] + list(envelope.rcpt_tos)
+        schreibe(basis + ".env", "".join(z + "\n" for z in umschlag).encode("utf-8", "surrogateescape"))
+        schreibe(basis + ".eml", envelope.original_content)
+        return "250 OK"
+
+
+def pruefer(benutzer, passwort):
+    def pruefe(server, session, envelope, mechanism, auth_data):
+        ok = (isinstance(auth_data, LoginPassword)
+              and auth_data.login == benutzer and auth_data.password == passwort)
+        return AuthResult(success=ok, handled=False)
+    return pruefe
+
+
+async def weiter(leser, schreiber, mitschnitt):
+    try:
+        while True:
+            daten = await leser.read(65536)
+            if not daten:
+                break
+            mitschnitt.extend(daten)
+            schreiber.write(daten)
+            await schreiber.drain()
+    except (ConnectionError, OSError):
+        pass
+    finally:
+        schreiber.close()
+
+
+async def main():
+    warnings.simplefilter("ignore")
+    args = argparse.ArgumentParser()
+    args.add_argument("ordner")
+    args.add_argument("--user")
+    args.add_argument("--password", default="")
+    a = args.parse_args()
+
+    ablage = Ablage(a.ordner)
+    optionen = dict(decode_data=False, auth_require_tls=False, hostname="vemo-test")
+    if a.user is not None:
+        optionen["authenticator"] = pruefer(a.user.encode("latin-1"), a.password.encode("latin-1"))
+    loop = asyncio.get_running_loop()
+    smtp = await loop.create_server(lambda: SMTP(ablage, **optionen), "127.0.0.1", 0)
+    smtp_port = smtp.sockets[0].getsockname()[1]
+    verbindungen = itertools.count(1)
+
+    async def verbindung(c_leser, c_schreiber):
+        basis = os.path.join(a.ordner, "conn-%d" % next(verbindungen))
+        c2s, s2c = bytearray(), bytearray()
+        s_leser, s_schreiber = await asyncio.open_connection("127.0.0.1", smtp_port)
+        await asyncio.gather(weiter(c_leser, s_schreiber, c2s), weiter(s_leser, c_schreiber, s2c))
+        schreibe(basis + ".s2c", bytes(s2c))
+        schreibe(basis + ".c2s", bytes(c2s))
+
+    recorder = await asyncio.start_server(verbindung, "127.0.0.1", 0)
+    print("PORT %d" % recorder.sockets[0].getsockname()[1], flush=True)
+    await loop.run_in_executor(None, sys.stdin.read)
+
+
+if __name__ == "__main__":
+    asyncio.run(main())
