@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -311,7 +312,10 @@ void ZuwendSeite::text(int px, int py, const QString& s)
     }
     const QFont f = painter->font();
     QFont schmaler = f;
-    schmaler.setPointSizeF(f.pointSizeF() * (druckBreite - px) / breite);
+    // Font widths do not scale exactly with the size: shrink until it fits.
+    for (int w = breite; w > druckBreite - px && schmaler.pointSizeF() > 1;
+         w = QFontMetrics(schmaler, painter->device()).horizontalAdvance(s))
+        schmaler.setPointSizeF(schmaler.pointSizeF() * (druckBreite - px) / w * 0.99);
     painter->setFont(schmaler);
     painter->drawText(px, py, s);
     painter->setFont(f);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include "core/druck.h"
@@ -103,6 +104,7 @@ private slots:
     void cross_data();
     void cross();
     void geometryAt600Dpi();
+    void longTextFits();
     void pagesAndRecords();
     void printFailure();
 };
@@ -278,6 +280,26 @@ void TstZuwendSeite::geometryAt600Dpi()
     const double oben = dunklerLauf(bild, papier({1400, 2600}), papier({1400, 2760}));
     QVERIFY2(qAbs(links + ausschnitt.left() - 150 - 450) <= 1, qPrintable(QString::number(links)));
     QVERIFY2(qAbs(oben + ausschnitt.top() - 150 - 2550) <= 1, qPrintable(QString::number(oben)));
+}
+
+void TstZuwendSeite::longTextFits()
+{
+    TestDb db;
+    einBeleg(db, "G", 5000);
+    // A name far longer than the window and the box are wide.
+    QStringList teile;
+    for (int i = 1; i <= 14; ++i)
+        teile << QString("Stiftung%1").arg(i);
+    ZuwendAdr1 = teile.join(' ');
+    Lauf lauf(db.filePath("beleg.pdf"));
+    lauf.drucke({0});
+    // Every word is printed, twice, and none beyond the printable area.
+    const QString t = PdfDruck::text(db.filePath("beleg.pdf"));
+    for (const QString& w : teile)
+        QVERIFY2(t.count(QRegularExpression("\\b" + w + "\\b")) == 2, qPrintable(w + "\n" + t));
+    const double rand = lauf.printer.pageRect(QPrinter::Point).right();
+    for (const PdfDruck::Wort& w : PdfDruck::words(db.filePath("beleg.pdf")))
+        QVERIFY2(w.box.right() <= rand + 0.5, qPrintable(QString("%1 %2 %3").arg(w.text).arg(w.box.right()).arg(rand)));
 }
 
 void TstZuwendSeite::pagesAndRecords()
