@@ -15,6 +15,7 @@
 #include "core/setup.h"
 #include "core/update.h"
 #include "core/util.h"
+#include "donations/spendenparam.h"
 #include "donations/zuwenddruck.h"
 #include "fees/zahllauf.h"
 #include "masterdata/akkredlist.h"
@@ -214,7 +215,11 @@ void VemoMain::pJournExport()
     dialog.exec();
 }
 void VemoMain::pSpendenExport() {}
-void VemoMain::pSpendenParam() {}
+void VemoMain::pSpendenParam()
+{
+    SpendenParam d(nullptr);
+    d.exec();
+}
 void VemoMain::pAkkredListe()
 {
     AkkredListe dialog(nullptr);

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/utilformat.h"
+
 CSVDatei::CSVDatei(bool withDate, bool readMode, QWidget* host)
     : QObject(nullptr)
     , lesen(readMode)
@@ -63,7 +65,7 @@ int CSVDatei::FuellLayout(QGridLayout* grid, int row, int /*column*/)
     if (mitDatum && erstellDatum) {
         erstellDatum->setFixedSize(100, 25);
         erstellDatum->setDate(QDate::currentDate());
-        erstellDatum->setDisplayFormat("dd.MM.yyyy");
+        erstellDatum->setDisplayFormat(UtilAnzeigeFormat);
         grid->addWidget(new QLabel("Erstelldatum", parent), row + 1, 5);
         grid->addWidget(erstellDatum, row + 1, 6);
     }
