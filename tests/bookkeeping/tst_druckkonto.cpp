@@ -175,12 +175,15 @@ void TstDruckKonto::mehrereSeiten()
         summe += 100LL * i;
     PdfDruck pdf(db.dir());
     const Auszug a = drucke(pdf, "1200", maerz, juni);
-    QCOMPARE(a.seiten, 2);
-    QCOMPARE(PdfDruck::pages(a.file), 2);
+    // How many lines a page holds depends on the print font: seventy lines
+    // need more than one page with any of them, and every page is counted.
+    const int n = a.seiten;
+    QVERIFY(n >= 2);
+    QCOMPARE(PdfDruck::pages(a.file), n);
     const QString t = a.text();
-    QVERIFY(zeile(t, {"Seite:", "1/2"}));
-    QVERIFY(zeile(t, {"Seite:", "2/2"}));
-    QCOMPARE(t.count("Buchungstext"), 2);
+    for (int k = 1; k <= n; ++k)
+        QVERIFY(zeile(t, {"Seite:", QString("%1/%2").arg(k).arg(n)}));
+    QCOMPARE(t.count("Buchungstext"), n);
     // Every line once, in date order, the last with the end balance.
     int vorher = -1;
     for (int i = 1; i <= 70; ++i) {
@@ -194,9 +197,11 @@ void TstDruckKonto::mehrereSeiten()
     QVERIFY(zeile(t, {"Zeile70", ende}));
     QVERIFY(zeile(t, {"Endsaldo", "30.06.2025", ende, "EUR"}));
     // The second page begins with its own header.
-    const int zweite = t.indexOf("2/2");
-    QVERIFY(t.lastIndexOf("Konto 1200:") > t.indexOf("1/2"));
-    QVERIFY(t.lastIndexOf("Konto 1200:") < zweite);
+    const int ersteSeite = t.indexOf(QString("1/%1").arg(n));
+    const int zweite = t.indexOf(QString("2/%1").arg(n));
+    const int zweiterKopf = t.indexOf("Konto 1200:", ersteSeite);
+    QVERIFY(zweiterKopf > ersteSeite);
+    QVERIFY(zweiterKopf < zweite);
 }
 
 void TstDruckKonto::langerText()
