@@ -18,6 +18,7 @@
 #include "donations/spendenparam.h"
 #include "donations/zuwenddruck.h"
 #include "fees/zahllauf.h"
+#include "import/midimport.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
@@ -202,7 +203,12 @@ void VemoMain::pZahlungen()
     zahlungen.exec();
 }
 
-void VemoMain::pMIDImport() {}
+void VemoMain::pMIDImport()
+{
+    MIDImport dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pKtoDruck()
 {
     Kontendruck dialog(nullptr);
