@@ -34,7 +34,10 @@ Auszug drucke(PdfDruck& pdf, const QString& konto, QDate von, QDate bis, const Q
 // Words separated by any white space, as pdftotext lays out a printed line.
 bool zeile(const QString& text, const QStringList& woerter)
 {
-    return PdfDruck::folge(text, woerter);
+    QStringList teile;
+    for (const QString& w : woerter)
+        teile << QRegularExpression::escape(w);
+    return QRegularExpression(teile.join("\\s+")).match(text).hasMatch();
 }
 
 }  // namespace
@@ -175,14 +178,14 @@ void TstDruckKonto::mehrereSeiten()
         summe += 100LL * i;
     PdfDruck pdf(db.dir());
     const Auszug a = drucke(pdf, "1200", maerz, juni);
-    // How many lines a page holds depends on the print font: seventy lines
-    // need more than one page with any of them, and every page is counted.
+    // How many lines a page takes depends on the print font the machine
+    // offers; 70 never fit on one.
     const int n = a.seiten;
     QVERIFY(n >= 2);
     QCOMPARE(PdfDruck::pages(a.file), n);
     const QString t = a.text();
-    for (int k = 1; k <= n; ++k)
-        QVERIFY(zeile(t, {"Seite:", QString("%1/%2").arg(k).arg(n)}));
+    for (int s = 1; s <= n; ++s)
+        QVERIFY(zeile(t, {"Seite:", QString("%1/%2").arg(s).arg(n)}));
     QCOMPARE(t.count("Buchungstext"), n);
     // Every line once, in date order, the last with the end balance.
     int vorher = -1;
@@ -197,11 +200,11 @@ void TstDruckKonto::mehrereSeiten()
     QVERIFY(zeile(t, {"Zeile70", ende}));
     QVERIFY(zeile(t, {"Endsaldo", "30.06.2025", ende, "EUR"}));
     // The second page begins with its own header.
-    const int ersteSeite = t.indexOf(QString("1/%1").arg(n));
+    const int erste = t.indexOf(QString("1/%1").arg(n));
     const int zweite = t.indexOf(QString("2/%1").arg(n));
-    const int zweiterKopf = t.indexOf("Konto 1200:", ersteSeite);
-    QVERIFY(zweiterKopf > ersteSeite);
-    QVERIFY(zweiterKopf < zweite);
+    const int kopf = t.indexOf("Konto 1200:", erste);
+    QVERIFY(kopf > erste);
+    QVERIFY(kopf < zweite);
 }
 
 void TstDruckKonto::langerText()
