@@ -34,6 +34,12 @@ EditorRahmen::~EditorRahmen()
     delete modell;
 }
 
+void EditorRahmen::ohneLoeschen()
+{
+    delete loeschen;
+    loeschen = nullptr;
+}
+
 void EditorRahmen::setSchluesselFeld(QLineEdit* feld)
 {
     schluessel = feld;

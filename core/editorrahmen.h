@@ -85,6 +85,8 @@ protected:
     // Sends "BEGIN TRANSACTION" … "COMMIT TRANSACTION" around every save and
     // delete.
     void setTransaktion(bool mitTransaktion) { transaktion = mitTransaktion; }
+    // For an editor that only changes records that exist: no "&Löschen".
+    void ohneLoeschen();
 
     // Builds the record list, a table of read-only cells whose click
     // chooses a record, and fuelleListe() fills it: header texts separated by

@@ -15,7 +15,9 @@
 #include "core/setup.h"
 #include "core/update.h"
 #include "core/util.h"
+#include "fees/zahlbearb.h"
 #include "fees/zahllauf.h"
+#include "fees/zahlmail.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
@@ -233,11 +235,17 @@ void VemoMain::pZahlBearb()
         ++i;
     if (i == 9)
         return;
-    const QString art(ZahlArten().at(i).art);
-    Q_UNUSED(art);
+    ZahlungBearb dialog(QString(ZahlArten().at(i).art), nullptr);
+    dialog.exec();
 }
 
-void VemoMain::pZahlMail() {}
+void VemoMain::pZahlMail()
+{
+    ZahlungMail dialog(nullptr);
+    dialog.exec();
+    pSetZahlMenu();
+}
+
 void VemoMain::pZahlBrief() {}
 void VemoMain::pZahlDtaus() {}
 void VemoMain::pSave()
