@@ -183,6 +183,8 @@ void Smtp::pTrennen()
 
 void Smtp::pConnected()
 {
+    // One command per reply: nothing to gain from holding small writes back.
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     state = Gruss;
     timer.start();
 }
