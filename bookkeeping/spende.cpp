@@ -16,6 +16,7 @@
 
 #include "core/util.h"
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wmitglied.h"
 
@@ -170,14 +171,7 @@ Spende::~Spende()
 
 QDoubleSpinBox* Spende::pProzBox()
 {
-    auto* box = new QDoubleSpinBox;
-    box->setDecimals(2);
-    box->setRange(0, 100);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setFixedSize(100, 25);
-    box->setSuffix(" %");
-    box->setValue(0);
-    return box;
+    return Felder::prozent(nullptr);
 }
 
 int Spende::feldMid() const

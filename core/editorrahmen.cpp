@@ -14,13 +14,13 @@
 #include "core/utilsql.h"
 #include "widgets/knopf.h"
 
-EditorRahmen::EditorRahmen(bool createMode, QWidget* parent)
+EditorRahmen::EditorRahmen(bool createMode, QWidget* parent, Loeschen mitLoeschen)
     : QDialog(parent)
     , speichern(Knopf("&Speichern", this))
     , abbruch(Knopf("&Abbruch", this))
     , anlegen(createMode)
 {
-    if (!anlegen)
+    if (!anlegen && mitLoeschen == Loeschen::Ja)
         loeschen = Knopf("&Löschen", this);
 
     connect(abbruch, &QPushButton::clicked, this, &EditorRahmen::pCancel);
@@ -34,17 +34,18 @@ EditorRahmen::~EditorRahmen()
     delete modell;
 }
 
-void EditorRahmen::ohneLoeschen()
-{
-    delete loeschen;
-    loeschen = nullptr;
-}
-
 void EditorRahmen::setSchluesselFeld(QLineEdit* feld)
 {
     schluessel = feld;
     connect(feld, &QLineEdit::returnPressed, this, &EditorRahmen::pRead);
     connect(feld, &QLineEdit::editingFinished, this, &EditorRahmen::pRead);
+}
+
+void EditorRahmen::setSchluesselWahl(QWidget* feld, QPushButton* lesen)
+{
+    schluesselEingabe = feld;
+    lesenKnopf = lesen;
+    connect(lesen, &QPushButton::clicked, this, &EditorRahmen::pRead);
 }
 
 QTableView* EditorRahmen::baueListe(int spalten)
@@ -84,7 +85,10 @@ void EditorRahmen::fuelleListe(const QString& kopf, const QString& sql, const QL
 void EditorRahmen::pSetWahl(bool auswahl)
 {
     wahl = auswahl;
-    schluessel->setEnabled(auswahl);
+    QWidget* eingabe = schluesselEingabe ? schluesselEingabe : schluessel;
+    eingabe->setEnabled(auswahl);
+    if (lesenKnopf)
+        lesenKnopf->setEnabled(auswahl);
     felderFreigeben(!auswahl);
     speichern->setEnabled(!auswahl);
     abbruch->setEnabled(!auswahl);
@@ -92,9 +96,9 @@ void EditorRahmen::pSetWahl(bool auswahl)
         loeschen->setEnabled(!auswahl);
 
     if (auswahl) {
-        schluessel->setText(QString());
+        schluesselLeeren();
         felderLeeren();
-        schluessel->setFocus(Qt::OtherFocusReason);
+        eingabe->setFocus(Qt::OtherFocusReason);
     } else if (istNeu()) {
         erstesFeld()->setFocus(Qt::OtherFocusReason);
     } else {
@@ -105,6 +109,11 @@ void EditorRahmen::pSetWahl(bool auswahl)
 void EditorRahmen::schluesselZeigen()
 {
     schluessel->setText(schluesselWert());
+}
+
+void EditorRahmen::schluesselLeeren()
+{
+    schluessel->setText(QString());
 }
 
 bool EditorRahmen::schluesselGueltig() const

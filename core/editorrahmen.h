@@ -27,13 +27,16 @@ class QTableView;
 //
 // An editor builds its key field and fields, lays them out together with
 // the frame's buttons (and list), connects its key field with
-// setSchluesselFeld() and ends its constructor in selection mode.
+// setSchluesselFeld() (or a key chosen from a list with setSchluesselWahl())
+// and ends its constructor in selection mode. An editor whose records are
+// never deleted is built without "&Löschen".
 class EditorRahmen : public QDialog
 {
     Q_OBJECT
 
 protected:
-    EditorRahmen(bool createMode, QWidget* parent);
+    enum class Loeschen { Ja, Nein };
+    EditorRahmen(bool createMode, QWidget* parent, Loeschen mitLoeschen = Loeschen::Ja);
     ~EditorRahmen() override;
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,6 +67,8 @@ protected:
 
     // Shows the normalised key in the key field when a read begins.
     virtual void schluesselZeigen();
+    // Empties the key field when selection mode begins.
+    virtual void schluesselLeeren();
     // Whether the key is one that can be read.
     virtual bool schluesselGueltig() const;
     // The guard of a save; a refused save does nothing and says nothing.
@@ -82,11 +87,12 @@ protected:
 
     // The key field: Return and leaving the field read the record.
     void setSchluesselFeld(QLineEdit* feld);
+    // A key chosen in `feld` (a combo box, say) and read by the button
+    // `lesen`; both are enabled in selection mode only.
+    void setSchluesselWahl(QWidget* feld, QPushButton* lesen);
     // Sends "BEGIN TRANSACTION" … "COMMIT TRANSACTION" around every save and
     // delete.
     void setTransaktion(bool mitTransaktion) { transaktion = mitTransaktion; }
-    // For an editor that only changes records that exist: no "&Löschen".
-    void ohneLoeschen();
 
     // Builds the record list, a table of read-only cells whose click
     // chooses a record, and fuelleListe() fills it: header texts separated by
@@ -117,6 +123,10 @@ private:
     // editor has one; false when anything failed.
     bool ausfuehren(bool (EditorRahmen::*schritte)());
 
+    // A key chosen other than in the line edit `schluessel`, and the button
+    // that reads it.
+    QWidget* schluesselEingabe = nullptr;
+    QPushButton* lesenKnopf = nullptr;
     bool wahl = true;
     const bool anlegen;
     bool transaktion = false;

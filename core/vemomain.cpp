@@ -15,6 +15,7 @@
 #include "core/setup.h"
 #include "core/update.h"
 #include "core/util.h"
+#include "donations/spendenparam.h"
 #include "fees/zahlbearb.h"
 #include "fees/zahllauf.h"
 #include "fees/zahlmail.h"
@@ -215,7 +216,11 @@ void VemoMain::pJournExport()
     dialog.exec();
 }
 void VemoMain::pSpendenExport() {}
-void VemoMain::pSpendenParam() {}
+void VemoMain::pSpendenParam()
+{
+    SpendenParam d(nullptr);
+    d.exec();
+}
 void VemoMain::pAkkredListe()
 {
     AkkredListe dialog(nullptr);

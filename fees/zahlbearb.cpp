@@ -43,12 +43,11 @@ QString memberKey(const QString& mid)
 }  // namespace
 
 ZahlungBearb::ZahlungBearb(const QString& art, QWidget* parent)
-    : EditorRahmen(false, parent)
+    : EditorRahmen(false, parent, Loeschen::Nein)
     , art(art)
     , dtaus(art == "D")
 {
     setWindowTitle("Bearbeitung der Zahlungen");
-    ohneLoeschen();
     pFormular();
     pFuellListe();
     pSetWahl(true);

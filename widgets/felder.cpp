@@ -20,6 +20,18 @@ QDoubleSpinBox* betrag(QWidget* parent)
     return box;
 }
 
+QDoubleSpinBox* prozent(QWidget* parent)
+{
+    QDoubleSpinBox* box = new QDoubleSpinBox(parent);
+    box->setDecimals(2);
+    box->setRange(0, 100);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setFixedSize(100, 25);
+    box->setSuffix(" %");
+    box->setValue(0);
+    return box;
+}
+
 long long cent(const QDoubleSpinBox* betrag)
 {
     return std::llround(betrag->value() * 100);

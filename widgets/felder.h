@@ -15,6 +15,9 @@ namespace Felder {
 // An amount in euros: two decimals, -99999999.99 to 99999999.99, " EUR",
 // right-aligned, 150 x 25, starting at 0.
 QDoubleSpinBox* betrag(QWidget* parent);
+// A share in percent: two decimals, 0 to 100, " %", right-aligned,
+// 100 x 25, starting at 0.
+QDoubleSpinBox* prozent(QWidget* parent);
 // The amount of such a field in cents, rounded half away from zero.
 long long cent(const QDoubleSpinBox* betrag);
 // A booking date, today at start, "dd.MM.yyyy", fixed at its natural size.
