@@ -14,21 +14,16 @@
 #include <vector>
 
 #include "bookkeeping/journal.h"
-#include "bookkeeping/ktodruck.h"
 #include "bookkeeping/kontozeilen.h"
+#include "bookkeeping/ktodruck.h"
 #include "core/util.h"
+#include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "widgets/knopf.h"
 #include "widgets/wkonto.h"
 
 namespace {
-
-const char* const datumFormat = "dd.MM.yyyy";
-
-QString betrag(long long cent)
-{
-    return QString::number(cent / 100.0, 'f', 2);
-}
 
 QLineEdit* saldoFeld(const QString& name, QWidget* parent)
 {
@@ -86,7 +81,7 @@ public:
         const Zeile& z = zeilen[index.row()];
         switch (spalte) {
         case 0:
-            return QDate::fromString(z.datum, Qt::ISODate).toString(datumFormat);
+            return UtilAnzeigeDatum(UtilDatumAusDb(z.datum));
         case 1:
             return QString::number(z.lfd);
         case 2:
@@ -96,7 +91,7 @@ public:
         case 4:
             return z.gegenkonto;
         case 5:
-            return betrag(z.cent);
+            return UtilCentText(z.cent);
         }
         return {};
     }
@@ -131,22 +126,18 @@ EinzelKto::EinzelKto(QWidget* parent)
     grid->addWidget(konto, 1, 2);
     grid->addWidget(ktoText, 1, 3, 1, 7);
 
-    von = new QDateEdit(UtilGJVon(), this);
+    von = Felder::datum(this, UtilGJVon(), Felder::Breite::Dehnbar);
     von->setObjectName("von");
-    von->setDisplayFormat(datumFormat);
     anfangssaldo = saldoFeld("anfangssaldo", this);
     grid->addWidget(new QLabel("Von", this), 2, 1);
     grid->addWidget(von, 2, 2);
     grid->addWidget(new QLabel("Anfangssaldo", this), 2, 3);
     grid->addWidget(anfangssaldo, 2, 4);
 
-    bis = new QDateEdit(QDate::currentDate(), this);
+    bis = Felder::datum(this, QDate::currentDate(), Felder::Breite::Dehnbar);
     bis->setObjectName("bis");
-    bis->setDisplayFormat(datumFormat);
     endsaldo = saldoFeld("endsaldo", this);
-    kost = new QLineEdit(this);
-    kost->setObjectName("kost");
-    kost->setFixedSize(150, 25);
+    kost = Felder::zeile(this, 150, "kost");
     zurueck = Knopf("&Zurück", this);
     vor = Knopf("&Vorwärts", this);
     drucken = Knopf("&Drucken", this);
@@ -183,9 +174,9 @@ EinzelKto::~EinzelKto() = default;
 
 void EinzelKto::pFelder()
 {
-    kontoFeld = SqlText(konto->text()).toUpper();
+    kontoFeld = SqlSchluessel(konto->text());
     konto->setText(kontoFeld);
-    kostFeld = SqlText(kost->text()).toUpper();
+    kostFeld = SqlSchluessel(kost->text());
     kost->setText(kostFeld);
 }
 
@@ -221,8 +212,8 @@ void EinzelKto::pFuellListe()
     }
     model->setZeilen(std::move(gelistet));
     QApplication::restoreOverrideCursor();
-    anfangssaldo->setText(betrag(anfang));
-    endsaldo->setText(betrag(ende));
+    anfangssaldo->setText(UtilCentText(anfang));
+    endsaldo->setText(UtilCentText(ende));
 }
 
 void EinzelKto::pEnter()
@@ -237,14 +228,14 @@ void EinzelKto::pAuswahl(const QModelIndex& index)
     // Whatever the user does with the booking, the sheet is recomputed.
     Journal journal(nullptr);
     const KontoListe::Zeile& zeile = model->zeile(index.row());
-    journal.exec(QDate::fromString(zeile.datum, Qt::ISODate), zeile.lfd);
+    journal.exec(UtilDatumAusDb(zeile.datum), zeile.lfd);
     pFuellListe();
 }
 
 void EinzelKto::pKtoSprung(QSqlQuery& abfrage)
 {
-    abfrage.addBindValue(von->date().toString(Qt::ISODate));
-    abfrage.addBindValue(bis->date().toString(Qt::ISODate));
+    abfrage.addBindValue(UtilDbDatum(von->date()));
+    abfrage.addBindValue(UtilDbDatum(bis->date()));
     konto->setText(abfrage.exec() && abfrage.next() ? abfrage.value(0).toString() : QString());
     pFuellListe();
 }

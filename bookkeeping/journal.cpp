@@ -4,7 +4,6 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +14,10 @@
 #include <QTableView>
 #include <QVariant>
 
-#include "widgets/felder.h"
 #include "core/util.h"
+#include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -39,14 +39,7 @@ Journal::Journal(QWidget* parent)
     , spende(nullptr)
 {
     datum = Felder::datum(this);
-    nummer = Felder::zeile(this, 50);
-    // C locale: a group separator typed into the number is refused instead
-    // of turning "1.000" into 0.
-    QIntValidator* nummerPruefer = new QIntValidator(0, 9999, this);
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    nummerPruefer->setLocale(c);
-    nummer->setValidator(nummerPruefer);
+    nummer = Felder::ganzzahl(this, 50, 0, 9999);
     kost = Felder::zeile(this, 200);
     beleg = Felder::zeile(this, 100);
     text = Felder::zeile(this, 900);
@@ -201,7 +194,7 @@ void Journal::pFelder()
 {
     lfd = nummer->text().simplified().toInt();
     lfdS = QString::number(lfd);
-    datumS = datum->date().toString("yyyy-MM-dd");
+    datumS = UtilDbDatum(datum->date());
     kontoS = SqlText(konto->text());
     gegenkontoS = SqlText(gegenkonto->text());
     kostS = SqlText(kost->text());
@@ -298,7 +291,7 @@ void Journal::pAuswahl(QModelIndex index)
 {
     if (!wahlModus)
         return;
-    datum->setDate(QDate::fromString(index.sibling(index.row(), 0).data().toString(), "dd.MM.yyyy"));
+    datum->setDate(QDate::fromString(index.sibling(index.row(), 0).data().toString(), UtilAnzeigeFormat));
     nummer->setText(index.sibling(index.row(), 1).data().toString().simplified());
     pRead();
 }
@@ -386,7 +379,7 @@ void Journal::pFuellListe()
     while (n < 10 && q.next()) {
         const QString d = q.value(0).toString();
         const QString l = q.value(1).toString();
-        listeModel->setItem(n, 0, zelle(QDate::fromString(d, "yyyy-MM-dd").toString("dd.MM.yyyy")));
+        listeModel->setItem(n, 0, zelle(UtilAnzeigeDatum(UtilDatumAusDb(d))));
         listeModel->setItem(n, 1, zelle(QString::number(q.value(1).toInt()), true));
         listeModel->setItem(n, 2, zelle(q.value(2).toString()));
         listeModel->setItem(n, 3, zelle(q.value(3).toString()));
@@ -394,7 +387,7 @@ void Journal::pFuellListe()
         zeile.exec("SELECT cent,konto FROM kgkto WHERE " + schluessel + " AND kg='1'");
         if (zeile.next()) {
             listeModel->setItem(n, 4, zelle(zeile.value(1).toString()));
-            listeModel->setItem(n, 6, zelle(QString::number(zeile.value(0).toLongLong() / 100.0, 'f', 2), true));
+            listeModel->setItem(n, 6, zelle(UtilCentText(zeile.value(0).toLongLong()), true));
         }
         zeile.exec("SELECT konto FROM kgkto WHERE " + schluessel + " AND kg='2'");
         if (zeile.next())

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "core/util.h"
+#include "core/utilformat.h"
 
 JournalExport::JournalExport(QWidget* parent)
     : QDialog(parent)
@@ -19,10 +20,10 @@ JournalExport::JournalExport(QWidget* parent)
     csv.setFlags(false, false);
     setWindowTitle("Journal Export");
 
-    von.setDisplayFormat("dd.MM.yyyy");
+    von.setDisplayFormat(UtilAnzeigeFormat);
     von.setDate(UtilGJVon());
     von.setFixedSize(von.sizeHint());
-    bis.setDisplayFormat("dd.MM.yyyy");
+    bis.setDisplayFormat(UtilAnzeigeFormat);
     bis.setDate(QDate::currentDate());
     bis.setFixedSize(bis.sizeHint());
 
@@ -45,9 +46,9 @@ void JournalExport::pExport()
         return;
 
     const QDate datumVon = von.date();
-    const QString vonText = datumVon.toString("yyyy-MM-dd");
-    const QString bisText = bis.date().toString("yyyy-MM-dd");
-    const QString gjVon = UtilGJVonDatum(datumVon).toString("yyyy-MM-dd");
+    const QString vonText = UtilDbDatum(datumVon);
+    const QString bisText = UtilDbDatum(bis.date());
+    const QString gjVon = UtilDbDatum(UtilGJVonDatum(datumVon));
 
     const QStringList kopf = {"Nr.", "Datum", "Beleg", "Beleg_Text", "Betrag", "Kto_S", "Kto_H"};
     for (int i = 0; i < kopf.size(); ++i)
@@ -102,7 +103,7 @@ void JournalExport::pExport()
         csv.write(datum, false, false);
         csv.write(buchungen.value(2).toString(), true, false);
         csv.write(buchungen.value(3).toString(), true, false);
-        csv.write(locale.toString(double(betrag) / 100.0, 'f', 2), true, false);
+        csv.write(UtilCentText(betrag, locale), true, false);
         csv.write(soll, true, false);
         csv.write(haben, true, true);
         csv.newLine();

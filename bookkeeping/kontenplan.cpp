@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "widgets/wkonto.h"
 
 Kontenplan::Kontenplan(bool createOnly, QWidget* parent)
@@ -21,10 +22,7 @@ Kontenplan::Kontenplan(bool createOnly, QWidget* parent)
     eKonto->setObjectName("konto");
     eKonto->setMaxLength(15);
     eKonto->setFixedSize(150, 25);
-    eText = new QLineEdit(this);
-    eText->setObjectName("text");
-    eText->setMaxLength(80);
-    eText->setFixedSize(500, 25);
+    eText = Felder::zeile(this, 500, "text", 80);
     eAbgrArt = new QComboBox(this);
     eAbgrArt->setObjectName("abgrart");
     eAbgrArt->addItems({QString(), "Saldo", "OPs"});

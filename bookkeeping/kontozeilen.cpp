@@ -3,18 +3,19 @@
 #include <QVariant>
 
 #include "core/util.h"
+#include "core/utilformat.h"
 
 KontoZeilen::KontoZeilen(const QString& konto, QDate von, QDate bis, const QString& filter)
     : filter(filter)
-    , vonText(von.toString(Qt::ISODate))
-    , gjVon(UtilGJVonDatum(von).toString(Qt::ISODate))
+    , vonText(UtilDbDatum(von))
+    , gjVon(UtilDbDatum(UtilGJVonDatum(von)))
 {
     zeilen.setForwardOnly(true);
     zeilen.prepare("SELECT datum,lfd,cent,kg FROM kgkto WHERE konto=? AND datum>=? AND datum<=? "
                    "ORDER BY datum,lfd,kg");
     zeilen.addBindValue(konto);
     zeilen.addBindValue(gjVon);
-    zeilen.addBindValue(bis.toString(Qt::ISODate));
+    zeilen.addBindValue(UtilDbDatum(bis));
     buchung.setForwardOnly(true);
     buchung.prepare("SELECT kost,butext,beschluss,beleg,art FROM journdat WHERE datum=? AND lfd=? LIMIT 1");
     gegen.setForwardOnly(true);

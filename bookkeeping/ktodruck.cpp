@@ -21,19 +21,19 @@
 #include "core/druck.h"
 #include "core/druckwahl.h"
 #include "core/util.h"
+#include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "widgets/wkonto.h"
 
 namespace {
-
-const char* const datumFormat = "dd.MM.yyyy";
 
 // An amount in cents, right-aligned to `right`, in the locale's number
 // format; negative amounts in red.
 void DruckBetrag(QPainter* painter, const QFontMetrics& metrics, long long cents, int right,
                  int baseline)
 {
-    const QString text = QLocale::system().toString(cents / 100.0, 'f', 2);
+    const QString text = UtilCentText(cents, QLocale::system());
     if (cents < 0)
         painter->setPen(Qt::red);
     painter->drawText(right - metrics.horizontalAdvance(text), baseline, text);
@@ -98,7 +98,7 @@ KontoAuszug::KontoAuszug(QPrinter* printer, QPainter* painter, const QString& ko
     , fm(druckMetrik(painter))
 {
     L = fm.lineSpacing();
-    druckzeit = QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm");
+    druckzeit = QDateTime::currentDateTime().toString(UtilAnzeigeFormat + " hh:mm");
 
     const QRect seitenRect = printer->pageRect(QPrinter::DevicePixel).toRect();
     W = seitenRect.width();
@@ -177,7 +177,7 @@ int KontoAuszug::durchlauf(bool zeichnen)
             DruckBetrag(painter, fm, zeilen.cent, 9 * D + 9 * G, y);
             painter->drawText(x3, y, zeilen.gegenkonto());
             painter->drawText(x4, y, zeilen.kost);
-            painter->drawText(x5, y, QDate::fromString(zeilen.datum, Qt::ISODate).toString(datumFormat));
+            painter->drawText(x5, y, UtilAnzeigeDatum(UtilDatumAusDb(zeilen.datum)));
             painter->drawText(textRect.translated(0, y - fm.ascent()), textFlags, zeilen.butext);
             DruckBetrag(painter, fm, saldo, saldoRechts, y);
             painter->drawText(beschlussLinks, y, zeilen.beschluss);
@@ -196,14 +196,14 @@ void KontoAuszug::kopf(bool spalten)
     painter->drawText(zeitX, y0, druckzeit);
 
     painter->drawText(0, y0 + L, "Anfangssaldo");
-    painter->drawText(wertX, y0 + L, von.toString(datumFormat));
+    painter->drawText(wertX, y0 + L, UtilAnzeigeDatum(von));
     DruckBetrag(painter, fm, anfangssaldo, betragRechts, y0 + L);
     painter->drawText(betragRechts + G, y0 + L, "EUR");
     painter->drawText(labelX, y0 + L, "Seite:");
     rechts(QString("%1/%2").arg(seite).arg(seiten), W, y0 + L);
 
     painter->drawText(0, y0 + 2 * L, "Endsaldo");
-    painter->drawText(wertX, y0 + 2 * L, bis.toString(datumFormat));
+    painter->drawText(wertX, y0 + 2 * L, UtilAnzeigeDatum(bis));
     DruckBetrag(painter, fm, endsaldo, betragRechts, y0 + 2 * L);
     painter->drawText(betragRechts + G, y0 + 2 * L, "EUR");
 
@@ -271,12 +271,10 @@ Kontendruck::Kontendruck(QWidget* parent)
     grid->addWidget(kontoBis, 2, 2, 1, 2);
     grid->addWidget(ktoTextBis, 2, 4, 1, 3);
 
-    datumVon = new QDateEdit(UtilGJVon(), this);
+    datumVon = Felder::datum(this, UtilGJVon(), Felder::Breite::Dehnbar);
     datumVon->setObjectName("datumVon");
-    datumVon->setDisplayFormat("dd.MM.yyyy");
-    datumBis = new QDateEdit(QDate::currentDate(), this);
+    datumBis = Felder::datum(this, QDate::currentDate(), Felder::Breite::Dehnbar);
     datumBis->setObjectName("datumBis");
-    datumBis->setDisplayFormat("dd.MM.yyyy");
     monatsweise = new QCheckBox("&Monatsweise", this);
     grid->addWidget(new QLabel("Datum von", this), 3, 1);
     grid->addWidget(datumVon, 3, 2);
@@ -306,8 +304,8 @@ Kontendruck::~Kontendruck()
 
 void Kontendruck::pDrucken()
 {
-    von = SqlText(kontoVon->text()).toUpper();
-    bis = SqlText(kontoBis->text()).toUpper();
+    von = SqlSchluessel(kontoVon->text());
+    bis = SqlSchluessel(kontoBis->text());
     if (von.isEmpty()) {
         kontoVon->setFocus();
         return;
@@ -359,8 +357,8 @@ void Kontendruck::pLauf(QPrinter* printer, QPainter* painter, int* konten, int* 
                           + "? AND konto<=? AND datum>=? AND datum<=? ORDER BY konto LIMIT 1");
         naechstes.addBindValue(konto);
         naechstes.addBindValue(bis);
-        naechstes.addBindValue(erster.toString(Qt::ISODate));
-        naechstes.addBindValue(letzter.toString(Qt::ISODate));
+        naechstes.addBindValue(UtilDbDatum(erster));
+        naechstes.addBindValue(UtilDbDatum(letzter));
         if (!naechstes.exec() || !naechstes.next())
             break;
         konto = naechstes.value(0).toString();

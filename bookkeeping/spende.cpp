@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "core/util.h"
+#include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "widgets/felder.h"
 #include "widgets/wgliederung.h"
@@ -22,11 +23,9 @@
 
 namespace {
 
-const char* const datumsFormat = "yyyy-MM-dd";
-
 QDate alsDatum(const QVariant& v)
 {
-    return QDate::fromString(v.toString(), datumsFormat);
+    return UtilDatumAusDb(v.toString());
 }
 
 // The level column of a structure level: 0 international, 1 federal ...
@@ -62,21 +61,14 @@ Spende::Spende(QWidget* parent)
     wGliederung = new WGliederung;
     wGliederung->setObjectName("gliederung");
 
-    wQuittung = new QDateEdit;
+    const QDate keinDatum(1900, 1, 1);
+    wQuittung = Felder::datum(nullptr, keinDatum);
     wQuittung->setObjectName("quittung");
-    wQuittung->setDisplayFormat("dd.MM.yyyy");
-    wQuittung->setFixedSize(wQuittung->sizeHint());
-
-    wBezahltAlt = new QDateEdit(QDate(1900, 1, 1));
+    wBezahltAlt = Felder::datum(nullptr, keinDatum);
     wBezahltAlt->setObjectName("bezahltAlt");
-    wBezahltAlt->setDisplayFormat("dd.MM.yyyy");
-    wBezahltAlt->setFixedSize(wQuittung->sizeHint());
     wBezahltAlt->setEnabled(false);
-
-    wBezahltNeu = new QDateEdit(QDate(1900, 1, 1));
+    wBezahltNeu = Felder::datum(nullptr, keinDatum);
     wBezahltNeu->setObjectName("bezahltNeu");
-    wBezahltNeu->setDisplayFormat("dd.MM.yyyy");
-    wBezahltNeu->setFixedSize(wQuittung->sizeHint());
 
     wSpeichern = new QPushButton("&Speichern");
     wSpeichern->setObjectName("speichern");
@@ -247,7 +239,7 @@ void Spende::pFelder()
         proz[i] = std::llround(wProz[i]->value() * 100.0);
     gliederung = SqlText(feldGliederung());
     midText = mid > 0 ? QString::number(mid) : QString();
-    quittung = wQuittung->date().toString(datumsFormat);
+    quittung = UtilDbDatum(wQuittung->date());
     for (int i = 0; i < 6; ++i)
         prozText[i] = QString::number(proz[i]);
     bezahltAlt = wBezahltAlt->date();
@@ -342,7 +334,7 @@ int Spende::exec(long long cents)
     betrag = cents;
     setFeldMid(midText);
     setFeldGliederung(gliederung);
-    wQuittung->setDate(QDate::fromString(quittung, datumsFormat));
+    wQuittung->setDate(UtilDatumAusDb(quittung));
     for (int i = 0; i < 6; ++i)
         wProz[i]->setValue(proz[i] / 100.0);
     if (mid < 1)
@@ -432,7 +424,7 @@ void Spende::pStandSetzen(const Stand& s)
 
     setFeldMid(midText);
     setFeldGliederung(gliederung);
-    wQuittung->setDate(QDate::fromString(quittung, datumsFormat));
+    wQuittung->setDate(UtilDatumAusDb(quittung));
     for (int i = 0; i < 6; ++i)
         wProz[i]->setValue(proz[i] / 100.0);
     const bool blockiert = wArt->blockSignals(true);
@@ -517,7 +509,7 @@ void Spende::read(QDate jdatum, int jlfd)
 
     QSqlQuery q;
     if (q.exec("SELECT mid,art,gliederung,quittung,prozint,prozbuv,prozlv,prozbzv,prozkv,prozov FROM spende "
-               "WHERE jdatum='" + jdatum.toString(datumsFormat) + "' AND jlfd='" + QString::number(jlfd) + "'")
+               "WHERE jdatum='" + UtilDbDatum(jdatum) + "' AND jlfd='" + QString::number(jlfd) + "'")
         && q.next()) {
         bezahltRechnen = false;
         setFeldMid(q.value(0).toString());
@@ -538,7 +530,7 @@ void Spende::read(QDate jdatum, int jlfd)
 bool Spende::write(QDate jdatum, int jlfd)
 {
     pFelder();
-    const QString datum = jdatum.toString(datumsFormat);
+    const QString datum = UtilDbDatum(jdatum);
     const QString lfd = QString::number(jlfd);
     bool ok = true;
 
@@ -574,13 +566,13 @@ bool Spende::write(QDate jdatum, int jlfd)
         }
 
         if (mid <= 999999 && art == "M" && bezahltAlt != bezahltNeu) {
-            QString zuweisung = "bezahlt='" + bezahltNeu.toString(datumsFormat) + "'";
+            QString zuweisung = "bezahlt='" + UtilDbDatum(bezahltNeu) + "'";
             QSqlQuery m;
             if (m.exec("SELECT zahlart,zahlstatus,statusdatum FROM mitglied WHERE mid='" + midText + "' LIMIT 1")
                 && m.next()) {
                 const QString zahlart = m.value(0).toString();
                 if (m.value(1).toString() > QString("!"))
-                    zuweisung += ",zahlstatus=' ',statusdatum='" + QDate::currentDate().toString(datumsFormat) + "'";
+                    zuweisung += ",zahlstatus=' ',statusdatum='" + UtilDbDatum(QDate::currentDate()) + "'";
                 if (zahlart == "L" && betrag < 0)
                     zuweisung += ",zahlart='G'";
                 if (zahlart == "G" && betrag > 0)

@@ -11,20 +11,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "widgets/felder.h"
 #include "core/util.h"
+#include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "widgets/knopf.h"
 #include "widgets/wkonto.h"
 
 namespace {
 
 using Felder::cent;
-
-QString sqlGross(const QString& s)
-{
-    return SqlText(s).toUpper();
-}
 
 }  // namespace
 
@@ -127,7 +123,7 @@ bool Zahlungen::istKasse(const QString& konto)
 
 void Zahlungen::pSpende()
 {
-    const bool kasse = istKasse(sqlGross(konto->text()));
+    const bool kasse = istKasse(SqlSchluessel(konto->text()));
     const long long betragCent = cent(betrag);
     if (spende.exec(betragCent) != 1)
         return;
@@ -151,12 +147,12 @@ void Zahlungen::pSpende()
 
 void Zahlungen::pWrite()
 {
-    const QString kontoS = sqlGross(konto->text());
-    const QString gegenkontoS = sqlGross(gegenkonto->text());
+    const QString kontoS = SqlSchluessel(konto->text());
+    const QString gegenkontoS = SqlSchluessel(gegenkonto->text());
     const QString textS = SqlText(text->text());
     const QString kostS = SqlText(kost->text());
-    const QString beschlussS = sqlGross(beschluss->text());
-    const QString belegS = sqlGross(beleg->text());
+    const QString beschlussS = SqlSchluessel(beschluss->text());
+    const QString belegS = SqlSchluessel(beleg->text());
     const long long betragCent = cent(betrag);
     const QDate tag = datum->date();
 
@@ -200,13 +196,13 @@ void Zahlungen::pWrite()
         const long long zeilenCent = cent(z.betrag);
         if (zeilenCent == 0)
             continue;
-        const QString zeilenKonto = sqlGross(z.konto->text());
-        const QString zeilenKost = sqlGross(z.kost->text());
+        const QString zeilenKonto = SqlSchluessel(z.konto->text());
+        const QString zeilenKost = SqlSchluessel(z.kost->text());
         if (UtilBuch(tag, 0, zeilenKost, QString(), textS, zeilenCent, gegenkontoS, zeilenKonto,
                      QString(), QString())
             < 1)
             nichtGebucht << QString("%1 EUR, Konto %2, Kostenstelle %3")
-                                .arg(QLocale().toString(zeilenCent / 100.0, 'f', 2), zeilenKonto,
+                                .arg(UtilCentText(zeilenCent, QLocale()), zeilenKonto,
                                      zeilenKost);
     }
     QStringList fehler;
@@ -214,7 +210,7 @@ void Zahlungen::pWrite()
         fehler << "Fehler beim Generieren der Nummer" << nichtGebucht;
     if (!spendeGespeichert)
         fehler << "Fehler beim Speichern der Spende"
-               << QString("Buchung %1 Nr. %2").arg(tag.toString("dd.MM.yyyy")).arg(lfd);
+               << QString("Buchung %1 Nr. %2").arg(UtilAnzeigeDatum(tag)).arg(lfd);
     if (!fehler.isEmpty())
         QMessageBox::critical(this, "Journal", fehler.join('\n'), QMessageBox::Ok);
     leeren();

@@ -1,6 +1,5 @@
 #include "core/blzdatei.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -8,17 +7,12 @@
 #include <QTextStream>
 
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 
 namespace {
 
 // A record line reaches at least to the end of the check-digit method.
 const int mindestLaenge = 152;
-
-// The wait cursor for as long as the object lives.
-struct WarteCursor {
-    WarteCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WarteCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 enum class Ergebnis { Fertig, KeineDaten, Lesefehler, Schreibfehler };
 

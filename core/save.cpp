@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "core/utilformat.h"
 #include "core/utilsql.h"
 
 namespace {
@@ -172,7 +173,7 @@ void SaveSave()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(QFileInfo(datei).fileName() + "." + QDate::currentDate().toString("yyyy-MM-dd") + ".sav");
+    dialog.selectFile(QFileInfo(datei).fileName() + "." + UtilDbDatum(QDate::currentDate()) + ".sav");
 
     const QString ziel = gewaehlteDatei(dialog, datei);
     if (ziel.isEmpty())

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +18,7 @@
 
 #include "core/util.h"
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wkonto.h"
 
@@ -41,25 +41,12 @@ const QHash<QString, QString> vorgaben = {
     {"Mail/Port", "25"}, {"Mail/AdrL", "12"}, {"Mail/AdrT", "55"}, {"Mail/AdrPt", "12"}, {"Mail/L", "25"},
     {"Mail/T", "95"},    {"Mail/R", "20"},    {"Mail/B", "20"},    {"Mail/Pt", "12"}};
 
-// Whole numbers in digits only: under a German locale Qt's validator would
-// take "1.000" with a group separator, which converts to 0.
-QIntValidator* ganzzahl(int von, int bis, QObject* parent)
+// A line edit that carries its setting's key as object name.
+template <class T>
+T* benannt(T* feld, const char* key)
 {
-    QIntValidator* v = new QIntValidator(von, bis, parent);
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    v->setLocale(c);
-    return v;
-}
-
-QLineEdit* zeile(const char* key, int breite, QWidget* seite, QValidator* validator = nullptr)
-{
-    QLineEdit* e = new QLineEdit(seite);
-    e->setObjectName(key);
-    e->setFixedSize(breite, 25);
-    if (validator)
-        e->setValidator(validator);
-    return e;
+    feld->setObjectName(key);
+    return feld;
 }
 
 }  // namespace
@@ -67,83 +54,58 @@ QLineEdit* zeile(const char* key, int breite, QWidget* seite, QValidator* valida
 Setup::Setup(QWidget* parent)
     : QDialog(parent)
 {
+    setWindowTitle("Setup");
     QTabWidget* tabs = new QTabWidget(this);
-    QWidget* allgemein = new QWidget;
-    QWidget* mail = new QWidget;
-    QWidget* zuwendung = new QWidget;
+    baueKnoepfe(tabs);
+    tabs->addTab(seiteAllgemein(), "A&llgemein");
+    tabs->addTab(seiteMail(), "&Mail/Brief");
+    tabs->addTab(seiteZuwendung(), "&Zuwendungsbest.");
+    laden();
+    connect(speichernKnopf, &QPushButton::clicked, this, &Setup::pWrite);
+    connect(abbruchKnopf, &QPushButton::clicked, this, &Setup::pCancel);
+}
 
-    layoutZahl = ganzzahl(0, 999, this);
-    schriftZahl = ganzzahl(1, 36, this);
-
+// The tabs above the row of buttons; Return presses neither button.
+void Setup::baueKnoepfe(QTabWidget* tabs)
+{
     speichernKnopf = new QPushButton("&Speichern", this);
     abbruchKnopf = new QPushButton("&Abbruch", this);
     for (QPushButton* b : {speichernKnopf, abbruchKnopf}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+    QVBoxLayout* v = new QVBoxLayout(this);
+    v->addWidget(tabs);
+    QHBoxLayout* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(speichernKnopf);
+    knoepfe->addWidget(abbruchKnopf);
+    knoepfe->addStretch();
+    v->addLayout(knoepfe);
+}
 
-    gliederung = new WGliederung(allgemein);
-    gliederung->setObjectName("General/Gliederung");
+// "Allgemein": label, field and the account's caption.
+QWidget* Setup::seiteAllgemein()
+{
+    QWidget* allgemein = new QWidget;
+    gliederung = benannt(new WGliederung(allgemein), "General/Gliederung");
     gliederung->setFixedSize(500, 25);
-    beitragAb = new QComboBox(allgemein);
-    beitragAb->setObjectName("General/BeitragAb");
+    beitragAb = benannt(new QComboBox(allgemein), "General/BeitragAb");
     beitragAb->addItems({"Monat nach Gründung", "Jahr nach Gründung", "Kein eigener Einzug"});
     beitragAb->setFixedSize(beitragAb->sizeHint());
 
     auto konto = [this, allgemein](const char* key) {
         QLabel* text = new QLabel(allgemein);
         kontoTexte << text;
-        WKonto* k = new WKonto(text, true, allgemein);
-        k->setObjectName(key);
-        return k;
+        return benannt(new WKonto(text, true, allgemein), key);
     };
     abgrAktiv = konto("Konten/AbgrAktiv");
     abgrPassiv = konto("Konten/AbgrPassiv");
     bankGeb = konto("Konten/BankGeb");
     prefGliederung = konto("Konten/PrefGliederung");
     prefMitglied = konto("Konten/PrefMitglied");
-    addMitglied = zeile("Konten/AddMitglied", 95, allgemein, ganzzahl(0, 9999999, this));
+    addMitglied = benannt(Felder::ganzzahl(allgemein, 95, 0, 9999999), "Konten/AddMitglied");
     prefLief = konto("Konten/PrefLief");
 
-    mailHost = zeile("Mail/Host", 300, mail);
-    mailPort = zeile("Mail/Port", 100, mail, ganzzahl(1, 65535, this));
-    mailUser = zeile("Mail/User", 300, mail);
-    mailPasswd = zeile("Mail/Passwd", 300, mail);
-    mailPasswd->setEchoMode(QLineEdit::Password);
-    mailAbs = zeile("Mail/Abs", 300, mail);
-    mailName = zeile("Mail/Name", 300, mail);
-    adrL = zeile("Mail/AdrL", 50, mail, layoutZahl);
-    adrT = zeile("Mail/AdrT", 50, mail, layoutZahl);
-    adrPt = zeile("Mail/AdrPt", 50, mail, schriftZahl);
-    textL = zeile("Mail/L", 50, mail, layoutZahl);
-    textT = zeile("Mail/T", 50, mail, layoutZahl);
-    textR = zeile("Mail/R", 50, mail, layoutZahl);
-    textB = zeile("Mail/B", 50, mail, layoutZahl);
-    textPt = zeile("Mail/Pt", 50, mail, schriftZahl);
-
-    spendeAdr1 = zeile("Spende/Adr1", 400, zuwendung);
-    spendeAdr2 = zeile("Spende/Adr2", 400, zuwendung);
-    spendeAdr3 = zeile("Spende/Adr3", 400, zuwendung);
-    spendeAbs = zeile("Spende/Abs", 500, zuwendung);
-    spendeOrt = zeile("Spende/Ort", 300, zuwendung);
-    spendeFunkt = zeile("Spende/Funkt", 500, zuwendung);
-    spendeMin = new QDoubleSpinBox(zuwendung);
-    spendeMin->setObjectName("Spende/Min");
-    spendeMin->setFixedSize(150, 25);
-    spendeMin->setDecimals(2);
-    spendeMin->setRange(-99999999.99, 99999999.99);
-    spendeMin->setSuffix(" EUR");
-    spendeMin->setAlignment(Qt::AlignRight);
-    spendeMin->setValue(50.0);
-
-    setWindowTitle("Setup");
-    tabs->addTab(allgemein, "A&llgemein");
-    tabs->addTab(mail, "&Mail/Brief");
-    tabs->addTab(zuwendung, "&Zuwendungsbest.");
-
-    laden();
-
-    // "Allgemein": label, field and the account's caption.
     QGridLayout* g = new QGridLayout(allgemein);
     g->addWidget(new QLabel("Gliederung"), 1, 1);
     g->addWidget(gliederung, 1, 2, 1, 2);
@@ -163,15 +125,41 @@ Setup::Setup(QWidget* parent)
     }
     g->addWidget(new QLabel("Beitragsanteil Gliederungen"), 9, 1);
     g->addWidget(beitragAb, 9, 2);
+    return allgemein;
+}
 
-    // "Mail/Brief": the mail server above, the letter paper below.
+// "Mail/Brief": the mail server above, the letter paper below.
+QWidget* Setup::seiteMail()
+{
+    QWidget* mail = new QWidget;
+    auto zahl = [mail](const char* key, int breite, int von, int bis) {
+        return benannt(Felder::ganzzahl(mail, breite, von, bis), key);
+    };
+    auto layoutZahl = [zahl](const char* key) { return zahl(key, 50, 0, 999); };
+    auto schriftZahl = [zahl](const char* key) { return zahl(key, 50, 1, 36); };
+    mailHost = Felder::zeile(mail, 300, "Mail/Host");
+    mailPort = zahl("Mail/Port", 100, 1, 65535);
+    mailUser = Felder::zeile(mail, 300, "Mail/User");
+    mailPasswd = Felder::zeile(mail, 300, "Mail/Passwd");
+    mailPasswd->setEchoMode(QLineEdit::Password);
+    mailAbs = Felder::zeile(mail, 300, "Mail/Abs");
+    mailName = Felder::zeile(mail, 300, "Mail/Name");
+    adrL = layoutZahl("Mail/AdrL");
+    adrT = layoutZahl("Mail/AdrT");
+    adrPt = schriftZahl("Mail/AdrPt");
+    textL = layoutZahl("Mail/L");
+    textT = layoutZahl("Mail/T");
+    textR = layoutZahl("Mail/R");
+    textB = layoutZahl("Mail/B");
+    textPt = schriftZahl("Mail/Pt");
+
     QGridLayout* m = new QGridLayout(mail);
     m->addWidget(new QLabel("Mailausgang:"), 1, 1);
     const QList<std::tuple<QString, QLineEdit*, QString, QLineEdit*>> mailZeilen = {
         {"Mailserver", mailHost, "Port", mailPort},
         {"Auth. User", mailUser, "Passwort", mailPasswd},
         {"Absender", mailAbs, "Name", mailName}};
-    row = 2;
+    int row = 2;
     for (const auto& [l1, f1, l2, f2] : mailZeilen) {
         m->addWidget(new QLabel(l1), row, 1);
         m->addWidget(f1, row, 2, 1, 5);
@@ -200,14 +188,28 @@ Setup::Setup(QWidget* parent)
     m->addWidget(textB, 8, 5);
     m->setColumnStretch(6, 1);
     m->setRowStretch(9, 1);
+    return mail;
+}
 
-    // "Zuwendungsbest.": the fields at the top left.
+// "Zuwendungsbest.": the fields at the top left.
+QWidget* Setup::seiteZuwendung()
+{
+    QWidget* zuwendung = new QWidget;
+    spendeAdr1 = Felder::zeile(zuwendung, 400, "Spende/Adr1");
+    spendeAdr2 = Felder::zeile(zuwendung, 400, "Spende/Adr2");
+    spendeAdr3 = Felder::zeile(zuwendung, 400, "Spende/Adr3");
+    spendeAbs = Felder::zeile(zuwendung, 500, "Spende/Abs");
+    spendeOrt = Felder::zeile(zuwendung, 300, "Spende/Ort");
+    spendeFunkt = Felder::zeile(zuwendung, 500, "Spende/Funkt");
+    spendeMin = benannt(Felder::betrag(zuwendung), "Spende/Min");
+    spendeMin->setValue(50.0);
+
     QGridLayout* z = new QGridLayout(zuwendung);
     const QList<QPair<QString, QWidget*>> zuwendungZeilen = {
         {"Adr. 1.Zeile", spendeAdr1}, {"Adr. 2.Zeile", spendeAdr2}, {"Adr. 3.Zeile", spendeAdr3},
         {"Absender", spendeAbs},      {"Ort", spendeOrt},           {"Funktion", spendeFunkt},
         {"Min.Betrag", spendeMin}};
-    row = 1;
+    int row = 1;
     for (const auto& zz : zuwendungZeilen) {
         z->addWidget(new QLabel(zz.first), row, 1);
         z->addWidget(zz.second, row, 2);
@@ -215,17 +217,7 @@ Setup::Setup(QWidget* parent)
     }
     z->setRowStretch(8, 1);
     z->setColumnStretch(3, 1);
-
-    QVBoxLayout* v = new QVBoxLayout(this);
-    v->addWidget(tabs);
-    QHBoxLayout* knoepfe = new QHBoxLayout;
-    knoepfe->addWidget(speichernKnopf);
-    knoepfe->addWidget(abbruchKnopf);
-    knoepfe->addStretch();
-    v->addLayout(knoepfe);
-
-    connect(speichernKnopf, &QPushButton::clicked, this, &Setup::pWrite);
-    connect(abbruchKnopf, &QPushButton::clicked, this, &Setup::pCancel);
+    return zuwendung;
 }
 
 Setup::~Setup()
@@ -277,7 +269,7 @@ void Setup::pFelder()
     static const char* const beitragCodes[] = {"M", "J", "X"};
     const int ab = beitragAb->currentIndex();
     addMitgliedWert = addMitglied->text().toLongLong();
-    spendeMinCent = qRound64(spendeMin->value() * 100);
+    spendeMinCent = Felder::cent(spendeMin);
     auto zahl = [](const QLineEdit* e) { return QString::number(e->text().toInt()); };
 
     werte = QStringList{

@@ -10,7 +10,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QValidator;
+class QTabWidget;
 class WGliederung;
 class WKonto;
 
@@ -32,6 +32,10 @@ private slots:
     void pWrite();
 
 private:
+    void baueKnoepfe(QTabWidget* tabs);
+    QWidget* seiteAllgemein();
+    QWidget* seiteMail();
+    QWidget* seiteZuwendung();
     void pFelder();
     bool speichern();
     void laden();
@@ -70,8 +74,6 @@ private:
     QLineEdit* spendeOrt;
     QLineEdit* spendeFunkt;
     QDoubleSpinBox* spendeMin;
-    QValidator* layoutZahl;
-    QValidator* schriftZahl;
 
     // The value shown in "Addition Mitglieder" after loading.
     long long addMitgliedWert = 0;

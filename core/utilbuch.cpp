@@ -1,4 +1,5 @@
 #include "core/util.h"
+#include "core/utilformat.h"
 #include "core/utilsql.h"
 
 #include <QDateTime>
@@ -26,7 +27,7 @@ bool istAbgrenzung(const QString& konto)
 int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, long long cent, QString konto,
              QString gegenkonto, QString beschluss, QString art)
 {
-    const QString erfasst = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+    const QString erfasst = UtilDbZeit(QDateTime::currentDateTime());
 
     art = art.simplified();
     if (art.isEmpty() && (istAbgrenzung(konto) || istAbgrenzung(gegenkonto)))
@@ -40,7 +41,7 @@ int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, 
         || cent == std::numeric_limits<long long>::min())
         return -1;
 
-    const QString d = datum.toString("yyyy-MM-dd");
+    const QString d = UtilDbDatum(datum);
     kost = kost.simplified();
     beleg = beleg.simplified();
     butext = butext.simplified();

@@ -1,4 +1,5 @@
 #include "core/util.h"
+#include "core/utilsql.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -23,17 +24,11 @@ struct Einstellungen {
 
 Einstellungen cache;
 
-// Simplified, upper case, apostrophes as backticks: the form in which the
-// editors store keys and accounts.
-QString normalisiert(const QString& text)
-{
-    return text.simplified().replace('\'', '`').toUpper();
-}
-
+// The first column of the first row in *wert; false when there is none.
 bool hatZeile(const QString& sql, QString* wert)
 {
     QSqlQuery q;
-    if (!q.exec(sql) || !q.next())
+    if (SqlErsteZeile(q, sql) != SqlZeile::Gefunden)
         return false;
     *wert = q.value(0).toString();
     return true;
@@ -168,7 +163,7 @@ QString UtilLsKonto(QString supplier)
 {
     UtilInit(false);
     QString bukto;
-    if (hatZeile("SELECT bukto FROM lieferant WHERE bez='" + normalisiert(supplier) + "'", &bukto)
+    if (hatZeile("SELECT bukto FROM lieferant WHERE bez='" + SqlSchluessel(supplier) + "'", &bukto)
         && !bukto.isEmpty())
         return cache.prefLief + bukto;
     return cache.prefLief + supplier;
@@ -177,7 +172,7 @@ QString UtilLsKonto(QString supplier)
 QString UtilKtoText(QString account)
 {
     UtilInit(false);
-    const QString k = normalisiert(account);
+    const QString k = SqlSchluessel(account);
     if (k.length() < 2)
         return QString();
 
@@ -211,7 +206,8 @@ QString UtilKtoText(QString account)
         if (n >= 1 && n <= 999998) {
             QSqlQuery q;
             const QString key = QString::asprintf("%08i", static_cast<int>(n));
-            if (q.exec("SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'") && q.next())
+            if (SqlErsteZeile(q, "SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'")
+                == SqlZeile::Gefunden)
                 return "MID " + QString::number(n) + " " + q.value(0).toString() + ", " + q.value(1).toString();
         }
         return QString();

@@ -19,6 +19,7 @@
 #include "fees/zahlbearb.h"
 #include "fees/zahllauf.h"
 #include "fees/zahlmail.h"
+#include "import/midimport.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
@@ -203,7 +204,12 @@ void VemoMain::pZahlungen()
     zahlungen.exec();
 }
 
-void VemoMain::pMIDImport() {}
+void VemoMain::pMIDImport()
+{
+    MIDImport dialog(nullptr);
+    dialog.exec();
+}
+
 void VemoMain::pKtoDruck()
 {
     Kontendruck dialog(nullptr);

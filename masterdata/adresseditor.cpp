@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "widgets/felder.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
 
@@ -21,12 +22,7 @@ AdressEditor::~AdressEditor()
 
 QLineEdit* AdressEditor::textFeld(const QString& name, int breite, int laenge)
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    e->setFixedSize(breite, 25);
-    if (laenge > 0)
-        e->setMaxLength(laenge);
-    return e;
+    return Felder::zeile(this, breite, name, laenge);
 }
 
 QHBoxLayout* AdressEditor::knopfZeile() const

@@ -13,9 +13,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <utility>
+
 #include "core/util.h"
+#include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "widgets/csvdatei.h"
+#include "widgets/felder.h"
 #include "widgets/wgliederung.h"
 
 namespace {
@@ -33,13 +37,35 @@ QString text(const QVariant& v)
     return text(v.toString());
 }
 
+// The two sort columns of a member in the unit `u` for the chosen order;
+// `adresse` holds name1, name2, street and postcode first.
+std::pair<QString, QString> sortierSchluessel(int sortierung, const QString& u, const QStringList& adresse)
+{
+    const QString name = adresse.at(0) + "," + adresse.at(1);
+    const QString& plz = adresse.at(3);
+    switch (sortierung) {
+    case 1:
+        return {name, "X"};
+    case 2:
+        return {plz, name};
+    case 3:
+        return {u, "X"};
+    case 4:
+        return {u, name};
+    case 5:
+        return {u, plz + "," + name};
+    default:
+        return {"X", "X"};
+    }
+}
+
 }  // namespace
 
 AkkredListe::AkkredListe(QWidget* parent)
     : QDialog(parent)
 {
     gliederung = new WGliederung(this);
-    bezahltBis = new QDateEdit(this);
+    bezahltBis = Felder::datum(this);
     zahlstatus = new QComboBox(this);
     sortierung = new QComboBox(this);
     csv = new CSVDatei(false, false, this);
@@ -55,9 +81,6 @@ AkkredListe::AkkredListe(QWidget* parent)
     gliederung->setText(UtilSelbst());
 
     grid->addWidget(new QLabel("Bezahlt bis", this), 2, 1);
-    bezahltBis->setDisplayFormat("dd.MM.yyyy");
-    bezahltBis->setDate(QDate::currentDate());
-    bezahltBis->setFixedSize(bezahltBis->sizeHint());
     grid->addWidget(bezahltBis, 2, 2);
 
     grid->addWidget(new QLabel("Zahlstatus", this), 3, 1);
@@ -97,43 +120,18 @@ AkkredListe::~AkkredListe()
 bool AkkredListe::pFuellListe()
 {
     const int z = zahlstatus->currentIndex();
-    const int s = sortierung->currentIndex();
     const QDate d = bezahltBis->date();
     const QDate d3 = d.addMonths(-3);
-    const QString dText = d.toString("yyyy-MM-dd");
-    const QString d3Text = d3.toString("yyyy-MM-dd");
     bool ok = true;
+    const QStringList einheiten = pEinheiten(&ok);
+    if (!pZwischentabelle())
+        return false;
 
     QString bedingung;
     if (z == 1)
         bedingung = " AND bezahlt>=?";
     else if (z == 2)
         bedingung = " AND bezahlt<?";
-
-    // The chosen unit and every unit below it, breadth-first, each once
-    // (the parent links may form a cycle).
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    QStringList einheiten = {text(gliederung->text())};
-    q.prepare("SELECT namekurz FROM verband WHERE teilvon=?");
-    for (int i = 0; i < einheiten.size(); ++i) {
-        q.addBindValue(einheiten.at(i));
-        if (!q.exec())
-            ok = false;
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            if (!einheiten.contains(name))
-                einheiten.append(name);
-        }
-    }
-
-    // A table left behind by an earlier run must not lend its rows.
-    q.exec("DROP TABLE IF EXISTS zwiakkred");
-    if (!q.exec("CREATE TEMPORARY TABLE zwiakkred (sort1 text, sort2 text, mid int, name1 text, "
-                "name2 text, strasse text, plz text, ort text, land text, gliederung text, "
-                "wohngliederung text, bezahlt date, beitrag int64, zahlart char, "
-                "PRIMARY KEY (sort1 ASC, sort2 ASC, mid ASC))"))
-        return false;
 
     QSqlQuery adresse;
     adresse.setForwardOnly(true);
@@ -143,83 +141,92 @@ bool AkkredListe::pFuellListe()
     einfuegen.prepare("INSERT INTO zwiakkred (sort1,sort2,mid,name1,name2,strasse,plz,ort,land,"
                       "gliederung,wohngliederung,bezahlt,beitrag,zahlart) "
                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-
+    QSqlQuery q;
+    q.setForwardOnly(true);
     q.prepare("SELECT mid,bezahlt,beitrag,zahlart,wohngliederung FROM mitglied "
               "WHERE gliederung=? AND austritt>? AND mid<1000000"
               + bedingung);
     for (const QString& u : einheiten) {
         q.addBindValue(u);
-        q.addBindValue(dText);
+        q.addBindValue(UtilDbDatum(d));
         if (z == 1 || z == 2)
-            q.addBindValue(d3Text);
+            q.addBindValue(UtilDbDatum(d3));
         if (!q.exec()) {
             ok = false;
             continue;
         }
-        while (q.next()) {
-            const int mid = q.value(0).toInt();
-            const QString bezahlt = text(q.value(1));
-            const QDate bezahltDatum = QDate::fromString(bezahlt, "yyyy-MM-dd");
-            const QString zahlart =
-                bezahltDatum.isValid() && bezahltDatum >= d3 ? QString("X") : text(q.value(3));
-
-            adresse.addBindValue(QString::asprintf("%08i", mid));
-            if (!adresse.exec()) {
+        while (q.next())
+            if (!pMitgliedEintragen(q, adresse, einfuegen, u, d3))
                 ok = false;
-                continue;
-            }
-            if (!adresse.next())
-                continue;
-            QStringList felder;
-            for (int i = 0; i < 6; ++i)
-                felder << text(adresse.value(i));
-            adresse.finish();
-            const QString& name1 = felder.at(0);
-            const QString& name2 = felder.at(1);
-            const QString& plz = felder.at(3);
-
-            QString sort1 = "X";
-            QString sort2 = "X";
-            switch (s) {
-            case 1:
-                sort1 = name1 + "," + name2;
-                break;
-            case 2:
-                sort1 = plz;
-                sort2 = name1 + "," + name2;
-                break;
-            case 3:
-                sort1 = u;
-                break;
-            case 4:
-                sort1 = u;
-                sort2 = name1 + "," + name2;
-                break;
-            case 5:
-                sort1 = u;
-                sort2 = plz + "," + name1 + "," + name2;
-                break;
-            default:
-                break;
-            }
-
-            einfuegen.addBindValue(sort1);
-            einfuegen.addBindValue(sort2);
-            einfuegen.addBindValue(QString::number(mid));
-            for (const QString& feld : felder)
-                einfuegen.addBindValue(feld);
-            einfuegen.addBindValue(u);
-            einfuegen.addBindValue(text(q.value(4)));
-            einfuegen.addBindValue(bezahlt);
-            einfuegen.addBindValue(text(q.value(2)));
-            einfuegen.addBindValue(zahlart);
-            if (!SqlEinfuegen(einfuegen))
-                ok = false;
-        }
         if (q.lastError().isValid())
             ok = false;
     }
     return ok;
+}
+
+// The chosen unit and every unit below it, breadth-first, each once (the
+// parent links may form a cycle).
+QStringList AkkredListe::pEinheiten(bool* ok) const
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    QStringList einheiten = {text(gliederung->text())};
+    q.prepare("SELECT namekurz FROM verband WHERE teilvon=?");
+    for (int i = 0; i < einheiten.size(); ++i) {
+        q.addBindValue(einheiten.at(i));
+        if (!q.exec())
+            *ok = false;
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            if (!einheiten.contains(name))
+                einheiten.append(name);
+        }
+    }
+    return einheiten;
+}
+
+bool AkkredListe::pZwischentabelle()
+{
+    QSqlQuery q;
+    // A table left behind by an earlier run must not lend its rows.
+    q.exec("DROP TABLE IF EXISTS zwiakkred");
+    return q.exec("CREATE TEMPORARY TABLE zwiakkred (sort1 text, sort2 text, mid int, name1 text, "
+                  "name2 text, strasse text, plz text, ort text, land text, gliederung text, "
+                  "wohngliederung text, bezahlt date, beitrag int64, zahlart char, "
+                  "PRIMARY KEY (sort1 ASC, sort2 ASC, mid ASC))");
+}
+
+bool AkkredListe::pMitgliedEintragen(const QSqlQuery& mitglied, QSqlQuery& adresse, QSqlQuery& einfuegen,
+                                     const QString& u, const QDate& d3) const
+{
+    const int mid = mitglied.value(0).toInt();
+    const QString bezahlt = text(mitglied.value(1));
+    const QDate bezahltDatum = UtilDatumAusDb(bezahlt);
+    const QString zahlart =
+        bezahltDatum.isValid() && bezahltDatum >= d3 ? QString("X") : text(mitglied.value(3));
+
+    adresse.addBindValue(QString::asprintf("%08i", mid));
+    if (!adresse.exec())
+        return false;
+    if (!adresse.next())
+        return true;
+    QStringList felder;
+    for (int i = 0; i < 6; ++i)
+        felder << text(adresse.value(i));
+    adresse.finish();
+    const auto [sort1, sort2] = sortierSchluessel(sortierung->currentIndex(), u, felder);
+
+    einfuegen.addBindValue(sort1);
+    einfuegen.addBindValue(sort2);
+    einfuegen.addBindValue(QString::number(mid));
+    for (const QString& feld : felder)
+        einfuegen.addBindValue(feld);
+    einfuegen.addBindValue(u);
+    einfuegen.addBindValue(text(mitglied.value(4)));
+    einfuegen.addBindValue(bezahlt);
+    einfuegen.addBindValue(text(mitglied.value(2)));
+    einfuegen.addBindValue(zahlart);
+    return SqlEinfuegen(einfuegen);
 }
 
 QString AkkredListe::gliederungsFeld(QSqlQuery& teilvon, const QString& g, const QString& w,
@@ -291,9 +298,9 @@ void AkkredListe::pExport()
             csv->write(QString(), false, false);
             csv->write(QString(), false, true);
         } else {
-            const QDate bezahlt = QDate::fromString(q.value(8).toString(), "yyyy-MM-dd");
-            csv->write(bezahlt.isValid() ? bezahlt.toString("dd.MM.yyyy") : QString(), false, false);
-            csv->write(locale.toString(double(q.value(9).toLongLong()) / 100.0, 'f', 2), true, false);
+            const QDate bezahlt = UtilDatumAusDb(q.value(8).toString());
+            csv->write(bezahlt.isValid() ? UtilAnzeigeDatum(bezahlt) : QString(), false, false);
+            csv->write(UtilCentText(q.value(9).toLongLong(), locale), true, false);
             const QString art = zahlart == "L"   ? "Lastschrift"
                                 : zahlart == "G" ? "! Lastschrift !"
                                                  : "Vorkasse";

@@ -3,9 +3,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class CSVDatei;
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QPushButton;
 class QSqlQuery;
@@ -31,6 +33,16 @@ private:
     // Selects the members into the temporary table zwiakkred; false when a
     // statement failed, so the list may be incomplete.
     bool pFuellListe();
+    // The chosen unit and every unit below it; clears ok when the unit
+    // table could not be read.
+    QStringList pEinheiten(bool* ok) const;
+    // Makes the empty temporary table zwiakkred.
+    bool pZwischentabelle();
+    // Adds the member of the current row of `mitglied` (a member of the unit
+    // `u`) with its address; a member without an address is left out. False
+    // when a statement failed.
+    bool pMitgliedEintragen(const QSqlQuery& mitglied, QSqlQuery& adresse, QSqlQuery& einfuegen,
+                            const QString& u, const QDate& d3) const;
     // The unit field of a row: the member's unit, with the home unit in
     // parentheses when that lies outside the chosen branch. Clears ok when
     // the unit table could not be read.

@@ -12,7 +12,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "widgets/gliederungsbaum.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
@@ -77,10 +79,8 @@ Gliederung::Gliederung(QWidget* parent)
     eTeilvon = new WGliederung(this);
     eTeilvon->setObjectName("teilvon");
     eTeilvon->setFixedSize(350, 25);
-    eGegruendet = new QDateEdit(this);
+    eGegruendet = Felder::datum(this);
     eGegruendet->setObjectName("gegruendet");
-    eGegruendet->setDisplayFormat("dd.MM.yyyy");
-    eGegruendet->setFixedSize(eGegruendet->sizeHint());
     for (const KontaktFeld& k : kontaktFelder)
         kontakte.insert(k.spalte, textFeld(k.spalte, k.breite, k.laenge));
     eBukto = textFeld("bukto", 150, 15);
@@ -152,8 +152,8 @@ void Gliederung::pFuellListe(const QString& kurzname)
 
 void Gliederung::pFelder()
 {
-    werte.insert("namekurz", SqlText(eNamekurz->text()).toUpper());
-    werte.insert("gegruendet", eGegruendet->date().toString("yyyy-MM-dd"));
+    werte.insert("namekurz", SqlSchluessel(eNamekurz->text()));
+    werte.insert("gegruendet", UtilDbDatum(eGegruendet->date()));
     // A level the combo cannot show is kept as it was stored.
     werte.insert("ebene", eEbene->currentIndex() < 0 ? ebeneGelesen : QString::number(eEbene->currentIndex()));
     werte.insert("teilvon", SqlText(eTeilvon->text()));
@@ -198,7 +198,7 @@ bool Gliederung::lies()
     QSqlQuery q;
     if (q.exec("SELECT " + spalten.join(',') + " FROM verband WHERE namekurz='" + key + "'") && q.next()) {
         // A stored date that is none leaves 01.01.1900.
-        eGegruendet->setDate(QDate::fromString(q.value(0).toString(), "yyyy-MM-dd"));
+        eGegruendet->setDate(UtilDatumAusDb(q.value(0).toString()));
         ebeneGelesen = q.value(1).toString();
         const int ebene = q.value(1).toInt();
         eEbene->setCurrentIndex(ebene >= 0 && ebene < eEbene->count() ? ebene : -1);

@@ -78,10 +78,10 @@ Lieferant::~Lieferant()
 
 void Lieferant::pFelder()
 {
-    bez = SqlText(eBez->text()).toUpper();
+    bez = SqlSchluessel(eBez->text());
     tel = SqlText(eTel->text());
     fax = SqlText(eFax->text());
-    bukto = SqlText(eBukto->text()).toUpper();
+    bukto = SqlSchluessel(eBukto->text());
 }
 
 bool Lieferant::schluesselGueltig() const

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "core/util.h"
+#include "core/utilformat.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ int vorzeichen(const QString& konto, const QString& praefixMitglied)
     if (konto >= QLatin1String("5000") && konto <= QLatin1String("5299"))
         return -1;
     return 1;
-}
-
-// Cents as euros with a point and two decimals, no grouping.
-QString betragText(long long cent)
-{
-    const unsigned long long betrag = cent < 0 ? 0ULL - static_cast<unsigned long long>(cent)
-                                               : static_cast<unsigned long long>(cent);
-    return QString(cent < 0 ? "-" : "") + QString::number(betrag / 100) + '.'
-           + QString("%1").arg(betrag % 100, 2, 10, QChar('0'));
 }
 
 QStandardItem* zelle(const QString& text)
@@ -78,9 +70,9 @@ void MitgliedBeitraege::fuellen(int mid)
             if (!zeile.exec() || !zeile.next())
                 continue;
             const QString konto = zeile.value(0).toString();
-            QStandardItem* betrag = zelle(betragText(zeile.value(1).toLongLong() * vorzeichen(konto, praefix)));
+            QStandardItem* betrag = zelle(UtilCentText(zeile.value(1).toLongLong() * vorzeichen(konto, praefix)));
             betrag->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            appendRow({zelle(QDate::fromString(datum.toString(), "yyyy-MM-dd").toString("dd.MM.yyyy")),
+            appendRow({zelle(UtilAnzeigeDatum(UtilDatumAusDb(datum.toString()))),
                        zelle(kopf.value(0).toString()), zelle(kopf.value(1).toString()), betrag});
             ++zeilen;
         }

@@ -20,12 +20,14 @@
 
 #include <cmath>
 
+#include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "masterdata/mitgliedbeitraege.h"
 #include "masterdata/mitgliedumnummern.h"
+#include "widgets/felder.h"
+#include "widgets/knopf.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
-#include "widgets/knopf.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wmitglied.h"
 
@@ -57,29 +59,21 @@ QComboBox* combo(const QStringList& eintraege, QWidget* parent)
     return c;
 }
 
+// A date of the member's record; the layout may widen it.
 QDateEdit* datum(QWidget* parent)
 {
-    auto* d = new QDateEdit(parent);
-    d->setDisplayFormat("dd.MM.yyyy");
-    return d;
-}
-
-QLineEdit* zeile(int breite, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setFixedSize(breite, 25);
-    return e;
+    return Felder::datum(parent, QDate::currentDate(), Felder::Breite::Dehnbar);
 }
 
 QString sqlDatum(const QDateEdit* d)
 {
-    return d->date().toString("yyyy-MM-dd");
+    return UtilDbDatum(d->date());
 }
 
 // Sets a date read from the table; a value that is no date leaves the field.
 void setzeDatum(QDateEdit* d, const QVariant& wert)
 {
-    const QDate date = QDate::fromString(wert.toString(), "yyyy-MM-dd");
+    const QDate date = UtilDatumAusDb(wert.toString());
     if (date.isValid())
         d->setDate(date);
 }
@@ -87,7 +81,7 @@ void setzeDatum(QDateEdit* d, const QVariant& wert)
 // A date taken over from another member: only one later than the missing date.
 void uebernimmDatum(QDateEdit* d, const QVariant& wert)
 {
-    const QDate date = QDate::fromString(wert.toString(), "yyyy-MM-dd");
+    const QDate date = UtilDatumAusDb(wert.toString());
     if (date.isValid() && date > QDate(1900, 1, 1))
         d->setDate(date);
 }
@@ -103,7 +97,7 @@ QVariantList zeileLesen(const QString& sql)
 {
     QVariantList werte;
     QSqlQuery q;
-    if (q.exec(sql) && q.next())
+    if (SqlErsteZeile(q, sql) == SqlZeile::Gefunden)
         for (int i = 0; i < q.record().count(); ++i)
             werte << q.value(i);
     return werte;
@@ -122,7 +116,7 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     setTransaktion(true);
 
     eMid = new WMitglied(false, this);
-    eIntern = zeile(95, this);
+    eIntern = Felder::zeile(this, 95);
     eIntern->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* kopf = new QHBoxLayout;
@@ -139,8 +133,8 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     eSex = combo({"", "Männlich", "Weiblich", "Firma"}, seiteAdresse);
     eGebdat = datum(seiteAdresse);
     adresse = new WAdresse(1, seiteAdresse);
-    eTel = zeile(300, seiteAdresse);
-    eNation = zeile(300, seiteAdresse);
+    eTel = Felder::zeile(seiteAdresse, 300);
+    eNation = Felder::zeile(seiteAdresse, 300);
     gridAdresse->addWidget(new QLabel("Geschlecht"), 1, 1);
     gridAdresse->addWidget(eSex, 1, 2);
     gridAdresse->addWidget(new QLabel("Geburtsdatum"), 1, 3);
@@ -160,12 +154,7 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     eGliederung->setFixedSize(350, 25);
     eWohngliederung = new WGliederung(seiteVerwaltung);
     eWohngliederung->setFixedSize(350, 25);
-    eBeitrag = new QDoubleSpinBox(seiteVerwaltung);
-    eBeitrag->setDecimals(2);
-    eBeitrag->setRange(-99999999.99, 99999999.99);
-    eBeitrag->setSuffix(" EUR");
-    eBeitrag->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    eBeitrag->setFixedSize(150, 25);
+    eBeitrag = Felder::betrag(seiteVerwaltung);
     eBezahlt = datum(seiteVerwaltung);
     eEintritt = datum(seiteVerwaltung);
     eAustritt = datum(seiteVerwaltung);
@@ -299,7 +288,7 @@ void Mitglieder::pFelder()
     // A home unit equal to the member's unit is no separate home unit.
     if (wohngliederung == gliederung)
         wohngliederung.clear();
-    beitragCent = std::llround(eBeitrag->value() * 100.0);
+    beitragCent = Felder::cent(eBeitrag);
     beitrag = QString::number(beitragCent);
     bezahlt = sqlDatum(eBezahlt);
     eintritt = sqlDatum(eEintritt);

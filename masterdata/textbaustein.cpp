@@ -10,19 +10,7 @@
 #include <QTextEdit>
 
 #include "core/utilsql.h"
-
-namespace {
-
-QLineEdit* zeile(const QString& name, int laenge, int breite, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(laenge);
-    e->setFixedSize(breite, 25);
-    return e;
-}
-
-}  // namespace
+#include "widgets/felder.h"
 
 Textbaustein::Textbaustein(bool createOnly, QWidget* parent)
     : EditorRahmen(createOnly, parent)
@@ -30,9 +18,9 @@ Textbaustein::Textbaustein(bool createOnly, QWidget* parent)
     auto* grid = new QGridLayout;
     setWindowTitle("Textbausteine");
 
-    eBez = zeile("bez", 15, 150, this);
-    eBeschreibung = zeile("beschreibung", 80, 500, this);
-    eSubject = zeile("subject", 80, 500, this);
+    eBez = Felder::zeile(this, 150, "bez", 15);
+    eBeschreibung = Felder::zeile(this, 500, "beschreibung", 80);
+    eSubject = Felder::zeile(this, 500, "subject", 80);
     eInhalt = new QTextEdit(this);
     eInhalt->setObjectName("inhalt");
     eInhalt->setAcceptRichText(true);
@@ -70,7 +58,7 @@ void Textbaustein::pFuellListe()
 
 void Textbaustein::pFelder()
 {
-    bez = SqlText(eBez->text()).toUpper();
+    bez = SqlSchluessel(eBez->text());
     beschreibung = SqlText(eBeschreibung->text());
     subject = SqlText(eSubject->text());
     // The body keeps its line breaks and spacing.

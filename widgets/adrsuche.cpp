@@ -8,14 +8,7 @@
 #include <QTableView>
 #include <QVariant>
 
-namespace {
-
-QString bereinigt(const QString& text)
-{
-    return text.toUpper().replace('\'', '`').simplified();
-}
-
-}  // namespace
+#include "core/utilsql.h"
 
 AdrSuche::AdrSuche(bool anlegenErlaubt, const QString& titel, const QString& kopf, QWidget* parent)
     : SuchDialog(anlegenErlaubt, titel, kopf, {95, 300, 300}, parent)
@@ -65,12 +58,12 @@ bool AdrSuche::vorbelegen(const QString& s)
 
 QString AdrSuche::suchName() const
 {
-    return bereinigt(name->text());
+    return SqlSchluessel(name->text());
 }
 
 QString AdrSuche::suchPlz() const
 {
-    return bereinigt(plz->text());
+    return SqlSchluessel(plz->text());
 }
 
 QString AdrSuche::beginntMit(const QString& spalte, const QString& anfang)

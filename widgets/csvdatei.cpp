@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringDecoder>
+
+#include "core/utilformat.h"
 
 CSVDatei::CSVDatei(bool withDate, bool readMode, QWidget* host)
     : QObject(nullptr)
@@ -63,7 +66,7 @@ int CSVDatei::FuellLayout(QGridLayout* grid, int row, int /*column*/)
     if (mitDatum && erstellDatum) {
         erstellDatum->setFixedSize(100, 25);
         erstellDatum->setDate(QDate::currentDate());
-        erstellDatum->setDisplayFormat("dd.MM.yyyy");
+        erstellDatum->setDisplayFormat(UtilAnzeigeFormat);
         grid->addWidget(new QLabel("Erstelldatum", parent), row + 1, 5);
         grid->addWidget(erstellDatum, row + 1, 6);
     }
@@ -137,10 +140,16 @@ bool CSVDatei::startLine()
     if (!datei.isOpen() || datei.atEnd())
         return false;
     const QByteArray gelesen = datei.readLine();
+    if (datei.error() != QFileDevice::NoError) {
+        // A read that failed within the line leaves only its beginning:
+        // that is no line of the file.
+        lesefehler = true;
+        return false;
+    }
     if (gelesen.isEmpty()) {
         // Nothing read although the file goes on: reading again would not
         // get further.
-        lesefehler = !datei.atEnd() || datei.error() != QFileDevice::NoError;
+        lesefehler = !datei.atEnd();
         return false;
     }
     zeile = gelesen;
@@ -181,7 +190,19 @@ QString CSVDatei::readField()
     const int null = int(feld.indexOf('\0'));
     if (null >= 0)
         feld.truncate(null);
-    return QString::fromUtf8(feld);
+    // Bytes that are no UTF-8 come from a file written in ISO 8859-1.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(feld);
+    return utf8.hasError() ? QString::fromLatin1(feld) : text;
+}
+
+void CSVDatei::setEnabled(bool enabled)
+{
+    for (QWidget* w : {static_cast<QWidget*>(dateiName), static_cast<QWidget*>(trennerFeld),
+                       static_cast<QWidget*>(begrenzerFeld), static_cast<QWidget*>(erstellDatum),
+                       static_cast<QWidget*>(waehlen)})
+        if (w)
+            w->setEnabled(enabled);
 }
 
 QDate CSVDatei::creationDate() const

@@ -17,7 +17,8 @@ class QGridLayout;
 // dialog: file name with its chooser, field separator, text delimiter and,
 // for reading, the creation date of the file.
 //
-// Files are read as UTF-8: a separator ends a field unless it stands between
+// Files are read as UTF-8 (a field whose bytes are no UTF-8 as ISO 8859-1,
+// as older programs write it): a separator ends a field unless it stands between
 // delimiters, a delimiter toggles quoting and is dropped, and the line end
 // stays with the last field of a line. Files are written as ISO 8859-1 with
 // a line feed as line end; characters that ISO 8859-1 lacks become "?".
@@ -38,6 +39,8 @@ public:
     // Lays the block into rows row and row + 1 from grid column 1 (column is
     // not used) and presets its edits; returns row + 2.
     int FuellLayout(QGridLayout* grid, int row, int column);
+    // Enables or disables every input of the block.
+    void setEnabled(bool enabled);
 
     // Opens the named file for the mode; in write mode an existing file is
     // replaced only after the user agreed. Takes separator and delimiter.
@@ -46,7 +49,8 @@ public:
     bool isValid();
 
     // Reader. startLine() makes the next line of the file current; false at
-    // the end of the file or on a read error (then readError() is true).
+    // the end of the file or on a read error (then readError() is true; a
+    // line cut short by the error is not delivered).
     bool startLine();
     QString readField();
     bool eol() const;

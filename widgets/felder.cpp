@@ -2,9 +2,12 @@
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QIntValidator>
 #include <QLineEdit>
 
 #include <cmath>
+
+#include "core/utilformat.h"
 
 namespace Felder {
 
@@ -37,18 +40,34 @@ long long cent(const QDoubleSpinBox* betrag)
     return std::llround(betrag->value() * 100);
 }
 
-QDateEdit* datum(QWidget* parent)
+QDateEdit* datum(QWidget* parent, const QDate& start, Breite breite)
 {
-    QDateEdit* edit = new QDateEdit(QDate::currentDate(), parent);
-    edit->setDisplayFormat("dd.MM.yyyy");
-    edit->setFixedSize(edit->sizeHint());
+    QDateEdit* edit = new QDateEdit(start, parent);
+    edit->setDisplayFormat(UtilAnzeigeFormat);
+    if (breite == Breite::Fest)
+        edit->setFixedSize(edit->sizeHint());
     return edit;
 }
 
-QLineEdit* zeile(QWidget* parent, int breite)
+QLineEdit* zeile(QWidget* parent, int breite, const QString& name, int laenge)
 {
     QLineEdit* edit = new QLineEdit(parent);
+    if (!name.isEmpty())
+        edit->setObjectName(name);
     edit->setFixedSize(breite, 25);
+    if (laenge > 0)
+        edit->setMaxLength(laenge);
+    return edit;
+}
+
+QLineEdit* ganzzahl(QWidget* parent, int breite, int von, int bis)
+{
+    QLineEdit* edit = zeile(parent, breite);
+    QIntValidator* pruefer = new QIntValidator(von, bis, edit);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    pruefer->setLocale(c);
+    edit->setValidator(pruefer);
     return edit;
 }
 

@@ -1,6 +1,7 @@
 #ifndef VEMO_FELDER_H
 #define VEMO_FELDER_H
 
+#include <QDate>
 #include <QString>
 
 class QDateEdit;
@@ -20,10 +21,17 @@ QDoubleSpinBox* betrag(QWidget* parent);
 QDoubleSpinBox* prozent(QWidget* parent);
 // The amount of such a field in cents, rounded half away from zero.
 long long cent(const QDoubleSpinBox* betrag);
-// A booking date, today at start, "dd.MM.yyyy", fixed at its natural size.
-QDateEdit* datum(QWidget* parent);
-// A line edit of the given width and the height 25.
-QLineEdit* zeile(QWidget* parent, int breite);
+// Whether a field keeps its natural size or widens with its layout.
+enum class Breite { Fest, Dehnbar };
+// A date, "dd.MM.yyyy", showing `start` (today unless given), by default
+// fixed at its natural size.
+QDateEdit* datum(QWidget* parent, const QDate& start = QDate::currentDate(), Breite breite = Breite::Fest);
+// A line edit of the given width and the height 25; with a name it carries
+// it as object name, with a length it takes at most that many characters.
+QLineEdit* zeile(QWidget* parent, int breite, const QString& name = QString(), int laenge = 0);
+// Such a line edit that takes only whole numbers from `von` to `bis` in
+// digits: a group separator is refused, so that "1.000" never becomes 0.
+QLineEdit* ganzzahl(QWidget* parent, int breite, int von, int bis);
 
 }  // namespace Felder
 

@@ -9,6 +9,7 @@
 
 #include "bookkeeping/kontenplan.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 
 KplSuche::KplSuche(bool anlegenErlaubt, QWidget* parent)
     : SuchDialog(anlegenErlaubt, "Kontenplansuche", "Konto,Text", {95, 500}, parent)
@@ -43,7 +44,7 @@ int KplSuche::exec(const QString& t)
 void KplSuche::pSuche()
 {
     pInitListe();
-    const QString k = SuchName(text->text().toUpper().simplified().replace('\'', '`'), "");
+    const QString k = SuchName(SqlSchluessel(text->text()), "");
 
     // The chart is small: every caption is compared in its search-key form.
     QSqlQuery q;

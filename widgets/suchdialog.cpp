@@ -6,6 +6,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "widgets/felder.h"
+
 SuchDialog::SuchDialog(bool anlegenErlaubt, const QString& titel, const QString& kopf, const QList<int>& breiten,
                        QWidget* parent)
     : QDialog(parent)
@@ -43,10 +45,7 @@ void SuchDialog::anlegenPlatzieren(QGridLayout* grid, int row, int column)
 
 QLineEdit* SuchDialog::suchfeld(const QString& name, int breite)
 {
-    auto* feld = new QLineEdit(this);
-    feld->setObjectName(name);
-    feld->setFixedSize(breite, 25);
-    return feld;
+    return Felder::zeile(this, breite, name);
 }
 
 void SuchDialog::pInitListe()

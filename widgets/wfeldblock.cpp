@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 
 WFeldBlock::WFeldBlock(const QString& tabelle, QWidget* host)
     : QObject(nullptr)
@@ -25,9 +26,7 @@ QLineEdit* WFeldBlock::neuesFeld(const QString& spalte, int breite, int laenge)
 {
     QLineEdit* f = nullptr;
     if (breite > 0) {
-        f = new QLineEdit(host);
-        f->setFixedSize(breite, 25);
-        f->setMaxLength(laenge);
+        f = Felder::zeile(host, breite, QString(), laenge);
     }
     spalten << spalte;
     felder << f;

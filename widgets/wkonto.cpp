@@ -6,6 +6,7 @@
 
 #include "core/start.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "widgets/gliederungswahl.h"
 #include "widgets/kplsuche.h"
 #include "widgets/lssuche.h"
@@ -37,7 +38,7 @@ QString WKonto::text() const
 
 QString WKonto::suchText() const
 {
-    return QLineEdit::text().simplified().toUpper().replace('\'', '`');
+    return SqlSchluessel(QLineEdit::text());
 }
 
 void WKonto::pChanged()

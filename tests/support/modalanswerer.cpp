@@ -159,6 +159,8 @@ void ModalAnswerer::handle(QWidget* w)
 {
     const QString what = describe(w);
     seenWidgets << what;
+    const QCursor* cursor = QApplication::overrideCursor();
+    seenCursors << (cursor ? cursor->shape() : Qt::ArrowCursor);
     if (pending.isEmpty()) {
         failures << "unexpected: " + what;
         closeWidget(w);

@@ -64,6 +64,9 @@ public:
     QString report() const;
     // A description of every modal widget seen so far, in order.
     QStringList seen() const { return seenWidgets; }
+    // The application's override cursor when each of them appeared
+    // (Qt::ArrowCursor when none was set), in the same order.
+    QList<Qt::CursorShape> cursors() const { return seenCursors; }
 
 private:
     struct Expectation {
@@ -84,6 +87,7 @@ private:
     QList<QPointer<QWidget>> handled;
     QStringList failures;
     QStringList seenWidgets;
+    QList<Qt::CursorShape> seenCursors;
     QPointer<QWidget> lingering;
     qint64 lingeringSince = 0;
     int timeoutMs = 10000;

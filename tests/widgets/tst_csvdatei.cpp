@@ -10,6 +10,7 @@
 
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
+#include "tests/support/lesefehler.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testmain.h"
 #include "widgets/csvdatei.h"
@@ -60,6 +61,9 @@ private slots:
     void read();
     void readPastLineEnd();
     void readError();
+    void readErrorWithinFile_data();
+    void readErrorWithinFile();
+    void disabledInputs();
     void write_data();
     void write();
     void toDate_data();
@@ -162,6 +166,12 @@ void TstCSVDatei::read_data()
     QTest::newRow("separator before line end") << QByteArray("a,\n") << "," << q << Zeilen{{"a", "\n"}};
     QTest::newRow("utf-8 umlauts") << QByteArray("M\xc3\xbcller,\"Stra\xc3\x9f" "e 1\",\xe2\x82\xac\n") << "," << q
                                    << Zeilen{{"Müller", "Straße 1", "€\n"}};
+    QTest::newRow("iso 8859-1 umlauts") << QByteArray("M\xfcller,\"Stra\xdf" "e 1\",\xc4\n") << "," << q
+                                        << Zeilen{{"Müller", "Straße 1", "Ä\n"}};
+    QTest::newRow("iso 8859-1 umlaut at the field end") << QByteArray("Wei\xdf,Gr\xfc\n") << "," << q
+                                                        << Zeilen{{"Weiß", "Grü\n"}};
+    QTest::newRow("each field by its own bytes") << QByteArray("J\xc3\xbcrgen,J\xfcrgen\n") << "," << q
+                                                 << Zeilen{{"Jürgen", "Jürgen\n"}};
     QTest::newRow("semicolon and apostrophe") << QByteArray("a;'b;c';\"d\"") << ";" << "'"
                                               << Zeilen{{"a", "b;c", "\"d\""}};
     QTest::newRow("no separator") << QByteArray("a,b;c") << "" << q << Zeilen{{"a,b;c"}};
@@ -230,6 +240,46 @@ void TstCSVDatei::readError()
     QVERIFY(!b.csv.startLine());
     QVERIFY(b.csv.readError());
     QVERIFY(b.csv.eol());
+}
+
+void TstCSVDatei::readErrorWithinFile_data()
+{
+    QTest::addColumn<qint64>("ab");
+    QTest::addColumn<Zeilen>("zeilen");
+    QTest::newRow("at the first byte") << qint64(0) << Zeilen{};
+    QTest::newRow("within the first line") << qint64(3) << Zeilen{};
+    QTest::newRow("within the second line") << qint64(13) << Zeilen{{"1", "Anna\n"}};
+    QTest::newRow("at a line end") << qint64(18) << Zeilen{{"1", "Anna\n"}, {"22", "Bert\n"}};
+}
+
+void TstCSVDatei::readErrorWithinFile()
+{
+    QFETCH(qint64, ab);
+    QFETCH(Zeilen, zeilen);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("liste.csv");
+    // A line cut short by the error would pass for a record with a
+    // shortened number or name.
+    QVERIFY(schreibeDatei(path, "1,Anna\n22,Bert\n333,Carla\n"));
+    Block b(false, true);
+    b.name()->setText(path);
+    Lesefehler fehler(path, ab);
+    QVERIFY(b.csv.isValid());
+    QCOMPARE(leseAlles(b.csv), zeilen);
+    QVERIFY(b.csv.readError());
+}
+
+void TstCSVDatei::disabledInputs()
+{
+    Block b(true, true);
+    const QList<QWidget*> eingaben = {b.name(), b.trenner(), b.begrenzer(), b.waehlen(), b.at(1, 6)};
+    QVERIFY(qobject_cast<QDateEdit*>(b.at(1, 6)));
+    b.csv.setEnabled(false);
+    for (QWidget* w : eingaben)
+        QVERIFY(!w->isEnabled());
+    b.csv.setEnabled(true);
+    for (QWidget* w : eingaben)
+        QVERIFY(w->isEnabled());
 }
 
 void TstCSVDatei::write_data()

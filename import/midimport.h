@@ -1,0 +1,147 @@
+#ifndef VEMO_MIDIMPORT_H
+#define VEMO_MIDIMPORT_H
+
+#include <QDate>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+#include "widgets/csvdatei.h"
+
+// Member import: brings the members, their addresses and bank connections
+// in line with the member list that the outside membership register exports
+// as a CSV file, and offers to mark as having left the current members whom
+// the list no longer names.
+//
+// The list's first line is its header: the columns are recognised by the
+// search key of their names, in German or English; member number and last
+// name are required. Every later line is one member: stored members are
+// updated (never their payment fields), the others inserted, and address
+// and bank connection are written; each member in a transaction of its own.
+// A line without a member number is skipped and counted apart. A run that
+// gets past the header always ends with a report or an error box and closes
+// the dialog; a failed commit or a read error stops it without marking
+// anybody. While it runs, the dialog takes no input and cannot be closed.
+//
+// The phases of a run are open for themselves: header to column map, fields
+// of a line to the record's values, values to the two structure units,
+// values to the statements.
+
+// The column roles of a member list, in the order their header keys are
+// compared.
+enum MIDRolle {
+    RIntNr,
+    RMid,
+    RVorname,
+    RNachname,
+    RGebDatum,
+    RGeschlecht,
+    RStrasse,
+    RPlz,
+    RStadt,
+    RLand,
+    RNation,
+    RTelefon,
+    RMail,
+    REinzug,
+    RInhaber,
+    RKontoNr,
+    RBlz,
+    RBank,
+    RBeitrag,
+    REintritt,
+    RAustritt,
+    RGemeinde,
+    RLandkreis,
+    RRegBezirk,
+    RBundesland,
+    RAngelegt,
+    RBic,
+    RIban,
+    MIDRollen
+};
+
+// The column number of a role that the list supplies without a field of
+// its own: its value is empty (or a default) and is written all the same.
+const int MIDLeereSpalte = 9999;
+
+// The column map: per role the 0-based position of its field in every
+// line, -1 when the list does not supply the role, or MIDLeereSpalte.
+struct MIDSpalten {
+    int nr[MIDRollen];
+    bool da(MIDRolle r) const { return nr[r] != -1; }
+};
+
+// The fields of the header line (as read, line end included) give the
+// column map. False when the member number or the last name is missing.
+bool MIDKopf(const QStringList& felder, MIDSpalten& spalten);
+
+// One member of the list.
+struct MIDSatz {
+    // The member number; 0 or less when the line gives none.
+    int mid = 0;
+    // The values by role, converted for storing: dates "yyyy-MM-dd", the
+    // fee in cents, the regions upper-cased, the payment kind of the
+    // direct-debit role "L" or "V", the member number as member key.
+    QString wert[MIDRollen];
+    // Member unit and residence unit.
+    QString gliederung;
+    QString wohngliederung;
+
+    QString schluessel() const { return wert[RMid]; }
+};
+
+// The member key: the member number as eight digits ("%08i").
+QString MIDSchluessel(int mid);
+
+// The record of one line: its fields (as read) cleaned, given to their
+// roles by the column map and converted; payment kind and account holder
+// completed.
+MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten);
+
+// The own structure unit first, then every unit below it, breadth-first,
+// each once.
+QStringList MIDEinheiten();
+// Chooses the record's member and residence unit: the first of its regions
+// (municipality up to state) that is in the unit list, else the own unit
+// (the list's first entry) with the first region given as residence.
+void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const QStringList& einheiten);
+
+// The statements that store the record's member row: the UPDATE of a stored
+// member and the INSERT of a new one (payment fields included; the
+// creation date of the list stands in for missing dates).
+QString MIDUpdateText(const MIDSatz& satz, const MIDSpalten& spalten);
+QString MIDInsertText(const MIDSatz& satz, const MIDSpalten& spalten, const QDate& erstellt);
+
+// The dialog "Import Mitgliederdatei".
+class MIDImport : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit MIDImport(QWidget* parent = nullptr);
+    ~MIDImport() override;
+
+public slots:
+    // Closes the dialog, but not while a run goes on.
+    void reject() override;
+
+protected slots:
+    void pImport();
+
+private:
+    friend class MIDLauf;
+
+    // Disables every input while a run goes on.
+    void sperren(bool laeuft);
+
+    CSVDatei csv;
+    QLabel status;
+    QPushButton ok;
+    QPushButton abbruch;
+    bool laeuft = false;
+};
+
+#endif

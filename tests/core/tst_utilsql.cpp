@@ -1,0 +1,120 @@
+#include <QSqlQuery>
+
+#include "core/utilsql.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+Q_DECLARE_METATYPE(SqlZeile)
+
+class TstUtilSql : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void schluessel_data();
+    void schluessel();
+    void ersteZeile_data();
+    void ersteZeile();
+    void ersteZeileGebunden_data();
+    void ersteZeileGebunden();
+
+private:
+    TestDb* db = nullptr;
+};
+
+void TstUtilSql::init()
+{
+    db = new TestDb;
+    QVERIFY(db->isValid());
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse');\n"
+             "INSERT INTO kontenplan (konto,text) VALUES ('1200','Bank')");
+}
+
+void TstUtilSql::cleanup()
+{
+    delete db;
+    db = nullptr;
+}
+
+void TstUtilSql::schluessel_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<QString>("schluessel");
+    QTest::newRow("plain") << "abc" << "abc" << "ABC";
+    QTest::newRow("apostrophe") << "o'neil" << "o`neil" << "O`NEIL";
+    QTest::newRow("white space") << "  a \t b\n" << "a b" << "A B";
+    QTest::newRow("umlaut") << "müller" << "müller" << "MÜLLER";
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("only blanks") << "   " << "" << "";
+    QTest::newRow("injection") << "x' OR '1'='1" << "x` OR `1`=`1" << "X` OR `1`=`1";
+}
+
+void TstUtilSql::schluessel()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, text2);
+    QFETCH(QString, schluessel);
+    QCOMPARE(SqlText(text), text2);
+    QCOMPARE(SqlSchluessel(text), schluessel);
+    QVERIFY(!SqlSchluessel(text).contains('\''));
+}
+
+void TstUtilSql::ersteZeile_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<SqlZeile>("zeile");
+    QTest::addColumn<QString>("wert");
+    QTest::newRow("found") << "SELECT text FROM kontenplan WHERE konto='1200'" << SqlZeile::Gefunden
+                           << "Bank";
+    QTest::newRow("first of several") << "SELECT text FROM kontenplan ORDER BY konto" << SqlZeile::Gefunden
+                                      << "Kasse";
+    QTest::newRow("empty result") << "SELECT text FROM kontenplan WHERE konto='9999'" << SqlZeile::Keine
+                                  << "";
+    QTest::newRow("empty table") << "SELECT bez FROM lieferant" << SqlZeile::Keine << "";
+    QTest::newRow("no such table") << "SELECT text FROM gibtsnicht" << SqlZeile::Fehler << "";
+    QTest::newRow("syntax error") << "SELEKT text FROM kontenplan" << SqlZeile::Fehler << "";
+    // Fails only while the row is computed, not when it is prepared.
+    QTest::newRow("fails on fetch") << "SELECT abs(-9223372036854775807 - 1) FROM kontenplan"
+                                    << SqlZeile::Fehler << "";
+}
+
+void TstUtilSql::ersteZeile()
+{
+    QFETCH(QString, sql);
+    QFETCH(SqlZeile, zeile);
+    QFETCH(QString, wert);
+    QSqlQuery q;
+    QCOMPARE(SqlErsteZeile(q, sql), zeile);
+    if (zeile == SqlZeile::Gefunden)
+        QCOMPARE(q.value(0).toString(), wert);
+}
+
+void TstUtilSql::ersteZeileGebunden_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("konto");
+    QTest::addColumn<SqlZeile>("zeile");
+    QTest::newRow("found") << "SELECT text FROM kontenplan WHERE konto=?" << "1000" << SqlZeile::Gefunden;
+    QTest::newRow("none") << "SELECT text FROM kontenplan WHERE konto=?" << "1" << SqlZeile::Keine;
+    QTest::newRow("fails on fetch") << "SELECT abs(-9223372036854775807 - 1) FROM kontenplan WHERE konto=?"
+                                    << "1000" << SqlZeile::Fehler;
+}
+
+void TstUtilSql::ersteZeileGebunden()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, konto);
+    QFETCH(SqlZeile, zeile);
+    QSqlQuery q;
+    QVERIFY(q.prepare(sql));
+    q.addBindValue(konto);
+    QCOMPARE(SqlErsteZeile(q), zeile);
+    if (zeile == SqlZeile::Gefunden)
+        QCOMPARE(q.value(0).toString(), QString("Kasse"));
+}
+
+VEMO_TEST_MAIN(TstUtilSql)
+#include "tst_utilsql.moc"

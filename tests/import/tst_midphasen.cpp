@@ -1,0 +1,487 @@
+// The phases of a member import, each on its own: the header line of a real
+// file to the column map, the fields of a line to the record's values, the
+// values to the two structure units, the values to the statements.
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QLineEdit>
+
+#include "import/midimport.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/dateien.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+const char* const rollenNamen[MIDRollen] = {
+    "intnr",   "mid",    "vorname", "nachname", "gebdat",   "sex",       "strasse",   "plz",
+    "stadt",   "land",   "nation",  "tel",      "mail",     "einzug",    "inhaber",   "kontonr",
+    "blz",     "bank",   "beitrag", "eintritt", "austritt", "gemeinde",  "landkreis", "regbezirk",
+    "bundesland", "angelegt", "bic", "iban"};
+
+int rolle(const QString& name)
+{
+    for (int r = 0; r < MIDRollen; ++r)
+        if (name == QLatin1String(rollenNamen[r]))
+            return r;
+    return -1;
+}
+
+// The roles a column map supplies, "name=position" in role order.
+QString beschreibe(const MIDSpalten& s)
+{
+    QStringList teile;
+    for (int r = 0; r < MIDRollen; ++r)
+        if (s.nr[r] != -1)
+            teile << QString("%1=%2").arg(rollenNamen[r]).arg(s.nr[r]);
+    return teile.join(' ');
+}
+
+// The fields of the first line of a file, read as the import reads them.
+QStringList kopfFelder(const QByteArray& bytes, const QString& trenner)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("liste.csv");
+    if (!schreibeDatei(path, bytes))
+        return {"<unwritable>"};
+    QWidget host;
+    auto* grid = new QGridLayout(&host);
+    CSVDatei csv(false, true, &host);
+    csv.FuellLayout(grid, 0, 1);
+    imRaster<QLineEdit>(grid, 0, 2)->setText(path);
+    imRaster<QLineEdit>(grid, 1, 2)->setText(trenner);
+    QStringList felder;
+    if (csv.isValid() && csv.startLine())
+        while (!csv.eol())
+            felder << csv.readField();
+    return felder;
+}
+
+MIDSpalten spaltenVon(const QStringList& kopf)
+{
+    MIDSpalten s;
+    if (!MIDKopf(kopf, s))
+        QTest::qFail("header refused", __FILE__, __LINE__);
+    return s;
+}
+
+// The two-digit year from which a date lies in the 1900s.
+int pivot()
+{
+    return QDate::currentDate().year() - 1989;
+}
+
+}  // namespace
+
+class TstMIDPhasen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void kopf_data();
+    void kopf();
+    void satz_data();
+    void satz();
+    void mitgliedsnummer_data();
+    void mitgliedsnummer();
+    void einheitenListe();
+    void einheitenOhneEigene();
+    void einheitWahl_data();
+    void einheitWahl();
+    void insertBeispiele_data();
+    void insertBeispiele();
+    void insertDaten_data();
+    void insertDaten();
+    void update_data();
+    void update();
+};
+
+void TstMIDPhasen::kopf_data()
+{
+    QTest::addColumn<QByteArray>("zeile");
+    QTest::addColumn<QString>("trenner");
+    QTest::addColumn<QString>("spalten");  // empty: the file has the wrong format
+
+    QTest::newRow("semicolon") << QByteArray("Mitgliedsnummer;Nachname\n") << ";" << "mid=0 nachname=1";
+    QTest::newRow("bank columns rewrite the connection")
+        << QByteArray("Mitgliedsnr,Vorname,Nachname,Kontonummer,Bankleitzahl\n") << ","
+        << "mid=0 vorname=1 nachname=2 inhaber=9999 kontonr=3 blz=4 bank=9999 bic=9999 iban=9999";
+    QTest::newRow("holder without bank code") << QByteArray("Mitgliedsnr,Nachname,Kontoinhaber,Kontonummer\n") << ","
+                                              << "mid=0 nachname=1 inhaber=2 kontonr=3";
+    QTest::newRow("given holder and bank keep their columns")
+        << QByteArray("Kreditinstitut,Bankleitzahl,Kontonummer,Kontoinhaber,Mitgliedsnr,Nachname\r\n") << ","
+        << "mid=4 nachname=5 inhaber=3 kontonr=2 blz=1 bank=0 bic=9999 iban=9999";
+    QTest::newRow("record created stands in for the entry date")
+        << QByteArray("Mitgliedsnr,Nachname,Datensatz angelegt am\n") << ","
+        << "mid=0 nachname=1 eintritt=2 angelegt=2";
+    QTest::newRow("own entry date wins") << QByteArray("Datensatz angelegt am,Mitgliedsnr,Eintrittsdatum,Nachname\n")
+                                         << "," << "mid=1 nachname=3 eintritt=2 angelegt=0";
+    QTest::newRow("last of the aliases wins")
+        << QByteArray("Mitgliedsnr,Nachname,a,b,c,External Identifier (match to contact)\n") << ","
+        << "mid=5 nachname=1";
+    QTest::newRow("same name twice") << QByteArray("Mitgliedsnr,Nachname,x,y,z,Mitgliedsnummer\n") << ","
+                                     << "mid=5 nachname=1";
+    QTest::newRow("quoted names") << QByteArray("\"Mitgliedsnr\",\"Nachname\",\"Stra\xc3\x9f" "e\"\n") << ","
+                                  << "mid=0 nachname=1 strasse=2";
+    QTest::newRow("empty fields keep positions") << QByteArray("Mitgliedsnr,,Nachname\n") << ","
+                                                 << "mid=0 nachname=2";
+    QTest::newRow("unknown names ignored") << QByteArray("Ort,Mitgliedsnr,Geschlecht,Mobil,Nachname\n") << ","
+                                           << "mid=1 nachname=4";
+    QTest::newRow("case, blanks, punctuation, doubled letters")
+        << QByteArray("Mitglieds-Nummer;LAST NAME;e-mail;Geb.-Datum;Street Address\n") << ";"
+        << "mid=0 nachname=1 gebdat=3 strasse=4 mail=2";
+    QTest::newRow("utf-8 umlauts")
+        << QByteArray("Mitgliedsnr,Nachname,Staatsb\xc3\xbcrgerschaft,Einzugserm\xc3\xa4" "chtigung\n") << ","
+        << "mid=0 nachname=1 nation=2 einzug=3";
+    QTest::newRow("ae and ue forms") << QByteArray("Mitgliedsnr,Nachname,Staatsbuergerschaft,Einzugsermaechtigung\n")
+                                     << "," << "mid=0 nachname=1 nation=2 einzug=3";
+    QTest::newRow("iso 8859-1 umlauts")
+        << QByteArray("Mitgliedsnr,Nachname,Staatsb\xfcrgerschaft,Einzugserm\xe4" "chtigung\n") << ","
+        << "mid=0 nachname=1 nation=2 einzug=3";
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfMitgliedsnr,Nachname\n") << ","
+                                     << "mid=0 nachname=1";
+    QTest::newRow("english register")
+        << QByteArray("Internal Contact ID,External Identifier (match to contact),First Name,Last Name,Birth Date,"
+                      "Gender,Street Address,Postal Code,City,County,Phone,Email\n")
+        << ","
+        << "intnr=0 mid=1 vorname=2 nachname=3 gebdat=4 sex=5 strasse=6 plz=7 stadt=8 land=9 tel=10 mail=11";
+    QTest::newRow("german register")
+        << QByteArray("Interne Kontakt-ID;Mitglieds-Nr;Vorname;Nachname;Geburtsdatum;Strasse;PLZ;Stadt;Land;"
+                      "Telefon;E-Mail;Gesamtbeitrag;Eintrittsdatum;Austrittsdatum;Gemeinde;Landkreis;"
+                      "Regierungsbezirk;Bundesland\n")
+        << ";"
+        << "intnr=0 mid=1 vorname=2 nachname=3 gebdat=4 strasse=5 plz=6 stadt=7 land=8 tel=9 mail=10 beitrag=11 "
+           "eintritt=12 austritt=13 gemeinde=14 landkreis=15 regbezirk=16 bundesland=17";
+    QTest::newRow("no last name") << QByteArray("Mitgliedsnr,Vorname\n") << "," << "";
+    QTest::newRow("no member number") << QByteArray("Vorname,Nachname\n") << "," << "";
+    QTest::newRow("wrong separator") << QByteArray("Mitgliedsnr;Nachname\n") << "," << "";
+    QTest::newRow("blank first line") << QByteArray("\nMitgliedsnr,Nachname\n") << "," << "";
+}
+
+void TstMIDPhasen::kopf()
+{
+    QFETCH(QByteArray, zeile);
+    QFETCH(QString, trenner);
+    QFETCH(QString, spalten);
+    MIDSpalten s;
+    const bool ok = MIDKopf(kopfFelder(zeile, trenner), s);
+    QCOMPARE(ok, !spalten.isEmpty());
+    if (ok)
+        QCOMPARE(beschreibe(s), spalten);
+}
+
+void TstMIDPhasen::satz_data()
+{
+    QTest::addColumn<QStringList>("kopf");
+    QTest::addColumn<QStringList>("felder");
+    QTest::addColumn<QString>("rolle");
+    QTest::addColumn<QString>("wert");
+
+    const QStringList basis = {"Mitgliedsnr", "Vorname", "Nachname", "Geschlecht", "Gender", "Geburtsdatum",
+                               "Eintrittsdatum", "Austrittsdatum", "Gesamtbeitrag", "Interne Kontakt-ID", "Gemeinde",
+                               "Telefon"};
+    auto zeile = [&](const char* name, int spalte, const QString& feld, const char* rolle, const QString& wert) {
+        QStringList felder = {"42", "Erika", "Muster", "", "", "", "", "", "", "", "", ""};
+        felder[spalte] = feld;
+        QTest::newRow(name) << basis << felder << rolle << wert;
+    };
+    zeile("gender weiblich", 4, "weiblich", "sex", "W");
+    zeile("gender m", 4, "m", "sex", "M");
+    zeile("gender Frau", 4, "Frau", "sex", "");
+    zeile("gender divers", 4, "divers", "sex", "");
+    zeile("fee 60", 8, "60", "beitrag", "6000");
+    zeile("fee 7.5", 8, "7.5", "beitrag", "750");
+    zeile("fee with decimal comma", 8, "7,50", "beitrag", "750");
+    zeile("fee with group and comma", 8, "1.234,56", "beitrag", "123456");
+    zeile("fee negative half", 8, "-0.125", "beitrag", "-13");
+    zeile("fee empty", 8, "", "beitrag", "0");
+    zeile("fee abc", 8, "abc", "beitrag", "0");
+    zeile("fee nan", 8, "nan", "beitrag", "0");
+    zeile("fee inf", 8, "-inf", "beitrag", "0");
+    zeile("fee 1e300", 8, "1e300", "beitrag", "0");
+    zeile("fee beyond cents", 8, "1e17", "beitrag", "0");
+    zeile("birth date dotted", 5, "24.12.1975", "gebdat", "1975-12-24");
+    zeile("birth date slashes", 5, "24/12/1975", "gebdat", "1975-12-24");
+    zeile("birth date year first", 5, "1975-12-24", "gebdat", "1975-12-24");
+    zeile("birth date two digits", 5, "01.02.03", "gebdat", "2003-02-01");
+    const int p = pivot();
+    const QString unter = QString::asprintf("%02d", p - 1);
+    const QString ab = QString::asprintf("%02d", p);
+    zeile("two-digit year below the pivot", 5, "01.02." + unter, "gebdat", QString::number(2000 + p - 1) + "-02-01");
+    zeile("two-digit year at the pivot", 5, "01.02." + ab, "gebdat", QString::number(1900 + p) + "-02-01");
+    zeile("birth date without leading zeros", 5, "1.2.1975", "gebdat", "1900-01-01");
+    zeile("birth date empty", 5, "", "gebdat", "1900-01-01");
+    zeile("birth date no real day", 5, "31.02.1980", "gebdat", "");
+    zeile("birth date two digits no real day", 5, "31.02.61", "gebdat", "");
+    zeile("entry date empty", 6, "", "eintritt", "1900-01-01");
+    zeile("exit date empty", 7, "", "austritt", "2200-01-01");
+    zeile("exit date no real day", 7, "30.02.2025", "austritt", "");
+    zeile("exit date", 7, "31.12.2024", "austritt", "2024-12-31");
+    zeile("internal number empty", 9, "", "intnr", "0");
+    zeile("internal number with zeros", 9, "007001", "intnr", "7001");
+    zeile("apostrophe becomes backtick", 2, "O'Neill", "nachname", "O`Neill");
+    zeile("blanks collapse", 1, "  Anna \t  Maria  ", "vorname", "Anna Maria");
+    zeile("umlaut kept", 2, "Müller-Lüdenscheidt", "nachname", "Müller-Lüdenscheidt");
+    zeile("region upper-cased", 10, "Oberbayern", "gemeinde", "OBERBAYERN");
+    zeile("line end of the last field", 11, "030 12 34\r\n", "tel", "030 12 34");
+
+    QTest::newRow("short record leaves the rest empty")
+        << basis << QStringList{"42", "Erika", "Muster", "", "", ""} << "austritt" << "";
+    QTest::newRow("fields beyond the header dropped")
+        << QStringList{"Mitgliedsnr", "Nachname"} << QStringList{"42", "Muster", "x", "y"} << "nachname" << "Muster";
+    QTest::newRow("record created read as entry date")
+        << QStringList{"Mitgliedsnr", "Nachname", "Datensatz angelegt am"} << QStringList{"42", "Muster", "05.03.2020"}
+        << "eintritt" << "2020-03-05";
+    QTest::newRow("neither entry nor record created")
+        << QStringList{"Mitgliedsnr", "Nachname"} << QStringList{"42", "Muster"} << "eintritt" << "";
+
+    // Direct debit and its holder.
+    const QStringList bank = {"Mitgliedsnr", "Vorname", "Nachname", "Einzugsermächtigung", "Kontonummer",
+                              "Bankleitzahl", "Kontoinhaber"};
+    auto einzug = [&](const char* name, const QStringList& felder, const char* rolle, const QString& wert) {
+        QTest::newRow(name) << bank << felder << rolle << wert;
+    };
+    for (const char* ja : {"ja", "Ja", "yes", "JA"})
+        einzug(qPrintable(QString("debit %1").arg(ja)), {"1", "E", "M", ja, "123", "10010010", "X"}, "einzug", "L");
+    for (const char* nein : {"J", "Y", "1", "", "nein"})
+        einzug(qPrintable(QString("no debit '%1'").arg(nein)), {"1", "E", "M", nein, "123", "10010010", "X"},
+               "einzug", "V");
+    einzug("debit without bank code", {"1", "Erika", "Muster", "JA", "123", "", ""}, "einzug", "V");
+    einzug("holder stays empty without debit", {"1", "Erika", "Muster", "JA", "123", "", ""}, "inhaber", "");
+    einzug("debit without account number", {"1", "Erika", "Muster", "JA", "", "10010010", ""}, "einzug", "V");
+    einzug("holder from the names", {"1", "Erika", "Muster", "JA", "123", "10010010", ""}, "inhaber",
+           "Erika Muster");
+    einzug("holder without first name", {"1", "", "Muster", "JA", "123", "10010010", ""}, "inhaber", " Muster");
+    einzug("holder as given", {"1", "Erika", "Muster", "JA", "123", "10010010", "Max Muster"}, "inhaber",
+           "Max Muster");
+    QTest::newRow("no debit column") << QStringList{"Mitgliedsnr", "Nachname"} << QStringList{"1", "Muster"}
+                                     << "einzug" << "";
+    QTest::newRow("holder default without holder column")
+        << QStringList{"Mitgliedsnr", "Vorname", "Nachname", "Einzugsermaechtigung", "Kontonummer", "Bankleitzahl"}
+        << QStringList{"1", "Max", "Beispiel", "ja", "123", "10010010"} << "inhaber" << "Max Beispiel";
+}
+
+void TstMIDPhasen::satz()
+{
+    QFETCH(QStringList, kopf);
+    QFETCH(QStringList, felder);
+    QFETCH(QString, rolle);
+    QFETCH(QString, wert);
+    const int r = ::rolle(rolle);
+    QVERIFY(r >= 0);
+    const MIDSatz s = MIDSatzLesen(felder, spaltenVon(kopf));
+    QCOMPARE(s.wert[r], wert);
+}
+
+void TstMIDPhasen::mitgliedsnummer_data()
+{
+    QTest::addColumn<QStringList>("felder");
+    QTest::addColumn<int>("mid");
+    QTest::addColumn<QString>("schluessel");
+    QTest::newRow("leading zeros") << QStringList{"00123", "Muster"} << 123 << "00000123";
+    QTest::newRow("blanks around") << QStringList{" 42 ", "Muster"} << 42 << "00000042";
+    QTest::newRow("nine digits") << QStringList{"123456789", "Muster"} << 123456789 << "123456789";
+    QTest::newRow("provisional range") << QStringList{"1000000", "Muster"} << 1000000 << "01000000";
+    QTest::newRow("negative keeps its sign") << QStringList{"-5", "Muster"} << -5 << "-0000005";
+    QTest::newRow("not a number") << QStringList{"12a", "Muster"} << 0 << "00000000";
+    QTest::newRow("empty") << QStringList{"", "Muster"} << 0 << "00000000";
+    QTest::newRow("beyond int") << QStringList{"99999999999", "Muster"} << 0 << "00000000";
+    QTest::newRow("line ends before it") << QStringList{"\n"} << 0 << "00000000";
+}
+
+void TstMIDPhasen::mitgliedsnummer()
+{
+    QFETCH(QStringList, felder);
+    QFETCH(int, mid);
+    QFETCH(QString, schluessel);
+    // The member number stands second, so a line may end before it.
+    std::reverse(felder.begin(), felder.end());
+    const MIDSatz s = MIDSatzLesen(felder, spaltenVon({"Nachname", "Mitgliedsnr"}));
+    QCOMPARE(s.mid, mid);
+    QCOMPARE(s.schluessel(), schluessel);
+    QCOMPARE(MIDSchluessel(mid), schluessel);
+}
+
+namespace {
+
+// The own unit's parent lies below it, so the parent links form a cycle; one
+// unit below has a lower-case short name; a sister branch lies outside.
+const char* const verbaende = R"SQL(
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('LV NORD',1,'');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('KV HAFEN',3,'ZYKLUS');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('KV BERG',3,'LV NORD');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('OV ALTSTADT',4,'KV HAFEN');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('OV Kai',4,'KV HAFEN');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('ZYKLUS',4,'OV ALTSTADT');
+INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('OV DORF',4,'KV BERG')
+)SQL";
+
+}  // namespace
+
+void TstMIDPhasen::einheitenListe()
+{
+    TestDb db;
+    QVERIFY(db.exec(verbaende));
+    db.setParam("General/Gliederung", "KV HAFEN");
+    const QStringList liste = MIDEinheiten();
+    QCOMPARE(liste.value(0), QString("KV HAFEN"));
+    QStringList unten = liste.mid(1);
+    unten.sort();
+    QCOMPARE(unten, QStringList({"OV ALTSTADT", "OV Kai", "ZYKLUS"}));
+    // Breadth-first: the direct sub-units before the one below them.
+    QCOMPARE(liste.value(3), QString("ZYKLUS"));
+}
+
+void TstMIDPhasen::einheitenOhneEigene()
+{
+    TestDb db;
+    QVERIFY(db.exec(verbaende));
+    db.removeParam("General/Gliederung");
+    const QStringList liste = MIDEinheiten();
+    QCOMPARE(liste.value(0), QString());
+    QStringList unten = liste.mid(1);
+    unten.sort();
+    QCOMPARE(unten, QStringList({"KV BERG", "LV NORD", "OV DORF"}));
+}
+
+void TstMIDPhasen::einheitWahl_data()
+{
+    QTest::addColumn<QStringList>("kopf");
+    QTest::addColumn<QStringList>("regionen");  // municipality, rural district, region, state
+    QTest::addColumn<QString>("gliederung");
+    QTest::addColumn<QString>("wohngliederung");
+    const QStringList alle = {"Mitgliedsnr", "Nachname", "Gemeinde", "Landkreis", "Regierungsbezirk", "Bundesland"};
+    QTest::newRow("municipality first") << alle << QStringList{"ov altstadt", "KV Hafen", "", "KV HAFEN"}
+                                        << "OV ALTSTADT" << "";
+    QTest::newRow("rural district when the municipality is outside")
+        << alle << QStringList{"Nirgendwo", "kv hafen", "", ""} << "KV HAFEN" << "";
+    QTest::newRow("state when nothing below matches") << alle << QStringList{"A", "B", "C", "Zyklus"} << "ZYKLUS"
+                                                      << "";
+    QTest::newRow("outside: own unit, first region as residence")
+        << alle << QStringList{"", "Berg", "Oberland", ""} << "KV HAFEN" << "BERG";
+    QTest::newRow("lower-case short name never matches") << alle << QStringList{"OV Kai", "", "", ""} << "KV HAFEN"
+                                                         << "OV KAI";
+    QTest::newRow("unit above the own one is outside") << alle << QStringList{"", "", "", "LV Nord"} << "KV HAFEN"
+                                                       << "LV NORD";
+    QTest::newRow("blanks collapse before the comparison")
+        << alle << QStringList{"  OV   Altstadt ", "", "", ""} << "OV ALTSTADT" << "";
+    QTest::newRow("all empty") << alle << QStringList{"", "", "", ""} << "KV HAFEN" << "";
+    QTest::newRow("record ends before the regions") << alle << QStringList{} << "KV HAFEN" << "";
+    QTest::newRow("no region columns") << QStringList{"Mitgliedsnr", "Nachname"} << QStringList{} << "KV HAFEN" << "";
+    QTest::newRow("only the state column") << QStringList{"Mitgliedsnr", "Nachname", "Bundesland"}
+                                           << QStringList{"Südmark"} << "KV HAFEN" << "SÜDMARK";
+}
+
+void TstMIDPhasen::einheitWahl()
+{
+    QFETCH(QStringList, kopf);
+    QFETCH(QStringList, regionen);
+    QFETCH(QString, gliederung);
+    QFETCH(QString, wohngliederung);
+    const QStringList einheiten = {"KV HAFEN", "OV ALTSTADT", "OV Kai", "ZYKLUS"};
+    MIDSatz s = MIDSatzLesen(QStringList{"7", "Muster"} + regionen, spaltenVon(kopf));
+    s.wohngliederung = "ALT";
+    MIDEinheitWahl(s, spaltenVon(kopf), einheiten);
+    QCOMPARE(s.gliederung, gliederung);
+    QCOMPARE(s.wohngliederung, wohngliederung);
+}
+
+void TstMIDPhasen::insertBeispiele_data()
+{
+    QTest::addColumn<QStringList>("kopf");
+    QTest::addColumn<QStringList>("felder");
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("full header")
+        << QStringList{"Mitgliedsnr", "Interne Kontakt-ID", "Nachname", "Gender", "Staatsbürgerschaft", "Telefon",
+                       "Geburtsdatum", "Einzugsermächtigung", "Gesamtbeitrag", "Eintrittsdatum", "Kontonummer",
+                       "Bankleitzahl"}
+        << QStringList{"42", "7001", "Muster", "W", "deutsch", "030 12 34", "01.05.1970", "ja", "48", "01.03.2005",
+                       "123456", "10010010"}
+        << "INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,zahlart,beitrag,eintritt,"
+           "austritt,bezahlt,zahlstatus,statusdatum) VALUES ('00000042','7001','OV NORD','','W','deutsch',"
+           "'030 12 34','1970-05-01','L','4800','2005-03-01','2200-01-01','2005-03-01','N','2026-12-07')";
+    QTest::newRow("member number and last name")
+        << QStringList{"Mitgliedsnummer", "Nachname"} << QStringList{"42", "Muster"}
+        << "INSERT INTO mitglied (mid,gliederung,wohngliederung,eintritt,austritt,bezahlt,zahlstatus,statusdatum) "
+           "VALUES ('00000042','OV NORD','','2026-12-07','2200-01-01','2026-12-07','N','2026-12-07')";
+}
+
+void TstMIDPhasen::insertBeispiele()
+{
+    QFETCH(QStringList, kopf);
+    QFETCH(QStringList, felder);
+    QFETCH(QString, statement);
+    const MIDSpalten sp = spaltenVon(kopf);
+    MIDSatz s = MIDSatzLesen(felder, sp);
+    MIDEinheitWahl(s, sp, {"OV NORD"});
+    QCOMPARE(MIDInsertText(s, sp, QDate(2026, 12, 7)), statement);
+}
+
+void TstMIDPhasen::insertDaten_data()
+{
+    QTest::addColumn<QStringList>("kopf");
+    QTest::addColumn<QStringList>("felder");
+    QTest::addColumn<QString>("werte");  // the values from eintritt on
+    QTest::newRow("entry date empty: its fallback, not the creation date")
+        << QStringList{"Mitgliedsnr", "Nachname", "Eintrittsdatum", "Austrittsdatum"}
+        << QStringList{"5", "M", "", ""} << "'1900-01-01','2200-01-01','1900-01-01','N','2024-03-31'";
+    QTest::newRow("record created as entry date") << QStringList{"Mitgliedsnr", "Nachname", "Datensatz angelegt am"}
+                                                  << QStringList{"5", "M", "05.03.2020"}
+                                                  << "'2020-03-05','2200-01-01','2020-03-05','N','2024-03-31'";
+    QTest::newRow("no entry date: the creation date") << QStringList{"Mitgliedsnr", "Nachname"}
+                                                      << QStringList{"5", "M"}
+                                                      << "'2024-03-31','2200-01-01','2024-03-31','N','2024-03-31'";
+    QTest::newRow("exit date no real day") << QStringList{"Mitgliedsnr", "Nachname", "Austrittsdatum"}
+                                           << QStringList{"5", "M", "31.04.2023"}
+                                           << "'2024-03-31','','2024-03-31','N','2024-03-31'";
+}
+
+void TstMIDPhasen::insertDaten()
+{
+    QFETCH(QStringList, kopf);
+    QFETCH(QStringList, felder);
+    QFETCH(QString, werte);
+    const MIDSpalten sp = spaltenVon(kopf);
+    MIDSatz s = MIDSatzLesen(felder, sp);
+    MIDEinheitWahl(s, sp, {"OV NORD"});
+    const QString statement = MIDInsertText(s, sp, QDate(2024, 3, 31));
+    QVERIFY2(statement.endsWith(",eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES ('00000005','OV NORD',''," + werte + ")"),
+             qPrintable(statement));
+}
+
+void TstMIDPhasen::update_data()
+{
+    QTest::addColumn<QStringList>("kopf");
+    QTest::addColumn<QStringList>("felder");
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("member number and last name: units and not left")
+        << QStringList{"Mitgliedsnr", "Nachname", "Gemeinde"} << QStringList{"42", "Muster", "Oberland"}
+        << "UPDATE mitglied SET gliederung='OV NORD',wohngliederung='OBERLAND',austritt='2200-01-01'"
+           "WHERE mid='00000042'";
+    QTest::newRow("every column it may change, payment fields never")
+        << QStringList{"Mitgliedsnr", "Interne Kontakt-ID", "Nachname", "Gender", "Staatsbürgerschaft", "Telefon",
+                       "Geburtsdatum", "Einzugsermächtigung", "Gesamtbeitrag", "Eintrittsdatum", "Austrittsdatum",
+                       "Kontonummer", "Bankleitzahl"}
+        << QStringList{"42", "7001", "O'Neill", "m", "deutsch", "", "01.05.1970", "ja", "48", "01.03.2005", "",
+                       "123456", "10010010"}
+        << "UPDATE mitglied SET intnr='7001',gliederung='OV NORD',wohngliederung='',sex='M',nation='deutsch',"
+           "tel='',gebdat='1970-05-01',eintritt='2005-03-01',austritt='2200-01-01'WHERE mid='00000042'";
+    QTest::newRow("exit date from the list")
+        << QStringList{"Mitgliedsnr", "Nachname", "Austrittsdatum"} << QStringList{"7", "M", "31.12.2024"}
+        << "UPDATE mitglied SET gliederung='OV NORD',wohngliederung='',austritt='2024-12-31'WHERE mid='00000007'";
+}
+
+void TstMIDPhasen::update()
+{
+    QFETCH(QStringList, kopf);
+    QFETCH(QStringList, felder);
+    QFETCH(QString, statement);
+    const MIDSpalten sp = spaltenVon(kopf);
+    MIDSatz s = MIDSatzLesen(felder, sp);
+    MIDEinheitWahl(s, sp, {"OV NORD"});
+    QCOMPARE(MIDUpdateText(s, sp), statement);
+}
+
+VEMO_TEST_MAIN(TstMIDPhasen)
+#include "tst_midphasen.moc"
