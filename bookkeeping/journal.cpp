@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -251,31 +252,52 @@ void Journal::pSetWahl(bool wahl)
 
 void Journal::pRead()
 {
-    if (!wahlModus || nummer->text().simplified().isEmpty())
+    if (!wahlModus || lesend || nummer->text().simplified().isEmpty())
         return;
+    // The box of a failed read takes the focus from the number, which asks
+    // for the read once more: one read at a time.
+    QScopedValueRollback<bool> einmal(lesend, true);
     pFelder();
-    if (lfd > 0) {
-        const QString schluessel = "datum='" + datumS + "' AND lfd='" + lfdS + "'";
-        QSqlQuery q;
-        q.exec("SELECT kost,beleg,butext,beschluss FROM journdat WHERE " + schluessel);
-        if (!q.next())
-            return;
-        kost->setText(q.value(0).toString());
-        beleg->setText(q.value(1).toString());
-        text->setText(q.value(2).toString());
-        beschluss->setText(q.value(3).toString());
-        q.exec("SELECT konto,cent FROM kgkto WHERE " + schluessel + " AND kg='1'");
-        if (q.next()) {
-            konto->setText(q.value(0).toString());
-            betrag->setValue(q.value(1).toLongLong() / 100.0);
-        }
-        q.exec("SELECT konto FROM kgkto WHERE " + schluessel + " AND kg='2'");
-        if (q.next())
-            gegenkonto->setText(q.value(0).toString());
-        spende.read(datum->date(), lfd);
-        spendeName->setText(spende.disName());
+    const SqlZeile zeile = lfd > 0 ? liesBuchung() : SqlZeile::Keine;
+    if (zeile == SqlZeile::Fehler) {
+        // A booking that could not be read is never shown as a new one.
+        QMessageBox::critical(this, windowTitle(), "Fehler beim Lesen");
+        pSetWahl(true);
+        return;
     }
+    // A number without a booking opens nothing.
+    if (lfd > 0 && zeile == SqlZeile::Keine)
+        return;
     pSetWahl(false);
+}
+
+SqlZeile Journal::liesBuchung()
+{
+    const QString schluessel = "datum='" + datumS + "' AND lfd='" + lfdS + "'";
+    QSqlQuery q;
+    const SqlZeile kopf = SqlErsteZeile(q, "SELECT kost,beleg,butext,beschluss FROM journdat WHERE " + schluessel);
+    if (kopf != SqlZeile::Gefunden)
+        return kopf;
+    kost->setText(q.value(0).toString());
+    beleg->setText(q.value(1).toString());
+    text->setText(q.value(2).toString());
+    beschluss->setText(q.value(3).toString());
+    SqlZeile zeile = SqlErsteZeile(q, "SELECT konto,cent FROM kgkto WHERE " + schluessel + " AND kg='1'");
+    if (zeile == SqlZeile::Fehler)
+        return zeile;
+    if (zeile == SqlZeile::Gefunden) {
+        konto->setText(q.value(0).toString());
+        betrag->setValue(q.value(1).toLongLong() / 100.0);
+    }
+    zeile = SqlErsteZeile(q, "SELECT konto FROM kgkto WHERE " + schluessel + " AND kg='2'");
+    if (zeile == SqlZeile::Fehler)
+        return zeile;
+    if (zeile == SqlZeile::Gefunden)
+        gegenkonto->setText(q.value(0).toString());
+    if (!spende.read(datum->date(), lfd))
+        return SqlZeile::Fehler;
+    spendeName->setText(spende.disName());
+    return SqlZeile::Gefunden;
 }
 
 void Journal::pEnter()

@@ -8,6 +8,7 @@
 
 #include "bookkeeping/spende.h"
 
+enum class SqlZeile;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
@@ -51,6 +52,8 @@ private slots:
 private:
     void pFelder();
     bool pCheck();
+    // Loads the booking of the cached date and number into the form.
+    SqlZeile liesBuchung();
     void pSetWahl(bool wahl);
     void pFuellListe();
     bool pLoeschen();
@@ -74,6 +77,7 @@ private:
     QLabel* gegenkontoText;
     QLabel* spendeName;
     bool wahlModus = true;
+    bool lesend = false;
     bool einzelBuchung = false;
 
     // Filled by pFelder(), ready for SQL.

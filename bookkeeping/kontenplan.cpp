@@ -89,7 +89,10 @@ QWidget* Kontenplan::erstesFeld() const
 bool Kontenplan::lies()
 {
     QSqlQuery q;
-    if (q.exec("SELECT text,abgrart FROM kontenplan WHERE konto='" + konto + "'") && q.next()) {
+    const SqlZeile zeile = SqlErsteZeile(q, "SELECT text,abgrart FROM kontenplan WHERE konto='" + konto + "'");
+    if (!gelesen(zeile))
+        return false;
+    if (zeile == SqlZeile::Gefunden) {
         eText->setText(q.value(0).toString());
         const QString art = q.value(1).toString();
         eAbgrArt->setCurrentIndex(art == "S" ? 1 : art == "O" ? 2 : 0);

@@ -497,20 +497,26 @@ void Spende::pDisName()
 // ---------------------------------------------------------------------------
 // Storage
 
-void Spende::read(QDate jdatum, int jlfd)
+bool Spende::read(QDate jdatum, int jlfd)
 {
     if (jlfd < 1) {
         clear();
-        return;
+        return true;
     }
     artGelesen = -1;
     bezahltRechnen = true;
     mid = -1;
 
     QSqlQuery q;
-    if (q.exec("SELECT mid,art,gliederung,quittung,prozint,prozbuv,prozlv,prozbzv,prozkv,prozov FROM spende "
-               "WHERE jdatum='" + UtilDbDatum(jdatum) + "' AND jlfd='" + QString::number(jlfd) + "'")
-        && q.next()) {
+    const SqlZeile zeile = SqlErsteZeile(
+        q, "SELECT mid,art,gliederung,quittung,prozint,prozbuv,prozlv,prozbzv,prozkv,prozov FROM spende "
+           "WHERE jdatum='" + UtilDbDatum(jdatum) + "' AND jlfd='" + QString::number(jlfd) + "'");
+    if (zeile == SqlZeile::Fehler) {
+        // Nothing half read stays behind: the booking is not shown.
+        clear();
+        return false;
+    }
+    if (zeile == SqlZeile::Gefunden) {
         bezahltRechnen = false;
         setFeldMid(q.value(0).toString());
         art = q.value(1).toString();
@@ -525,6 +531,7 @@ void Spende::read(QDate jdatum, int jlfd)
         pFelder();
     }
     pDisName();
+    return true;
 }
 
 bool Spende::write(QDate jdatum, int jlfd)
@@ -541,7 +548,10 @@ bool Spende::write(QDate jdatum, int jlfd)
         const QString key = feldKey();
         QString sortname;
         QSqlQuery q;
-        if (q.exec("SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'") && q.next())
+        const SqlZeile name = SqlErsteZeile(q, "SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'");
+        if (name == SqlZeile::Fehler)
+            return false;
+        if (name == SqlZeile::Gefunden)
             sortname = q.value(0).toString() + ", " + q.value(1).toString() + ", " + key;
 
         // Names come from the table as stored, so they go in as bound values.

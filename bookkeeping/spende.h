@@ -35,7 +35,8 @@ public:
     void setParam(int mid, char kind, QDate paidUntil);
 
     // Loads the record of a booking; a number below 1 clears the record.
-    void read(QDate jdatum, int jlfd);
+    // False, with the record cleared, when it could not be read.
+    bool read(QDate jdatum, int jlfd);
     // Stores the record of a booking, or removes it when no member or donor
     // is given; a membership fee moves the member's paid-until date and
     // payment state. False when a statement failed.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -153,10 +154,28 @@ void EditorRahmen::pRead()
     schluesselZeigen();
     // Return emits returnPressed() and then editingFinished(): the second
     // read finds edit mode and does nothing.
-    if (!wahl || !schluesselGueltig())
+    if (!wahl || lesend || !schluesselGueltig())
         return;
+    // The box of a failed read takes the focus from the key field, which
+    // asks for the read once more: one read at a time.
+    QScopedValueRollback<bool> einmal(lesend, true);
+    leseFehler = false;
     if (lies())
         pSetWahl(false);
+    else if (leseFehler)
+        pSetWahl(true);
+}
+
+bool EditorRahmen::lesefehler()
+{
+    leseFehler = true;
+    QMessageBox::critical(this, windowTitle(), "Fehler beim Lesen");
+    return false;
+}
+
+bool EditorRahmen::gelesen(SqlZeile zeile)
+{
+    return zeile != SqlZeile::Fehler || lesefehler();
 }
 
 void EditorRahmen::pAuswahl(const QModelIndex& index)

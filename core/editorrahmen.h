@@ -6,6 +6,7 @@
 #include <QModelIndex>
 #include <QString>
 
+enum class SqlZeile;
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
@@ -57,7 +58,8 @@ protected:
     virtual bool istNeu() const = 0;
     virtual QWidget* erstesFeld() const = 0;
     // Loads the record of the cached key into the form; a key without a row
-    // leaves the form cleared. False ends the read in selection mode.
+    // leaves the form cleared. False ends the read in selection mode; a
+    // statement that fails returns lesefehler(), which empties the form.
     virtual bool lies() = 0;
     // The statements of a save and of a delete; false as soon as one fails.
     virtual bool speichere() = 0;
@@ -100,6 +102,13 @@ protected:
     QTableView* baueListe(int spalten);
     void fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten);
 
+    // A read that failed is no record that is missing: says "Fehler beim
+    // Lesen" and returns false, so that the editor stays in selection mode.
+    bool lesefehler();
+    // Whether a first-row read may go on: false after lesefehler() for a
+    // failed read.
+    bool gelesen(SqlZeile zeile);
+
     void pSetWahl(bool auswahl);
     bool istAuswahl() const { return wahl; }
     bool istAnlegen() const { return anlegen; }
@@ -128,6 +137,8 @@ private:
     QWidget* schluesselEingabe = nullptr;
     QPushButton* lesenKnopf = nullptr;
     bool wahl = true;
+    bool lesend = false;
+    bool leseFehler = false;
     const bool anlegen;
     bool transaktion = false;
     QStandardItemModel* modell = nullptr;

@@ -64,8 +64,11 @@ int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, 
     } else {
         for (int versuch = 1;; ++versuch) {
             int neu = 1;
-            if (q.exec("SELECT lfd FROM journdat WHERE datum='" + d + "' ORDER BY datum DESC,lfd DESC LIMIT 1")
-                && q.next())
+            const SqlZeile letzte
+                = SqlErsteZeile(q, "SELECT lfd FROM journdat WHERE datum='" + d + "' ORDER BY datum DESC,lfd DESC LIMIT 1");
+            if (letzte == SqlZeile::Fehler)
+                return -1;
+            if (letzte == SqlZeile::Gefunden)
                 neu = q.value(0).toInt() + 1;
             if (neu > lfdMax)
                 return -1;
@@ -77,9 +80,10 @@ int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, 
                                     + "','" + erfasst + "','" + art + "','" + beschluss + "')"))
                 break;
             // The number may have been taken meanwhile by another writer of
-            // the file: read the last number again.
+            // the file: read the last number again. A database that is busy
+            // or cannot be written is not waited for ten times.
             transaktion.rollback();
-            if (versuch >= insertVersuche)
+            if (versuch >= insertVersuche || SqlBelegt(q))
                 return -1;
         }
     }

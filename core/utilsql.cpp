@@ -34,6 +34,14 @@ SqlZeile SqlErsteZeile(QSqlQuery& q)
     return ersteZeile(q, q.exec());
 }
 
+bool SqlBelegt(const QSqlQuery& q)
+{
+    // The driver reports SQLite's result code.
+    bool zahl = false;
+    const int code = q.lastError().nativeErrorCode().toInt(&zahl) & 0xff;
+    return zahl && (code == 5 || code == 6 || code == 8);  // BUSY, LOCKED, READONLY
+}
+
 bool SqlAusfuehren(const QString& statement)
 {
     QSqlQuery q;

@@ -25,6 +25,11 @@ SqlZeile SqlErsteZeile(QSqlQuery& q, const QString& statement);
 // The same for a query prepared and bound on q.
 SqlZeile SqlErsteZeile(QSqlQuery& q);
 
+// Whether the last statement of q failed because the database is busy,
+// locked by another program or read-only: trying it again at once is of no
+// use.
+bool SqlBelegt(const QSqlQuery& q);
+
 // Runs one statement on the default connection; false when it does not
 // execute.
 bool SqlAusfuehren(const QString& statement);

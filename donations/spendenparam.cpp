@@ -177,7 +177,7 @@ bool SpendenParam::lies()
     QSqlQuery q;
     switch (SqlErsteZeile(q, QString("SELECT ") + spalten + " FROM spendenparam WHERE art='" + art + "'")) {
     case SqlZeile::Fehler:
-        return false;
+        return lesefehler();
     case SqlZeile::Keine:
         break;
     case SqlZeile::Gefunden:

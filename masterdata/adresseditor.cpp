@@ -62,10 +62,9 @@ void AdressEditor::bloeckeLeeren()
     bank->clear();
 }
 
-void AdressEditor::bloeckeLesen(const QString& key)
+bool AdressEditor::bloeckeLesen(const QString& key)
 {
-    adresse->read(art, key);
-    bank->read(art, key);
+    return adresse->read(art, key) && bank->read(art, key);
 }
 
 bool AdressEditor::bloeckeSchreiben(const QString& key)

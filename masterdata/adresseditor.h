@@ -39,7 +39,8 @@ protected:
     void bloeckeFreigeben(bool bearbeiten);
     void bloeckeLeeren();
     // Loads the blocks of the key; without a row a block keeps its texts.
-    void bloeckeLesen(const QString& key);
+    // False when a block could not be read.
+    bool bloeckeLesen(const QString& key);
     // False as soon as a statement fails.
     bool bloeckeSchreiben(const QString& key);
     bool bloeckeLoeschen(const QString& key);

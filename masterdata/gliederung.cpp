@@ -196,7 +196,10 @@ bool Gliederung::lies()
 {
     const QString key = schluesselWert();
     QSqlQuery q;
-    if (q.exec("SELECT " + spalten.join(',') + " FROM verband WHERE namekurz='" + key + "'") && q.next()) {
+    const SqlZeile zeile = SqlErsteZeile(q, "SELECT " + spalten.join(',') + " FROM verband WHERE namekurz='" + key + "'");
+    if (!gelesen(zeile))
+        return false;
+    if (zeile == SqlZeile::Gefunden) {
         // A stored date that is none leaves 01.01.1900.
         eGegruendet->setDate(UtilDatumAusDb(q.value(0).toString()));
         ebeneGelesen = q.value(1).toString();
@@ -209,8 +212,7 @@ bool Gliederung::lies()
         // Showing the parent offered all levels again.
         eTeilvon->setEbene(eEbene->currentIndex());
     }
-    bloeckeLesen(key);
-    return true;
+    return bloeckeLesen(key) || lesefehler();
 }
 
 bool Gliederung::speichere()

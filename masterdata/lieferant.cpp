@@ -132,13 +132,15 @@ bool Lieferant::lies()
     }
 
     QSqlQuery q;
-    if (q.exec("SELECT tel,fax,bukto FROM lieferant WHERE bez='" + bez + "'") && q.next()) {
+    const SqlZeile zeile = SqlErsteZeile(q, "SELECT tel,fax,bukto FROM lieferant WHERE bez='" + bez + "'");
+    if (!gelesen(zeile))
+        return false;
+    if (zeile == SqlZeile::Gefunden) {
         eTel->setText(q.value(0).toString());
         eFax->setText(q.value(1).toString());
         eBukto->setText(q.value(2).toString());
     }
-    bloeckeLesen(bez);
-    return true;
+    return bloeckeLesen(bez) || lesefehler();
 }
 
 bool Lieferant::speichere()

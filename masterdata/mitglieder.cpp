@@ -404,7 +404,11 @@ bool Mitglieder::lies()
     }
 
     QSqlQuery q;
-    if (q.exec(QString("SELECT ") + mitgliedSpalten + " FROM mitglied WHERE mid='" + midText + "'") && q.next()) {
+    const SqlZeile zeile
+        = SqlErsteZeile(q, QString("SELECT ") + mitgliedSpalten + " FROM mitglied WHERE mid='" + midText + "'");
+    if (!gelesen(zeile))
+        return false;
+    if (zeile == SqlZeile::Gefunden) {
         eIntern->setText(q.value(0).toString());
         eGliederung->setText(q.value(1).toString());
         eSex->setCurrentIndex(qMax(0, codeIndex(sexCodes, q.value(2).toString())));
@@ -420,8 +424,7 @@ bool Mitglieder::lies()
         setzeDatum(eStatusdatum, q.value(12));
         eWohngliederung->setText(q.value(13).toString());
     }
-    bloeckeLesen(key);
-    return true;
+    return bloeckeLesen(key) || lesefehler();
 }
 
 bool Mitglieder::speichere()

@@ -94,7 +94,11 @@ QWidget* Textbaustein::erstesFeld() const
 bool Textbaustein::lies()
 {
     QSqlQuery q;
-    if (q.exec("SELECT beschreibung,subject,inhalt FROM textbaustein WHERE bez='" + bez + "'") && q.next()) {
+    const SqlZeile zeile
+        = SqlErsteZeile(q, "SELECT beschreibung,subject,inhalt FROM textbaustein WHERE bez='" + bez + "'");
+    if (!gelesen(zeile))
+        return false;
+    if (zeile == SqlZeile::Gefunden) {
         eBeschreibung->setText(q.value(0).toString());
         eSubject->setText(q.value(1).toString());
         eInhalt->setPlainText(q.value(2).toString());

@@ -64,16 +64,16 @@ bool WFeldBlock::isEmpty()
     return true;
 }
 
-void WFeldBlock::read(const QString& art, const QString& key)
+bool WFeldBlock::read(const QString& art, const QString& key)
 {
     QSqlQuery q;
-    if (!q.exec("SELECT " + spalten.join(',') + " FROM " + tabelle + " WHERE art='" + art
-                + "' AND key='" + key + "'")
-        || !q.next())
-        return;
-    for (int i = 0; i < felder.size(); ++i)
-        if (felder.at(i))
-            felder.at(i)->setText(q.value(i).toString());
+    const SqlZeile zeile = SqlErsteZeile(q, "SELECT " + spalten.join(',') + " FROM " + tabelle + " WHERE art='"
+                                                + art + "' AND key='" + key + "'");
+    if (zeile == SqlZeile::Gefunden)
+        for (int i = 0; i < felder.size(); ++i)
+            if (felder.at(i))
+                felder.at(i)->setText(q.value(i).toString());
+    return zeile != SqlZeile::Fehler;
 }
 
 bool WFeldBlock::del(const QString& art, const QString& key)

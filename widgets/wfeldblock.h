@@ -27,8 +27,9 @@ public:
     // Prepares the texts; true when none is left.
     bool isEmpty();
 
-    // Loads the owner's row into the edits; without a row they keep their texts.
-    void read(const QString& art, const QString& key);
+    // Loads the owner's row into the edits; without a row they keep their
+    // texts. False when the row could not be read.
+    bool read(const QString& art, const QString& key);
     // Removes the owner's row; false only when the statement fails.
     bool del(const QString& art, const QString& key);
 

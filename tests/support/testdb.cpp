@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -72,8 +73,59 @@ void TestDb::reopen()
 {
     QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
     db.close();
+    db.setConnectOptions(QString());
     db.setDatabaseName(dbPath);
     valid = db.open();
+}
+
+void TestDb::reopenReadOnly()
+{
+    QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    db.close();
+    db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    db.setDatabaseName(dbPath);
+    valid = db.open();
+    db.setConnectOptions(QString());
+}
+
+sqlite3* defaultHandle()
+{
+    const QVariant v = QSqlDatabase::database(QSqlDatabase::defaultConnection, false).driver()->handle();
+    return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(v.data())
+                                                                  : nullptr;
+}
+
+DbSperre::DbSperre(const TestDb& db, const QString& art)
+{
+    if (sqlite3_open(QFile::encodeName(db.path()).constData(), &andere) != SQLITE_OK)
+        return;
+    gesperrt = sqlite3_exec(andere, ("BEGIN " + art.toLatin1() + " TRANSACTION").constData(), nullptr,
+                            nullptr, nullptr)
+               == SQLITE_OK;
+    sqlite3_busy_handler(
+        defaultHandle(),
+        [](void* zaehler, int) {
+            ++*static_cast<int*>(zaehler);
+            return 0;
+        },
+        &wartezeiten);
+}
+
+DbSperre::~DbSperre()
+{
+    release();
+}
+
+void DbSperre::release()
+{
+    if (!andere)
+        return;
+    sqlite3_close_v2(andere);
+    andere = nullptr;
+    gesperrt = false;
+    // The driver's own time-out.
+    if (sqlite3* h = defaultHandle())
+        sqlite3_busy_timeout(h, 5000);
 }
 
 bool TestDb::exec(const QString& sql)

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+struct sqlite3;
+
 // A fresh database made from db/schema.sql in a temporary directory, open as
 // the default connection. Create one per test function (in init()), so no
 // test sees another's rows. The settings cache is reloaded on creation and
@@ -47,12 +49,43 @@ public:
 
     // Closes and reopens the default connection on the same file.
     void reopen();
+    // The same, read-only, as a file the program may read but not write.
+    void reopenReadOnly();
 
 private:
     QTemporaryDir tempDir;
     QString dbPath;
     bool valid = false;
 };
+
+// Another program holding the database: a connection of its own on the
+// file that takes a lock while the object lives, "EXCLUSIVE" (nobody else
+// reads or writes) or "IMMEDIATE" (others read, nobody else writes).
+// Meanwhile the default connection does not wait for the lock: each time it
+// would, it gives up at once, as after the driver's time-out, and the wait
+// is counted.
+class DbSperre
+{
+public:
+    explicit DbSperre(const TestDb& db, const QString& art = "EXCLUSIVE");
+    ~DbSperre();
+    DbSperre(const DbSperre&) = delete;
+    DbSperre& operator=(const DbSperre&) = delete;
+
+    bool isValid() const { return gesperrt; }
+    // How often the default connection met the lock.
+    int waits() const { return wartezeiten; }
+    // Ends the lock; the default connection waits as usual again.
+    void release();
+
+private:
+    sqlite3* andere = nullptr;
+    bool gesperrt = false;
+    int wartezeiten = 0;
+};
+
+// The SQLite handle of the default connection.
+sqlite3* defaultHandle();
 
 // Loads a file of SQL statements into a database file through SQLite itself.
 bool loadSqlFile(const QString& dbFile, const QString& sqlFile, QString* error = nullptr);
