@@ -5,8 +5,30 @@ QString UtilDbDatum(const QDate& d)
     return d.toString(UtilDbDatumFormat);
 }
 
+// The digits of text[from, from + n), or -1 when one is no digit.
+static int ziffern(const QString& text, int from, int n)
+{
+    int wert = 0;
+    for (int i = from; i < from + n; ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            return -1;
+        wert = wert * 10 + (c - '0');
+    }
+    return wert;
+}
+
 QDate UtilDatumAusDb(const QString& text)
 {
+    // The stored form is read directly: parsing by format costs a run over
+    // every member several microseconds per date.
+    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int jahr = ziffern(text, 0, 4);
+        const int monat = ziffern(text, 5, 2);
+        const int tag = ziffern(text, 8, 2);
+        if (jahr > 0 && monat >= 0 && tag >= 0)
+            return QDate(jahr, monat, tag);
+    }
     return QDate::fromString(text, UtilDbDatumFormat);
 }
 

@@ -1,6 +1,7 @@
 #include "core/vemomain.h"
 
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 
 #include "bookkeeping/einzelkto.h"
@@ -17,6 +18,7 @@
 #include "core/util.h"
 #include "donations/spendenparam.h"
 #include "fees/zahlbearb.h"
+#include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
 #include "fees/zahlmail.h"
 #include "import/midimport.h"
@@ -237,7 +239,24 @@ void VemoMain::pTextbaustein()
     Textbaustein dialog(false, nullptr);
     dialog.exec();
 }
-void VemoMain::pZahlErst() {}
+// A run that is still open is only replaced when the treasurer says so. A
+// status that cannot be read may hide an open run: then the question is
+// asked as well.
+void VemoMain::pZahlErst()
+{
+    ZahlungErst dialog(nullptr);
+    QString status;
+    if (ZahlStatusLesen(&status) != SqlZeile::Keine
+        && QMessageBox::question(this, "Vemo",
+                                 "Erstellte Zahlungen wurden noch nicht abgeschlossen. Durch ein erneutes Erstellen "
+                                 "gehen diese Daten verloren, Doppelzahlungen sind nicht ausgeschlossen.\nSollen die "
+                                 "Zahlungen neu erstellt werden?",
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    dialog.exec();
+    pSetZahlMenu();
+}
 
 void VemoMain::pZahlBearb()
 {

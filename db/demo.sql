@@ -769,3 +769,15 @@ INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,stat
  (8,'J','3','B','J','MAHN3-MAIL','MAHN3-BRIEF',3600,'3','N'),
  (9,'N','l','M','N','LASTNEU-MAIL','LASTNEU-BRIEF',900,'R','N'),
  (10,'N','r','B','N','RECHNEU-MAIL','RECHNEU-BRIEF',600,'R','N');
+
+-- Direct-debit payers invoiced after the open run was created: the next run
+-- collects their fees through the DTAUS file (one has an e-mail address).
+INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES
+ (41,7041,'LINDENAU-MITTE','','W','deutsch','03531 70707','1971-05-05','L',4800,'2015-03-01','2200-01-01','2025-12-31','R','2026-12-03'),
+ (42,7042,'BIRKENHAIN','','M','deutsch','035362 5151','1983-10-10','L',3600,'2017-05-01','2200-01-01','2025-12-31','R','2026-12-03');
+INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,land,mail) VALUES
+ ('M','00000041','LORENZPETRA','Lorenz','Petra','Bahnhofstraße 4','04910','Lindenau','','petra.lorenz@example.org'),
+ ('M','00000042','KAISERTOBIAS','Kaiser','Tobias','Wiesenweg 17','04916','Birkenhain','','');
+INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank,bic,iban) VALUES
+ ('M','00000041','Petra Lorenz','1060778899','28050100','Sparkasse Lindenau','SKLIDE21XXX','DE14280501001060778899'),
+ ('M','00000042','Tobias Kaiser','623451','28069994','Volksbank Westfeld eG','GENODEF1VWF','DE79280699940000623451');

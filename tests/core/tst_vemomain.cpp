@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "core/druck.h"
 #include "core/vemomain.h"
+#include "fees/zahlerst.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -56,6 +58,9 @@ private slots:
     void paymentMenuState_data();
     void paymentMenuState();
     void endsThroughMenuAndEscape();
+    void createAsksBeforeReplacing_data();
+    void createAsksBeforeReplacing();
+    void createRefreshesMenu();
 };
 
 void TstVemoMain::menusWithPayments()
@@ -208,6 +213,85 @@ void TstVemoMain::endsThroughMenuAndEscape()
         QCOMPARE(w.exec(), int(QDialog::Rejected));
         VERIFY_ANSWERED(answerer);
     }
+}
+
+void TstVemoMain::createAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QVariant>("status");
+    QTest::addColumn<bool>("readFails");
+    QTest::addColumn<int>("answer");  // NoButton: no question
+    QTest::newRow("no run") << QVariant() << false << int(QMessageBox::NoButton);
+    QTest::newRow("open run, no") << QVariant("JJNNNNNNNNNNNNNNN") << false << int(QMessageBox::No);
+    QTest::newRow("open run, yes") << QVariant("JJNNNNNNNNNNNNNNN") << false << int(QMessageBox::Yes);
+    QTest::newRow("nothing set, no") << QVariant("NNNNNNNNNNNNNNNNN") << false << int(QMessageBox::No);
+    QTest::newRow("empty, yes") << QVariant("") << false << int(QMessageBox::Yes);
+    // A status that cannot be read may hide an open run.
+    QTest::newRow("unreadable, no") << QVariant() << true << int(QMessageBox::No);
+}
+
+void TstVemoMain::createAsksBeforeReplacing()
+{
+    QFETCH(QVariant, status);
+    QFETCH(bool, readFails);
+    QFETCH(int, answer);
+    TestDb db;
+    db.setParam("General/BeitragAb", "M");
+    if (status.isValid())
+        db.setParam("Status/Zahlungen", status.toString());
+    db.exec("INSERT INTO zahllauf (mid,art,form,cent) VALUES (7,'R','M',3600)");
+    VemoMain w;
+    if (readFails)
+        db.exec("ALTER TABLE parameter RENAME TO parameter_weg");
+
+    ModalAnswerer answerer;
+    if (answer != QMessageBox::NoButton)
+        answerer.messageBox("Vemo",
+                            "Erstellte Zahlungen wurden noch nicht abgeschlossen. Durch ein erneutes Erstellen gehen "
+                            "diese Daten verloren, Doppelzahlungen sind nicht ausgeschlossen.\nSollen die Zahlungen "
+                            "neu erstellt werden?",
+                            QMessageBox::StandardButton(answer));
+    if (answer != QMessageBox::No)
+        answerer.dialog<ZahlungErst>([](ZahlungErst* d) {
+            QVERIFY(!d->parent());
+            d->reject();
+        });
+    entry(menu(w.findChild<QMenuBar*>(), "&Zahlungen"), "&Erstellen")->trigger();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), answer == QMessageBox::Yes ? 2 : 1);
+
+    if (readFails)
+        db.exec("ALTER TABLE parameter_weg RENAME TO parameter");
+    QCOMPARE(db.rows("SELECT mid,art,form,cent FROM zahllauf"), QString("7|R|M|3600"));
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'"), status);
+}
+
+// After a run is created the menu offers what it holds.
+void TstVemoMain::createRefreshesMenu()
+{
+    TestDb db;
+    db.setParam("General/BeitragAb", "M");
+    db.setParam("Zahlungen/TextRechM", "RM");
+    db.exec("INSERT INTO mitglied (mid,zahlart,zahlstatus,bezahlt) VALUES (7,'V',' ','2000-12-31')");
+    db.exec("INSERT INTO adresse (art,key,mail) VALUES ('M','00000007','a@example.org')");
+    VemoMain w;
+    QMenu* zahlungen = menu(w.findChild<QMenuBar*>(), "&Zahlungen");
+    QVERIFY(!entry(zahlungen, "&Bearbeiten")->isEnabled());
+
+    ModalAnswerer answerer;
+    answerer.dialog<ZahlungErst>([](ZahlungErst* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "&Ok")
+                b->click();
+    });
+    answerer.dialog<QMessageBox>([](QMessageBox* m) { m->button(QMessageBox::Ok)->click(); });
+    entry(zahlungen, "&Erstellen")->trigger();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString(),
+             QString("NJNNNNNNNNNNNNNNN"));
+    QVERIFY(entry(zahlungen, "&Bearbeiten")->isEnabled());
+    QVERIFY(entry(entry(zahlungen, "&Bearbeiten")->menu(), "&Vorkasse")->isEnabled());
+    QVERIFY(entry(entry(zahlungen, "&Durchführen")->menu(), "&Emails")->isEnabled());
+    QVERIFY(!entry(entry(zahlungen, "&Durchführen")->menu(), "&Dtaus Datei")->isEnabled());
 }
 
 VEMO_TEST_MAIN(TstVemoMain)

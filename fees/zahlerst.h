@@ -1,0 +1,145 @@
+#ifndef VEMO_ZAHLERST_H
+#define VEMO_ZAHLERST_H
+
+#include <QDate>
+#include <QDialog>
+#include <QIntValidator>
+#include <QString>
+
+#include <functional>
+
+#include "fees/zahllauf.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class WKonto;
+
+// Creating a payment run (see fees/zahllauf.h for the run itself).
+//
+// The run parameters are the 21 settings "Zahlungen/...": four waiting
+// intervals in days, the names of the e-mail and letter text modules of the
+// eight kinds other than D, and the account of the direct debits. The
+// dialog ZahlungErst loads them, lets the treasurer change them and tick
+// the kinds wanted, saves them and creates the run with ZahlLaufErstellen.
+//
+// Creating a run discards the previous one and selects every regular
+// member (number below 1000000) who has not left and has not paid up to 31
+// December of the current year. Each member's payment status and method
+// decide the kind of notice:
+//   status "N": "l" for a direct-debit payer ("L"), else "r";
+//   status "R": "D" for a direct-debit payer, after the interval
+//     Rechnung->Lastschrift, else the first reminder "1" after
+//     Rechnung->1.Mahnung;
+//   status "1": "2" after 1.Mahnung->2.Mahnung; "2": "3" after
+//     2.Mahnung->3.Mahnung;
+//   status blank or empty: "L" for a direct-debit payer, "G" after a
+//     returned debit (method "G"), else "R";
+//   any other status: no notice.
+// The days from the status date to today must reach the interval (kinds
+// without one still exclude a status date in the future; an unreadable
+// status date lies far in the past). A kind other than D is made only when
+// it is ticked with at least one module name, and for a member without an
+// e-mail address only when its letter module is named; D needs its tick
+// only. A row is sent as e-mail ("M") when the member has an address and
+// the kind's e-mail module (for D: the debit account) is named, else as
+// letter ("B"). The amount is the yearly fee (0 counts as 36.00 EUR) times
+// the months from the latest of 1 January, the paid-until date and the
+// entry date to the year's end, inclusive, over 12, cut toward zero.
+
+// The run parameters as the dialog's fields give them.
+struct ZahlParameter {
+    // Days Rechnung->Lastschrift, Rechnung->1.Mahnung,
+    // 1.Mahnung->2.Mahnung and 2.Mahnung->3.Mahnung.
+    int tage[4] = {7, 7, 7, 7};
+    // Per kind of ZahlArten(): the e-mail and the letter module (for D the
+    // debit account and nothing) and whether e-mails and letters of the kind
+    // are wanted (for D both say whether the direct debits are).
+    QString textMail[9];
+    QString textBrief[9];
+    bool mail[9] = {};
+    bool brief[9] = {};
+};
+
+// What a creation found: rows per position of the progress string and the
+// sum of the amounts per kind of ZahlArten().
+struct ZahlErgebnis {
+    int zaehler[ZahlStatusLaenge] = {};
+    long long summe[9] = {};
+    bool gefunden() const;
+    // The progress string of the run: "J" where rows were made, else "N".
+    QString status() const;
+    // The closing message: a table of the kinds with rows, their counts and
+    // sums.
+    QString zusammenfassung() const;
+};
+
+// Creates the run for `heute` in one transaction: the previous run goes,
+// the new rows come, and the progress string is written when any row was
+// made. `fortschritt` is told the number of the member being decided: of
+// the first, and then of one every 50 ms, so that a dialog can show it and
+// serve its events without slowing the run.
+// False, with the previous run still in place, when any statement fails.
+bool ZahlLaufErstellen(const ZahlParameter& p, const QDate& heute, ZahlErgebnis* ergebnis,
+                       const std::function<void(const QString& mid)>& fortschritt = {});
+
+// The dialog "Erstellung Zahlungsdaten". "&Ok" saves the parameters,
+// creates the run, shows what was made and closes; while the run is being
+// made the dialog cannot be left. When saving or creating fails it says so
+// and stays open with nothing changed by that step.
+class ZahlungErst : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ZahlungErst(QWidget* parent = nullptr);
+
+public slots:
+    void reject() override;
+
+protected slots:
+    void pLauf();
+    void pStateRech(int state);
+    void pStateRechNeu(int state);
+    void pStateLast(int state);
+    void pStateLastNeu(int state);
+    void pStatePlatz(int state);
+    void pStateMahn1(int state);
+    void pStateMahn2(int state);
+    void pStateMahn3(int state);
+
+private:
+    void pFelder();
+    void pReadParam();
+    bool pSaveParam();
+    void baueFelder();
+    void baueRaster();
+    void baueKnoepfe();
+    void verbinde();
+    void pState(int art, int state);
+    void setLauf(bool an);
+    // The closing message of a run, and the one of a step that failed.
+    void melde(const QString& text);
+    void fehler();
+    // The 21 settings in the order in which they are loaded and saved.
+    QList<QPair<QString, QLineEdit*>> einstellungen() const;
+
+    QIntValidator tageValidator;
+    QLineEdit* tage[4] = {};
+    // Per kind of ZahlArten(): its check box and its two module fields (none
+    // for D, which has the account field instead).
+    QCheckBox* box[9] = {};
+    QLineEdit* textMail[9] = {};
+    QLineEdit* textBrief[9] = {};
+    WKonto* konto = nullptr;
+    QLabel* kontoText = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* abbruch = nullptr;
+    QLabel* fortschritt = nullptr;
+    bool laeuft = false;
+
+    ZahlParameter parameter;
+};
+
+#endif

@@ -1,0 +1,613 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/start.h"
+#include "core/util.h"
+#include "core/utilformat.h"
+#include "fees/zahlerst.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+const QString titel = "Zahlungen erstellen";
+const QString keine = "Keine anstehenden Zahlungen gefunden";
+const QString zeilenSql = "SELECT mid,art,form,bausteinm,bausteinb,cent,statusneu,sperren,manuell,done "
+                          "FROM zahllauf ORDER BY mid";
+const QString statusSql = "SELECT wert FROM parameter WHERE key='Status/Zahlungen'";
+
+QDate heute()
+{
+    return QDate::currentDate();
+}
+
+QString tag(int tageVonHeute)
+{
+    return UtilDbDatum(heute().addDays(tageVonHeute));
+}
+
+// A date of the current year.
+QString imJahr(int monat, int tag)
+{
+    return UtilDbDatum(QDate(heute().year(), monat, tag));
+}
+
+QString vorjahresende()
+{
+    return QString("%1-12-31").arg(heute().year() - 1);
+}
+
+// A member as the run reads it; mail "-" means no address row at all.
+struct M {
+    M(int mid, QString zahlart, QString zahlstatus, QString statusdatum = "2000-01-01", QString mail = "-",
+      long long beitrag = 3600, QString bezahlt = QString(), QString eintritt = "2000-01-01",
+      QString austritt = "2200-01-01")
+        : mid(mid), zahlart(zahlart), zahlstatus(zahlstatus), statusdatum(statusdatum), mail(mail),
+          beitrag(beitrag), bezahlt(bezahlt), eintritt(eintritt), austritt(austritt)
+    {
+    }
+    int mid;
+    QString zahlart;
+    QString zahlstatus;
+    QString statusdatum;
+    QString mail;
+    long long beitrag;
+    QString bezahlt;
+    QString eintritt;
+    QString austritt;
+};
+
+void fuegeEin(TestDb& db, const M& m)
+{
+    const QString bezahlt = m.bezahlt.isNull() ? vorjahresende() : m.bezahlt;
+    db.exec(QString("INSERT INTO mitglied (mid,zahlart,beitrag,zahlstatus,statusdatum,bezahlt,eintritt,austritt) "
+                    "VALUES (%1,'%2',%3,'%4','%5','%6','%7','%8')")
+                .arg(m.mid)
+                .arg(m.zahlart)
+                .arg(m.beitrag)
+                .arg(m.zahlstatus, m.statusdatum, bezahlt, m.eintritt, m.austritt));
+    if (m.mail != "-")
+        db.exec(QString("INSERT INTO adresse (art,key,name1,mail) VALUES ('M','%1','Name','%2')")
+                    .arg(m.mid, 8, 10, QChar('0'))
+                    .arg(m.mail));
+}
+
+// Every module named after its setting ("TEXTRECHM"), the debit account
+// 1200, and four different intervals so that a rule using the wrong one
+// shows.
+void alleParameter(TestDb& db)
+{
+    for (const ZahlArt& a : ZahlArtenOhneD()) {
+        db.setParam(a.textMail, a.textMail.mid(10).toUpper());
+        db.setParam(a.textBrief, a.textBrief.mid(10).toUpper());
+    }
+    db.setParam("Zahlungen/KontoDtaus", "1200");
+    db.setParam("Zahlungen/TageLast", "10");
+    db.setParam("Zahlungen/TageMahn1", "20");
+    db.setParam("Zahlungen/TageMahn2", "30");
+    db.setParam("Zahlungen/TageMahn3", "40");
+}
+
+QCheckBox* box(ZahlungErst& d, const QString& text)
+{
+    for (QCheckBox* b : d.findChildren<QCheckBox*>())
+        if (b->text() == text)
+            return b;
+    qWarning("no box %s", qPrintable(text));
+    return nullptr;
+}
+
+QLineEdit* feld(ZahlungErst& d, const QString& key)
+{
+    QLineEdit* e = d.findChild<QLineEdit*>(key);
+    if (!e)
+        qWarning("no field %s", qPrintable(key));
+    return e;
+}
+
+// Clicks "&Ok" and answers the box that follows; true when the dialog
+// closed.
+bool starte(ZahlungErst& d, const QString& meldung, const QString& caption = titel)
+{
+    d.show();
+    ModalAnswerer answerer;
+    answerer.messageBox(caption, meldung);
+    klicke(&d, "&Ok");
+    if (!answerer.allAnswered())
+        qWarning("%s", qPrintable(answerer.report()));
+    return answerer.allAnswered() && !d.isVisible() && d.result() == QDialog::Accepted;
+}
+
+QString zeile(int mid, const char* art, const char* form, const QString& m, const QString& b, long long cent,
+              const char* neu)
+{
+    return QString("%1|%2|%3|%4|%5|%6|%7|N|N|N").arg(mid).arg(art, form, m, b).arg(cent).arg(neu);
+}
+
+QString summenZeile(int n, const QString& text, const QString& betrag)
+{
+    return QString("<tr><td align=right>%1</td><td>%2</td><td align=right>%3</td></tr>")
+        .arg(n)
+        .arg(text)
+        .arg(betrag, 9);
+}
+
+// An open run that a new one replaces or, when the new one fails, keeps.
+void alterLauf(TestDb& db)
+{
+    db.exec("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done) VALUES "
+            "(901,'J','R','M','J','ALT','ALT',100,'R','J'),(902,'N','D','B','N','1200','',200,'L','N')");
+    db.setParam("Status/Zahlungen", "JDNNNNNNNNNNNNNNN");
+}
+
+}  // namespace
+
+class TstZahlungErst : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void aufbau();
+    void leereEinstellungen();
+    void laedtUndSpeichert();
+    void tageFelder_data();
+    void tageFelder();
+    void abgewaehlteArt();
+    void verlassenSpeichertNichts_data();
+    void verlassenSpeichertNichts();
+    void entscheidung();
+    void bedingungen_data();
+    void bedingungen();
+    void nichtsGefunden();
+    void laufFehlschlag_data();
+    void laufFehlschlag();
+    void speichernFehlschlag();
+    void laufLaesstSichNichtVerlassen();
+    void demoVerein();
+
+private:
+    TestDb* db = nullptr;
+};
+
+void TstZahlungErst::init()
+{
+    db = new TestDb;
+    QVERIFY(db->isValid());
+}
+
+void TstZahlungErst::cleanup()
+{
+    delete db;
+}
+
+void TstZahlungErst::aufbau()
+{
+    ZahlungErst d;
+    QCOMPARE(d.windowTitle(), QString("Erstellung Zahlungsdaten"));
+    QLayout* raster = d.layout()->itemAt(0)->layout();
+    const QStringList spalte1 = {"Zeitabstände", "Rechnung->Lastschrift", "Rechnung->1.Mahnung",
+                                 "1.Mahnung->2.Mahnung", "2.Mahnung->3.Mahnung", "Textbausteine:"};
+    for (int r = 0; r < spalte1.size(); ++r)
+        QCOMPARE(imRaster<QLabel>(raster, r + 1, 1)->text(), spalte1.at(r));
+    QCOMPARE(imRaster<QLabel>(raster, 6, 2)->text(), QString("Email"));
+    QCOMPARE(imRaster<QLabel>(raster, 6, 3)->text(), QString("Brief"));
+    const QStringList kinds = {"Vorkasse", "Vorkasse Neumitglied", "Lastschrift", "Lastschrift Neumitglied",
+                               "DTAUS-Datei", "Geplatzte Lastschrift", "1. Mahnung", "2. Mahnung", "3. Mahnung"};
+    for (int r = 0; r < kinds.size(); ++r)
+        QCOMPARE(imRaster<QCheckBox>(raster, 7 + r, 1)->text(), kinds.at(r));
+    QCOMPARE(imRaster<QLineEdit>(raster, 7, 2), feld(d, "Zahlungen/TextRechM"));
+    QCOMPARE(imRaster<QLineEdit>(raster, 15, 3), feld(d, "Zahlungen/TextMahn3B"));
+    QCOMPARE(imRaster<QLineEdit>(raster, 11, 2), feld(d, "Zahlungen/KontoDtaus"));
+    QVERIFY(imRaster<QLabel>(raster, 11, 3));
+    // Return in a field never starts the run.
+    QVERIFY(!knopf(&d, "&Ok")->autoDefault());
+    QVERIFY(!knopf(&d, "&Abbruch")->autoDefault());
+}
+
+void TstZahlungErst::leereEinstellungen()
+{
+    ZahlungErst d;
+    for (const char* key : {"Zahlungen/TageLast", "Zahlungen/TageMahn1", "Zahlungen/TageMahn2", "Zahlungen/TageMahn3"})
+        QCOMPARE(feld(d, key)->text(), QString("7"));
+    for (const ZahlArt& a : ZahlArtenOhneD()) {
+        QCOMPARE(feld(d, a.textMail)->text(), QString());
+        QCOMPARE(feld(d, a.textBrief)->text(), QString());
+        QVERIFY(feld(d, a.textMail)->isEnabled());
+    }
+    QCOMPARE(feld(d, "Zahlungen/KontoDtaus")->text(), QString());
+    for (QCheckBox* b : d.findChildren<QCheckBox*>())
+        QVERIFY2(b->isChecked(), qPrintable(b->text()));
+    QCOMPARE(d.findChildren<QCheckBox*>().size(), 9);
+}
+
+void TstZahlungErst::laedtUndSpeichert()
+{
+    alleParameter(*db);
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1200','Bank')");
+    db->setParam("Zahlungen/Alt", "weg");
+    db->setParam("Zahlungen/zzz", "weg");
+    db->setParam("Zahlungen0", "bleibt");
+    flag_db = 1;
+    ZahlungErst d;
+    flag_db = 0;
+    QCOMPARE(feld(d, "Zahlungen/TageMahn2")->text(), QString("30"));
+    QCOMPARE(feld(d, "Zahlungen/TextLastNeuB")->text(), QString("TEXTLASTNEUB"));
+    QCOMPARE(feld(d, "Zahlungen/KontoDtaus")->text(), QString("1200"));
+    QCOMPARE(imRaster<QLabel>(d.layout()->itemAt(0)->layout(), 11, 3)->text(), QString("Bank"));
+
+    feld(d, "Zahlungen/TextRechM")->setText("  rech   mail ");
+    feld(d, "Zahlungen/TextMahn1B")->setText("Mahnung 'eins'");
+    feld(d, "Zahlungen/TextPlatzM")->clear();
+    feld(d, "Zahlungen/TageLast")->setText("14");
+    QVERIFY(starte(d, keine));
+
+    QStringList erwartet = {"Zahlungen/KontoDtaus|1200",     "Zahlungen/TageLast|14",
+                            "Zahlungen/TageMahn1|20",        "Zahlungen/TageMahn2|30",
+                            "Zahlungen/TageMahn3|40",        "Zahlungen/TextLastB|TEXTLASTB",
+                            "Zahlungen/TextLastM|TEXTLASTM", "Zahlungen/TextLastNeuB|TEXTLASTNEUB",
+                            "Zahlungen/TextLastNeuM|TEXTLASTNEUM", "Zahlungen/TextMahn1B|MAHNUNG `EINS`",
+                            "Zahlungen/TextMahn1M|TEXTMAHN1M", "Zahlungen/TextMahn2B|TEXTMAHN2B",
+                            "Zahlungen/TextMahn2M|TEXTMAHN2M", "Zahlungen/TextMahn3B|TEXTMAHN3B",
+                            "Zahlungen/TextMahn3M|TEXTMAHN3M", "Zahlungen/TextPlatzB|TEXTPLATZB",
+                            "Zahlungen/TextPlatzM|",         "Zahlungen/TextRechB|TEXTRECHB",
+                            "Zahlungen/TextRechM|RECH MAIL", "Zahlungen/TextRechNeuB|TEXTRECHNEUB",
+                            "Zahlungen/TextRechNeuM|TEXTRECHNEUM"};
+    QCOMPARE(db->rows("SELECT key,wert FROM parameter WHERE key LIKE 'Zahlungen%' ORDER BY key"),
+             erwartet.join('\n') + "\nZahlungen0|bleibt");
+
+    // An account without two leading digits is saved empty.
+    ZahlungErst d2;
+    feld(d2, "Zahlungen/KontoDtaus")->setText("Bank");
+    QVERIFY(starte(d2, keine));
+    QCOMPARE(db->value("SELECT wert FROM parameter WHERE key='Zahlungen/KontoDtaus'").toString(), QString(""));
+}
+
+void TstZahlungErst::tageFelder_data()
+{
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<int>("tage");
+    QTest::newRow("0") << "0" << 7;
+    QTest::newRow("1000") << "1000" << 7;
+    QTest::newRow("text") << "abc" << 7;
+    QTest::newRow("empty") << "" << 7;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("999") << "999" << 999;
+}
+
+// A day field that holds no number from 1 to 999 waits 7 days and is saved
+// as 7.
+void TstZahlungErst::tageFelder()
+{
+    QFETCH(QString, gespeichert);
+    QFETCH(int, tage);
+    db->setParam("Zahlungen/TextMahn1B", "M1");
+    db->setParam("Zahlungen/TageMahn1", gespeichert);
+    fuegeEin(*db, {1, "V", "R", tag(-tage)});
+    fuegeEin(*db, {2, "V", "R", tag(-tage + 1)});
+    ZahlungErst d;
+    QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>")
+                          .arg(summenZeile(1, "1. Mahnungen", "36,00"))));
+    QCOMPARE(db->rows("SELECT mid FROM zahllauf"), QString("1"));
+    QCOMPARE(db->value("SELECT wert FROM parameter WHERE key='Zahlungen/TageMahn1'").toString(),
+             QString::number(tage));
+}
+
+// An unticked kind greys out its fields; their names are kept all the same.
+void TstZahlungErst::abgewaehlteArt()
+{
+    db->setParam("Zahlungen/TextRechM", "RM");
+    db->setParam("Zahlungen/TextRechB", "RB");
+    fuegeEin(*db, {1, "V", " "});
+    {
+        ZahlungErst d;
+        box(d, "Vorkasse")->setChecked(false);
+        QVERIFY(!feld(d, "Zahlungen/TextRechM")->isEnabled());
+        QVERIFY(!feld(d, "Zahlungen/TextRechB")->isEnabled());
+        QVERIFY(feld(d, "Zahlungen/TextRechNeuM")->isEnabled());
+        box(d, "DTAUS-Datei")->setChecked(false);
+        QVERIFY(feld(d, "Zahlungen/KontoDtaus")->isEnabled());
+        QVERIFY(starte(d, keine));
+    }
+    QCOMPARE(db->count("SELECT mid FROM zahllauf"), 0);
+    ZahlungErst d;
+    QVERIFY(box(d, "Vorkasse")->isChecked());
+    QVERIFY(feld(d, "Zahlungen/TextRechM")->isEnabled());
+    QCOMPARE(feld(d, "Zahlungen/TextRechM")->text(), QString("RM"));
+    QCOMPARE(feld(d, "Zahlungen/TextRechB")->text(), QString("RB"));
+}
+
+void TstZahlungErst::verlassenSpeichertNichts_data()
+{
+    verlassenFaelle();
+}
+
+void TstZahlungErst::verlassenSpeichertNichts()
+{
+    QFETCH(int, wie);
+    alleParameter(*db);
+    alterLauf(*db);
+    fuegeEin(*db, {1, "V", " "});
+    const QString vorher = db->rows("SELECT key,wert FROM parameter ORDER BY key");
+    ZahlungErst d;
+    d.show();
+    feld(d, "Zahlungen/TextRechM")->setText("ANDERS");
+    feld(d, "Zahlungen/TageLast")->setText("3");
+    verlasse(&d, feld(d, "Zahlungen/TextRechM"), Verlassen(wie));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(db->rows("SELECT key,wert FROM parameter ORDER BY key"), vorher);
+    QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE mid>900"), 2);
+}
+
+// The kind, form, modules, amount and new status of each member, and what
+// the run says about them: one table of members through one run.
+void TstZahlungErst::entscheidung()
+{
+    alleParameter(*db);
+    alterLauf(*db);
+    const QString mail = "x@example.org";
+    const QList<M> mitglieder = {
+        // New members: by method, whatever their status date.
+        {1, "L", "N", "2000-01-01", mail},
+        {2, "V", "N", tag(0), "-", 3600, QString(), imJahr(7, 15)},
+        // Invoiced: direct debit after 10 days, first reminder after 20.
+        {3, "L", "R", tag(-10), mail},
+        {4, "L", "R", tag(-9), mail},
+        {5, "V", "R", tag(-20)},
+        {6, "G", "R", tag(-19), mail},
+        {7, "G", "R", "kaputt", ""},
+        {28, "V", "R", tag(-25), mail},
+        // Reminded: the next reminder after 30 and 40 days, any method.
+        {8, "L", "1", tag(-30), mail},
+        {9, "V", "1", tag(-29)},
+        {10, "V", "2", tag(-40), mail},
+        {11, "L", "2", tag(-39)},
+        // No status: by method; a status date in the future waits.
+        {12, "L", " ", tag(0), mail},
+        {13, "G", " ", "2000-01-01"},
+        {14, "V", "", "2000-01-01", mail},
+        {15, "V", " R", "2000-01-01", mail, 120000},
+        {16, "V", " ", tag(1), mail},
+        // Nothing to do.
+        {17, "V", "X"},
+        {18, "L", "L"},
+        {19, "V", "3"},
+        {20, "V", "n"},
+        {21, "L", "r"},
+        // Not selected: paid to the year's end, left, or provisional.
+        {22, "V", " ", "2000-01-01", mail, 3600, imJahr(12, 31)},
+        {23, "V", " ", "2000-01-01", mail, 3600, QString(), "2000-01-01", tag(0)},
+        {24, "V", " ", "2000-01-01", mail, 3600, QString(), "2000-01-01", ""},
+        {1000000, "V", " ", "2000-01-01", mail},
+        // Amounts: fee 0, paid into March, negative fee entered in December.
+        {25, "V", " ", "2000-01-01", mail, 0},
+        {26, "V", " ", "2000-01-01", "-", 3600, imJahr(3, 31)},
+        {27, "V", " ", "2000-01-01", "-", -100, QString(), imJahr(12, 1)},
+    };
+    for (const M& m : mitglieder)
+        fuegeEin(*db, m);
+
+    const QString summe = "Zahlungen sind erstellt<table>" + summenZeile(5, "Rechnungen", "1.301,92")
+                          + summenZeile(1, "Rechnungen Neumitglieder", "18,00")
+                          + summenZeile(1, "Lastschriftankündigungen", "36,00")
+                          + summenZeile(1, "Lastschriftankündigungen Neumitglieder", "36,00")
+                          + summenZeile(1, "Lastschriften", "36,00")
+                          + summenZeile(1, "Lastschriften zurückgegangen", "36,00")
+                          + summenZeile(3, "1. Mahnungen", "108,00") + summenZeile(1, "2. Mahnungen", "36,00")
+                          + summenZeile(1, "3. Mahnungen", "36,00") + "</table>";
+    ZahlungErst d;
+    QVERIFY(starte(d, summe));
+
+    const QStringList erwartet = {
+        zeile(1, "l", "M", "TEXTLASTNEUM", "TEXTLASTNEUB", 3600, "R"),
+        zeile(2, "r", "B", "TEXTRECHNEUM", "TEXTRECHNEUB", 1800, "R"),
+        zeile(3, "D", "M", "1200", "", 3600, "L"),
+        zeile(5, "1", "B", "TEXTMAHN1M", "TEXTMAHN1B", 3600, "1"),
+        zeile(7, "1", "B", "TEXTMAHN1M", "TEXTMAHN1B", 3600, "1"),
+        zeile(8, "2", "M", "TEXTMAHN2M", "TEXTMAHN2B", 3600, "2"),
+        zeile(10, "3", "M", "TEXTMAHN3M", "TEXTMAHN3B", 3600, "3"),
+        zeile(12, "L", "M", "TEXTLASTM", "TEXTLASTB", 3600, "R"),
+        zeile(13, "G", "B", "TEXTPLATZM", "TEXTPLATZB", 3600, "R"),
+        zeile(14, "R", "M", "TEXTRECHM", "TEXTRECHB", 3600, "R"),
+        zeile(15, "R", "M", "TEXTRECHM", "TEXTRECHB", 120000, "R"),
+        zeile(25, "R", "M", "TEXTRECHM", "TEXTRECHB", 3600, "R"),
+        zeile(26, "R", "B", "TEXTRECHM", "TEXTRECHB", 3000, "R"),
+        zeile(27, "R", "B", "TEXTRECHM", "TEXTRECHB", -8, "R"),
+        zeile(28, "1", "M", "TEXTMAHN1M", "TEXTMAHN1B", 3600, "1"),
+    };
+    QCOMPARE(db->rows(zeilenSql).split('\n'), erwartet);
+    // D; R mail and letter; r letter; L mail; l mail; G letter; 1 both; 2 mail; 3 mail.
+    QCOMPARE(db->rows(statusSql), QString("JJJNJJNJNNJJJJNJN"));
+}
+
+void TstZahlungErst::bedingungen_data()
+{
+    QTest::addColumn<QStringList>("einstellungen");
+    QTest::addColumn<QStringList>("abgewaehlt");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::addColumn<QString>("status");
+    // Members: 1 and 2 invoiced, 3 and 4 debited; 1 and 3 have an e-mail
+    // address.
+    QTest::newRow("all named") << QStringList() << QStringList()
+                               << QStringList({"1|R|M|RM|RB", "2|R|B|RM|RB", "3|D|M|1200|", "4|D|B|1200|"})
+                               << "JJJNNNNNNNNNNNNNN";
+    QTest::newRow("e-mail module only") << QStringList({"Zahlungen/TextRechB="}) << QStringList()
+                                        << QStringList({"1|R|M|RM|", "3|D|M|1200|", "4|D|B|1200|"})
+                                        << "JJNNNNNNNNNNNNNNN";
+    QTest::newRow("letter module only") << QStringList({"Zahlungen/TextRechM="}) << QStringList()
+                                        << QStringList({"1|R|B||RB", "2|R|B||RB", "3|D|M|1200|", "4|D|B|1200|"})
+                                        << "JNJNNNNNNNNNNNNNN";
+    QTest::newRow("kind unticked") << QStringList() << QStringList({"Vorkasse"})
+                                   << QStringList({"3|D|M|1200|", "4|D|B|1200|"}) << "JNNNNNNNNNNNNNNNN";
+    QTest::newRow("debits unticked") << QStringList() << QStringList({"DTAUS-Datei"})
+                                     << QStringList({"1|R|M|RM|RB", "2|R|B|RM|RB"}) << "NJJNNNNNNNNNNNNNN";
+    QTest::newRow("no debit account") << QStringList({"Zahlungen/KontoDtaus="}) << QStringList()
+                                      << QStringList({"1|R|M|RM|RB", "2|R|B|RM|RB", "3|D|B||", "4|D|B||"})
+                                      << "JJJNNNNNNNNNNNNNN";
+    QTest::newRow("debits need no module") << QStringList({"Zahlungen/TextRechM=", "Zahlungen/TextRechB="})
+                                           << QStringList() << QStringList({"3|D|M|1200|", "4|D|B|1200|"})
+                                           << "JNNNNNNNNNNNNNNNN";
+}
+
+// What the ticks and the named modules let through.
+void TstZahlungErst::bedingungen()
+{
+    QFETCH(QStringList, einstellungen);
+    QFETCH(QStringList, abgewaehlt);
+    QFETCH(QStringList, erwartet);
+    QFETCH(QString, status);
+    db->setParam("Zahlungen/TextRechM", "RM");
+    db->setParam("Zahlungen/TextRechB", "RB");
+    db->setParam("Zahlungen/KontoDtaus", "1200");
+    for (const QString& e : einstellungen)
+        db->setParam(e.section('=', 0, 0), e.section('=', 1));
+    fuegeEin(*db, {1, "V", " ", "2000-01-01", "a@example.org"});
+    fuegeEin(*db, {2, "V", " ", "2000-01-01", ""});
+    fuegeEin(*db, {3, "L", "R", "2000-01-01", "b@example.org"});
+    fuegeEin(*db, {4, "L", "R", "2000-01-01"});
+    ZahlungErst d;
+    for (const QString& b : abgewaehlt)
+        box(d, b)->setChecked(false);
+    d.show();
+    // The summary's text is checked by the decision table.
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([](QMessageBox* m) { m->button(QMessageBox::Ok)->click(); });
+    klicke(&d, "&Ok");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->rows("SELECT mid,art,form,bausteinm,bausteinb FROM zahllauf ORDER BY mid").split('\n'), erwartet);
+    QCOMPARE(db->rows(statusSql), status);
+}
+
+// A run that finds no member due still discards the open one, and leaves
+// no run open.
+void TstZahlungErst::nichtsGefunden()
+{
+    alleParameter(*db);
+    alterLauf(*db);
+    fuegeEin(*db, {1, "V", " ", "2000-01-01", "a@example.org"});
+    ZahlungErst d;
+    for (QCheckBox* b : d.findChildren<QCheckBox*>())
+        b->setChecked(false);
+    QVERIFY(starte(d, keine));
+    QCOMPARE(db->count("SELECT mid FROM zahllauf"), 0);
+    QCOMPARE(db->count(statusSql), 0);
+}
+
+void TstZahlungErst::laufFehlschlag_data()
+{
+    QTest::addColumn<QString>("wann");
+    QTest::newRow("row in the middle") << "BEFORE INSERT ON zahllauf WHEN NEW.mid=3";
+    QTest::newRow("progress string") << "BEFORE INSERT ON parameter WHEN NEW.key='Status/Zahlungen'";
+    QTest::newRow("old run") << "BEFORE DELETE ON zahllauf";
+}
+
+// A run that fails anywhere leaves the open run as it was, says so, and
+// keeps the dialog open for another try.
+void TstZahlungErst::laufFehlschlag()
+{
+    QFETCH(QString, wann);
+    alleParameter(*db);
+    alterLauf(*db);
+    for (int mid = 1; mid <= 5; ++mid)
+        fuegeEin(*db, {mid, "V", " ", "2000-01-01", "a@example.org"});
+    const QString vorher = db->rows(zeilenSql);
+    db->failOn(wann);
+    ZahlungErst d;
+    d.show();
+    {
+        ModalAnswerer answerer;
+        answerer.messageBox(titel, "Fehler beim Speichern");
+        klicke(&d, "&Ok");
+        VERIFY_ANSWERED(answerer);
+    }
+    QVERIFY(d.isVisible());
+    QVERIFY(knopf(&d, "&Ok")->isEnabled());
+    QCOMPARE(db->rows(zeilenSql), vorher);
+    QCOMPARE(db->rows(statusSql), QString("JDNNNNNNNNNNNNNNN"));
+
+    db->allowAgain();
+    QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>").arg(summenZeile(5, "Rechnungen", "180,00"))));
+    QCOMPARE(db->count("SELECT mid FROM zahllauf"), 5);
+}
+
+// Saving the parameters is all or nothing; a failed save creates no run.
+void TstZahlungErst::speichernFehlschlag()
+{
+    alleParameter(*db);
+    alterLauf(*db);
+    fuegeEin(*db, {1, "V", " ", "2000-01-01", "a@example.org"});
+    const QString vorher = db->rows("SELECT key,wert FROM parameter ORDER BY key");
+    db->failOn("BEFORE INSERT ON parameter WHEN NEW.key='Zahlungen/TextMahn3B'");
+    ZahlungErst d;
+    d.show();
+    feld(d, "Zahlungen/TextRechM")->setText("NEU");
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, "Fehler beim Speichern");
+    klicke(&d, "&Ok");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(d.isVisible());
+    QCOMPARE(db->rows("SELECT key,wert FROM parameter ORDER BY key"), vorher);
+    QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE mid>900"), 2);
+}
+
+// While the run's transaction is open the dialog neither closes nor starts
+// a second run.
+void TstZahlungErst::laufLaesstSichNichtVerlassen()
+{
+    db->setParam("Zahlungen/TextRechB", "RB");
+    for (int mid = 1; mid <= 3; ++mid)
+        fuegeEin(*db, {mid, "V", " "});
+    ZahlungErst d;
+    d.show();
+    bool waehrendDesLaufs = false;
+    QTimer beobachter;
+    beobachter.setInterval(0);
+    connect(&beobachter, &QTimer::timeout, [&] {
+        if (knopf(&d, "&Ok")->isEnabled())
+            return;
+        beobachter.stop();
+        waehrendDesLaufs = true;
+        QVERIFY(!knopf(&d, "&Abbruch")->isEnabled());
+        QTest::keyClick(feld(d, "Zahlungen/TextRechB"), Qt::Key_Escape);
+        d.close();
+        QVERIFY(d.isVisible());
+    });
+    beobachter.start();
+    QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>").arg(summenZeile(3, "Rechnungen", "108,00"))));
+    QVERIFY(waehrendDesLaufs);
+    QCOMPARE(db->count("SELECT mid FROM zahllauf"), 3);
+}
+
+// The demo association gives a treasurer a run worth carrying out: several
+// kinds, e-mails and letters, and direct debits.
+void TstZahlungErst::demoVerein()
+{
+    QVERIFY(loadSqlFile(db->path(), sourcePath("db/demo.sql")));
+    UtilInit(true);
+    ZahlungErst d;
+    d.show();
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([](QMessageBox* m) {
+        QVERIFY(m->text().startsWith("Zahlungen sind erstellt<table>"));
+        m->button(QMessageBox::Ok)->click();
+    });
+    klicke(&d, "&Ok");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(db->count("SELECT DISTINCT art FROM zahllauf") >= 5);
+    QVERIFY(db->count("SELECT mid FROM zahllauf WHERE art<>'D' AND form='M'") >= 2);
+    QVERIFY(db->count("SELECT mid FROM zahllauf WHERE art<>'D' AND form='B'") >= 2);
+    QVERIFY(db->count("SELECT mid FROM zahllauf WHERE art='D'") >= 2);
+    QVERIFY(db->count("SELECT mid FROM zahllauf WHERE art='D' AND bausteinm<>''") >= 2);
+    QCOMPARE(db->value(statusSql).toString().size(), 17);
+}
+
+VEMO_TEST_MAIN(TstZahlungErst)
+#include "tst_zahlerst.moc"
