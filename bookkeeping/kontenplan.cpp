@@ -20,7 +20,7 @@ Kontenplan::Kontenplan(bool createOnly, QWidget* parent)
     // Its lookups may create a record only when this dialog does so itself.
     eKonto = new WKonto(nullptr, createOnly, this);
     eKonto->setObjectName("konto");
-    eKonto->setMaxLength(15);
+    Felder::laenge(eKonto, 15);
     eKonto->setFixedSize(150, 25);
     eText = Felder::zeile(this, 500, "text", 80);
     eAbgrArt = new QComboBox(this);

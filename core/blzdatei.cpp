@@ -14,10 +14,28 @@ namespace {
 // A record line reaches at least to the end of the check-digit method.
 const int mindestLaenge = 152;
 
-enum class Ergebnis { Fertig, KeineDaten, Lesefehler, Schreibfehler };
+enum class Ergebnis { Fertig, KeineDaten, Lesefehler, Schreibfehler, Format };
+
+bool ziffer(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A record of the bank-code file: an 8-digit bank code at its start and a
+// check-digit method of a digit or a letter A to E followed by a digit. A
+// file in another encoding or layout fails this on its record lines.
+bool satzGueltig(const QString& zeile)
+{
+    for (int i = 0; i < 8; ++i)
+        if (!ziffer(zeile.at(i)))
+            return false;
+    const QChar art = zeile.at(150);
+    return (ziffer(art) || (art >= QLatin1Char('A') && art <= QLatin1Char('E'))) && ziffer(zeile.at(151));
+}
 
 // Reads every record line into the table within one transaction; on any
-// failure, and for a file without records, the old rows stay.
+// failure, for a file without records and for a file with a line that is
+// no record, the old rows stay.
 Ergebnis einlesen(QFile& datei)
 {
     QTextStream stream(&datei);
@@ -37,6 +55,10 @@ Ergebnis einlesen(QFile& datei)
     while (ergebnis == Ergebnis::Fertig && stream.readLineInto(&zeile)) {
         if (zeile.length() < mindestLaenge)
             continue;
+        if (!satzGueltig(zeile)) {
+            ergebnis = Ergebnis::Format;
+            break;
+        }
         // The fields are stored exactly as they stand, padding included.
         insert.addBindValue(zeile.mid(0, 8));
         insert.addBindValue(zeile.mid(107, 27));
@@ -90,6 +112,9 @@ void BlzDateiLesen(QWidget* hauptfenster)
         break;
     case Ergebnis::Lesefehler:
         QMessageBox::critical(nullptr, "Bankleitzahlendatei", lesefehler);
+        break;
+    case Ergebnis::Format:
+        QMessageBox::critical(hauptfenster, "BLZ Datei", "Datei hat falsches Format");
         break;
     case Ergebnis::Schreibfehler:
         QMessageBox::critical(nullptr, "Bankleitzahlendatei", "Fehler beim Speichern");

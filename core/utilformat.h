@@ -9,7 +9,8 @@
 // Dates and amounts as the database stores them and as the treasurer reads
 // them. The database holds dates as "yyyy-MM-dd" (compared as text) and
 // times as "yyyy-MM-dd hh:mm:ss"; date fields and prints show "dd.MM.yyyy";
-// amounts are whole cents.
+// amounts are whole cents. Texts are cut and cleaned so that they never
+// hold half a character.
 
 // The form of a date in the database.
 inline const QString UtilDbDatumFormat = QStringLiteral("yyyy-MM-dd");
@@ -28,5 +29,12 @@ QString UtilAnzeigeDatum(const QDate& d);
 // An amount of cents as text with two decimals in the given locale: the C
 // locale gives "-1234.50", a German locale "-1.234,50".
 QString UtilCentText(long long cent, const QLocale& locale = QLocale::c());
+
+// At most `laenge` UTF-16 units of the text, ending on a whole character:
+// a character outside the basic plane that the cut would split is left out.
+QString UtilKuerzen(const QString& text, int laenge);
+// The text with every half character (a surrogate without its partner)
+// replaced by "?".
+QString UtilGanzeZeichen(QString text);
 
 #endif

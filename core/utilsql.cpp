@@ -1,13 +1,16 @@
 #include "core/utilsql.h"
 
 #include <QSqlError>
+
+#include "core/utilformat.h"
 #include <QSqlQuery>
 
 #include <utility>
 
 QString SqlText(QString text)
 {
-    return text.replace('\'', '`').simplified();
+    // Half a character would swallow the quote that ends the literal.
+    return UtilGanzeZeichen(text.replace('\'', '`').simplified());
 }
 
 QString SqlSchluessel(QString text)

@@ -10,7 +10,7 @@ class QSqlQuery;
 // row. An UPDATE or DELETE that changes no row has not failed.
 
 // A free text ready for a statement: apostrophes as backticks, white space
-// simplified.
+// simplified, half characters as "?".
 QString SqlText(QString text);
 // A key ready for a statement (account numbers, short names): as SqlText,
 // upper-cased.

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "widgets/lssuche.h"
 #include "widgets/wadresse.h"
@@ -127,7 +128,7 @@ bool Lieferant::lies()
     if (bez.endsWith('?') && !suche(bez))
         return false;
     if (bez.size() > bezLaenge) {
-        bez.truncate(bezLaenge);
+        bez = UtilKuerzen(bez, bezLaenge);
         eBez->setText(bez);
     }
 

@@ -4,12 +4,50 @@
 #include <QDoubleSpinBox>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QValidator>
 
 #include <cmath>
 
 #include "core/utilformat.h"
 
+namespace {
+
+// Keeps a line edit free of half characters: a character that the maximum
+// length cut in two is left out.
+class GanzeZeichen : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& text, int& pos) const override
+    {
+        QString ganz;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                ganz += c;
+                ganz += text.at(++i);
+            } else if (!c.isSurrogate()) {
+                ganz += c;
+            }
+        }
+        if (ganz.size() != text.size()) {
+            text = ganz;
+            pos = qMin(pos, int(text.size()));
+        }
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
 namespace Felder {
+
+void laenge(QLineEdit* edit, int laenge)
+{
+    edit->setMaxLength(laenge);
+    edit->setValidator(new GanzeZeichen(edit));
+}
+
 
 QDoubleSpinBox* betrag(QWidget* parent)
 {
@@ -56,7 +94,7 @@ QLineEdit* zeile(QWidget* parent, int breite, const QString& name, int laenge)
         edit->setObjectName(name);
     edit->setFixedSize(breite, 25);
     if (laenge > 0)
-        edit->setMaxLength(laenge);
+        Felder::laenge(edit, laenge);
     return edit;
 }
 

@@ -29,6 +29,9 @@ QDateEdit* datum(QWidget* parent, const QDate& start = QDate::currentDate(), Bre
 // A line edit of the given width and the height 25; with a name it carries
 // it as object name, with a length it takes at most that many characters.
 QLineEdit* zeile(QWidget* parent, int breite, const QString& name = QString(), int laenge = 0);
+// Limits a line edit to `laenge` characters; text pasted or set beyond it
+// is cut on a whole character.
+void laenge(QLineEdit* edit, int laenge);
 // Such a line edit that takes only whole numbers from `von` to `bis` in
 // digits: a group separator is refused, so that "1.000" never becomes 0.
 QLineEdit* ganzzahl(QWidget* parent, int breite, int von, int bis);

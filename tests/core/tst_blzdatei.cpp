@@ -34,6 +34,32 @@ QString datei(const QTemporaryDir& dir, const QStringList& zeilen, const QByteAr
     return pfad;
 }
 
+// Record i of a bank-code file as the Bundesbank publishes it: 168
+// characters, bank code, feature, name, postcode, place, short name, PAN,
+// BIC, check-digit method, record number, change flag, deletion flag and
+// successor. Every fourth record is a branch without BIC; names carry
+// umlauts before the BIC.
+QString bundesbankSatz(int i)
+{
+    static const QStringList orte = {"München", "Köln", "Düsseldorf", "Lübeck", "Görlitz", "Weißenfels"};
+    static const QStringList methoden = {"00", "09", "10", "33", "63", "A0", "B6", "C1", "D8", "E4"};
+    const QString ort = orte.at(i % orte.size());
+    const bool filiale = i % 4 != 0;
+    QString z;
+    z += QString("%1").arg(10000000 + (i / 4) * 1237 % 89999999, 8, 10, QChar('0'));
+    z += filiale ? "2" : "1";
+    z += QString("Volks- und Raiffeisenbank %1 eG").arg(ort).leftJustified(58);
+    z += QString("%1").arg(10000 + i * 7 % 89999, 5, 10, QChar('0'));
+    z += ort.leftJustified(35);
+    z += QString("VR-Bank %1").arg(ort).leftJustified(27).left(27);
+    z += QString("%1").arg(i % 100000, 5, 10, QChar('0'));
+    z += filiale ? QString(11, ' ') : QString("GENODEF1%1").arg(i % 1000, 3, 10, QChar('0'));
+    z += methoden.at(i % methoden.size());
+    z += QString("%1").arg(i + 1, 6, 10, QChar('0'));
+    z += "U0" + QString(8, '0');
+    return z;
+}
+
 }  // namespace
 
 class TstBlzDatei : public QObject
@@ -49,6 +75,9 @@ private slots:
     void failureKeepsOldTable_data();
     void failureKeepsOldTable();
     void cancelChangesNothing();
+    void publishedFileImports();
+    void wrongFileRefused_data();
+    void wrongFileRefused();
 
 private:
     TestDb* db = nullptr;
@@ -159,6 +188,65 @@ void TstBlzDatei::cancelChangesNothing()
     BlzDateiLesen(nullptr);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(db->rows("SELECT land,blz,name,pruefart,bic FROM blzdatei"), alteListe);
+}
+
+void TstBlzDatei::publishedFileImports()
+{
+    QStringList zeilen;
+    for (int i = 0; i < 16028; ++i)
+        zeilen << bundesbankSatz(i);
+    QCOMPARE(zeilen.first().size(), 168);
+    ModalAnswerer answerer;
+    answerer.fileDialog(datei(*dir, zeilen, "\r\n")).messageBox("BLZ Datei", "Fertig");
+    BlzDateiLesen(nullptr);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->count("SELECT * FROM blzdatei"), 16028);
+    QCOMPARE(db->rows("SELECT land,blz,name,pruefart,bic FROM blzdatei ORDER BY rowid LIMIT 2"),
+             QString("D|10000000|VR-Bank München            |00|GENODEF1000\n"
+                     "D|10000000|VR-Bank Köln               |09|           "));
+}
+
+void TstBlzDatei::wrongFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QStringList gute;
+    for (int i = 0; i < 40; ++i)
+        gute << bundesbankSatz(i);
+
+    QByteArray binaer;
+    quint32 x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        binaer += char(x >> 24);
+    }
+    QTest::newRow("binary") << binaer;
+    // Umlauts in two bytes shift every field behind them.
+    QTest::newRow("utf-8") << (gute.join("\r\n") + "\r\n").toUtf8();
+    QStringList einBuchstabe = gute;
+    einBuchstabe[17].replace(3, 1, "O");
+    QTest::newRow("letter in a bank code") << (einBuchstabe.join("\n") + "\n").toLatin1();
+    QStringList methode = gute;
+    methode[39].replace(150, 2, "F1");
+    QTest::newRow("unknown check method") << (methode.join("\n") + "\n").toLatin1();
+    QTest::newRow("csv export")
+        << QByteArray("blz;name;bic;pruefziffer\n")
+               + QByteArray("10000000;").append(QByteArray(150, 'x')).append(";00\n");
+}
+
+void TstBlzDatei::wrongFileRefused()
+{
+    QFETCH(QByteArray, bytes);
+    const QString pfad = dir->filePath("falsch.txt");
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ModalAnswerer answerer;
+    answerer.fileDialog(pfad).messageBox("BLZ Datei", "Datei hat falsches Format");
+    BlzDateiLesen(nullptr);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->rows("SELECT land,blz,name,pruefart,bic FROM blzdatei"), alteListe);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 VEMO_TEST_MAIN(TstBlzDatei)

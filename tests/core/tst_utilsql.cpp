@@ -1,6 +1,9 @@
+#include <QLineEdit>
 #include <QSqlQuery>
 
+#include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
@@ -19,6 +22,12 @@ private slots:
     void ersteZeile();
     void ersteZeileGebunden_data();
     void ersteZeileGebunden();
+    void halbeZeichen_data();
+    void halbeZeichen();
+    void kuerzen_data();
+    void kuerzen();
+    void zeilenLaenge_data();
+    void zeilenLaenge();
 
 private:
     TestDb* db = nullptr;
@@ -114,6 +123,80 @@ void TstUtilSql::ersteZeileGebunden()
     QCOMPARE(SqlErsteZeile(q), zeile);
     if (zeile == SqlZeile::Gefunden)
         QCOMPARE(q.value(0).toString(), QString("Kasse"));
+}
+
+namespace {
+// A character outside the basic plane (two UTF-16 units) and its halves.
+const QString lachen = QString::fromUtf8("😀");
+const QString vorne = lachen.left(1);
+const QString hinten = lachen.mid(1);
+}  // namespace
+
+void TstUtilSql::halbeZeichen_data()
+{
+    QTest::addColumn<QString>("konto");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("gespeichert");
+    QTest::newRow("whole characters stay") << "47" + lachen << "Kaffee " + lachen << "47" + lachen + "|Kaffee " + lachen;
+    QTest::newRow("first half at the end") << "4711" << "Kaffee" + vorne << "4711|Kaffee?";
+    QTest::newRow("two halves in one statement")
+        << "48" + vorne << "x" + vorne << "48?|x?";
+    QTest::newRow("second half alone") << "49" << hinten + "Tee" + vorne + vorne << "49|?Tee??";
+}
+
+void TstUtilSql::halbeZeichen()
+{
+    QFETCH(QString, konto);
+    QFETCH(QString, text);
+    QFETCH(QString, gespeichert);
+    // Texts go into the statement as the dialogs put them there.
+    QSqlQuery q;
+    QVERIFY(SqlEinfuegen(q, "INSERT INTO kontenplan (konto,text) VALUES ('" + SqlSchluessel(konto) + "','"
+                                + SqlText(text) + "')"));
+    QCOMPARE(db->rows("SELECT konto,text FROM kontenplan WHERE konto NOT IN ('1000','1200')"), gespeichert);
+}
+
+void TstUtilSql::kuerzen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("laenge");
+    QTest::addColumn<QString>("gekuerzt");
+    QTest::newRow("short enough") << "Bank" << 6 << "Bank";
+    QTest::newRow("plain cut") << "Sparkasse" << 6 << "Sparka";
+    QTest::newRow("cut through a character") << "HANSE" + lachen << 6 << "HANSE";
+    QTest::newRow("character just fits") << "HANS" + lachen + "X" << 6 << "HANS" + lachen;
+    QTest::newRow("only such characters") << lachen + lachen + lachen + lachen << 7 << lachen + lachen + lachen;
+    QTest::newRow("nothing left") << lachen << 1 << "";
+}
+
+void TstUtilSql::kuerzen()
+{
+    QFETCH(QString, text);
+    QFETCH(int, laenge);
+    QFETCH(QString, gekuerzt);
+    QCOMPARE(UtilKuerzen(text, laenge), gekuerzt);
+}
+
+void TstUtilSql::zeilenLaenge_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("ergebnis");
+    QTest::newRow("fits") << "abcdef" << "abcdef";
+    QTest::newRow("cut through a character") << "abcde" + lachen << "abcde";
+    QTest::newRow("character inside") << "ab" + lachen + "cd" + lachen << "ab" + lachen + "cd";
+}
+
+void TstUtilSql::zeilenLaenge()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(QString, ergebnis);
+    QWidget host;
+    QLineEdit* e = Felder::zeile(&host, 100, "x", 6);
+    // Pasted as a user does, and set by the program.
+    e->insert(eingabe);
+    QCOMPARE(e->text(), ergebnis);
+    e->setText(eingabe);
+    QCOMPARE(e->text(), ergebnis);
 }
 
 VEMO_TEST_MAIN(TstUtilSql)
