@@ -300,7 +300,7 @@ void Mitglieder::pFelder()
 
 bool Mitglieder::schluesselGueltig() const
 {
-    return mid >= 1 && mid <= 9999999;
+    return mid >= 1 && mid <= hoechsteNummer;
 }
 
 void Mitglieder::schluesselZeigen()
@@ -427,15 +427,32 @@ bool Mitglieder::lies()
     return bloeckeLesen(key) || lesefehler();
 }
 
+int Mitglieder::neueNummer()
+{
+    const QString von = QString::number(letzteNummer + 1);
+    const QString bis = QString::number(hoechsteNummer);
+    QSqlQuery q;
+    if (SqlErsteZeile(q, "SELECT MAX(mid) FROM mitglied WHERE mid BETWEEN " + von + " AND " + bis)
+        != SqlZeile::Gefunden)
+        return -1;
+    if (q.value(0).isNull())
+        return letzteNummer + 1;
+    if (q.value(0).toInt() < hoechsteNummer)
+        return q.value(0).toInt() + 1;
+    // The highest is taken: the lowest gap.
+    const SqlZeile luecke = SqlErsteZeile(
+        q, "SELECT MIN(n) FROM (SELECT " + von + " AS n UNION SELECT mid+1 FROM mitglied WHERE mid BETWEEN " + von
+               + " AND " + bis + ") WHERE n<=" + bis + " AND n NOT IN (SELECT mid FROM mitglied)");
+    return luecke == SqlZeile::Gefunden && !q.value(0).isNull() ? q.value(0).toInt() : -1;
+}
+
 bool Mitglieder::speichere()
 {
     if (istAnlegen()) {
-        // A new member gets the next provisional number.
-        QSqlQuery q;
-        if (!q.exec("SELECT mid FROM mitglied ORDER BY mid DESC LIMIT 1"))
+        // A new member gets a provisional number that can be opened again.
+        mid = neueNummer();
+        if (mid < 0)
             return false;
-        const int neu = q.next() ? q.value(0).toInt() + 1 : 0;
-        mid = qMax(neu, letzteNummer + 1);
         midText = QString::number(mid);
         key = QString::asprintf("%08i", mid);
     }

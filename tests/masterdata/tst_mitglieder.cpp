@@ -692,6 +692,15 @@ void TstMitglieder::createModeNumbers_data()
     QTest::newRow("provisional members") << "INSERT INTO mitglied (mid) VALUES (1000005);\n"
                                             "INSERT INTO mitglied (mid) VALUES (999)"
                                          << 1000006;
+    // Numbers the editor cannot open never raise the next one.
+    QTest::newRow("imported large number") << "INSERT INTO mitglied (mid) VALUES (1000005);\n"
+                                              "INSERT INTO mitglied (mid) VALUES (12345678)"
+                                           << 1000006;
+    QTest::newRow("highest number taken") << "INSERT INTO mitglied (mid) VALUES (9999999);\n"
+                                             "INSERT INTO mitglied (mid) VALUES (1000000);\n"
+                                             "INSERT INTO mitglied (mid) VALUES (1000001)"
+                                          << 1000002;
+    QTest::newRow("only the highest taken") << "INSERT INTO mitglied (mid) VALUES (9999999)" << 1000000;
 }
 
 void TstMitglieder::createModeNumbers()
