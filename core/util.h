@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Settings cache over table parameter. Every accessor loads the cache on
 // first use; the settings dialog forces a reload after it has saved.
@@ -29,6 +30,10 @@ QString UtilKtoText(QString account);
 // The fiscal year is the calendar year.
 QDate UtilGJVon();
 QDate UtilGJVonDatum(QDate d);
+// The structure unit `einheit` and every unit below it (by verband.teilvon),
+// level by level, each once; a cycle in the parent links ends the walk. `ok`
+// becomes false when a query fails (the units below that entry are missing).
+QStringList UtilGliederungUnter(const QString& einheit, bool* ok);
 // Asks before a record is deleted; true when the user confirms.
 bool UtilQDelete();
 // The search key of a name: the one normalised form in which names are

@@ -1,6 +1,8 @@
 #include "core/util.h"
 
 #include <QMessageBox>
+#include <QSqlQuery>
+#include <QVariant>
 
 QDate UtilGJVon()
 {
@@ -52,4 +54,23 @@ QString SuchName(const QString& a, const QString& b)
         vorher = c;
     }
     return key;
+}
+
+QStringList UtilGliederungUnter(const QString& einheit, bool* ok)
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    q.prepare("SELECT namekurz FROM verband WHERE teilvon=?");
+    QStringList einheiten = {einheit};
+    for (int i = 0; i < einheiten.size(); ++i) {
+        q.addBindValue(einheiten.at(i));
+        if (!q.exec())
+            *ok = false;
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            if (!einheiten.contains(name))
+                einheiten.append(name);
+        }
+    }
+    return einheiten;
 }

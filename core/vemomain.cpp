@@ -16,6 +16,7 @@
 #include "core/setup.h"
 #include "core/update.h"
 #include "core/util.h"
+#include "donations/spendenexport.h"
 #include "donations/spendenparam.h"
 #include "fees/zahlbearb.h"
 #include "fees/zahlerst.h"
@@ -223,7 +224,11 @@ void VemoMain::pJournExport()
     JournalExport dialog(nullptr);
     dialog.exec();
 }
-void VemoMain::pSpendenExport() {}
+void VemoMain::pSpendenExport()
+{
+    SpendenExport d(nullptr);
+    d.exec();
+}
 void VemoMain::pSpendenParam()
 {
     SpendenParam d(nullptr);

@@ -164,25 +164,10 @@ bool AkkredListe::pFuellListe()
     return ok;
 }
 
-// The chosen unit and every unit below it, breadth-first, each once (the
-// parent links may form a cycle).
+// The chosen unit and every unit below it.
 QStringList AkkredListe::pEinheiten(bool* ok) const
 {
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    QStringList einheiten = {text(gliederung->text())};
-    q.prepare("SELECT namekurz FROM verband WHERE teilvon=?");
-    for (int i = 0; i < einheiten.size(); ++i) {
-        q.addBindValue(einheiten.at(i));
-        if (!q.exec())
-            *ok = false;
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            if (!einheiten.contains(name))
-                einheiten.append(name);
-        }
-    }
-    return einheiten;
+    return UtilGliederungUnter(text(gliederung->text()), ok);
 }
 
 bool AkkredListe::pZwischentabelle()

@@ -1,0 +1,133 @@
+// The donation book of 50,000 contribution records, written by the export
+// dialog (a cost centre, an amount and an address looked up per record),
+// beside one joined SELECT of the same rows and columns written to the same
+// kind of file. The export's cost should stay within three times the join.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVariant>
+
+#include "bench/benchdb.h"
+#include "donations/spendenexport.h"
+
+namespace {
+
+constexpr int anzahl = 50000;
+QString datei;
+
+bool fuellen()
+{
+    QSqlQuery q;
+    if (!ladeSchema(q))
+        return false;
+    q.exec("INSERT INTO parameter (key,wert) VALUES ('Konten/PrefMitglied','60')");
+    q.exec("BEGIN TRANSACTION");
+    QSqlQuery spende;
+    spende.prepare("INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung) VALUES (?,?,?,?,'G','OV')");
+    QSqlQuery kopf;
+    kopf.prepare("INSERT INTO journdat (datum,lfd,kost,butext) VALUES (?,?,'SPENDE','x')");
+    QSqlQuery zeile;
+    zeile.prepare("INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES (?,?,1,'1200',?)");
+    QSqlQuery adresse;
+    adresse.prepare("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES ('M',?,?,'Vorname',"
+                    "'Strasse 1','12345','Ort')");
+    for (int i = 0; i < anzahl; ++i) {
+        const QString d = QDate(2025, 1, 1).addDays(i % 365).toString("yyyy-MM-dd");
+        const int lfd = i / 365 + 1;
+        const int mid = i % 20000 + 1;
+        const QString key = QString::asprintf("%08i", mid);
+        spende.addBindValue(d);
+        spende.addBindValue(lfd);
+        spende.addBindValue(mid);
+        spende.addBindValue(QString("Name%1, Vorname, %2").arg(mid).arg(key));
+        kopf.addBindValue(d);
+        kopf.addBindValue(lfd);
+        zeile.addBindValue(d);
+        zeile.addBindValue(lfd);
+        zeile.addBindValue(1000 + i);
+        if (!spende.exec() || !kopf.exec() || !zeile.exec())
+            return false;
+        if (i < 20000) {
+            adresse.addBindValue(key);
+            adresse.addBindValue(QString("Name%1").arg(mid));
+            adresse.exec();
+        }
+    }
+    return q.exec("COMMIT TRANSACTION");
+}
+
+// Closes the box that ends an export as soon as it is shown.
+void schliesseMeldung()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+        else
+            schliesseMeldung();
+    });
+}
+
+void BM_Export(benchmark::State& state)
+{
+    SpendenExport dialog;
+    dialog.findChildren<QDateEdit*>().at(0)->setDate(QDate(2025, 1, 1));
+    dialog.findChildren<QDateEdit*>().at(1)->setDate(QDate(2025, 12, 31));
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    qobject_cast<QLineEdit*>(grid->itemAtPosition(4, 2)->widget())->setText(datei);
+    for (auto _ : state) {
+        QFile::remove(datei);
+        schliesseMeldung();
+        QMetaObject::invokeMethod(&dialog, "pExport");
+    }
+    if (QFileInfo(datei).size() < anzahl * 50)
+        state.SkipWithError("no donation book written");
+    state.counters["Zeilen"] = anzahl;
+}
+
+void BM_Join(benchmark::State& state)
+{
+    const QLocale locale = QLocale::system();
+    for (auto _ : state) {
+        QFile f(datei);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QSqlQuery q;
+        q.setForwardOnly(true);
+        q.exec("SELECT s.jdatum,k.cent,s.art,s.mid,a.name2,a.name1,a.strasse,a.plz,a.ort,j.kost,k.konto "
+               "FROM spende s LEFT JOIN journdat j ON j.datum=s.jdatum AND j.lfd=s.jlfd "
+               "LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg='1' "
+               "LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',s.mid) "
+               "WHERE s.jdatum>='2025-01-01' AND s.jdatum<='2025-12-31' ORDER BY s.sortname,s.jdatum");
+        while (q.next()) {
+            QString zeile = q.value(0).toString() + ",\"" + locale.toString(q.value(1).toLongLong() / 100.0, 'f', 2)
+                          + "\",\"Geldspende\"," + q.value(3).toString();
+            for (int i = 4; i <= 8; ++i)
+                zeile += ",\"" + q.value(i).toString() + "\"";
+            f.write((zeile + "\n").toLatin1());
+        }
+        f.close();
+    }
+    state.counters["Zeilen"] = anzahl;
+}
+
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Join)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    datei = dir.filePath("spendenbuch.csv");
+    return benchMitDatenbank(argc, argv, fuellen);
+}

@@ -1,0 +1,63 @@
+#ifndef VEMO_SPENDENEXPORT_H
+#define VEMO_SPENDENEXPORT_H
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "widgets/csvdatei.h"
+#include "widgets/wgliederung.h"
+
+class QSqlQuery;
+
+// Writes the donation book as a CSV file: one line per contribution record
+// whose booking date lies in the chosen range, sorted by the donor's sort
+// name and the date, optionally only fees or only donations, only one cost
+// centre, only one structure unit with every unit below it. A line holds
+// the date, the amount with the sign of the booked account, the kind as
+// text, the member number and the member's name and address. The export
+// only reads the database and says "Fertig" only after a complete file;
+// the dialog stays open for further exports.
+class SpendenExport : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SpendenExport(QWidget* parent = nullptr);
+
+private slots:
+    void pExport();
+    void pBestGl();
+
+private:
+    // What narrows the export, read from the widgets when it starts.
+    struct Filter {
+        int art = 0;  // 0 all, 1 fees only, 2 donations only
+        bool mitEinheiten = false;
+        QStringList einheiten;
+        QString kost;  // upper case; empty for none
+    };
+
+    void baueFormular();
+    Filter filter(bool* ok) const;
+    // Writes the lines of the range; false when a query failed.
+    bool schreibeZeilen(const Filter& f);
+    // Whether a contribution passes the filter; the cost centre is looked up
+    // with `kost`, bound to its booking (`ok` false when that fails).
+    bool nimmt(const Filter& f, const QString& art, const QString& gliederung, QSqlQuery& kost, bool* ok) const;
+
+    QDateEdit von;
+    QDateEdit bis;
+    QCheckBox bestGl;
+    QLineEdit kost;
+    WGliederung gliederung;
+    QComboBox art;
+    QPushButton exportKnopf;
+    QPushButton abbruch;
+    CSVDatei csv;
+};
+
+#endif
