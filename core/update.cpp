@@ -60,7 +60,26 @@ bool gleicherInhalt(const QString& a, const QString& b)
     }
 }
 
+// The part of an ELF header that says what kind of program a file is:
+// magic, class (32 or 64 bit), byte order and version, and the machine.
+QByteArray programmArt(const QString& datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray kopf = f.read(20);
+    if (kopf.size() < 20 || !kopf.startsWith("\x7f" "ELF"))
+        return QByteArray();
+    return kopf.left(7) + kopf.mid(18, 2);
+}
+
 }  // namespace
+
+bool UpdateIstProgramm(const QString& datei)
+{
+    const QByteArray art = programmArt(datei);
+    return !art.isEmpty() && art == programmArt(QCoreApplication::applicationFilePath());
+}
 
 QString ShellWort(const QString& text)
 {
@@ -107,7 +126,7 @@ void ProgrammUpdate(QWidget* hauptfenster)
     const int entpackt = ausfuehren("cd " + ShellWort(verzeichnis) + " && cat " + ShellWort(archiv)
                                     + " | tar xf - .");
     const QFileInfo neuInfo(neu);
-    if (entpackt != 0 || neuInfo.isSymLink() || !neuInfo.isFile()) {
+    if (entpackt != 0 || neuInfo.isSymLink() || !neuInfo.isFile() || !UpdateIstProgramm(neu)) {
         QMessageBox::critical(hauptfenster, "Neue Programmversion", "Ungültige Datei", QMessageBox::Ok);
         return;
     }
@@ -115,12 +134,18 @@ void ProgrammUpdate(QWidget* hauptfenster)
     // When the copy or its mode and owner fail once the old program was
     // moved aside, the old program goes back in place: a half-copied file
     // must never be left at the program path.
+    // The backup is only ever replaced by a program: a file at the program
+    // path that is none is overwritten, the backup kept.
     const QString p = ShellWort(programm);
     const QString bak = ShellWort(programm + ".bak");
-    ausfuehren("xterm -e "
-               + inDoppelQuotes("sudo mv " + p + " " + bak + " && { sudo cp " + ShellWort(neu) + " " + p
-                                + " && sudo chmod 755 " + p + " && sudo chown root.root " + p
-                                + " || sudo mv " + bak + " " + p + "; }"));
+    const QString kopieren = "sudo cp " + ShellWort(neu) + " " + p + " && sudo chmod 755 " + p
+                             + " && sudo chown root.root " + p;
+    if (UpdateIstProgramm(programm))
+        ausfuehren("xterm -e "
+                   + inDoppelQuotes("sudo mv " + p + " " + bak + " && { " + kopieren + " || sudo mv " + bak + " "
+                                    + p + "; }"));
+    else
+        ausfuehren("xterm -e " + inDoppelQuotes(kopieren));
 
     // The terminal does not pass on how the commands in it ended: the
     // installed file tells.

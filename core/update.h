@@ -13,6 +13,10 @@ class QWidget;
 // running program with administrator rights, asked for in a terminal.
 void ProgrammUpdate(QWidget* hauptfenster);
 
+// Whether the file is a program of the running program's kind (the same
+// ELF class, byte order and machine); the update installs nothing else.
+bool UpdateIstProgramm(const QString& datei);
+
 // A text as one word for the shell, whatever characters it holds.
 QString ShellWort(const QString& text);
 

@@ -70,6 +70,18 @@ int rolleVon(const QString& key)
 // The regions of a member, from the most local to the widest.
 const MIDRolle regionen[] = {RGemeinde, RLandkreis, RRegBezirk, RBundesland};
 
+// The columns of mitglied that a statement names only when the list
+// supplies their role: after the units, in this order.
+struct Wahlspalte {
+    MIDRolle rolle;
+    const char* spalte;
+};
+// The update never touches the payment fields.
+const Wahlspalte updateSpalten[] = {{RGeschlecht, "sex"},  {RNation, "nation"},     {RTelefon, "tel"},
+                                    {RGebDatum, "gebdat"}, {REintritt, "eintritt"}, {RAustritt, "austritt"}};
+const Wahlspalte insertSpalten[] = {{RGeschlecht, "sex"},  {RNation, "nation"},   {RTelefon, "tel"},
+                                    {RGebDatum, "gebdat"}, {REinzug, "zahlart"}, {RBeitrag, "beitrag"}};
+
 const QDate keinDatum(1900, 1, 1);
 const QDate nichtAusgetreten(2200, 1, 1);
 
@@ -240,12 +252,7 @@ QString MIDUpdateText(const MIDSatz& satz, const MIDSpalten& spalten)
         setze("intnr", w[RIntNr]);
     setze("gliederung", satz.gliederung);
     setze("wohngliederung", satz.wohngliederung);
-    const struct {
-        MIDRolle rolle;
-        const char* spalte;
-    } wahlweise[] = {{RGeschlecht, "sex"},    {RNation, "nation"},     {RTelefon, "tel"},
-                     {RGebDatum, "gebdat"},   {REintritt, "eintritt"}, {RAustritt, "austritt"}};
-    for (const auto& s : wahlweise)
+    for (const Wahlspalte& s : updateSpalten)
         if (spalten.da(s.rolle))
             setze(s.spalte, w[s.rolle]);
     if (!spalten.da(RAustritt))
@@ -266,12 +273,7 @@ QString MIDInsertText(const MIDSatz& satz, const MIDSpalten& spalten, const QDat
         mit("intnr", w[RIntNr]);
     mit("gliederung", satz.gliederung);
     mit("wohngliederung", satz.wohngliederung);
-    const struct {
-        MIDRolle rolle;
-        const char* spalte;
-    } wahlweise[] = {{RGeschlecht, "sex"}, {RNation, "nation"}, {RTelefon, "tel"},
-                     {RGebDatum, "gebdat"}, {REinzug, "zahlart"}, {RBeitrag, "beitrag"}};
-    for (const auto& s : wahlweise)
+    for (const Wahlspalte& s : insertSpalten)
         if (spalten.da(s.rolle))
             mit(s.spalte, w[s.rolle]);
     const QString erstelltText = UtilDbDatum(erstellt);

@@ -19,6 +19,15 @@ bool schreibe(const QString& datei, const QByteArray& daten, bool ausfuehrbar = 
            || QFile::setPermissions(datei, QFile::permissions(datei) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
+// A program file of the running program's kind: its ELF header, then the
+// text that tells the versions apart.
+QByteArray programmDatei(const QByteArray& version)
+{
+    QFile selbst(QCoreApplication::applicationFilePath());
+    selbst.open(QIODevice::ReadOnly);
+    return selbst.read(64) + version;
+}
+
 const QString erfolgTitel = "Neue Programmverision";
 const QString erfolgText = "Programm ist aktualisiert. Bitte beenden und neu starten";
 
@@ -37,6 +46,7 @@ private slots:
     void installsArchive_data();
     void installsArchive();
     void secondUpdateReplacesBackup();
+    void brokenProgramKeepsBackup();
     void invalidArchive_data();
     void invalidArchive();
     void failedInstall();
@@ -78,7 +88,7 @@ void TstUpdate::init()
     const QString programmDir = wurzel.filePath("Pro'gramme $(touch pwned) `touch pwned2` \"x\" \\ ;");
     QVERIFY(QDir().mkpath(programmDir));
     programm = QDir(programmDir).filePath("vemo");
-    QVERIFY(schreibe(programm, "altes Programm", true));
+    QVERIFY(schreibe(programm, programmDatei("altes Programm"), true));
     UpdateProgrammErsetzen(programm);
 
     befehle.clear();
@@ -139,7 +149,7 @@ void TstUpdate::installsArchive_data()
 void TstUpdate::installsArchive()
 {
     QFETCH(QString, name);
-    const QString pfad = archiv(name, {{"vemo", "neues Programm"}, {"liesmich.txt", "Hinweise"}});
+    const QString pfad = archiv(name, {{"vemo", programmDatei("neues Programm")}, {"liesmich.txt", "Hinweise"}});
 
     ModalAnswerer answerer;
     answerer.fileDialog(pfad).messageBox(erfolgTitel, erfolgText);
@@ -147,8 +157,8 @@ void TstUpdate::installsArchive()
     ProgrammUpdate(&hauptfenster);
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(dateiInhalt(programm), QByteArray("neues Programm"));
-    QCOMPARE(dateiInhalt(programm + ".bak"), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), programmDatei("neues Programm"));
+    QCOMPARE(dateiInhalt(programm + ".bak"), programmDatei("altes Programm"));
     QCOMPARE(QFileInfo(programm).permissions() & 0x7777,
              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
                  | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -168,13 +178,26 @@ void TstUpdate::installsArchive()
 void TstUpdate::secondUpdateReplacesBackup()
 {
     ModalAnswerer answerer;
-    answerer.fileDialog(archiv("eins.tar", {{"vemo", "Version 2"}})).messageBox(erfolgTitel, erfolgText);
-    answerer.fileDialog(archiv("zwei.tar", {{"vemo", "Version 3"}})).messageBox(erfolgTitel, erfolgText);
+    answerer.fileDialog(archiv("eins.tar", {{"vemo", programmDatei("Version 2")}})).messageBox(erfolgTitel, erfolgText);
+    answerer.fileDialog(archiv("zwei.tar", {{"vemo", programmDatei("Version 3")}})).messageBox(erfolgTitel, erfolgText);
     ProgrammUpdate(nullptr);
     ProgrammUpdate(nullptr);
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(dateiInhalt(programm), QByteArray("Version 3"));
-    QCOMPARE(dateiInhalt(programm + ".bak"), QByteArray("Version 2"));
+    QCOMPARE(dateiInhalt(programm), programmDatei("Version 3"));
+    QCOMPARE(dateiInhalt(programm + ".bak"), programmDatei("Version 2"));
+}
+
+void TstUpdate::brokenProgramKeepsBackup()
+{
+    // Whatever stands at the program path is no program: the backup stays.
+    QVERIFY(schreibe(programm, "kaputt", true));
+    QVERIFY(schreibe(programm + ".bak", programmDatei("Version 1"), true));
+    ModalAnswerer answerer;
+    answerer.fileDialog(archiv("eins.tar", {{"vemo", programmDatei("Version 2")}})).messageBox(erfolgTitel, erfolgText);
+    ProgrammUpdate(nullptr);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(programm), programmDatei("Version 2"));
+    QCOMPARE(dateiInhalt(programm + ".bak"), programmDatei("Version 1"));
 }
 
 void TstUpdate::invalidArchive_data()
@@ -183,6 +206,8 @@ void TstUpdate::invalidArchive_data()
     QTest::newRow("program in a subdirectory") << "unterordner";
     QTest::newRow("no tar archive") << "text";
     QTest::newRow("truncated archive") << "abgeschnitten";
+    QTest::newRow("vemo is a text file") << "skript";
+    QTest::newRow("vemo of another machine class") << "klasse";
 }
 
 void TstUpdate::invalidArchive()
@@ -190,13 +215,19 @@ void TstUpdate::invalidArchive()
     QFETCH(QString, art);
     QString pfad;
     if (art == "unterordner") {
-        pfad = archiv("u.tar", {{"neu/vemo", "neues Programm"}});
+        pfad = archiv("u.tar", {{"neu/vemo", programmDatei("neues Programm")}});
     } else if (art == "text") {
         pfad = QDir(tmp->path()).filePath("u.tar");
         QVERIFY(schreibe(pfad, "kein Archiv"));
+    } else if (art == "skript") {
+        pfad = archiv("u.tar", {{"vemo", "#!/bin/sh\necho neu\n"}});
+    } else if (art == "klasse") {
+        QByteArray fremd = programmDatei("neues Programm");
+        fremd[4] = fremd[4] == 1 ? 2 : 1;
+        pfad = archiv("u.tar", {{"vemo", fremd}});
     } else {
         // The program file is there, but cut short.
-        pfad = archiv("u.tar", {{"vemo", QByteArray(100000, 'v')}});
+        pfad = archiv("u.tar", {{"vemo", programmDatei(QByteArray(100000, 'v'))}});
         QFile f(pfad);
         QVERIFY(f.resize(30000));
     }
@@ -206,7 +237,7 @@ void TstUpdate::invalidArchive()
     ProgrammUpdate(nullptr);
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(dateiInhalt(programm), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), programmDatei("altes Programm"));
     QVERIFY(!QFileInfo::exists(programm + ".bak"));
     QCOMPARE(befehle.size(), 1);
     // The private working directory stays for a look at what came out.
@@ -221,16 +252,16 @@ void TstUpdate::failedInstall()
     // The password is refused: sudo runs nothing.
     sudo("#!/bin/sh\necho 'Sorry, try again.' >&2\nexit 1\n");
     ModalAnswerer answerer;
-    answerer.fileDialog(archiv("gut.tar", {{"vemo", "neues Programm"}}))
+    answerer.fileDialog(archiv("gut.tar", {{"vemo", programmDatei("neues Programm")}}))
         .messageBox("Neue Programmversion", "Programm wurde nicht aktualisiert");
     ProgrammUpdate(nullptr);
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(dateiInhalt(programm), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), programmDatei("altes Programm"));
     QCOMPARE(befehle.size(), 2);
     const QStringList dirs = arbeitsverzeichnisse();
     QCOMPARE(dirs.size(), 1);
-    QCOMPARE(dateiInhalt(QDir(tmpdir).filePath(dirs.first() + "/vemo")), QByteArray("neues Programm"));
+    QCOMPARE(dateiInhalt(QDir(tmpdir).filePath(dirs.first() + "/vemo")), programmDatei("neues Programm"));
 }
 
 // The old program was moved aside, then the copy failed (a full disk):
@@ -240,12 +271,12 @@ void TstUpdate::failedCopyRestoresProgram()
 {
     sudo("#!/bin/sh\nif [ \"$1\" = cp ]; then head -c 3 \"$2\" > \"$3\"; exit 1; fi\nexec \"$@\"\n");
     ModalAnswerer answerer;
-    answerer.fileDialog(archiv("gut.tar", {{"vemo", "neues Programm"}}))
+    answerer.fileDialog(archiv("gut.tar", {{"vemo", programmDatei("neues Programm")}}))
         .messageBox("Neue Programmversion", "Programm wurde nicht aktualisiert");
     ProgrammUpdate(nullptr);
     VERIFY_ANSWERED(answerer);
 
-    QCOMPARE(dateiInhalt(programm), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), programmDatei("altes Programm"));
     QVERIFY(QFileInfo(programm).isExecutable());
     QCOMPARE(arbeitsverzeichnisse().size(), 1);
 }
@@ -258,7 +289,7 @@ void TstUpdate::cancelRunsNothing()
     VERIFY_ANSWERED(answerer);
     QVERIFY(befehle.isEmpty());
     QCOMPARE(arbeitsverzeichnisse(), QStringList());
-    QCOMPARE(dateiInhalt(programm), QByteArray("altes Programm"));
+    QCOMPARE(dateiInhalt(programm), programmDatei("altes Programm"));
 }
 
 VEMO_TEST_MAIN(TstUpdate)

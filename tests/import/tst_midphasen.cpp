@@ -66,6 +66,19 @@ MIDSpalten spaltenVon(const QStringList& kopf)
     return s;
 }
 
+// A line of a list whose own unit is OV NORD: the column map of its header
+// and its record with the units chosen.
+struct Zeile {
+    MIDSpalten spalten;
+    MIDSatz satz;
+    Zeile(const QStringList& kopf, const QStringList& felder)
+        : spalten(spaltenVon(kopf))
+        , satz(MIDSatzLesen(felder, spalten))
+    {
+        MIDEinheitWahl(satz, spalten, {"OV NORD"});
+    }
+};
+
 // The two-digit year from which a date lies in the 1900s.
 int pivot()
 {
@@ -412,10 +425,8 @@ void TstMIDPhasen::insertBeispiele()
     QFETCH(QStringList, kopf);
     QFETCH(QStringList, felder);
     QFETCH(QString, statement);
-    const MIDSpalten sp = spaltenVon(kopf);
-    MIDSatz s = MIDSatzLesen(felder, sp);
-    MIDEinheitWahl(s, sp, {"OV NORD"});
-    QCOMPARE(MIDInsertText(s, sp, QDate(2026, 12, 7)), statement);
+    const Zeile z(kopf, felder);
+    QCOMPARE(MIDInsertText(z.satz, z.spalten, QDate(2026, 12, 7)), statement);
 }
 
 void TstMIDPhasen::insertDaten_data()
@@ -442,11 +453,10 @@ void TstMIDPhasen::insertDaten()
     QFETCH(QStringList, kopf);
     QFETCH(QStringList, felder);
     QFETCH(QString, werte);
-    const MIDSpalten sp = spaltenVon(kopf);
-    MIDSatz s = MIDSatzLesen(felder, sp);
-    MIDEinheitWahl(s, sp, {"OV NORD"});
-    const QString statement = MIDInsertText(s, sp, QDate(2024, 3, 31));
-    QVERIFY2(statement.endsWith(",eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES ('00000005','OV NORD',''," + werte + ")"),
+    const Zeile z(kopf, felder);
+    const QString statement = MIDInsertText(z.satz, z.spalten, QDate(2024, 3, 31));
+    QVERIFY2(statement.endsWith(",eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES "
+                                "('00000005','OV NORD',''," + werte + ")"),
              qPrintable(statement));
 }
 
@@ -477,10 +487,8 @@ void TstMIDPhasen::update()
     QFETCH(QStringList, kopf);
     QFETCH(QStringList, felder);
     QFETCH(QString, statement);
-    const MIDSpalten sp = spaltenVon(kopf);
-    MIDSatz s = MIDSatzLesen(felder, sp);
-    MIDEinheitWahl(s, sp, {"OV NORD"});
-    QCOMPARE(MIDUpdateText(s, sp), statement);
+    const Zeile z(kopf, felder);
+    QCOMPARE(MIDUpdateText(z.satz, z.spalten), statement);
 }
 
 VEMO_TEST_MAIN(TstMIDPhasen)

@@ -1,0 +1,282 @@
+// The member import of a register list of 20,000 members, half of them
+// stored already and half new, into an association of 20,000 members: the
+// run through the dialog beside the bare statements of the same records
+// (the reads of address and bank connection, then the member, address and
+// bank writes and the removal from the work table, each record in a
+// transaction of its own, sent without anything around them). Prints both
+// times per 1,000 records and the ratio of their costs. Each way runs twice
+// on a fresh database file, in the order import, bare, bare, import, so that
+// a disk that slows down over time slows both alike.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "bench/benchdb.h"
+#include "core/util.h"
+#include "import/midimport.h"
+
+namespace {
+
+const int gespeichert = 20000;   // members 1 .. 20000 stored
+const int erstesListenMitglied = 10001;  // the list names 10001 .. 30000
+const int listenLaenge = 20000;
+
+QTemporaryDir* verzeichnis = nullptr;
+QString listenDatei;
+
+struct Ergebnis {
+    double import = 0;  // seconds, both runs together
+    double ohne = 0;
+    int laeufe = 0;
+};
+Ergebnis ergebnis;
+
+QString nr(int n)
+{
+    return QString::number(n);
+}
+
+// The creation date of the list: the dialog's preset.
+QString heute()
+{
+    return QDate::currentDate().toString("yyyy-MM-dd");
+}
+
+QString schluessel(int mid)
+{
+    return QString::asprintf("%08i", mid);
+}
+
+// A fresh database of the association with its stored members.
+void neueDatenbank(const QString& datei)
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    db.close();
+    QFile::remove(verzeichnis->filePath(datei));
+    db.setDatabaseName(verzeichnis->filePath(datei));
+    if (!db.open())
+        qFatal("cannot open %s", qPrintable(datei));
+    QSqlQuery q;
+    if (!ladeSchema(q))
+        qFatal("cannot load db/schema.sql");
+    q.exec("INSERT INTO parameter (key,wert) VALUES ('General/Gliederung','KV HAFEN')");
+    q.exec("INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('KV HAFEN',3,'LV NORD'),"
+           "('OV ALTSTADT',4,'KV HAFEN'),('OV KAI',4,'KV HAFEN')");
+    q.exec("BEGIN TRANSACTION");
+    QSqlQuery m, a, b;
+    m.prepare("INSERT INTO mitglied (mid,gliederung,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus) "
+              "VALUES (?,'OV KAI','L',3600,'2010-01-01','2200-01-01','2025-12-31',' ')");
+    a.prepare("INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,land,mail) "
+              "VALUES ('M',?,'ALTNAME','Altname','Vorname','Alter Weg 1','20095','Hamburg','D','alt@example.org')");
+    b.prepare("INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank,bic,iban) "
+              "VALUES ('M',?,'Vorname Altname','111','20010020','Postbank','PBNKDEFFXXX','DE02200100200000000111')");
+    for (int mid = 1; mid <= gespeichert; ++mid) {
+        m.addBindValue(mid);
+        a.addBindValue(schluessel(mid));
+        b.addBindValue(schluessel(mid));
+        if (!m.exec() || !a.exec() || !b.exec())
+            qFatal("cannot fill the association");
+    }
+    q.exec("COMMIT TRANSACTION");
+    UtilInit(true);
+}
+
+QString vorname(int mid)
+{
+    return "Vorname" + nr(mid % 97);
+}
+
+QString nachname(int mid)
+{
+    return "Name" + nr(mid);
+}
+
+QString strasse(int mid)
+{
+    return "Neuer Weg " + nr(mid % 200);
+}
+
+void schreibeListe()
+{
+    QByteArray b = "Mitgliedsnr;Vorname;Nachname;Strasse;PLZ;Stadt;E-Mail;Einzugsermaechtigung;Kontonummer;"
+                   "Bankleitzahl;Gesamtbeitrag;Eintrittsdatum;Gemeinde\n";
+    for (int mid = erstesListenMitglied; mid < erstesListenMitglied + listenLaenge; ++mid)
+        b += QString("%1;%2;%3;%4;04910;Lindenau;m%1@example.org;ja;%5;28050100;48,00;01.02.2015;Ov Altstadt\n")
+                 .arg(nr(mid), vorname(mid), nachname(mid), strasse(mid), nr(300000 + mid))
+                 .toUtf8();
+    QFile f(listenDatei);
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size())
+        qFatal("cannot write the list");
+}
+
+// The statements of one record as the import sends them, written out
+// beforehand.
+struct Statements {
+    QString leseAdresse, leseBank;
+    QString mitgliedUpdate, mitgliedInsert;
+    QString adresseUpdate, adresseInsert;
+    QString bankUpdate, bankInsert;
+    QString zwimid;
+};
+
+Statements statementsVon(int mid)
+{
+    const QString k = schluessel(mid);
+    const QString inhaber = vorname(mid) + " " + nachname(mid);
+    const QString adresse = "',name1='" + nachname(mid) + "',name2='" + vorname(mid) + "',strasse='" + strasse(mid)
+                            + "',plz='04910',ort='Lindenau',land='D',mail='m" + nr(mid) + "@example.org'";
+    Statements s;
+    s.leseAdresse = "SELECT name1,name2,strasse,plz,ort,land,mail FROM adresse WHERE art='M' AND key='" + k + "'";
+    s.leseBank = "SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE art='M' AND key='" + k + "'";
+    s.mitgliedUpdate = "UPDATE mitglied SET gliederung='OV ALTSTADT',wohngliederung='',eintritt='2015-02-01',"
+                       "austritt='2200-01-01'WHERE mid='" + k + "'";
+    s.mitgliedInsert = "INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,eintritt,austritt,"
+                       "bezahlt,zahlstatus,statusdatum) VALUES ('" + k + "','OV ALTSTADT','','L','4800',"
+                       "'2015-02-01','2200-01-01','2015-02-01','N','" + heute() + "')";
+    s.adresseUpdate = "UPDATE adresse SET suchname='" + SuchName(nachname(mid), vorname(mid)) + adresse
+                      + " WHERE art='M' AND key='" + k + "'";
+    s.adresseInsert = "INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,land,mail) VALUES ('M','" + k
+                      + "','" + SuchName(nachname(mid), vorname(mid)) + "','" + nachname(mid) + "','" + vorname(mid)
+                      + "','" + strasse(mid) + "','04910','Lindenau','D','m" + nr(mid) + "@example.org')";
+    s.bankUpdate = "UPDATE bankverbindung SET inhaber='" + inhaber + "',nummer='" + nr(300000 + mid)
+                   + "',blz='28050100',bank='',bic='',iban='' WHERE art='M' AND key='" + k + "'";
+    s.bankInsert = "INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank,bic,iban) VALUES ('M','" + k + "','"
+                   + inhaber + "','" + nr(300000 + mid) + "','28050100','','','')";
+    s.zwimid = "DELETE FROM zwimid WHERE mid='" + k + "'";
+    return s;
+}
+
+// Runs an UPDATE and, when it changed no row, the INSERT.
+void schreibe(QSqlQuery& q, const QString& update, const QString& insert)
+{
+    q.exec(update);
+    if (q.numRowsAffected() <= 0)
+        q.exec(insert);
+}
+
+double ohnePruefung(const QList<Statements>& alle)
+{
+    QSqlQuery q;
+    QElapsedTimer uhr;
+    uhr.start();
+    q.exec("CREATE TEMPORARY TABLE zwimid (mid int, PRIMARY KEY(mid ASC))");
+    q.exec("INSERT INTO zwimid (mid) SELECT mid FROM mitglied WHERE mid<'1000000' AND austritt>'" + heute() + "'");
+    for (const Statements& s : alle) {
+        q.exec(s.leseAdresse);
+        q.next();
+        q.exec(s.leseBank);
+        q.next();
+        q.exec("BEGIN TRANSACTION");
+        schreibe(q, s.mitgliedUpdate, s.mitgliedInsert);
+        schreibe(q, s.adresseUpdate, s.adresseInsert);
+        schreibe(q, s.bankUpdate, s.bankInsert);
+        q.exec(s.zwimid);
+        q.exec("COMMIT TRANSACTION");
+    }
+    q.exec("SELECT count(*) FROM zwimid");
+    q.next();
+    q.finish();
+    q.exec("DROP TABLE zwimid");
+    return uhr.nsecsElapsed() / 1e9;
+}
+
+double mitImport()
+{
+    MIDImport dialog;
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    qobject_cast<QLineEdit*>(grid->itemAtPosition(1, 2)->widget())->setText(listenDatei);
+    qobject_cast<QLineEdit*>(grid->itemAtPosition(2, 2)->widget())->setText(";");
+    auto* ok = qobject_cast<QPushButton*>(grid->itemAtPosition(3, 1)->widget());
+
+    // The report asks about the members no longer listed: not marked.
+    QTimer antwort;
+    antwort.setInterval(10);
+    QObject::connect(&antwort, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
+    });
+    antwort.start();
+    QElapsedTimer uhr;
+    uhr.start();
+    ok->click();
+    const double s = uhr.nsecsElapsed() / 1e9;
+    if (dialog.result() != QDialog::Accepted)
+        qFatal("the import did not complete");
+    return s;
+}
+
+bool pruefeErgebnis()
+{
+    QSqlQuery q;
+    return q.exec("SELECT count(*) FROM mitglied WHERE gliederung='OV ALTSTADT'") && q.next()
+           && q.value(0).toInt() == listenLaenge;
+}
+
+void BM_ImportNebenOhnePruefung(benchmark::State& state)
+{
+    QList<Statements> alle;
+    for (int mid = erstesListenMitglied; mid < erstesListenMitglied + listenLaenge; ++mid)
+        alle << statementsVon(mid);
+    schreibeListe();
+
+    for (auto _ : state) {
+        for (int schritt = 0; schritt < 4; ++schritt) {
+            const bool import = schritt == 0 || schritt == 3;
+            neueDatenbank(import ? "import.db" : "ohne.db");
+            if (import)
+                ergebnis.import += mitImport();
+            else
+                ergebnis.ohne += ohnePruefung(alle);
+            if (!pruefeErgebnis()) {
+                state.SkipWithError("the records were not stored");
+                return;
+            }
+        }
+        ergebnis.laeufe += 2;
+    }
+    const double proTausend = 1000.0 / listenLaenge / ergebnis.laeufe;
+    state.counters["import ms/1000"] = ergebnis.import * 1000 * proTausend;
+    state.counters["bare ms/1000"] = ergebnis.ohne * 1000 * proTausend;
+    state.counters["ratio"] = ergebnis.import / ergebnis.ohne;
+}
+
+BENCHMARK(BM_ImportNebenOhnePruefung)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    verzeichnis = &dir;
+    listenDatei = dir.filePath("liste.csv");
+    QSqlDatabase::addDatabase("QSQLITE");
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    if (ergebnis.laeufe > 0 && ergebnis.ohne > 0) {
+        const double proTausend = 1000.0 / listenLaenge / ergebnis.laeufe;
+        std::printf("\nimport:          %8.1f ms per 1,000 records\n"
+                    "bare statements: %8.1f ms per 1,000 records\n"
+                    "cost ratio import / bare: %.2f (goal: at most 1.50)\n",
+                    ergebnis.import * 1000 * proTausend, ergebnis.ohne * 1000 * proTausend,
+                    ergebnis.import / ergebnis.ohne);
+    }
+    return 0;
+}
