@@ -77,28 +77,52 @@ bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
     return SqlEinfuegen(i, insert);
 }
 
+int SqlTransaktion::tiefe = 0;
+
 SqlTransaktion::~SqlTransaktion()
 {
     rollback();
 }
 
+static QString sicherungspunkt(int ebene)
+{
+    return QString("vemo%1").arg(ebene);
+}
+
 bool SqlTransaktion::begin()
 {
-    offen = SqlAusfuehren("BEGIN TRANSACTION");
+    if (offen)
+        return false;
+    ebene = tiefe;
+    offen = SqlAusfuehren(ebene == 0 ? QString("BEGIN TRANSACTION") : "SAVEPOINT " + sicherungspunkt(ebene));
+    if (offen)
+        ++tiefe;
     return offen;
 }
 
 bool SqlTransaktion::commit()
 {
-    const bool ok = SqlAusfuehren("COMMIT TRANSACTION");
-    if (ok)
+    if (!offen)
+        return false;
+    const bool ok = SqlAusfuehren(ebene == 0 ? QString("COMMIT TRANSACTION")
+                                             : "RELEASE SAVEPOINT " + sicherungspunkt(ebene));
+    if (ok) {
         offen = false;
+        --tiefe;
+    }
     return ok;
 }
 
 void SqlTransaktion::rollback()
 {
-    if (offen)
+    if (!offen)
+        return;
+    if (ebene == 0) {
         SqlAusfuehren("ROLLBACK TRANSACTION");
+    } else {
+        SqlAusfuehren("ROLLBACK TO SAVEPOINT " + sicherungspunkt(ebene));
+        SqlAusfuehren("RELEASE SAVEPOINT " + sicherungspunkt(ebene));
+    }
     offen = false;
+    --tiefe;
 }

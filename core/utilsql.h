@@ -51,6 +51,11 @@ bool SqlAendernOderEinfuegen(const QString& update, const QString& insert);
 // open. A failed BEGIN means a transaction is already open: it is not ours
 // to end, so nothing is rolled back. A failed COMMIT leaves the transaction
 // open, so it is rolled back before the next statement would run inside it.
+//
+// Begun while another SqlTransaktion is open, it is a part of that one: a
+// savepoint that commit() releases into the outer transaction and rollback()
+// undoes alone. So a routine that stores its work all or nothing can also
+// run inside a larger whole that its caller stores all or nothing.
 class SqlTransaktion
 {
 public:
@@ -64,7 +69,10 @@ public:
     void rollback();
 
 private:
+    // Our transactions open now: 0 none, 1 the outer one, more savepoints.
+    static int tiefe;
     bool offen = false;
+    int ebene = 0;
 };
 
 #endif

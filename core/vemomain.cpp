@@ -8,6 +8,7 @@
 #include "bookkeeping/journal.h"
 #include "bookkeeping/journexport.h"
 #include "bookkeeping/kontenplan.h"
+#include "bookkeeping/spende.h"
 #include "bookkeeping/ktodruck.h"
 #include "bookkeeping/zahlungen.h"
 #include "core/blzdatei.h"
@@ -18,6 +19,7 @@
 #include "core/util.h"
 #include "donations/spendenexport.h"
 #include "donations/spendenparam.h"
+#include "fees/zahlabschluss.h"
 #include "fees/zahlbearb.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
@@ -293,7 +295,27 @@ void VemoMain::pRestore()
     SaveRestore();
 }
 
-void VemoMain::pZahlAbschl() {}
+void VemoMain::pZahlAbschl()
+{
+    Spende spende(nullptr);
+    if (QMessageBox::question(this, "Vemo", "Alle durchgeführten Zahlungen abschliessen?",
+                              QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    ZahlungAbschluss abschluss(spende, QDate::currentDate());
+    const bool ok = abschluss.ausfuehren();
+    pSetZahlMenu();
+    if (!ok) {
+        QMessageBox::critical(this, "Vemo", "Fehler beim Speichern", QMessageBox::Ok);
+        return;
+    }
+    if (!abschluss.fehlgeschlagen().isEmpty())
+        QMessageBox::warning(this, "Vemo",
+                             QStringList{"Fehler beim Generieren der Nummer", abschluss.fehlgeschlagen().join('\n')}
+                                 .join('\n'),
+                             QMessageBox::Ok);
+    QMessageBox::information(this, "Vemo", "Zahlungen sind abgeschlossen", QMessageBox::Ok);
+}
 void VemoMain::pBlzImp()
 {
     BlzDateiLesen(this);

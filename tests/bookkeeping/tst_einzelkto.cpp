@@ -36,13 +36,13 @@ struct Blatt {
     QTableView* liste;
 
     Blatt()
-        : konto(dlg.findChild<WKonto*>())
-        , von(dlg.findChild<QDateEdit*>("von"))
-        , bis(dlg.findChild<QDateEdit*>("bis"))
-        , kost(dlg.findChild<QLineEdit*>("kost"))
-        , anfang(dlg.findChild<QLineEdit*>("anfangssaldo"))
-        , ende(dlg.findChild<QLineEdit*>("endsaldo"))
-        , liste(dlg.findChild<QTableView*>())
+        : konto(findeWidget<WKonto>(&dlg))
+        , von(findeWidget<QDateEdit>(&dlg, "von"))
+        , bis(findeWidget<QDateEdit>(&dlg, "bis"))
+        , kost(findeWidget<QLineEdit>(&dlg, "kost"))
+        , anfang(findeWidget<QLineEdit>(&dlg, "anfangssaldo"))
+        , ende(findeWidget<QLineEdit>(&dlg, "endsaldo"))
+        , liste(findeWidget<QTableView>(&dlg))
     {
     }
 
@@ -341,10 +341,10 @@ void TstEinzelKto::auswahlOeffnetJournal()
     ModalAnswerer answerer;
     answerer.dialog<Journal>([&](Journal* j) {
         QVERIFY(!j->parent());
-        gezeigt = j->findChild<QDateEdit*>("datum")->date().toString(Qt::ISODate) + " "
-                  + j->findChild<QLineEdit*>("nummer")->text() + " "
-                  + j->findChild<QLineEdit*>("text")->text();
-        j->findChild<QDoubleSpinBox*>("betrag")->setValue(20.0);
+        gezeigt = findeWidget<QDateEdit>(j, "datum")->date().toString(Qt::ISODate) + " "
+                  + findeWidget<QLineEdit>(j, "nummer")->text() + " "
+                  + findeWidget<QLineEdit>(j, "text")->text();
+        findeWidget<QDoubleSpinBox>(j, "betrag")->setValue(20.0);
         klicke(j, "&Speichern");
     });
     klick(1, 4);
@@ -358,7 +358,7 @@ void TstEinzelKto::auswahlOeffnetJournal()
     // Cancelled in the journal: the sheet is read again all the same.
     db.exec("UPDATE kgkto SET cent=cent*2 WHERE datum='2025-04-01' AND lfd=1");
     answerer.dialog<Journal>([&](Journal* j) {
-        gezeigt = j->findChild<QLineEdit*>("text")->text();
+        gezeigt = findeWidget<QLineEdit>(j, "text")->text();
         klicke(j, "&Abbruch");
     });
     klick(2, 0);

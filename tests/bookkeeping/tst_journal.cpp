@@ -30,18 +30,18 @@ namespace {
 struct Form {
     explicit Form(Journal* j)
         : dlg(j)
-        , datum(j->findChild<QDateEdit*>("datum"))
-        , nummer(j->findChild<QLineEdit*>("nummer"))
-        , kost(j->findChild<QLineEdit*>("kost"))
-        , beleg(j->findChild<QLineEdit*>("beleg"))
-        , text(j->findChild<QLineEdit*>("text"))
-        , beschluss(j->findChild<QLineEdit*>("beschluss"))
-        , konto(j->findChild<QLineEdit*>("konto"))
-        , gegenkonto(j->findChild<QLineEdit*>("gegenkonto"))
-        , betrag(j->findChild<QDoubleSpinBox*>("betrag"))
-        , liste(j->findChild<QTableView*>("liste"))
-        , kontoText(j->findChild<QLabel*>("kontoText"))
-        , spendeName(j->findChild<QLabel*>("spendeName"))
+        , datum(findeWidget<QDateEdit>(j, "datum"))
+        , nummer(findeWidget<QLineEdit>(j, "nummer"))
+        , kost(findeWidget<QLineEdit>(j, "kost"))
+        , beleg(findeWidget<QLineEdit>(j, "beleg"))
+        , text(findeWidget<QLineEdit>(j, "text"))
+        , beschluss(findeWidget<QLineEdit>(j, "beschluss"))
+        , konto(findeWidget<QLineEdit>(j, "konto"))
+        , gegenkonto(findeWidget<QLineEdit>(j, "gegenkonto"))
+        , betrag(findeWidget<QDoubleSpinBox>(j, "betrag"))
+        , liste(findeWidget<QTableView>(j, "liste"))
+        , kontoText(findeWidget<QLabel>(j, "kontoText"))
+        , spendeName(findeWidget<QLabel>(j, "spendeName"))
     {
     }
 
@@ -732,12 +732,12 @@ void TstJournal::mitgliedsbeitrag()
 
     ModalAnswerer answerer;
     answerer.dialog<Spende>([](Spende* s) {
-        QLineEdit* mitglied = s->findChild<QLineEdit*>("mitglied");
+        QLineEdit* mitglied = findeWidget<QLineEdit>(s, "mitglied");
         QTest::keyClicks(mitglied, "42");
         QTest::keyClick(mitglied, Qt::Key_Return);
-        s->findChild<QComboBox*>("art")->setCurrentIndex(4);
-        QCOMPARE(s->findChild<QDateEdit*>("bezahltNeu")->date(), QDate(2026, 12, 31));
-        QTest::mouseClick(s->findChild<QPushButton*>("speichern"), Qt::LeftButton);
+        findeWidget<QComboBox>(s, "art")->setCurrentIndex(4);
+        QCOMPARE(findeWidget<QDateEdit>(s, "bezahltNeu")->date(), QDate(2026, 12, 31));
+        QTest::mouseClick(findeWidget<QPushButton>(s, "speichern"), Qt::LeftButton);
     });
     f.klick("S&penden");
     VERIFY_ANSWERED(answerer);
@@ -768,8 +768,8 @@ void TstJournal::spendeAbbrechen()
     f.fuelle("Spende", "SPENDE", "1200", "2200", "50");
     ModalAnswerer answerer;
     answerer.dialog<Spende>([](Spende* s) {
-        QTest::keyClicks(s->findChild<QLineEdit*>("mitglied"), "42");
-        QTest::mouseClick(s->findChild<QPushButton*>("abbruch"), Qt::LeftButton);
+        QTest::keyClicks(findeWidget<QLineEdit>(s, "mitglied"), "42");
+        QTest::mouseClick(findeWidget<QPushButton>(s, "abbruch"), Qt::LeftButton);
     });
     f.klick("S&penden");
     VERIFY_ANSWERED(answerer);
@@ -791,8 +791,8 @@ void TstJournal::spendeFehler()
     f.fuelle("Spende", "SPENDE", "1200", "2200", "50");
     ModalAnswerer answerer;
     answerer.dialog<Spende>([](Spende* s) {
-        QTest::keyClicks(s->findChild<QLineEdit*>("mitglied"), "42");
-        QTest::mouseClick(s->findChild<QPushButton*>("speichern"), Qt::LeftButton);
+        QTest::keyClicks(findeWidget<QLineEdit>(s, "mitglied"), "42");
+        QTest::mouseClick(findeWidget<QPushButton>(s, "speichern"), Qt::LeftButton);
     });
     answerer.messageBox("Journal", "Fehler beim Speichern der Spende");
     f.klick("S&penden");

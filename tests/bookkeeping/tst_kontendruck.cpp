@@ -34,12 +34,12 @@ struct Maske {
     QPushButton* drucken;
 
     Maske()
-        : von(dlg.findChild<WKonto*>("kontoVon"))
-        , bis(dlg.findChild<WKonto*>("kontoBis"))
-        , datumVon(dlg.findChild<QDateEdit*>("datumVon"))
-        , datumBis(dlg.findChild<QDateEdit*>("datumBis"))
-        , monatsweise(dlg.findChild<QCheckBox*>())
-        , status(dlg.findChild<QLabel*>("status"))
+        : von(findeWidget<WKonto>(&dlg, "kontoVon"))
+        , bis(findeWidget<WKonto>(&dlg, "kontoBis"))
+        , datumVon(findeWidget<QDateEdit>(&dlg, "datumVon"))
+        , datumBis(findeWidget<QDateEdit>(&dlg, "datumBis"))
+        , monatsweise(findeWidget<QCheckBox>(&dlg))
+        , status(findeWidget<QLabel>(&dlg, "status"))
         , drucken(knopf(&dlg, "&Drucken"))
     {
     }

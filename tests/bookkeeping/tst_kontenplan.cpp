@@ -22,10 +22,10 @@ namespace {
 struct Form {
     explicit Form(Kontenplan& d)
         : d(d)
-        , konto(d.findChild<WKonto*>("konto"))
-        , text(d.findChild<QLineEdit*>("text"))
-        , art(d.findChild<QComboBox*>("abgrart"))
-        , liste(d.findChild<QTableView*>())
+        , konto(findeWidget<WKonto>(&d, "konto"))
+        , text(findeWidget<QLineEdit>(&d, "text"))
+        , art(findeWidget<QComboBox>(&d, "abgrart"))
+        , liste(findeWidget<QTableView>(&d))
     {
     }
 
@@ -164,7 +164,7 @@ void TstKontenplan::accountLookupMayCreateByMode()
         QPushButton* b = knopf(s, "A&nlegen");
         anlegen = b && !b->isHidden();
         // Choosing an account of the lookup reads it.
-        QMetaObject::invokeMethod(s, "pAuswahl", Q_ARG(QModelIndex, s->findChild<QTableView*>()->model()->index(0, 0)));
+        QMetaObject::invokeMethod(s, "pAuswahl", Q_ARG(QModelIndex, findeWidget<QTableView>(s)->model()->index(0, 0)));
     });
     f.schluessel("kbank");
     VERIFY_ANSWERED(answerer);

@@ -9,6 +9,7 @@
 
 #include "bookkeeping/spende.h"
 #include "core/util.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -103,19 +104,19 @@ namespace {
 // The form of a Spende as a user sees it.
 struct Form {
     explicit Form(Spende& s)
-        : mitglied(s.findChild<WMitglied*>("mitglied")),
-          art(s.findChild<QComboBox*>("art")),
-          gliederung(s.findChild<WGliederung*>("gliederung")),
-          quittung(s.findChild<QDateEdit*>("quittung")),
-          bezahltAlt(s.findChild<QDateEdit*>("bezahltAlt")),
-          bezahltNeu(s.findChild<QDateEdit*>("bezahltNeu")),
-          speichern(s.findChild<QPushButton*>("speichern")),
-          abbruch(s.findChild<QPushButton*>("abbruch")),
-          name(s.findChild<QLabel*>("name"))
+        : mitglied(findeWidget<WMitglied>(&s, "mitglied")),
+          art(findeWidget<QComboBox>(&s, "art")),
+          gliederung(findeWidget<WGliederung>(&s, "gliederung")),
+          quittung(findeWidget<QDateEdit>(&s, "quittung")),
+          bezahltAlt(findeWidget<QDateEdit>(&s, "bezahltAlt")),
+          bezahltNeu(findeWidget<QDateEdit>(&s, "bezahltNeu")),
+          speichern(findeWidget<QPushButton>(&s, "speichern")),
+          abbruch(findeWidget<QPushButton>(&s, "abbruch")),
+          name(findeWidget<QLabel>(&s, "name"))
     {
         static const char* const namen[6] = {"prozint", "prozbuv", "prozlv", "prozbzv", "prozkv", "prozov"};
         for (int i = 0; i < 6; ++i)
-            proz[i] = s.findChild<QDoubleSpinBox*>(namen[i]);
+            proz[i] = findeWidget<QDoubleSpinBox>(&s, namen[i]);
     }
 
     // Types a member number and ends the entry with Return.
@@ -516,8 +517,8 @@ void TstSpende::memberLookupMayCreate()
         d->accept();
     });
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
-        anlegen = d->findChild<QPushButton*>("anlegen")->isVisible();
-        auto* view = d->findChild<QTableView*>();
+        anlegen = findeWidget<QPushButton>(d, "anlegen")->isVisible();
+        auto* view = findeWidget<QTableView>(d);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(0, 1)).center());
     });

@@ -5,6 +5,7 @@
 
 #include "bookkeeping/spende.h"
 #include "core/util.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
@@ -87,7 +88,7 @@ static void setzeAnteile(Spende& s, const QString& prozente)
     static const char* const namen[6] = {"prozint", "prozbuv", "prozlv", "prozbzv", "prozkv", "prozov"};
     const QStringList p = prozente.split(',');
     for (int i = 0; i < 6; ++i)
-        s.findChild<QDoubleSpinBox*>(namen[i])->setValue(p.at(i).toInt() / 100.0);
+        findeWidget<QDoubleSpinBox>(&s, namen[i])->setValue(p.at(i).toInt() / 100.0);
 }
 
 // The rows that carry something, "cent|account|cost centre", joined by " ; ".
@@ -285,9 +286,9 @@ void TstSpendeAufteilung::aufteilung()
     // As the closing of a payment run fills it: never shown.
     Spende s;
     s.setParam(mid, art.at(0).toLatin1(), bezahltNeu);
-    s.findChild<WGliederung*>("gliederung")->setText(einheit);
+    findeWidget<WGliederung>(&s, "gliederung")->setText(einheit);
     setzeAnteile(s, prozente);
-    s.findChild<QDoubleSpinBox*>("bankGeb")->setValue(gebuehr);
+    findeWidget<QDoubleSpinBox>(&s, "bankGeb")->setValue(gebuehr);
 
     const QString jahr = QString::number(QDate::currentDate().year());
     long long cent = 0;
@@ -307,7 +308,7 @@ void TstSpendeAufteilung::splitIsKeptUntilRecordChanges()
     setzeArt(db, "G", false);
     Spende s;
     s.setParam(4711, 'G', QDate());
-    s.findChild<WGliederung*>("gliederung")->setText("LINDENAU");
+    findeWidget<WGliederung>(&s, "gliederung")->setText("LINDENAU");
     setzeAnteile(s, "0,5000,0,0,5000,0");
     QCOMPARE(zeilen(s, false, 10000), QString("5000|50B0|B-%1-4711").arg(QDate::currentDate().year()));
 
@@ -332,7 +333,7 @@ void TstSpendeAufteilung::rowsBeyondSixAreEmpty()
     setzeArt(db, "G", true);
     Spende s;
     s.setParam(4711, 'G', QDate());
-    s.findChild<WGliederung*>("gliederung")->setText("LINDENAU");
+    findeWidget<WGliederung>(&s, "gliederung")->setText("LINDENAU");
     setzeAnteile(s, "0,5000,0,0,5000,0");
     for (int i : {6, 9, -3}) {
         long long cent = -1;

@@ -25,20 +25,20 @@ namespace {
 struct Form {
     explicit Form(Zahlungen* z)
         : dlg(z)
-        , konto(z->findChild<QLineEdit*>("konto"))
-        , datum(z->findChild<QDateEdit*>("datum"))
-        , betrag(z->findChild<QDoubleSpinBox*>("betrag"))
-        , spenderName(z->findChild<QLabel*>("spenderName"))
-        , text(z->findChild<QLineEdit*>("text"))
-        , kost(z->findChild<QLineEdit*>("kost"))
-        , beschluss(z->findChild<QLineEdit*>("beschluss"))
-        , beleg(z->findChild<QLineEdit*>("beleg"))
-        , gegenkonto(z->findChild<QLineEdit*>("gegenkonto"))
+        , konto(findeWidget<QLineEdit>(z, "konto"))
+        , datum(findeWidget<QDateEdit>(z, "datum"))
+        , betrag(findeWidget<QDoubleSpinBox>(z, "betrag"))
+        , spenderName(findeWidget<QLabel>(z, "spenderName"))
+        , text(findeWidget<QLineEdit>(z, "text"))
+        , kost(findeWidget<QLineEdit>(z, "kost"))
+        , beschluss(findeWidget<QLineEdit>(z, "beschluss"))
+        , beleg(findeWidget<QLineEdit>(z, "beleg"))
+        , gegenkonto(findeWidget<QLineEdit>(z, "gegenkonto"))
     {
         for (int i = 0; i < 6; ++i) {
-            zeileBetrag[i] = z->findChild<QDoubleSpinBox*>(QString("zeile%1Betrag").arg(i));
-            zeileKost[i] = z->findChild<QLineEdit*>(QString("zeile%1Kost").arg(i));
-            zeileKonto[i] = z->findChild<QLineEdit*>(QString("zeile%1Konto").arg(i));
+            zeileBetrag[i] = findeWidget<QDoubleSpinBox>(z, QString("zeile%1Betrag").arg(i));
+            zeileKost[i] = findeWidget<QLineEdit>(z, QString("zeile%1Kost").arg(i));
+            zeileKonto[i] = findeWidget<QLineEdit>(z, QString("zeile%1Konto").arg(i));
         }
     }
 
@@ -211,12 +211,12 @@ void TstZahlungen::spendeMitAufteilung()
 
     ModalAnswerer answerer;
     answerer.dialog<Spende>([](Spende* s) {
-        QLineEdit* mitglied = s->findChild<QLineEdit*>("mitglied");
+        QLineEdit* mitglied = findeWidget<QLineEdit>(s, "mitglied");
         QTest::keyClicks(mitglied, "2");
         QTest::keyClick(mitglied, Qt::Key_Return);
-        s->findChild<QComboBox*>("art")->setCurrentIndex(1);
-        s->findChild<QDoubleSpinBox*>("bankGeb")->setValue(1.5);
-        QTest::mouseClick(s->findChild<QPushButton*>("speichern"), Qt::LeftButton);
+        findeWidget<QComboBox>(s, "art")->setCurrentIndex(1);
+        findeWidget<QDoubleSpinBox>(s, "bankGeb")->setValue(1.5);
+        QTest::mouseClick(findeWidget<QPushButton>(s, "speichern"), Qt::LeftButton);
     });
     f.klick("S&penden");
     VERIFY_ANSWERED(answerer);
@@ -426,8 +426,8 @@ void TstZahlungen::spendeFehler()
     f.betrag->setValue(30);
     ModalAnswerer answerer;
     answerer.dialog<Spende>([](Spende* s) {
-        QTest::keyClicks(s->findChild<QLineEdit*>("mitglied"), "42");
-        QTest::mouseClick(s->findChild<QPushButton*>("speichern"), Qt::LeftButton);
+        QTest::keyClicks(findeWidget<QLineEdit>(s, "mitglied"), "42");
+        QTest::mouseClick(findeWidget<QPushButton>(s, "speichern"), Qt::LeftButton);
     });
     f.klick("S&penden");
     VERIFY_ANSWERED(answerer);

@@ -126,7 +126,7 @@ void TstGesperrt::editorReadFails()
     QVERIFY(!vorher.isEmpty());
 
     std::unique_ptr<QDialog> d(fabrik());
-    auto* schluesselFeld = d->findChild<QLineEdit*>(feld);
+    auto* schluesselFeld = findeWidget<QLineEdit>(d.get(), feld);
     QVERIFY(schluesselFeld);
     {
         DbSperre sperre(*db);
@@ -154,8 +154,8 @@ void TstGesperrt::editorReadFails()
 void TstGesperrt::donationParametersReadFails()
 {
     SpendenParam d(nullptr);
-    auto* art = d.findChild<QComboBox*>("art");
-    auto* midbuchung = d.findChild<QCheckBox*>("midbuchung");
+    auto* art = findeWidget<QComboBox>(&d, "art");
+    auto* midbuchung = findeWidget<QCheckBox>(&d, "midbuchung");
     const QString vorher = db->rows("SELECT * FROM spendenparam ORDER BY art");
     art->setCurrentIndex(2);
     {
@@ -176,9 +176,9 @@ void TstGesperrt::donationParametersReadFails()
 void TstGesperrt::journalReadFails()
 {
     Journal j;
-    auto* datum = j.findChild<QDateEdit*>("datum");
-    auto* nummer = j.findChild<QLineEdit*>("nummer");
-    auto* text = j.findChild<QLineEdit*>("text");
+    auto* datum = findeWidget<QDateEdit>(&j, "datum");
+    auto* nummer = findeWidget<QLineEdit>(&j, "nummer");
+    auto* text = findeWidget<QLineEdit>(&j, "text");
     const QString gespeichert = "SELECT * FROM journdat d JOIN kgkto k ON k.datum=d.datum AND k.lfd=d.lfd "
                                 "LEFT JOIN spende s ON s.jdatum=d.datum AND s.jlfd=d.lfd "
                                 "WHERE d.datum='2025-02-17' AND d.lfd=1";

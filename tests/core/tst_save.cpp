@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "core/save.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
@@ -109,7 +110,7 @@ void waehle(ModalAnswerer& answerer, const QString& datei)
 {
     answerer.dialog<QFileDialog>([datei](QFileDialog* d) {
         d->setDirectory(QFileInfo(datei).absolutePath());
-        d->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(datei).fileName());
+        findeWidget<QLineEdit>(d, "fileNameEdit")->setText(QFileInfo(datei).fileName());
         static_cast<QDialog*>(d)->accept();
     });
 }
@@ -253,10 +254,10 @@ void TstSave::backupProposesNameAndDirectory()
     QStringList filter;
     ModalAnswerer answerer;
     answerer.dialog<QFileDialog>([&](QFileDialog* d) {
-        vorschlag = d->findChild<QLineEdit*>("fileNameEdit")->text();
+        vorschlag = findeWidget<QLineEdit>(d, "fileNameEdit")->text();
         start = d->directory().absolutePath();
         filter = d->nameFilters();
-        d->findChild<QLineEdit*>("fileNameEdit")->setText("monat");
+        findeWidget<QLineEdit>(d, "fileNameEdit")->setText("monat");
         static_cast<QDialog*>(d)->accept();
     });
     answerer.messageBox("Datensicherung", "Fertig");

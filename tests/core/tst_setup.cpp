@@ -43,10 +43,7 @@ QString gespeichert(TestDb& db, const QString& key)
 template <class T>
 T* feld(Setup& s, const QString& key)
 {
-    T* w = s.findChild<T*>(key);
-    if (!w)
-        qWarning("no field %s", qPrintable(key));
-    return w;
+    return findeWidget<T>(&s, key);
 }
 
 QLineEdit* zeile(Setup& s, const QString& key)
@@ -107,7 +104,7 @@ void TstSetup::layoutAndCaptions()
     db->setParam("Konten/BankGeb", "4970");
     Setup s;
     QCOMPARE(s.windowTitle(), QString("Setup"));
-    QTabWidget* tabs = s.findChild<QTabWidget*>();
+    QTabWidget* tabs = findeWidget<QTabWidget>(&s);
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->tabText(0), QString("A&llgemein"));

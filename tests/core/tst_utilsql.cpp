@@ -28,6 +28,9 @@ private slots:
     void kuerzen();
     void zeilenLaenge_data();
     void zeilenLaenge();
+    void geschachtelteTransaktion_data();
+    void geschachtelteTransaktion();
+    void fremdeTransaktionBleibt();
 
 private:
     TestDb* db = nullptr;
@@ -197,6 +200,59 @@ void TstUtilSql::zeilenLaenge()
     QCOMPARE(e->text(), ergebnis);
     e->setText(eingabe);
     QCOMPARE(e->text(), ergebnis);
+}
+
+// A transaction begun inside another of ours is a part of it: its commit
+// stores nothing before the outer one commits, its rollback undoes only
+// itself.
+void TstUtilSql::geschachtelteTransaktion_data()
+{
+    QTest::addColumn<bool>("innenGespeichert");
+    QTest::addColumn<bool>("aussenGespeichert");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("both committed") << true << true << "1000|1200|2000|3000";
+    QTest::newRow("inner rolled back") << false << true << "1000|1200|2000";
+    QTest::newRow("outer rolled back after inner commit") << true << false << "1000|1200";
+}
+
+void TstUtilSql::geschachtelteTransaktion()
+{
+    QFETCH(bool, innenGespeichert);
+    QFETCH(bool, aussenGespeichert);
+    QFETCH(QString, erwartet);
+    {
+        SqlTransaktion aussen;
+        QVERIFY(aussen.begin());
+        QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('2000')"));
+        {
+            SqlTransaktion innen;
+            QVERIFY(innen.begin());
+            QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('3000')"));
+            if (innenGespeichert)
+                QVERIFY(innen.commit());
+        }
+        if (aussenGespeichert)
+            QVERIFY(aussen.commit());
+    }
+    QCOMPARE(db->rows("SELECT konto FROM kontenplan ORDER BY konto").replace('\n', '|'), erwartet);
+    // No transaction is left open.
+    SqlTransaktion danach;
+    QVERIFY(danach.begin());
+    QVERIFY(danach.commit());
+}
+
+// A transaction someone else opened is not ours: a begin fails and nothing
+// of the other's work is rolled back.
+void TstUtilSql::fremdeTransaktionBleibt()
+{
+    QVERIFY(SqlAusfuehren("BEGIN TRANSACTION"));
+    QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('2000')"));
+    {
+        SqlTransaktion t;
+        QVERIFY(!t.begin());
+    }
+    QVERIFY(SqlAusfuehren("COMMIT TRANSACTION"));
+    QCOMPARE(db->count("SELECT * FROM kontenplan WHERE konto='2000'"), 1);
 }
 
 VEMO_TEST_MAIN(TstUtilSql)

@@ -6,6 +6,7 @@
 #include "core/druck.h"
 #include "core/vemomain.h"
 #include "fees/zahlerst.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -68,7 +69,7 @@ void TstVemoMain::menusWithPayments()
     TestDb db;
     db.setParam("General/BeitragAb", "M");
     VemoMain w;
-    QMenuBar* bar = w.findChild<QMenuBar*>();
+    QMenuBar* bar = findeWidget<QMenuBar>(&w);
     QVERIFY(bar);
     QVERIFY(!bar->isNativeMenuBar());
     QCOMPARE(menuTitles(bar), QStringList({"&Buchungen", "&Stammdaten", "&Drucke/Datenaustausch",
@@ -98,7 +99,7 @@ void TstVemoMain::menusWithoutPayments()
     TestDb db;
     db.setParam("General/BeitragAb", "X");
     VemoMain w;
-    QCOMPARE(menuTitles(w.findChild<QMenuBar*>()),
+    QCOMPARE(menuTitles(findeWidget<QMenuBar>(&w)),
              QStringList({"&Buchungen", "&Stammdaten", "&Drucke/Datenaustausch", "Dienst&programme"}));
 }
 
@@ -106,7 +107,7 @@ void TstVemoMain::size()
 {
     TestDb db;
     VemoMain w;
-    QMenuBar* bar = w.findChild<QMenuBar*>();
+    QMenuBar* bar = findeWidget<QMenuBar>(&w);
     const QSize hint = bar->sizeHint();
     QCOMPARE(wLogo.size(), QSize(360, 104));
     QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -119,7 +120,7 @@ void TstVemoMain::painting()
     TestDb db;
     db.setParam("General/Gliederung", "OV MITTE");
     VemoMain w;
-    const int menuHoehe = w.findChild<QMenuBar*>()->sizeHint().height();
+    const int menuHoehe = findeWidget<QMenuBar>(&w)->sizeHint().height();
     const QImage bild = w.grab().toImage();
     const int x = (w.width() - 360) / 2;
     const int y = menuHoehe + 52;
@@ -177,7 +178,7 @@ void TstVemoMain::paymentMenuState()
     if (status.isValid())
         db.setParam("Status/Zahlungen", status.toString());
     VemoMain w;
-    QMenu* zahlungen = menu(w.findChild<QMenuBar*>(), "&Zahlungen");
+    QMenu* zahlungen = menu(findeWidget<QMenuBar>(&w), "&Zahlungen");
     QMenu* bearb = entry(zahlungen, "&Bearbeiten")->menu();
     QMenu* durch = entry(zahlungen, "&Durchführen")->menu();
     const bool menus = enabled.contains("menus");
@@ -201,7 +202,7 @@ void TstVemoMain::endsThroughMenuAndEscape()
         VemoMain w;
         ModalAnswerer answerer;
         answerer.dialog<VemoMain>([](VemoMain* m) {
-            entry(menu(m->findChild<QMenuBar*>(), "&Buchungen"), "&Ende")->trigger();
+            entry(menu(findeWidget<QMenuBar>(m), "&Buchungen"), "&Ende")->trigger();
         });
         QCOMPARE(w.exec(), int(QDialog::Rejected));
         VERIFY_ANSWERED(answerer);
@@ -255,7 +256,7 @@ void TstVemoMain::createAsksBeforeReplacing()
             QVERIFY(!d->parent());
             d->reject();
         });
-    entry(menu(w.findChild<QMenuBar*>(), "&Zahlungen"), "&Erstellen")->trigger();
+    entry(menu(findeWidget<QMenuBar>(&w), "&Zahlungen"), "&Erstellen")->trigger();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), answer == QMessageBox::Yes ? 2 : 1);
 
@@ -274,7 +275,7 @@ void TstVemoMain::createRefreshesMenu()
     db.exec("INSERT INTO mitglied (mid,zahlart,zahlstatus,bezahlt) VALUES (7,'V',' ','2000-12-31')");
     db.exec("INSERT INTO adresse (art,key,mail) VALUES ('M','00000007','a@example.org')");
     VemoMain w;
-    QMenu* zahlungen = menu(w.findChild<QMenuBar*>(), "&Zahlungen");
+    QMenu* zahlungen = menu(findeWidget<QMenuBar>(&w), "&Zahlungen");
     QVERIFY(!entry(zahlungen, "&Bearbeiten")->isEnabled());
 
     ModalAnswerer answerer;

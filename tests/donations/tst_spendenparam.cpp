@@ -29,15 +29,15 @@ const char* const alle = "SELECT * FROM spendenparam ORDER BY art";
 struct Form {
     explicit Form(SpendenParam& d)
         : d(d)
-        , art(d.findChild<QComboBox*>("art"))
-        , midbuchung(d.findChild<QCheckBox*>("midbuchung"))
+        , art(findeWidget<QComboBox>(&d, "art"))
+        , midbuchung(findeWidget<QCheckBox>(&d, "midbuchung"))
     {
         for (const QString& s : prozSpalten)
-            proz << d.findChild<QDoubleSpinBox*>(s);
+            proz << findeWidget<QDoubleSpinBox>(&d, s);
         for (const QString& s : kontoSpalten)
-            konto << d.findChild<WKonto*>(s);
+            konto << findeWidget<WKonto>(&d, s);
         for (const QString& s : kostSpalten)
-            kost << d.findChild<QLineEdit*>(s);
+            kost << findeWidget<QLineEdit>(&d, s);
     }
 
     bool vollstaendig() const
@@ -308,7 +308,7 @@ void TstSpendenParam::leaveSelectionMode()
     SpendenParam d;
     d.show();
     if (escape)
-        QTest::keyClick(d.findChild<QComboBox*>("art"), Qt::Key_Escape);
+        QTest::keyClick(findeWidget<QComboBox>(&d, "art"), Qt::Key_Escape);
     else
         d.close();
     QVERIFY(!d.isVisible());

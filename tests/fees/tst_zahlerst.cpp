@@ -105,7 +105,7 @@ QCheckBox* box(ZahlungErst& d, const QString& text)
 
 QLineEdit* feld(ZahlungErst& d, const QString& key)
 {
-    QLineEdit* e = d.findChild<QLineEdit*>(key);
+    QLineEdit* e = findeWidget<QLineEdit>(&d, key);
     if (!e)
         qWarning("no field %s", qPrintable(key));
     return e;

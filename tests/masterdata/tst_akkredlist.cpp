@@ -305,7 +305,7 @@ void TstAkkredListe::unitFromChooser()
     {
         ModalAnswerer answerer;
         answerer.dialog<GliederungsWahl>([](GliederungsWahl* d) {
-            auto* view = d->findChild<QTreeView*>();
+            auto* view = findeWidget<QTreeView>(d);
             const QAbstractItemModel* m = view->model();
             const QModelIndex berg = m->match(m->index(0, 0), Qt::DisplayRole, "KV Berg", 1,
                                               Qt::MatchExactly | Qt::MatchRecursive)

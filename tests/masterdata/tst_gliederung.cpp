@@ -80,18 +80,18 @@ QModelIndex finde(const QAbstractItemModel* m, const QString& name)
 struct Form {
     explicit Form(Gliederung& d)
         : d(d)
-        , namekurz(d.findChild<QLineEdit*>("namekurz"))
-        , ebene(d.findChild<QComboBox*>("ebene"))
-        , teilvon(d.findChild<WGliederung*>("teilvon"))
-        , gegruendet(d.findChild<QDateEdit*>("gegruendet"))
-        , bukto(d.findChild<QLineEdit*>("bukto"))
-        , baum(d.findChild<QTreeView*>())
-        , tabs(d.findChild<QTabWidget*>())
+        , namekurz(findeWidget<QLineEdit>(&d, "namekurz"))
+        , ebene(findeWidget<QComboBox>(&d, "ebene"))
+        , teilvon(findeWidget<WGliederung>(&d, "teilvon"))
+        , gegruendet(findeWidget<QDateEdit>(&d, "gegruendet"))
+        , bukto(findeWidget<QLineEdit>(&d, "bukto"))
+        , baum(findeWidget<QTreeView>(&d))
+        , tabs(findeWidget<QTabWidget>(&d))
     {
     }
 
     QPushButton* knopf(const QString& text) const { return ::knopf(&d, text); }
-    QLineEdit* kontakt(const QString& spalte) const { return d.findChild<QLineEdit*>(spalte); }
+    QLineEdit* kontakt(const QString& spalte) const { return findeWidget<QLineEdit>(&d, spalte); }
     // The address and bank edits by their place on their tab.
     QLineEdit* aufSeite(int tab, int row, int column) const
     {
@@ -518,12 +518,12 @@ void TstGliederung::parentChooserOffersHigherLevels()
     QStringList angeboten;
     ModalAnswerer answerer;
     answerer.dialog<GliederungsWahl>([&](GliederungsWahl* w) {
-        const QAbstractItemModel* m = w->findChild<GliederungsBaum*>();
+        const QAbstractItemModel* m = findeWidget<GliederungsBaum>(w);
         angeboten << dump(m);
         QVERIFY(QMetaObject::invokeMethod(w, "pWahl", Q_ARG(QModelIndex, finde(m, "SUED"))));
     });
     answerer.dialog<GliederungsWahl>([&](GliederungsWahl* w) {
-        angeboten << dump(w->findChild<GliederungsBaum*>());
+        angeboten << dump(findeWidget<GliederungsBaum>(w));
         w->reject();
     });
     QTest::mouseClick(f.teilvon, Qt::LeftButton);

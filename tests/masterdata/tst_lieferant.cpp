@@ -60,11 +60,11 @@ QString alles(TestDb& db)
 struct Form {
     explicit Form(Lieferant& d)
         : d(d)
-        , bez(d.findChild<QLineEdit*>("bez"))
-        , tel(d.findChild<QLineEdit*>("tel"))
-        , fax(d.findChild<QLineEdit*>("fax"))
-        , bukto(d.findChild<QLineEdit*>("bukto"))
-        , tabs(d.findChild<QTabWidget*>())
+        , bez(findeWidget<QLineEdit>(&d, "bez"))
+        , tel(findeWidget<QLineEdit>(&d, "tel"))
+        , fax(findeWidget<QLineEdit>(&d, "fax"))
+        , bukto(findeWidget<QLineEdit>(&d, "bukto"))
+        , tabs(findeWidget<QTabWidget>(&d))
     {
     }
 
@@ -97,7 +97,7 @@ struct Form {
 // Chooses the supplier of the lookup's list row whose key is `bez`.
 void waehle(LsSuche* s, const QString& bez)
 {
-    auto* liste = s->findChild<QTableView*>("liste");
+    auto* liste = findeWidget<QTableView>(s, "liste");
     const QAbstractItemModel* m = liste->model();
     for (int r = 0; r < m->rowCount(); ++r)
         if (m->index(r, 0).data().toString() == bez) {
@@ -474,8 +474,8 @@ void TstLieferant::lookupChosen()
     bool mitAnlegen = true;
     ModalAnswerer answerer;
     answerer.dialog<LsSuche>([&](LsSuche* s) {
-        suchname = s->findChild<QLineEdit*>("name")->text();
-        mitAnlegen = s->findChild<QPushButton*>("anlegen")->isVisible();
+        suchname = findeWidget<QLineEdit>(s, "name")->text();
+        mitAnlegen = findeWidget<QPushButton>(s, "anlegen")->isVisible();
         waehle(s, "BUERO");
     });
     f.schluessel("  bü  ro?");
@@ -515,7 +515,7 @@ void TstLieferant::lookupTakesWholeText()
     QString suchname;
     ModalAnswerer answerer;
     answerer.dialog<LsSuche>([&](LsSuche* s) {
-        suchname = s->findChild<QLineEdit*>("name")->text();
+        suchname = findeWidget<QLineEdit>(s, "name")->text();
         waehle(s, "DRUCK");
     });
     f.schluessel("druckerei schmidt?");
@@ -639,7 +639,7 @@ void TstLieferant::createFromLookup()
     LsSuche suche(true, nullptr);
     bool ohneLoeschen = false;
     ModalAnswerer answerer;
-    answerer.dialog<LsSuche>([](LsSuche* s) { s->findChild<QPushButton*>("anlegen")->click(); });
+    answerer.dialog<LsSuche>([](LsSuche* s) { findeWidget<QPushButton>(s, "anlegen")->click(); });
     answerer.dialog<Lieferant>([&](Lieferant* d) {
         Form f(*d);
         ohneLoeschen = !f.knopf("&Löschen");

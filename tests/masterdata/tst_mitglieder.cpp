@@ -27,26 +27,26 @@ namespace {
 struct Form {
     explicit Form(Mitglieder& d)
         : d(d)
-        , mid(d.findChild<WMitglied*>("mid"))
-        , intnr(d.findChild<QLineEdit*>("intnr"))
-        , sex(d.findChild<QComboBox*>("sex"))
-        , gebdat(d.findChild<QDateEdit*>("gebdat"))
-        , tel(d.findChild<QLineEdit*>("tel"))
-        , nation(d.findChild<QLineEdit*>("nation"))
-        , gliederung(d.findChild<WGliederung*>("gliederung"))
-        , wohngliederung(d.findChild<WGliederung*>("wohngliederung"))
-        , beitrag(d.findChild<QDoubleSpinBox*>("beitrag"))
-        , bezahlt(d.findChild<QDateEdit*>("bezahlt"))
-        , eintritt(d.findChild<QDateEdit*>("eintritt"))
-        , austritt(d.findChild<QDateEdit*>("austritt"))
-        , zahlart(d.findChild<QComboBox*>("zahlart"))
-        , statusdatum(d.findChild<QDateEdit*>("statusdatum"))
-        , zahlstatus(d.findChild<QComboBox*>("zahlstatus"))
-        , name1(d.findChild<QLineEdit*>("name1"))
-        , name2(d.findChild<QLineEdit*>("name2"))
-        , ort(d.findChild<QLineEdit*>("ort"))
-        , iban(d.findChild<QLineEdit*>("iban"))
-        , liste(d.findChild<QTableView*>("beitraege"))
+        , mid(findeWidget<WMitglied>(&d, "mid"))
+        , intnr(findeWidget<QLineEdit>(&d, "intnr"))
+        , sex(findeWidget<QComboBox>(&d, "sex"))
+        , gebdat(findeWidget<QDateEdit>(&d, "gebdat"))
+        , tel(findeWidget<QLineEdit>(&d, "tel"))
+        , nation(findeWidget<QLineEdit>(&d, "nation"))
+        , gliederung(findeWidget<WGliederung>(&d, "gliederung"))
+        , wohngliederung(findeWidget<WGliederung>(&d, "wohngliederung"))
+        , beitrag(findeWidget<QDoubleSpinBox>(&d, "beitrag"))
+        , bezahlt(findeWidget<QDateEdit>(&d, "bezahlt"))
+        , eintritt(findeWidget<QDateEdit>(&d, "eintritt"))
+        , austritt(findeWidget<QDateEdit>(&d, "austritt"))
+        , zahlart(findeWidget<QComboBox>(&d, "zahlart"))
+        , statusdatum(findeWidget<QDateEdit>(&d, "statusdatum"))
+        , zahlstatus(findeWidget<QComboBox>(&d, "zahlstatus"))
+        , name1(findeWidget<QLineEdit>(&d, "name1"))
+        , name2(findeWidget<QLineEdit>(&d, "name2"))
+        , ort(findeWidget<QLineEdit>(&d, "ort"))
+        , iban(findeWidget<QLineEdit>(&d, "iban"))
+        , liste(findeWidget<QTableView>(&d, "beitraege"))
     {
     }
 
@@ -267,7 +267,7 @@ void TstMitglieder::construction()
     QCOMPARE(eintraege(f.zahlstatus), QStringList({"", "Neu angelegt", "Rechnung geschrieben", "1. Mahnung",
                                                    "2. Mahnung", "3. Mahnung", "Lastschrift gestartet", "Gesperrt"}));
 
-    auto* tabs = d.findChild<QTabWidget*>();
+    auto* tabs = findeWidget<QTabWidget>(&d);
     QVERIFY(tabs);
     QCOMPARE(tabs->tabText(0), QString("A&dresse"));
     QCOMPARE(tabs->tabText(1), QString("&Verwaltung"));
@@ -404,8 +404,8 @@ void TstMitglieder::readThroughLookup()
     bool ohneAnlegen = false;
     ModalAnswerer answerer;
     answerer.dialog<MIDSuche>([&](MIDSuche* s) {
-        auto* liste = s->findChild<QTableView*>("liste");
-        ohneAnlegen = s->findChild<QPushButton*>("anlegen")->isHidden();
+        auto* liste = findeWidget<QTableView>(s, "liste");
+        ohneAnlegen = findeWidget<QPushButton>(s, "anlegen")->isHidden();
         QCOMPARE(liste->model()->rowCount(), 1);
         QMetaObject::invokeMethod(s, "pAuswahl", Q_ARG(QModelIndex, liste->model()->index(0, 0)));
     });
@@ -788,7 +788,7 @@ void TstMitglieder::lookupCreatesMember()
         f.name1->setText("Gefunden");
         f.klick("&Speichern");
     });
-    suche.findChild<QPushButton*>("anlegen")->click();
+    findeWidget<QPushButton>(&suche, "anlegen")->click();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(suche.result(), int(QDialog::Accepted));
     QCOMPARE(suche.auswahl(), 1000004);

@@ -21,11 +21,11 @@ namespace {
 struct Form {
     explicit Form(Textbaustein& d)
         : d(d)
-        , bez(d.findChild<QLineEdit*>("bez"))
-        , beschreibung(d.findChild<QLineEdit*>("beschreibung"))
-        , subject(d.findChild<QLineEdit*>("subject"))
-        , inhalt(d.findChild<QTextEdit*>("inhalt"))
-        , liste(d.findChild<QTableView*>())
+        , bez(findeWidget<QLineEdit>(&d, "bez"))
+        , beschreibung(findeWidget<QLineEdit>(&d, "beschreibung"))
+        , subject(findeWidget<QLineEdit>(&d, "subject"))
+        , inhalt(findeWidget<QTextEdit>(&d, "inhalt"))
+        , liste(findeWidget<QTableView>(&d))
     {
     }
 

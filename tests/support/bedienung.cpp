@@ -8,6 +8,14 @@
 #include <QPushButton>
 #include <QTest>
 
+void fehltWidget(const QObject* wo, const char* klasse, const QString& name)
+{
+    const QString text = QString("%1 has no %2%3")
+                             .arg(QString::fromLatin1(wo->metaObject()->className()), QString::fromLatin1(klasse),
+                                  name.isEmpty() ? QString() : " \"" + name + "\"");
+    QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+}
+
 QPushButton* knopf(const QWidget* w, const QString& caption)
 {
     for (QPushButton* b : w->window()->findChildren<QPushButton*>())

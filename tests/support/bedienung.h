@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <type_traits>
+
 #include "tests/support/modalanswerer.h"
 
 class QAbstractItemModel;
@@ -23,6 +25,35 @@ class QWidget;
 // The push button of `w`'s window with this caption (accelerator included),
 // nullptr if there is none. Buttons of dialogs opened from it do not count.
 QPushButton* knopf(const QWidget* w, const QString& caption);
+
+// Records a failure of the running test: `wo` has no child `was`.
+void fehltWidget(const QObject* wo, const char* klasse, const QString& name);
+// A widget of class T that stands in for a missing one, kept for the whole
+// run, so that a test goes on to its end instead of crashing.
+template <class T>
+T* ersatzWidget(const char* klasse, const QString& name)
+{
+    if constexpr (std::is_default_constructible_v<T>) {
+        static T* ersatz = new T;
+        return ersatz;
+    } else {
+        qFatal("no widget %s \"%s\" and none to stand in for it", klasse, qPrintable(name));
+        return nullptr;
+    }
+}
+
+// The child of `wo` of class T with this object name (any name when empty).
+// A missing one fails the test with its class and name; what is returned
+// then is a stand-in of that class, so the test does not crash on it.
+template <class T>
+T* findeWidget(const QObject* wo, const QString& name = QString())
+{
+    if (T* w = wo->findChild<T*>(name))
+        return w;
+    const char* klasse = std::remove_pointer_t<T>::staticMetaObject.className();
+    fehltWidget(wo, klasse, name);
+    return ersatzWidget<T>(klasse, name);
+}
 
 // Clicks that button with the mouse; fails the test when there is none.
 void klicke(const QWidget* w, const QString& caption);

@@ -2,6 +2,7 @@
 #include <QGridLayout>
 #include <QTreeView>
 
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -252,7 +253,7 @@ void TstGliederungsBaum::chooserExpansion()
     db.exec(baumFixture);
     db.setParam("General/Gliederung", own);
     GliederungsWahl wahl(levels);
-    auto* view = wahl.findChild<QTreeView*>();
+    auto* view = findeWidget<QTreeView>(&wahl);
     QVERIFY(view);
     QCOMPARE(view->size(), QSize(550, 300));
     // The last column stretches over the rest of the view.
@@ -274,7 +275,7 @@ void TstGliederungsBaum::chooserPick()
     GliederungsWahl wahl(4);
     ModalAnswerer answerer;
     answerer.dialog<GliederungsWahl>([](GliederungsWahl* d) {
-        auto* view = d->findChild<QTreeView*>();
+        auto* view = findeWidget<QTreeView>(d);
         // A click on the treasurer's column of the second child picks that unit.
         klicke(view, finde(view->model(), "BZ-B").siblingAtColumn(2));
     });
@@ -308,7 +309,7 @@ void TstGliederungsBaum::buttonPickResetsLimit()
 
     ModalAnswerer answerer;
     answerer.dialog<GliederungsWahl>([](GliederungsWahl* d) {
-        auto* view = d->findChild<QTreeView*>();
+        auto* view = findeWidget<QTreeView>(d);
         QCOMPARE(dump(*view->model()), QString("BUND(LV-NORD,LV-SUED(BZ-A,BZ-B))"));
         klicke(view, finde(view->model(), "BZ-A"));
     });
@@ -347,7 +348,7 @@ void TstGliederungsBaum::buttonOffersOnlyItsLevels()
         answerer.dialog<GliederungsWahl>([levels](GliederungsWahl* d) {
             const QString erwartet = levels == 0 ? "" : levels == 1 ? "BUND"
                                    : "BUND(LV-NORD,LV-SUED(BZ-A(KV-EINS(OV-DORF)),BZ-B))";
-            QCOMPARE(dump(*d->findChild<QTreeView*>()->model()), erwartet);
+            QCOMPARE(dump(*findeWidget<QTreeView>(d)->model()), erwartet);
             d->reject();
         });
         knopf.setEbene(levels);
@@ -363,7 +364,7 @@ void TstGliederungsBaum::emptyTreeCanOnlyBeClosed()
     knopf.setText("ALT");
     ModalAnswerer answerer;
     answerer.dialog<GliederungsWahl>([](GliederungsWahl* d) {
-        auto* view = d->findChild<QTreeView*>();
+        auto* view = findeWidget<QTreeView>(d);
         QCOMPARE(view->model()->rowCount(), 0);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
         QVERIFY(d->isVisible());

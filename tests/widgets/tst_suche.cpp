@@ -9,6 +9,7 @@
 #include "core/util.h"
 #include "masterdata/lieferant.h"
 #include "masterdata/mitglieder.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -140,7 +141,7 @@ void TstSuche::memberPreset()
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
         QCOMPARE(feld(d, "name"), name);
         QCOMPARE(feld(d, "plz"), plz);
-        QCOMPARE(spalte(d->findChild<QTableView*>()->model(), 0), mids);
+        QCOMPARE(spalte(findeWidget<QTableView>(d)->model(), 0), mids);
         d->reject();
     });
     QCOMPARE(suche.exec(text), 0);
@@ -156,13 +157,13 @@ void TstSuche::memberRowsAndLayout()
     ModalAnswerer answerer;
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
         QCOMPARE(d->windowTitle(), QString("Mitgliedersuche"));
-        auto* view = d->findChild<QTableView*>();
+        auto* view = findeWidget<QTableView>(d);
         QCOMPARE(kopf(view->model()), QStringList({"MID", "Name", " PLZ/Ort"}));
         QCOMPARE(QList<int>({view->columnWidth(0), view->columnWidth(1), view->columnWidth(2)}),
                  QList<int>({95, 300, 300}));
         QCOMPARE(view->size(), QSize(750, 300));
-        QCOMPARE(d->findChild<QLineEdit*>("name")->size(), QSize(525, 25));
-        QCOMPARE(d->findChild<QLineEdit*>("plz")->size(), QSize(95, 25));
+        QCOMPARE(findeWidget<QLineEdit>(d, "name")->size(), QSize(525, 25));
+        QCOMPARE(findeWidget<QLineEdit>(d, "plz")->size(), QSize(95, 25));
         QCOMPARE(spalte(view->model(), 0), QStringList({"1000001"}));
         QCOMPARE(spalte(view->model(), 1), QStringList({"Neu, Paul"}));
         QCOMPARE(spalte(view->model(), 2), QStringList({"99999 Irgendwo"}));
@@ -171,25 +172,25 @@ void TstSuche::memberRowsAndLayout()
         for (QLabel* l : d->findChildren<QLabel*>())
             labels << l->text();
         QCOMPARE(labels, QStringList({"Nachname", "PLZ."}));
-        auto* ok = d->findChild<QPushButton*>("ok");
+        auto* ok = findeWidget<QPushButton>(d, "ok");
         QCOMPARE(ok->text(), QString("&Ok"));
         QVERIFY(ok->autoDefault());
-        QVERIFY(!d->findChild<QPushButton*>("abbruch")->autoDefault());
-        QVERIFY(!d->findChild<QPushButton*>("anlegen")->autoDefault());
+        QVERIFY(!findeWidget<QPushButton>(d, "abbruch")->autoDefault());
+        QVERIFY(!findeWidget<QPushButton>(d, "anlegen")->autoDefault());
 
         // A new search from the fields: Return in a field presses "&Ok".
-        auto* name = d->findChild<QLineEdit*>("name");
-        QVERIFY(d->findChild<QPushButton*>("ok")->isDefault());
-        d->findChild<QLineEdit*>("plz")->clear();
+        auto* name = findeWidget<QLineEdit>(d, "name");
+        QVERIFY(findeWidget<QPushButton>(d, "ok")->isDefault());
+        findeWidget<QLineEdit>(d, "plz")->clear();
         name->setFocus();
         name->setText("schmidt");
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(spalte(view->model(), 0), QStringList({"1", "5"}));
         QCOMPARE(kopf(view->model()), QStringList({"MID", "Name", " PLZ/Ort"}));
-        d->findChild<QLineEdit*>("plz")->setText("0");
-        d->findChild<QPushButton*>("ok")->click();
+        findeWidget<QLineEdit>(d, "plz")->setText("0");
+        findeWidget<QPushButton>(d, "ok")->click();
         QCOMPARE(spalte(view->model(), 0), QStringList({"5"}));
-        d->findChild<QPushButton*>("abbruch")->click();
+        findeWidget<QPushButton>(d, "abbruch")->click();
     });
     QCOMPARE(suche.exec("P9"), 0);
     VERIFY_ANSWERED(answerer);
@@ -218,10 +219,10 @@ void TstSuche::memberOrderByNameOrPostcode()
     MIDSuche suche(false);
     ModalAnswerer answerer;
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
-        d->findChild<QLineEdit*>("name")->setText(name);
-        d->findChild<QLineEdit*>("plz")->setText(plz);
-        d->findChild<QPushButton*>("ok")->click();
-        QCOMPARE(spalte(d->findChild<QTableView*>()->model(), 0), mids);
+        findeWidget<QLineEdit>(d, "name")->setText(name);
+        findeWidget<QLineEdit>(d, "plz")->setText(plz);
+        findeWidget<QPushButton>(d, "ok")->click();
+        QCOMPARE(spalte(findeWidget<QTableView>(d)->model(), 0), mids);
         d->reject();
     });
     suche.exec("");
@@ -243,7 +244,7 @@ void TstSuche::memberChoiceByAnyColumn()
     adressen(db);
     MIDSuche suche(true);
     ModalAnswerer answerer;
-    answerer.dialog<MIDSuche>([&](MIDSuche* d) { klicke(d->findChild<QTableView*>(), 3, column); });
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) { klicke(findeWidget<QTableView>(d), 3, column); });
     QCOMPARE(suche.exec("?"), 1);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(suche.auswahl(), 1000001);
@@ -256,11 +257,11 @@ void TstSuche::memberCancelled()
     MIDSuche suche(false);
     ModalAnswerer answerer;
     // A first run chooses; a second run starts afresh and is left by Escape.
-    answerer.dialog<MIDSuche>([&](MIDSuche* d) { klicke(d->findChild<QTableView*>(), 0, 0); });
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) { klicke(findeWidget<QTableView>(d), 0, 0); });
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
         QCOMPARE(feld(d, "name"), QString("SCHMIDT"));
         QCOMPARE(feld(d, "plz"), QString());
-        QTest::keyClick(d->findChild<QTableView*>(), Qt::Key_Escape);
+        QTest::keyClick(findeWidget<QTableView>(d), Qt::Key_Escape);
     });
     QCOMPARE(suche.exec("P8"), 1);
     QCOMPARE(suche.auswahl(), 6);
@@ -301,7 +302,7 @@ void TstSuche::supplierPreset()
     answerer.dialog<LsSuche>([&](LsSuche* d) {
         QCOMPARE(feld(d, "name"), name);
         QCOMPARE(feld(d, "plz"), plz);
-        QCOMPARE(spalte(d->findChild<QTableView*>()->model(), 0), keys);
+        QCOMPARE(spalte(findeWidget<QTableView>(d)->model(), 0), keys);
         d->reject();
     });
     QCOMPARE(suche.exec(text), 0);
@@ -318,26 +319,26 @@ void TstSuche::supplierRowsAndOrder()
     ModalAnswerer answerer;
     answerer.dialog<LsSuche>([&](LsSuche* d) {
         QCOMPARE(d->windowTitle(), QString("Lieferantensuche"));
-        auto* view = d->findChild<QTableView*>();
+        auto* view = findeWidget<QTableView>(d);
         QCOMPARE(kopf(view->model()), QStringList({"Bez.", "Name", " PLZ/Ort"}));
         QCOMPARE(spalte(view->model(), 1), QStringList({"Büro Maier, ", "Müller Farben, "}));
         QCOMPARE(spalte(view->model(), 2), QStringList({"80331 München", "80331 München"}));
 
         // MUELLER with 80331: the supplier search compares the postcode with the
         // name (5 against 7) and orders by key.
-        d->findChild<QLineEdit*>("name")->setText("Mueller");
-        d->findChild<QLineEdit*>("plz")->setText("80331");
-        d->findChild<QPushButton*>("ok")->click();
+        findeWidget<QLineEdit>(d, "name")->setText("Mueller");
+        findeWidget<QLineEdit>(d, "plz")->setText("80331");
+        findeWidget<QPushButton>(d, "ok")->click();
         QCOMPARE(spalte(view->model(), 0), QStringList({"MUE2"}));
-        d->findChild<QLineEdit*>("name")->setText("M");
-        d->findChild<QLineEdit*>("plz")->setText("8");
-        d->findChild<QPushButton*>("ok")->click();
+        findeWidget<QLineEdit>(d, "name")->setText("M");
+        findeWidget<QLineEdit>(d, "plz")->setText("8");
+        findeWidget<QPushButton>(d, "ok")->click();
         QCOMPARE(spalte(view->model(), 0), QStringList({"BUERO", "MUE2", "DRUCK", "ANWALT"}));
-        d->findChild<QLineEdit*>("name")->setText("MA");
-        d->findChild<QPushButton*>("ok")->click();
+        findeWidget<QLineEdit>(d, "name")->setText("MA");
+        findeWidget<QPushButton>(d, "ok")->click();
         QCOMPARE(spalte(view->model(), 0), QStringList({"BUERO", "ANWALT"}));
-        d->findChild<QLineEdit*>("name")->setText("MAI");
-        d->findChild<QPushButton*>("ok")->click();
+        findeWidget<QLineEdit>(d, "name")->setText("MAI");
+        findeWidget<QPushButton>(d, "ok")->click();
         QCOMPARE(spalte(view->model(), 0), QStringList({"BUERO"}));
         klicke(view, 0, 2);
     });
@@ -374,7 +375,7 @@ void TstSuche::accountPreset()
     ModalAnswerer answerer;
     answerer.dialog<KplSuche>([&](KplSuche* d) {
         QCOMPARE(feld(d, "text"), feldText);
-        QCOMPARE(spalte(d->findChild<QTableView*>()->model(), 0), konten);
+        QCOMPARE(spalte(findeWidget<QTableView>(d)->model(), 0), konten);
         d->reject();
     });
     QCOMPARE(suche.exec(text), 0);
@@ -391,9 +392,9 @@ void TstSuche::accountChoiceAndLayout()
     ModalAnswerer answerer;
     answerer.dialog<KplSuche>([&](KplSuche* d) {
         QCOMPARE(d->windowTitle(), QString("Kontenplansuche"));
-        auto* view = d->findChild<QTableView*>();
+        auto* view = findeWidget<QTableView>(d);
         QCOMPARE(view->size(), QSize(650, 300));
-        QCOMPARE(d->findChild<QLineEdit*>("text")->size(), QSize(525, 25));
+        QCOMPARE(findeWidget<QLineEdit>(d, "text")->size(), QSize(525, 25));
         QCOMPARE(kopf(view->model()), QStringList({"Konto", "Text"}));
         QCOMPARE(QList<int>({view->columnWidth(0), view->columnWidth(1)}), QList<int>({95, 500}));
         QCOMPARE(view->model()->rowCount(), 0);
@@ -401,7 +402,7 @@ void TstSuche::accountChoiceAndLayout()
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
         QVERIFY(d->isVisible());
 
-        auto* text = d->findChild<QLineEdit*>("text");
+        auto* text = findeWidget<QLineEdit>(d, "text");
         text->setFocus();
         QTest::keyClicks(text, "bank");
         QTest::keyClick(text, Qt::Key_Return);
@@ -422,7 +423,7 @@ void TstSuche::failingStatementGivesEmptyList()
     MIDSuche suche(false);
     ModalAnswerer answerer;
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
-        auto* m = d->findChild<QTableView*>()->model();
+        auto* m = findeWidget<QTableView>(d)->model();
         QCOMPARE(m->rowCount(), 0);
         QCOMPARE(kopf(m), QStringList({"MID", "Name", " PLZ/Ort"}));
         d->reject();
@@ -520,7 +521,7 @@ void TstSuche::createButtonOnlyWithPermission()
             answerer.rejectDialog<Lieferant>();
         else
             answerer.rejectDialog<Kontenplan>();
-        d->findChild<QPushButton*>("anlegen")->click();
+        findeWidget<QPushButton>(d, "anlegen")->click();
         VERIFY_ANSWERED(answerer);
         QVERIFY(d->isVisible());
         QCOMPARE(d->result(), 0);

@@ -6,6 +6,7 @@
 
 #include "core/start.h"
 #include "core/util.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -173,7 +174,7 @@ void TstWKonto::whatsThis()
 // What a lookup shows: its class and its search fields.
 static QString zustand(QDialog* d)
 {
-    auto feld = [d](const char* name) { return d->findChild<QLineEdit*>(name)->text(); };
+    auto feld = [d](const char* name) { return findeWidget<QLineEdit>(d, name)->text(); };
     const QString klasse = d->metaObject()->className();
     if (klasse == "KplSuche")
         return klasse + " " + feld("text");
@@ -189,7 +190,7 @@ static void waehle(QDialog* d, const QString& wahl)
         d->reject();
         return;
     }
-    auto* view = d->findChild<QAbstractItemView*>();
+    auto* view = findeWidget<QAbstractItemView>(d);
     const QModelIndexList treffer = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, wahl, 1,
                                                          Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY2(!treffer.isEmpty(), qPrintable("no row " + wahl));

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "core/util.h"
+#include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -123,17 +124,17 @@ void TstWMitglied::lookups()
     ModalAnswerer answerer;
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
         QCOMPARE(d->parent(), nullptr);
-        QCOMPARE(d->findChild<QLineEdit*>("name")->text() + "|" + d->findChild<QLineEdit*>("plz")->text(), felder);
+        QCOMPARE(findeWidget<QLineEdit>(d, "name")->text() + "|" + findeWidget<QLineEdit>(d, "plz")->text(), felder);
         // While the lookup is open the entry is not complete, even when the
         // window system takes the focus from the host's window.
         QFocusEvent weg(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(gast.mitglied, &weg);
         QCOMPARE(gast.gemeldet, QList<int>());
         if (zeile < 0) {
-            d->findChild<QPushButton*>("abbruch")->click();
+            findeWidget<QPushButton>(d, "abbruch")->click();
             return;
         }
-        auto* view = d->findChild<QTableView*>();
+        auto* view = findeWidget<QTableView>(d);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->model()->index(zeile, 1)).center());
     });
@@ -215,7 +216,7 @@ void TstWMitglied::createPermissionReachesLookup()
     feld.setText("?");
     ModalAnswerer answerer;
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
-        QCOMPARE(d->findChild<QPushButton*>("anlegen")->isVisible(), anlegen);
+        QCOMPARE(findeWidget<QPushButton>(d, "anlegen")->isVisible(), anlegen);
         d->reject();
     });
     QTest::keyClick(&feld, Qt::Key_Return);

@@ -1,0 +1,224 @@
+#include <QDate>
+
+#include "core/util.h"
+#include "core/vemomain.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+// The own unit KREIS (county) below LAND below BUND; membership fees are
+// booked on the member's account and split half to the federal, a quarter
+// to the state and a quarter to the county unit.
+const char* const fixture = R"(
+INSERT INTO parameter (key,wert) VALUES ('General/Gliederung','KREIS'),('Konten/PrefGliederung','50'),
+ ('Konten/PrefMitglied','07'),('Konten/AddMitglied','0'),('General/BeitragAb','J');
+INSERT INTO verband (namekurz,gegruendet,ebene,teilvon,bukto) VALUES
+ ('BUND','1950-01-01',0,'','B0'),('LAND','1950-01-01',1,'BUND','L1'),('KREIS','1950-01-01',3,'LAND','K1');
+INSERT INTO spendenparam (art,prozbuv,prozlv,prozkv,midbuchung,kontokasse,kontobank,kontoanonkasse,kontoanonbank,
+ kontojurkasse,kontojurbank,kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank)
+ VALUES ('M',5000,2500,2500,'J','2000','2000','2000','2000','2000','2000','BEITRAG','BEITRAG %Jahr%','B','B','B','B');
+INSERT INTO mitglied (mid,gliederung,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES
+ (11,'KREIS','V',6000,'2010-01-01','2200-01-01','2025-12-31','','2025-01-01'),
+ (12,'KREIS','L',6000,'2010-01-01','2200-01-01','2025-12-31','R','2026-10-01'),
+ (13,'KREIS','L',6000,'2010-01-01','2200-01-01','%1','R','2026-10-01'),
+ (14,'KREIS','L',6000,'2010-01-01','2200-01-01','2025-12-31','R','2026-10-01'),
+ (15,'KREIS','V',6000,'2010-01-01','2200-01-01','2025-12-31','1','2026-10-01'),
+ (16,'KREIS','L',4800,'2010-01-01','2200-01-01','2025-12-31','R','2026-10-01');
+INSERT INTO adresse (art,key,name1,name2) VALUES ('M','00000011','Eins','E'),('M','00000012','Zwei','Z'),
+ ('M','00000013','Drei','D'),('M','00000014','Vier','V'),('M','00000015','Fuenf','F'),('M','00000016','Sechs','S');
+INSERT INTO zahllauf (mid,art,form,bausteinm,bausteinb,cent,statusneu,done) VALUES
+ (11,'R','B','','',6000,'R','J'),
+ (12,'D','B','1200','2026-11-15',6000,'L','J'),
+ (13,'D','B','1200','2026-11-15',6000,'L','J'),
+ (14,'D','B','1200','',6000,'L','J'),
+ (15,'2','B','','',6000,'2','N'),
+ (16,'D','B','1200','2026-11-16',4800,'L','J');
+INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','DJNNNNNNNNNNNNNNN')
+)";
+
+QString heute()
+{
+    return QDate::currentDate().toString("yyyy-MM-dd");
+}
+
+QString jahresende()
+{
+    return QString("%1-12-31").arg(QDate::currentDate().year());
+}
+
+// Everything the closing may change.
+QString stand(TestDb& db)
+{
+    return db.rows("SELECT * FROM journdat ORDER BY datum,lfd") + "\n--\n"
+         + db.rows("SELECT * FROM kgkto ORDER BY datum,lfd,kg") + "\n--\n"
+         + db.rows("SELECT * FROM spende ORDER BY jdatum,jlfd") + "\n--\n"
+         + db.rows("SELECT * FROM mitglied ORDER BY mid") + "\n--\n"
+         + db.rows("SELECT * FROM zahllauf ORDER BY mid") + "\n--\n"
+         + db.rows("SELECT * FROM parameter WHERE key='Status/Zahlungen'");
+}
+
+// Closes from the menu's slot, answering the question with `antwort`; the
+// boxes that follow are given in `danach` (caption, text).
+void schliesseAb(QMessageBox::StandardButton antwort, const QList<QPair<QString, QString>>& danach = {})
+{
+    VemoMain w;
+    ModalAnswerer answerer;
+    answerer.messageBox("Vemo", "Alle durchgeführten Zahlungen abschliessen?", antwort);
+    for (const auto& box : danach)
+        answerer.messageBox(box.first, box.second);
+    rufe(&w, "pZahlAbschl");
+    VERIFY_ANSWERED(answerer);
+}
+
+const QPair<QString, QString> fertig = {"Vemo", "Zahlungen sind abgeschlossen"};
+
+}  // namespace
+
+class TstZahlAbschluss : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void noChangesNothing();
+    void closesDoneRows();
+    void debitBookedWithItsSplit();
+    void interruptedClosingStoresNothing_data();
+    void interruptedClosingStoresNothing();
+    void failedMainBookingBooksNothingOfItsRow();
+    void runWithoutDoneRows();
+
+private:
+    TestDb* db = nullptr;
+};
+
+void TstZahlAbschluss::init()
+{
+    db = new TestDb;
+    QVERIFY(db->exec(QString(fixture).arg(jahresende())));
+    UtilInit(true);
+}
+
+void TstZahlAbschluss::cleanup()
+{
+    delete db;
+    db = nullptr;
+}
+
+void TstZahlAbschluss::noChangesNothing()
+{
+    const QString vorher = stand(*db);
+    schliesseAb(QMessageBox::No);
+    QCOMPARE(stand(*db), vorher);
+}
+
+void TstZahlAbschluss::closesDoneRows()
+{
+    schliesseAb(QMessageBox::Yes, {fertig});
+    const QString h = heute();
+    const QString e = jahresende();
+    // R: status only. D booked, member paid to the year's end: status blank.
+    // D of a member already paid to that date: keeps the run's status.
+    // D without debit date: status only. Not done: unchanged.
+    QCOMPARE(db->rows("SELECT mid,zahlstatus,statusdatum,bezahlt,zahlart FROM mitglied ORDER BY mid"),
+             QString("11|R|%1|2025-12-31|V\n"
+                     "12| |%1|%2|L\n"
+                     "13|L|%1|%2|L\n"
+                     "14|L|%1|2025-12-31|L\n"
+                     "15|1|2026-10-01|2025-12-31|V\n"
+                     "16| |%1|%2|L")
+                 .arg(h, e));
+    QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
+    QCOMPARE(db->count("SELECT * FROM parameter WHERE key='Status/Zahlungen'"), 0);
+    // Three debits, each a main booking and three split bookings.
+    QCOMPARE(db->value("SELECT count(*) FROM journdat").toInt(), 12);
+    QCOMPARE(db->rows("SELECT jdatum,mid,art FROM spende ORDER BY jdatum,mid"),
+             QString("2026-11-15|12|M\n2026-11-15|13|M\n2026-11-16|16|M"));
+}
+
+void TstZahlAbschluss::debitBookedWithItsSplit()
+{
+    db->exec("DELETE FROM zahllauf WHERE mid<>12");
+    schliesseAb(QMessageBox::Yes, {fertig});
+    const QString jahr = QString::number(QDate::currentDate().year());
+    // The main booking on the debit date, from the debit account to the
+    // member's account, then from there to the own unit's income account
+    // and to the higher levels' accounts.
+    QCOMPARE(db->rows("SELECT j.lfd,j.kost,k.konto,k.cent FROM journdat j JOIN kgkto k ON k.datum=j.datum "
+                      "AND k.lfd=j.lfd WHERE j.datum='2026-11-15' ORDER BY j.lfd,k.kg"),
+             QString("1|BEITRAG %1|1200|6000\n1|BEITRAG %1|0712|-6000\n"
+                     "2|BEITRAG %1|0712|1500\n2|BEITRAG %1|2000|-1500\n"
+                     "3|BEITRAG %1|0712|3000\n3|BEITRAG %1|50B0|-3000\n"
+                     "4|BEITRAG %1|0712|1500\n4|BEITRAG %1|50L1|-1500")
+                 .arg(jahr));
+    QCOMPARE(db->value("SELECT count(*) FROM journdat WHERE datum<>'2026-11-15'").toInt(), 0);
+    QCOMPARE(db->rows("SELECT jdatum,jlfd,mid,art FROM spende"), QString("2026-11-15|1|12|M"));
+    QCOMPARE(db->value("SELECT sum(cent) FROM kgkto").toLongLong(), 0LL);
+}
+
+void TstZahlAbschluss::interruptedClosingStoresNothing_data()
+{
+    QTest::addColumn<QString>("ausloeser");
+    QTest::newRow("member update of a later row refused")
+        << "CREATE TRIGGER f BEFORE UPDATE ON mitglied WHEN NEW.mid=16 AND NEW.zahlstatus='L' "
+           "BEGIN SELECT RAISE(ABORT,'x'); END";
+    QTest::newRow("deleting the run refused")
+        << "CREATE TRIGGER f BEFORE DELETE ON zahllauf BEGIN SELECT RAISE(ABORT,'x'); END";
+    QTest::newRow("commit refused")
+        << "PRAGMA foreign_keys=ON;\n"
+           "CREATE TABLE pruef (konto TEXT REFERENCES kontenplan(konto) DEFERRABLE INITIALLY DEFERRED);\n"
+           "CREATE TRIGGER f AFTER INSERT ON kgkto WHEN NEW.datum='2026-11-16' BEGIN "
+           "INSERT INTO pruef VALUES ('FEHLT'); END";
+}
+
+void TstZahlAbschluss::interruptedClosingStoresNothing()
+{
+    QFETCH(QString, ausloeser);
+    QVERIFY(db->exec(ausloeser));
+    const QString vorher = stand(*db);
+    schliesseAb(QMessageBox::Yes, {{"Vemo", "Fehler beim Speichern"}});
+    QCOMPARE(stand(*db), vorher);
+
+    // Closed again once the database takes it, every debit is booked once.
+    db->exec("DROP TRIGGER f");
+    schliesseAb(QMessageBox::Yes, {fertig});
+    QCOMPARE(db->value("SELECT count(*) FROM journdat").toInt(), 12);
+    QCOMPARE(db->value("SELECT count(*) FROM spende").toInt(), 3);
+    QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
+}
+
+void TstZahlAbschluss::failedMainBookingBooksNothingOfItsRow()
+{
+    // No running number left on the first debit date.
+    db->exec("INSERT INTO journdat (datum,lfd,butext) VALUES ('2026-11-15',9999,'voll')");
+    schliesseAb(QMessageBox::Yes, {{"Vemo", "Fehler beim Generieren der Nummer\nMID 12: 60,00 EUR\nMID 13: 60,00 EUR"},
+                                   fertig});
+    // Nothing was booked on that date; the other debit is.
+    QCOMPARE(db->value("SELECT count(*) FROM journdat WHERE datum='2026-11-15'").toInt(), 1);
+    QCOMPARE(db->value("SELECT count(*) FROM kgkto WHERE datum='2026-11-15'").toInt(), 0);
+    QCOMPARE(db->rows("SELECT jdatum,mid FROM spende"), QString("2026-11-16|16"));
+    QCOMPARE(db->value("SELECT count(*) FROM journdat WHERE datum='2026-11-16'").toInt(), 4);
+    QCOMPARE(db->value("SELECT count(*) FROM kgkto WHERE lfd<1").toInt(), 0);
+    // Their members keep what the run foresaw, without the fee's effect.
+    QCOMPARE(db->rows("SELECT mid,zahlstatus,bezahlt FROM mitglied WHERE mid IN (12,16) ORDER BY mid"),
+             QString("12|L|2025-12-31\n16| |%1").arg(jahresende()));
+    QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
+}
+
+void TstZahlAbschluss::runWithoutDoneRows()
+{
+    db->exec("UPDATE zahllauf SET done='N'");
+    const QString mitglieder = db->rows("SELECT * FROM mitglied ORDER BY mid");
+    schliesseAb(QMessageBox::Yes, {fertig});
+    QCOMPARE(db->rows("SELECT * FROM mitglied ORDER BY mid"), mitglieder);
+    QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
+    QCOMPARE(db->count("SELECT * FROM parameter WHERE key='Status/Zahlungen'"), 0);
+    QCOMPARE(db->count("SELECT * FROM journdat"), 0);
+}
+
+VEMO_TEST_MAIN(TstZahlAbschluss)
+#include "tst_zahlabschluss.moc"
