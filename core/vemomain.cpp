@@ -21,8 +21,10 @@
 #include "donations/spendenparam.h"
 #include "donations/zuwenddruck.h"
 #include "fees/zahlabschluss.h"
+#include "fees/zahlbearb.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
+#include "fees/zahlmail.h"
 #include "import/midimport.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
@@ -271,11 +273,17 @@ void VemoMain::pZahlBearb()
         ++i;
     if (i == 9)
         return;
-    const QString art(ZahlArten().at(i).art);
-    Q_UNUSED(art);
+    ZahlungBearb dialog(QString(ZahlArten().at(i).art), nullptr);
+    dialog.exec();
 }
 
-void VemoMain::pZahlMail() {}
+void VemoMain::pZahlMail()
+{
+    ZahlungMail dialog(nullptr);
+    dialog.exec();
+    pSetZahlMenu();
+}
+
 void VemoMain::pZahlBrief() {}
 void VemoMain::pZahlDtaus() {}
 void VemoMain::pSave()
