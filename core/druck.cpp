@@ -10,14 +10,6 @@ QFont wFont;
 QFont wFontBold;
 bool flag_druckinit = false;
 
-ZuwendEintrag zuwendTab[100];
-int zuwendAnz = 0;
-int zuwendMid = 0;
-QString zuwendName;
-QString zuwendStrasse;
-QString zuwendOrt;
-bool flag_zwispende = false;
-
 void DruckInit()
 {
     if (flag_druckinit)

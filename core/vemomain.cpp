@@ -21,9 +21,12 @@
 #include "core/util.h"
 #include "donations/spendenexport.h"
 #include "donations/spendenparam.h"
+#include "donations/zuwenddruck.h"
 #include "fees/zahlabschluss.h"
+#include "fees/zahlbearb.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
+#include "fees/zahlmail.h"
 #include "import/midimport.h"
 #include "masterdata/akkredlist.h"
 #include "masterdata/gliederung.h"
@@ -274,11 +277,17 @@ void VemoMain::pZahlBearb()
         ++i;
     if (i == 9)
         return;
-    const QString art(ZahlArten().at(i).art);
-    Q_UNUSED(art);
+    ZahlungBearb dialog(QString(ZahlArten().at(i).art), nullptr);
+    dialog.exec();
 }
 
-void VemoMain::pZahlMail() {}
+void VemoMain::pZahlMail()
+{
+    ZahlungMail dialog(nullptr);
+    dialog.exec();
+    pSetZahlMenu();
+}
+
 void VemoMain::pZahlBrief() {}
 void VemoMain::pZahlDtaus() {}
 void VemoMain::pSave()
@@ -322,7 +331,11 @@ void VemoMain::pUpdate()
     ProgrammUpdate(this);
 }
 
-void VemoMain::pZuwend() {}
+void VemoMain::pZuwend()
+{
+    Zuwenddruck d(-1, nullptr);
+    d.exec();
+}
 
 bool VemoMain::eventFilter(QObject* watched, QEvent* event)
 {

@@ -781,3 +781,53 @@ INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,land,mail) VAL
 INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank,bic,iban) VALUES
  ('M','00000041','Petra Lorenz','1060778899','28050100','Sparkasse Lindenau','SKLIDE21XXX','DE14280501001060778899'),
  ('M','00000042','Tobias Kaiser','623451','28069994','Volksbank Westfeld eG','GENODEF1VWF','DE79280699940000623451');
+
+-- Contributions of the previous year, dated relative to today, so that the donation
+-- receipts (all members, last year's bookings) always find something to print: member 2
+-- pays the fee and donates on one day (one receipt), member 5 and the firm donate,
+-- member 12 waives expenses, member 6's donation is refunded (no receipt).
+INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) VALUES
+ (date('now','start of year','-1 year','+2 months','+2 days'),1,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:00:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),2,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:01:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),3,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:02:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),4,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:03:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),5,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:04:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),6,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Spende KV LINDENAU',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:05:00','',''),
+ (date('now','start of year','-1 year','+3 months','+13 days'),1,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/04','0','MID 6 Öztürk, Ayşe Spende KV LINDENAU',date('now','start of year','-1 year','+3 months','+13 days') || ' 18:00:00','',''),
+ (date('now','start of year','-1 year','+3 months','+27 days'),1,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/04','0','MID 6 Öztürk, Ayşe Rückzahlung Spende',date('now','start of year','-1 year','+3 months','+27 days') || ' 18:00:00','',''),
+ (date('now','start of year','-1 year','+5 months','+11 days'),1,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/06','0','MID 5 Weiß, Günther Spende KV LINDENAU',date('now','start of year','-1 year','+5 months','+11 days') || ' 18:00:00','',''),
+ (date('now','start of year','-1 year','+7 months','+20 days'),1,'EHRENAMT ' || strftime('%Y','now','-1 year'),'AV-V/1','0','MID 12 Schmidt, Klaus Spende KV LINDENAU',date('now','start of year','-1 year','+7 months','+20 days') || ' 18:00:00','',''),
+ (date('now','start of year','-1 year','+10 months','+25 days'),1,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/11','0','Autohaus Lindner GmbH Spende KV LINDENAU',date('now','start of year','-1 year','+10 months','+25 days') || ' 18:00:00','','');
+
+INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES
+ (date('now','start of year','-1 year','+2 months','+2 days'),1,1,'1200',4800,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),1,2,'60100002',-4800,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),2,1,'60100002',1680,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),2,2,'2000',-1680,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),3,1,'60100002',960,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),3,2,'50100',-960,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),4,1,'60100002',1440,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),4,2,'50200',-1440,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),5,1,'60100002',720,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),5,2,'50500',-720,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),6,1,'1200',2500,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),6,2,'2200',-2500,0),
+ (date('now','start of year','-1 year','+3 months','+13 days'),1,1,'1200',6000,0),
+ (date('now','start of year','-1 year','+3 months','+13 days'),1,2,'2200',-6000,0),
+ (date('now','start of year','-1 year','+3 months','+27 days'),1,1,'1200',-6000,0),
+ (date('now','start of year','-1 year','+3 months','+27 days'),1,2,'2200',6000,0),
+ (date('now','start of year','-1 year','+5 months','+11 days'),1,1,'1200',15000,0),
+ (date('now','start of year','-1 year','+5 months','+11 days'),1,2,'2200',-15000,0),
+ (date('now','start of year','-1 year','+7 months','+20 days'),1,1,'3800',8500,0),
+ (date('now','start of year','-1 year','+7 months','+20 days'),1,2,'2400',-8500,0),
+ (date('now','start of year','-1 year','+10 months','+25 days'),1,1,'1200',50000,0),
+ (date('now','start of year','-1 year','+10 months','+25 days'),1,2,'2250',-50000,0);
+
+INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,prozlv,prozbzv,prozkv,prozov) VALUES
+ (date('now','start of year','-1 year','+2 months','+2 days'),1,2,'Bäcker, Jürgen, 00000002','M','LINDENAU-MITTE','1900-01-01',0,2000,3000,0,3500,1500),
+ (date('now','start of year','-1 year','+2 months','+2 days'),6,2,'Bäcker, Jürgen, 00000002','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),
+ (date('now','start of year','-1 year','+3 months','+13 days'),1,6,'Öztürk, Ayşe, 00000006','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),
+ (date('now','start of year','-1 year','+3 months','+27 days'),1,6,'Öztürk, Ayşe, 00000006','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),
+ (date('now','start of year','-1 year','+5 months','+11 days'),1,5,'Weiß, Günther, 00000005','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),
+ (date('now','start of year','-1 year','+7 months','+20 days'),1,12,'Schmidt, Klaus, 00000012','A','LINDENAU','1900-01-01',0,0,0,0,10000,0),
+ (date('now','start of year','-1 year','+10 months','+25 days'),1,1000000,'Autohaus Lindner GmbH, , 01000000','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0);

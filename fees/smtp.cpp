@@ -183,32 +183,38 @@ void Smtp::pTrennen()
 
 void Smtp::pConnected()
 {
+    // One command per reply: nothing to gain from holding small writes back.
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     state = Gruss;
     timer.start();
 }
 
 void Smtp::pDisconnected()
 {
-    if (state < Vorbei)
-        failed = true;
-    state = Fertig;
+    pEnde();
 }
 
 void Smtp::pError()
 {
-    if (state < Vorbei) {
-        state = Fertig;
-        failed = true;
-    }
+    // After QUIT the close or the time-out ends the dialogue.
+    pScheitern();
 }
 
 void Smtp::pTimeOut()
+{
+    // After QUIT a server that keeps the connection open is left alone.
+    pEnde();
+}
+
+// The dialogue ends here: failed unless QUIT was already sent.
+void Smtp::pEnde()
 {
     if (state < Vorbei)
         failed = true;
     state = Fertig;
 }
 
+// A failure before QUIT ends the dialogue; after QUIT it changes nothing.
 void Smtp::pScheitern()
 {
     if (state < Vorbei) {

@@ -80,6 +80,7 @@ private:
     void pLesen();
     void pSchritt(int code);
     void pScheitern();
+    void pEnde();
     void pSenden(const QByteArray& bytes);
     void pMailText();
     void pWarten();

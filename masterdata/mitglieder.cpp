@@ -22,6 +22,7 @@
 
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "donations/zuwenddruck.h"
 #include "masterdata/mitgliedbeitraege.h"
 #include "masterdata/mitgliedumnummern.h"
 #include "widgets/felder.h"
@@ -491,8 +492,9 @@ bool Mitglieder::pDelete1()
 void Mitglieder::pZuwend()
 {
     pFelder();
-    // The receipts of the member (of all members for number 0) are printed
-    // by the receipt printing, once it is part of the program.
+    // Number 0 (no member shown yet) prints the receipts of all members.
+    Zuwenddruck d(mid, this);
+    d.exec();
 }
 
 void Mitglieder::pMitglied()

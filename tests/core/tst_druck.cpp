@@ -1,6 +1,7 @@
 #include <QFontInfo>
 
 #include "core/druck.h"
+#include "donations/zuwenddruck.h"
 #include "tests/support/testmain.h"
 
 class TstDruck : public QObject
@@ -32,8 +33,8 @@ void TstDruck::druckInitOnce()
     wFont.setPointSize(14);
     DruckInit();
     QCOMPARE(wFont.pointSize(), 14);
-    QCOMPARE(zuwendAnz, 0);
-    QVERIFY(zuwendTab[99].jdatum.isNull());
+    QCOMPARE(ZuwendAnzahl, 0);
+    QVERIFY(ZuwendTab[99].jdatum.isNull());
 }
 
 // The print asks for "Helvetica" and "Courier"; it must get fonts of the

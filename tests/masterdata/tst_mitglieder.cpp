@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 
 #include "core/util.h"
 #include "core/vemomain.h"
+#include "donations/zuwenddruck.h"
 #include "masterdata/mitglieder.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
@@ -318,9 +320,13 @@ void TstMitglieder::createModeHidesDeleteAndRenumbering()
         gesehen = f.bearbeiten() && f.mid->text().isEmpty() && f.beitragFrei() && !f.umnummernAngeboten()
                   && w->focusWidget() == f.sex && f.beitrag->value() == 0.0
                   && f.zahlstatus->currentIndex() == 0;
-        // The receipts are not printed yet: nothing opens.
+        // Before the first save the receipts of all members are offered.
         f.klick("&Zuwendungsbest.");
         w->reject();
+    });
+    answerer.dialog<Zuwenddruck>([](Zuwenddruck* z) {
+        QVERIFY(!z->findChild<QLabel*>("mitglied"));
+        z->reject();
     });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);

@@ -37,6 +37,22 @@ void schluessel(QLineEdit* feld, const QString& text)
     QTest::keyClick(feld, Qt::Key_Return);
 }
 
+namespace {
+
+QAction* eintragIn(const QMenu* menu, const QString& eintrag)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == eintrag)
+            return a;
+    for (QAction* a : menu->actions())
+        if (a->menu())
+            if (QAction* b = eintragIn(a->menu(), eintrag))
+                return b;
+    return nullptr;
+}
+
+}  // namespace
+
 QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString& eintrag)
 {
     const auto* leiste = fenster->findChild<QMenuBar*>();
@@ -44,9 +60,7 @@ QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString&
         return nullptr;
     for (QAction* m : leiste->actions())
         if (m->text() == menu && m->menu())
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == eintrag)
-                    return a;
+            return eintragIn(m->menu(), eintrag);
     return nullptr;
 }
 

@@ -62,8 +62,9 @@ void klicke(const QWidget* w, const QString& caption);
 // record.
 void schluessel(QLineEdit* feld, const QString& text);
 
-// The entry `eintrag` of the menu `menu` in the menu bar of `fenster`
-// (captions with accelerators), nullptr if there is none.
+// The entry `eintrag` of the menu `menu` in the menu bar of `fenster`, or
+// of one of its submenus (captions with accelerators), nullptr if there is
+// none.
 QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString& eintrag);
 
 // Checks that the entry of the main window's menu opens dialog T as a

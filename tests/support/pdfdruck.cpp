@@ -36,6 +36,14 @@ QString PdfDruck::text(const QString& pdfFile)
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
+bool PdfDruck::folge(const QString& text, const QStringList& woerter)
+{
+    QStringList teile;
+    for (const QString& w : woerter)
+        teile << QRegularExpression::escape(w);
+    return QRegularExpression(teile.join("\\s+")).match(text).hasMatch();
+}
+
 int PdfDruck::pages(const QString& pdfFile)
 {
     QProcess p;
@@ -46,12 +54,40 @@ int PdfDruck::pages(const QString& pdfFile)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-QString PdfDruck::pagePng(const QString& pdfFile, int page, int dpi)
+QString PdfDruck::pagePng(const QString& pdfFile, int page, int dpi, const QRect& crop)
 {
     const QString base = pdfFile.left(pdfFile.length() - 4) + QString("-p%1").arg(page);
+    QStringList args{"-png", "-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page)};
+    if (crop.isValid())
+        args << "-x" << QString::number(crop.x()) << "-y" << QString::number(crop.y()) << "-W"
+             << QString::number(crop.width()) << "-H" << QString::number(crop.height());
     QProcess p;
-    p.start("pdftoppm", {"-png", "-r", QString::number(dpi), "-f", QString::number(page), "-l",
-                         QString::number(page), "-singlefile", pdfFile, base});
+    p.start("pdftoppm", args << "-singlefile" << pdfFile << base);
     p.waitForFinished(60000);
     return base + ".png";
+}
+
+QList<PdfDruck::Wort> PdfDruck::words(const QString& pdfFile)
+{
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-enc", "UTF-8", pdfFile, "-"});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression muster("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                          "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    QList<Wort> woerter;
+    int page = 0;
+    for (auto it = muster.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        const QPointF oben(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF unten(m.captured(3).toDouble(), m.captured(4).toDouble());
+        woerter << Wort{text.normalized(QString::NormalizationForm_KC), QRectF(oben, unten), page};
+    }
+    return woerter;
 }

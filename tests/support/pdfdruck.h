@@ -1,6 +1,9 @@
 #ifndef VEMO_PDFDRUCK_H
 #define VEMO_PDFDRUCK_H
 
+#include <QList>
+#include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -23,10 +26,23 @@ public:
 
     // The text of a PDF as pdftotext -layout reads it, NFKC-normalised.
     static QString text(const QString& pdfFile);
+    // Whether `text` holds these words one after the other, separated by
+    // any white space, as pdftotext lays out a printed line.
+    static bool folge(const QString& text, const QStringList& woerter);
     // Number of pages of a PDF (pdfinfo).
     static int pages(const QString& pdfFile);
     // Renders one page (1-based) to a PNG next to the PDF; returns its path.
-    static QString pagePng(const QString& pdfFile, int page, int dpi = 60);
+    // With `crop` (in pixels of that resolution) only that part of the page.
+    static QString pagePng(const QString& pdfFile, int page, int dpi = 60, const QRect& crop = QRect());
+
+    // A word as pdftotext -bbox places it: its box in points (1/72 inch)
+    // from the paper's top left corner, on a page (1-based).
+    struct Wort {
+        QString text;
+        QRectF box;
+        int page = 0;
+    };
+    static QList<Wort> words(const QString& pdfFile);
 
 private:
     QString dir;

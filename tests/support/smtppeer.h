@@ -14,15 +14,20 @@
 // Debian python with tests/support/smtppeer.py), with AUTH PLAIN when a
 // user is given. It keeps the raw bytes of every connection in both
 // directions and of every message it accepted. Lives as long as the
-// object. Header-only, so that benchmarks can use it as well.
+// object. Header-only, so that benchmarks can use it as well; they pass
+// mitschnitt false to measure the server alone, without the recorder in
+// front of it (nothing then for gesendet() and empfangen()).
 class SmtpPeer
 {
 public:
-    explicit SmtpPeer(const QString& user = QString(), const QString& password = QString())
+    explicit SmtpPeer(const QString& user = QString(), const QString& password = QString(),
+                      bool mitschnitt = true)
     {
         QStringList args{QStringLiteral(VEMO_SOURCE_DIR "/tests/support/smtppeer.py"), ordner.path()};
         if (!user.isNull())
             args << "--user" << user << "--password" << password;
+        if (!mitschnitt)
+            args << "--direkt";
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start("/usr/bin/python3", args);
         QDeadlineTimer frist(20000);

@@ -12,7 +12,8 @@ received, after dot-unstuffing) and mail-<m>.env (sender and recipients,
 one a line).
 
 With --user and --password it offers AUTH PLAIN and LOGIN over plain TCP
-and accepts exactly that pair.
+and accepts exactly that pair. With --direkt the clients talk to aiosmtpd
+itself and no connection is recorded (for measuring).
 """
 
 import argparse
@@ -73,6 +74,7 @@ async def main():
     args.add_argument("ordner")
     args.add_argument("--user")
     args.add_argument("--password", default="")
+    args.add_argument("--direkt", action="store_true")
     a = args.parse_args()
 
     ablage = Ablage(a.ordner)
@@ -92,8 +94,11 @@ async def main():
         schreibe(basis + ".s2c", bytes(s2c))
         schreibe(basis + ".c2s", bytes(c2s))
 
-    recorder = await asyncio.start_server(verbindung, "127.0.0.1", 0)
-    print("PORT %d" % recorder.sockets[0].getsockname()[1], flush=True)
+    if a.direkt:
+        print("PORT %d" % smtp_port, flush=True)
+    else:
+        recorder = await asyncio.start_server(verbindung, "127.0.0.1", 0)
+        print("PORT %d" % recorder.sockets[0].getsockname()[1], flush=True)
     await loop.run_in_executor(None, sys.stdin.read)
 
 

@@ -1,0 +1,94 @@
+// The e-mail run of a payment run: 1,000 notices through the run dialog to
+// a real SMTP server on loopback (aiosmtpd), beside the client alone
+// sending one notice again and again. Each notice of the run also commits
+// its done mark on its own (so that no notice is sent twice after an
+// abort): run it with TMPDIR on a tmpfs to see the rate without the disk's
+// commit cost.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWidget>
+
+#include "bench/benchdb.h"
+#include "fees/smtp.h"
+#include "fees/zahlmail.h"
+#include "tests/support/smtppeer.h"
+
+namespace {
+
+const int notices = 1000;
+SmtpPeer* peer = nullptr;
+
+bool fuellen()
+{
+    peer = new SmtpPeer(QString(), QString(), false);
+    if (!peer->isValid())
+        return false;
+    QSqlQuery q;
+    if (!ladeSchema(q))
+        return false;
+    q.exec("INSERT INTO parameter (key,wert) VALUES ('Mail/Host','127.0.0.1'),"
+           "('Mail/Abs','kasse@kv.example'),('Mail/Name','Kreisverband Lindenau'),"
+           "('Mail/Port','" + QString::number(peer->port()) + "')");
+    q.exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('T','Beitrag %jahr%',"
+           "'Hallo %vname% %nname%,\n\nbitte überweisen Sie %betrag% EUR von Konto %kontonr%.\n')");
+    q.exec("BEGIN TRANSACTION");
+    for (int mid = 1; mid <= notices; ++mid) {
+        const QString key = QString::asprintf("%08i", mid);
+        q.exec("INSERT INTO adresse (art,key,name1,name2,mail) VALUES ('M','" + key + "','Name"
+               + QString::number(mid) + "','Vorname','m" + QString::number(mid) + "@example.org')");
+        q.exec("INSERT INTO zahllauf (mid,art,form,bausteinm,cent) VALUES (" + QString::number(mid)
+               + ",'R','M','T',3600)");
+    }
+    return q.exec("COMMIT TRANSACTION");
+}
+
+// Closes the run's final message box as the treasurer does.
+void schliesseMeldung()
+{
+    if (QWidget* w = QApplication::activeModalWidget()) {
+        w->close();
+        return;
+    }
+    QTimer::singleShot(20, schliesseMeldung);
+}
+
+void BM_MailLauf(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QSqlQuery q;
+        q.exec("UPDATE zahllauf SET done='N'");
+        ZahlungMail d;
+        QTimer::singleShot(20, schliesseMeldung);
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "&OK")
+                b->click();
+    }
+    state.counters["notices/s"] =
+        benchmark::Counter(double(notices) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MailLauf)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The client alone: one notice sent again and again on one object.
+void BM_SendMail(benchmark::State& state)
+{
+    Smtp smtp;
+    smtp.setText("T", "M", "00000001", 1, 2026, 3600);
+    for (auto _ : state) {
+        if (!smtp.sendMail())
+            state.SkipWithError("not sent");
+    }
+    state.counters["notices/s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SendMail)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rc = benchMitDatenbank(argc, argv, fuellen);
+    delete peer;
+    return rc;
+}

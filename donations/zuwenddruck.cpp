@@ -1,0 +1,719 @@
+#include "donations/zuwenddruck.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <QVariant>
+
+#include <memory>
+
+#include "core/druck.h"
+#include "core/druckwahl.h"
+#include "core/util.h"
+#include "core/utilformat.h"
+#include "core/utilsql.h"
+#include "widgets/felder.h"
+#include "widgets/knopf.h"
+
+ZuwendEintrag ZuwendTab[ZuwendMax];
+int ZuwendAnzahl = 0;
+int ZuwendMid = 0;
+QString ZuwendAdr1;
+QString ZuwendAdr2;
+QString ZuwendAdr3;
+bool ZwispendeAktiv = false;
+
+// ---------------------------------------------------------------------------
+// The print dates of a run
+
+void ZuwendZwidatStart()
+{
+    SqlAusfuehren("CREATE TEMP TABLE IF NOT EXISTS zwispende (jdatum date,jlfd int,drudat date, "
+                  "PRIMARY KEY(jdatum,jlfd ASC))");
+    SqlAusfuehren("DELETE FROM zwispende");
+    ZwispendeAktiv = true;
+}
+
+void ZuwendZwidatEnd(bool write)
+{
+    if (!ZwispendeAktiv)
+        return;
+    if (write) {
+        QStringList updates;
+        {
+            QSqlQuery q;
+            q.exec("SELECT jdatum,jlfd,drudat FROM zwispende");
+            while (q.next())
+                updates << "UPDATE spende SET quittung='" + q.value(2).toString() + "' WHERE jdatum='"
+                               + q.value(0).toString() + "' AND jlfd='" + q.value(1).toString() + "'";
+        }
+        SqlTransaktion t;
+        const bool offen = t.begin();
+        for (const QString& u : updates)
+            SqlAusfuehren(u);
+        if (offen)
+            t.commit();
+    }
+    SqlAusfuehren("DROP TABLE zwispende");
+    ZwispendeAktiv = false;
+}
+
+// ---------------------------------------------------------------------------
+// Preparation
+
+namespace {
+
+const QDate ersterDruck(2000, 1, 1);
+const QString nieQuittung = QStringLiteral("2200-12-31");
+
+QString verbinde(const QString& a, const QString& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return a + " " + b;
+}
+
+// Loads the member's address lines; false when the member gets no receipts
+// (postcode "ZZZZZ").
+bool adresseLaden(int mid)
+{
+    ZuwendAdr1.clear();
+    ZuwendAdr2.clear();
+    ZuwendAdr3.clear();
+    QSqlQuery q;
+    if (SqlErsteZeile(q, "SELECT name2,name1,strasse,plz,ort FROM adresse WHERE art='M' AND key='"
+                             + QString::asprintf("%08i", mid) + "'")
+        != SqlZeile::Gefunden)
+        return true;
+    ZuwendAdr1 = verbinde(q.value(0).toString(), q.value(1).toString());
+    ZuwendAdr2 = q.value(2).toString();
+    ZuwendAdr3 = verbinde(q.value(3).toString(), q.value(4).toString());
+    return q.value(3).toString() != "ZZZZZ";
+}
+
+struct Buchung {
+    QDate jdatum;
+    int jlfd = 0;
+    QString art;
+    QDate quittung;  // invalid when none or unreadable
+};
+
+QList<Buchung> buchungenLesen(int mid, QDate von, QDate bis)
+{
+    QList<Buchung> liste;
+    QSqlQuery q;
+    q.exec("SELECT jdatum,jlfd,art,quittung FROM spende WHERE mid='" + QString::number(mid) + "' AND jdatum>='"
+           + UtilDbDatum(von) + "' AND jdatum<='" + UtilDbDatum(bis) + "' AND art!='S' ORDER BY mid,jdatum,jlfd,art");
+    while (q.next())
+        liste << Buchung{UtilDatumAusDb(q.value(0).toString()), q.value(1).toInt(), q.value(2).toString(),
+                         UtilDatumAusDb(q.value(3).toString())};
+    return liste;
+}
+
+bool gedruckt(const Buchung& b)
+{
+    return b.quittung.isValid() && b.quittung >= ersterDruck;
+}
+
+bool ausgewaehlt(const Buchung& b, int auswahl, QDate druckVon, QDate druckBis)
+{
+    if (!gedruckt(b))
+        return auswahl != 1;
+    return auswahl != 0 && druckVon <= b.quittung && b.quittung <= druckBis;
+}
+
+// The amount of a receipt from the booking's first line, with the sign that
+// makes a donation positive and a refund negative. False without a line.
+bool betragLesen(const Buchung& b, const QString& midPrefix, long long* cent)
+{
+    QSqlQuery q;
+    if (SqlErsteZeile(q, "SELECT konto,cent FROM kgkto WHERE datum='" + UtilDbDatum(b.jdatum) + "' AND lfd='"
+                             + QString::number(b.jlfd) + "' AND kg='1' LIMIT 1")
+        != SqlZeile::Gefunden)
+        return false;
+    const QString konto = q.value(0).toString();
+    const long long betrag = q.value(1).toLongLong();
+    if (konto >= "1000" && konto <= "1200")
+        *cent = betrag;
+    else if (konto.startsWith(midPrefix))
+        *cent = -betrag;
+    else if (konto >= "5000" && konto <= "5299")
+        *cent = -betrag;
+    else
+        *cent = betrag;
+    return true;
+}
+
+// Nets each refund against one earlier contribution that it can cover: the
+// largest, the earliest among equals, never one that is already used up.
+// A refund that finds none is dropped alone. Afterwards no amount is
+// negative.
+void verrechnen(ZuwendEintrag* tab, int anzahl)
+{
+    for (int i = 0; i < anzahl; ++i) {
+        if (tab[i].cent >= 0)
+            continue;
+        const long long erstattet = -tab[i].cent;
+        int partner = i;
+        for (int j = 0; j < i; ++j) {
+            if (tab[j].cent > 0 && tab[j].cent <= erstattet && tab[j].jdatum <= tab[i].jdatum
+                && (partner == i || tab[j].cent > tab[partner].cent))
+                partner = j;
+        }
+        tab[partner].cent = 0;
+        tab[i].cent = 0;
+    }
+}
+
+bool aufwand(const ZuwendEintrag& e)
+{
+    return e.art == "A";
+}
+
+// Drops the entries netted to nothing (marking their bookings as never to be
+// receipted) and merges an entry into the last receipt of its day and class
+// (waiver of expenses or not); the merged entry stays with amount 0, so that
+// its booking is recorded as printed too. Returns the number of entries
+// left and their total.
+int verdichten(ZuwendEintrag* tab, int anzahl, long long* summe)
+{
+    int k = 0;
+    int letzter = -1;
+    *summe = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        ZuwendEintrag e = tab[i];
+        if (e.cent == 0) {
+            SqlAusfuehren("UPDATE spende SET quittung='" + nieQuittung + "' WHERE jdatum='" + UtilDbDatum(e.jdatum)
+                          + "' AND jlfd='" + QString::number(e.jlfd) + "'");
+            continue;
+        }
+        *summe += e.cent;
+        if (letzter >= 0 && tab[letzter].jdatum == e.jdatum && aufwand(tab[letzter]) == aufwand(e)) {
+            tab[letzter].cent += e.cent;
+            e.cent = 0;
+        } else {
+            letzter = k;
+        }
+        tab[k++] = e;
+    }
+    return k;
+}
+
+}  // namespace
+
+int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QDate druckBis, bool alleMitglieder)
+{
+    ZuwendAnzahl = 0;
+    const QDate heute = QDate::currentDate();
+    const QString midPrefix = UtilMIDKonto(-1);
+    ZuwendMid = mid;
+    if (!adresseLaden(mid))
+        return 0;
+
+    int anzahl = 0;
+    for (const Buchung& b : buchungenLesen(mid, von, bis)) {
+        if (anzahl >= ZuwendMax)
+            break;
+        long long cent = 0;
+        if (!ausgewaehlt(b, auswahl, druckVon, druckBis) || !betragLesen(b, midPrefix, &cent))
+            continue;
+        ZuwendTab[anzahl++] = ZuwendEintrag{b.jdatum, b.jlfd, cent, b.art, gedruckt(b) ? b.quittung : heute};
+    }
+    if (anzahl == 0)
+        return 0;
+
+    verrechnen(ZuwendTab, anzahl);
+    long long summe = 0;
+    ZuwendAnzahl = verdichten(ZuwendTab, anzahl, &summe);
+    if (alleMitglieder && summe < UtilSpendeMin())
+        ZuwendAnzahl = 0;
+    return ZuwendAnzahl;
+}
+
+// ---------------------------------------------------------------------------
+// The receipt page
+
+namespace {
+
+// A receipt page laid out in inches from the paper's edges, drawn in whole
+// device pixels of the printer relative to its printable area.
+class ZuwendSeite
+{
+public:
+    ZuwendSeite(QPrinter* printer, QPainter* painter);
+    void drucken(const ZuwendEintrag& e);
+
+private:
+    // A length of ganz + zaehler/nenner inches in device pixels.
+    int zoll(int ganz, int zaehler = 0, int nenner = 1) const { return ganz * r + (zaehler * r) / nenner; }
+    // A position on the paper, as painter coordinates.
+    int x(int ganz, int zaehler = 0, int nenner = 1) const { return zoll(ganz, zaehler, nenner) - links; }
+    int y(int ganz, int zaehler = 0, int nenner = 1) const { return zoll(ganz, zaehler, nenner) - oben; }
+    void schrift(bool fett, qreal punkte);
+    int auf() const { return painter->fontMetrics().ascent(); }
+    int ab() const { return painter->fontMetrics().descent(); }
+    int zeile() const { return auf() + ab(); }
+    void text(int px, int py, const QString& s);
+    void rechts(int rand, int py, const QString& s);
+    void mitte(int mittellinie, int py, const QString& s);
+
+    void rahmen(const ZuwendEintrag& e);
+    void briefkopf();
+    void fenster();
+    void titel();
+    void spender();
+    void betrag(const ZuwendEintrag& e);
+    void verzicht();
+    void unterschrift(const ZuwendEintrag& e);
+    void hinweis();
+
+    QPainter* painter;
+    int r;
+    int links;
+    int oben;
+    int papierBreite;
+    int druckBreite;
+};
+
+ZuwendSeite::ZuwendSeite(QPrinter* printer, QPainter* painter)
+    : painter(painter)
+    , r(printer->resolution())
+{
+    const QRect seite = printer->pageRect(QPrinter::DevicePixel).toRect();
+    const QRect papier = printer->paperRect(QPrinter::DevicePixel).toRect();
+    links = seite.left();
+    oben = seite.top();
+    papierBreite = papier.right() + 1 - papier.left();
+    druckBreite = seite.width();
+}
+
+// A text that would run past the printable area (a print font wider than
+// the one the page was laid out for) is set just small enough to fit, so
+// that no word of the receipt is lost.
+void ZuwendSeite::text(int px, int py, const QString& s)
+{
+    const int breite = painter->fontMetrics().horizontalAdvance(s);
+    if (breite <= druckBreite - px || px >= druckBreite) {
+        painter->drawText(px, py, s);
+        return;
+    }
+    const QFont f = painter->font();
+    QFont schmaler = f;
+    // Font widths do not scale exactly with the size: shrink until it fits.
+    for (int w = breite; w > druckBreite - px && schmaler.pointSizeF() > 1;
+         w = QFontMetrics(schmaler, painter->device()).horizontalAdvance(s))
+        schmaler.setPointSizeF(schmaler.pointSizeF() * (druckBreite - px) / w * 0.99);
+    painter->setFont(schmaler);
+    painter->drawText(px, py, s);
+    painter->setFont(f);
+}
+
+void ZuwendSeite::schrift(bool fett, qreal punkte)
+{
+    QFont& f = fett ? wFontBold : wFont;
+    f.setPointSizeF(punkte);
+    painter->setFont(f);
+}
+
+void ZuwendSeite::rechts(int rand, int py, const QString& s)
+{
+    text(rand - painter->fontMetrics().horizontalAdvance(s), py, s);
+}
+
+void ZuwendSeite::mitte(int mittellinie, int py, const QString& s)
+{
+    text(mittellinie - painter->fontMetrics().horizontalAdvance(s) / 2, py, s);
+}
+
+void ZuwendSeite::drucken(const ZuwendEintrag& e)
+{
+    rahmen(e);
+    titel();
+    verzicht();
+    hinweis();
+    briefkopf();
+    spender();
+    unterschrift(e);
+    betrag(e);
+    fenster();
+    wFont.setPointSize(10);
+    wFontBold.setPointSize(10);
+}
+
+// The logo, the boxes, the signature line, the two circles and the cross.
+void ZuwendSeite::rahmen(const ZuwendEintrag& e)
+{
+    painter->drawImage(QRect(x(1), y(0, 5, 8), zoll(2), (277 * r) / 400), wLogo3D);
+    painter->save();
+    painter->setPen(QPen(Qt::black, r / 100));
+    painter->drawRect(QRect(x(1), y(2, 3, 8), zoll(3, 3, 4), zoll(1, 1, 8)));
+    painter->drawRect(QRect(x(1), y(4, 1, 2), zoll(6, 3, 4), zoll(1, 1, 16)));
+    painter->drawRect(QRect(x(1), y(5, 11, 16), zoll(6, 3, 4), zoll(0, 1, 2)));
+    painter->drawLine(x(1), y(9, 1, 2), x(7, 3, 4), y(9, 1, 2));
+    painter->drawEllipse(QRect(x(5, 7, 8), y(6, 7, 16), zoll(0, 1, 4), zoll(0, 1, 4)));
+    painter->drawEllipse(QRect(x(6, 11, 16), y(6, 7, 16), zoll(0, 1, 4), zoll(0, 1, 4)));
+    const int cx = aufwand(e) ? x(6) : x(6, 13, 16);
+    const int cy = y(6, 9, 16);
+    const int d = (3 * r) / 32;
+    painter->drawLine(cx - d, cy - d, cx + d, cy + d);
+    painter->drawLine(cx - d, cy + d, cx + d, cy - d);
+    painter->restore();
+}
+
+void ZuwendSeite::titel()
+{
+    schrift(true, 19.6);
+    text(x(1), y(4), "Bestätigung über Geldzuwendung / Mitgliedsbeitrag");
+    schrift(false, 9.7);
+    text(x(1), y(4, 5, 16),
+         "Im Sinne des § 34g, § 10b des Einkommensteuergesetzes an politische Parteien im Sinne des "
+         "Parteiengesetzes");
+    schrift(false, 10.2);
+    text(x(1), y(7, 1, 16),
+         "Es wird bestätigt, dass diese Zuwendung ausschließlich für die satzungsgemäßen Zwecke verwendet wird.");
+}
+
+void ZuwendSeite::verzicht()
+{
+    schrift(false, 10.2);
+    text(x(1), y(6, 5, 8), "Es handelt sich um den Verzicht auf Erstattung von Aufwendungen");
+    text(x(6, 3, 16), y(6, 5, 8), "Ja");
+    text(x(7), y(6, 5, 8), "Nein");
+}
+
+void ZuwendSeite::hinweis()
+{
+    schrift(true, 9);
+    text(x(1), y(10, 7, 16), "Hinweis:");
+    schrift(false, 8);
+    const char* const zeilen[] = {
+        "Wer vorsätzlich oder grob fahrlässig eine unrichtige Zuwendungsbestätigung erstellt oder wer "
+        "veranlasst, dass Zuwendungen nicht zu",
+        "den in der Zuwendungsbestätigung angegebenen steuerbegünstigten Zwecken verwendet werden, haftet für "
+        "die Steuer, die dem Fiskus",
+        "durch einen etwaigen Abzug der Zuwendungen beim Zuwender entgeht (§ 34g Satz 3, § 10b Abs. 4 EStG, "
+        "§ 9 Abs. 3 KStG, § 9 Nr. 5",
+        "GewStG)."};
+    int py = y(10, 11, 16);
+    for (const char* z : zeilen) {
+        text(x(1), py, QString::fromUtf8(z));
+        py += zeile();
+    }
+}
+
+// The organisation's name right-aligned at the top, its address lines below.
+void ZuwendSeite::briefkopf()
+{
+    schrift(true, 20);
+    const QString kopf = "Velmarogruppe Deutschland";
+    const int kx = papierBreite - zoll(0, 1, 2) - painter->fontMetrics().horizontalAdvance(kopf) - links;
+    const int ky = y(0, 5, 8) + auf();
+    text(kx, ky, kopf);
+    const int kopfAb = ab();
+    schrift(false, 10);
+    const int y1 = ky + kopfAb + auf();
+    text(kx, y1, UtilSpendeAdr(1));
+    text(kx, y1 + 2 * zeile(), UtilSpendeAdr(2));
+    text(kx, y1 + 3 * zeile(), UtilSpendeAdr(3));
+}
+
+// The donor box: caption, name, member number, street and place.
+void ZuwendSeite::spender()
+{
+    schrift(false, 10);
+    int py = y(4, 3, 4) + (3 * auf()) / 2;
+    text(x(1, 1, 16), py, ZuwendAdr1);
+    py += zeile();
+    if (ZuwendMid >= 1 && ZuwendMid <= 999999)
+        text(x(1, 1, 16), py, "Mitgliedsnummer " + QString::number(ZuwendMid));
+    py += zeile();
+    text(x(1, 1, 16), py, ZuwendAdr2);
+    py += zeile();
+    text(x(1, 1, 16), py, ZuwendAdr3);
+    schrift(false, 8);
+    text(x(1, 1, 16), y(4, 9, 16) + auf(), "Name und Anschrift des Zuwendenden");
+}
+
+void ZuwendSeite::unterschrift(const ZuwendEintrag& e)
+{
+    schrift(false, 10);
+    text(x(1), y(9, 1, 2) - (3 * auf()) / 2,
+         UtilSpendeAdr(4) + ", den " + UtilAnzeigeDatum(e.drudat) + ", " + UtilSpendeAdr(5));
+    schrift(false, 8);
+    text(x(1), y(9, 9, 16) + auf(), "Ort, Datum, Funktion");
+}
+
+// The amount box: the amount in figures and in words and the date of the
+// contribution under their captions.
+void ZuwendSeite::betrag(const ZuwendEintrag& e)
+{
+    schrift(false, 10);
+    const int py = y(5, 15, 16) + auf();
+    text(x(1, 1, 16), py, UtilCentText(e.cent, QLocale::system()));
+    mitte(x(4, 3, 8), py, UtilZahlwort(e.cent));
+    rechts(x(7, 11, 16), py, UtilAnzeigeDatum(e.jdatum));
+    schrift(false, 8);
+    const int label = y(5, 3, 4) + auf();
+    text(x(1, 1, 16), label, "Betrag der Zuwendung  - in Ziffern -");
+    rechts(x(7, 11, 16), label, "Tag der Zuwendung:");
+    mitte(x(4, 3, 8), label, "- in Buchstaben -");
+}
+
+// The return-address line above the address window and the donor's address
+// in it.
+void ZuwendSeite::fenster()
+{
+    schrift(false, 8);
+    text(x(1), y(2, 5, 16) - ab(), UtilSpendeAdr(6));
+    schrift(false, 12);
+    int py = y(2, 5, 8) + (3 * auf()) / 2;
+    for (const QString& z : {ZuwendAdr1, ZuwendAdr2, ZuwendAdr3}) {
+        text(x(1, 1, 8), py, z);
+        py += zeile();
+    }
+}
+
+}  // namespace
+
+bool DruckZuwend(QPrinter* printer, QPainter* painter, int index, bool first, bool* druckFehler)
+{
+    if (index < 0 || index >= ZuwendAnzahl)
+        return false;
+    const ZuwendEintrag& e = ZuwendTab[index];
+    if (e.art == "S")
+        return false;
+    if (ZwispendeAktiv)
+        SqlAusfuehren("INSERT INTO zwispende(jdatum,jlfd,drudat) VALUES('" + UtilDbDatum(e.jdatum) + "','"
+                      + QString::number(e.jlfd) + "','" + UtilDbDatum(e.drudat) + "')");
+    if (e.cent == 0)
+        return false;
+    const bool bereit = first ? painter->begin(printer) : printer->newPage();
+    if (!bereit) {
+        if (druckFehler)
+            *druckFehler = true;
+        return false;
+    }
+    DruckInit();
+    ZuwendSeite(printer, painter).drucken(e);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The print run
+
+namespace {
+const QString titelText = QStringLiteral("Zuwendungsbestätigungen");
+}
+
+Zuwenddruck::Zuwenddruck(int mid, QWidget* parent)
+    : QDialog(parent)
+    , mid(mid)
+{
+    setWindowTitle(titelText);
+    QVBoxLayout* haupt = new QVBoxLayout(this);
+    pForm(haupt);
+    pKnoepfe(haupt);
+    pDoppelChg();
+    connect(auswahl, &QComboBox::currentIndexChanged, this, &Zuwenddruck::pDoppelChg);
+    connect(drucken, &QPushButton::clicked, this, &Zuwenddruck::pDrucken);
+    connect(abbruch, &QPushButton::clicked, this, &Zuwenddruck::reject);
+}
+
+void Zuwenddruck::pForm(QVBoxLayout* haupt)
+{
+    QGridLayout* grid = new QGridLayout;
+    haupt->addLayout(grid);
+    int zeile = 1;
+    if (mid >= 1) {
+        QLabel* konto = new QLabel(UtilKtoText(UtilMIDKonto(mid)), this);
+        konto->setObjectName("mitglied");
+        grid->addWidget(konto, zeile++, 1, 1, 3);
+    }
+
+    auswahl = new QComboBox(this);
+    auswahl->addItems({"nur noch nicht gedruckte", "nur bereits gedruckte", "alle"});
+    auswahl->setFixedSize(auswahl->sizeHint());
+    auswahl->setObjectName("auswahl");
+    datumVon = Felder::datum(this);
+    datumVon->setObjectName("datumVon");
+    datumBis = Felder::datum(this);
+    datumBis->setObjectName("datumBis");
+    druckVon = Felder::datum(this);
+    druckVon->setObjectName("druckVon");
+    druckBis = Felder::datum(this);
+    druckBis->setObjectName("druckBis");
+
+    const QDate gj = UtilGJVon();
+    datumVon->setDate(gj.addYears(-1));
+    datumBis->setDate(mid >= 1 ? QDate::currentDate() : gj.addDays(-1));
+    druckVon->setDate(QDate(2000, 1, 1));
+    druckBis->setDate(QDate::currentDate());
+
+    grid->addWidget(new QLabel("Auswahl", this), zeile, 1);
+    grid->addWidget(auswahl, zeile++, 2, 1, 2);
+    grid->addWidget(new QLabel("Datum von/bis", this), zeile, 1);
+    grid->addWidget(datumVon, zeile, 2);
+    grid->addWidget(datumBis, zeile++, 3);
+    grid->addWidget(new QLabel("Druck von/bis", this), zeile, 1);
+    grid->addWidget(druckVon, zeile, 2);
+    grid->addWidget(druckBis, zeile++, 3);
+}
+
+void Zuwenddruck::pKnoepfe(QVBoxLayout* haupt)
+{
+    QHBoxLayout* zeile = new QHBoxLayout;
+    haupt->addLayout(zeile);
+    drucken = Knopf("&Drucken", this);
+    abbruch = Knopf("&Abbruch", this);
+    status = new QLabel(this);
+    status->setObjectName("status");
+    status->setFixedSize(100, 25);
+    zeile->addWidget(drucken);
+    zeile->addWidget(abbruch);
+    zeile->addStretch();
+    zeile->addWidget(status);
+}
+
+void Zuwenddruck::pDoppelChg()
+{
+    const bool gedruckte = auswahl->currentIndex() > 0;
+    druckVon->setEnabled(gedruckte);
+    druckBis->setEnabled(gedruckte);
+}
+
+void Zuwenddruck::pSetLauf(bool laufend)
+{
+    laeuft = laufend;
+    for (QWidget* w : {static_cast<QWidget*>(auswahl), static_cast<QWidget*>(datumVon),
+                       static_cast<QWidget*>(datumBis), static_cast<QWidget*>(druckVon),
+                       static_cast<QWidget*>(druckBis), static_cast<QWidget*>(drucken)})
+        w->setEnabled(!laufend);
+}
+
+void Zuwenddruck::reject()
+{
+    if (laeuft)
+        abbrechen = true;
+    else
+        QDialog::reject();
+}
+
+// While a run is going the window stays: the run ends the dialog itself.
+void Zuwenddruck::closeEvent(QCloseEvent* event)
+{
+    if (laeuft) {
+        abbrechen = true;
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+QString Zuwenddruck::pBedingung(int s) const
+{
+    QString b;
+    if (mid >= 1)
+        b += " mid='" + QString::number(mid) + "' AND";
+    b += " jdatum>='" + UtilDbDatum(datumVon->date()) + "' AND jdatum<='" + UtilDbDatum(datumBis->date()) + "'";
+    if (s == 0)
+        b += " AND quittung<'2000-01-01'";
+    else if (s == 1)
+        b += " AND quittung>='" + UtilDbDatum(druckVon->date()) + "' AND quittung<='"
+             + UtilDbDatum(druckBis->date()) + "'";
+    return b + " AND art!='S'";
+}
+
+// The members concerned, read completely before anything is printed.
+QList<int> Zuwenddruck::pMitglieder(int s) const
+{
+    QList<int> mids;
+    QSqlQuery q;
+    q.exec("SELECT DISTINCT mid FROM spende WHERE" + pBedingung(s) + " ORDER BY mid");
+    while (q.next())
+        mids << q.value(0).toInt();
+    return mids;
+}
+
+void Zuwenddruck::pDrucken()
+{
+    abbrechen = false;
+    pSetLauf(true);
+    const int s = auswahl->currentIndex();
+    const QList<int> mids = pMitglieder(s);
+
+    int seiten = 0;
+    int zaehler = 0;
+    bool ersterMitglied = true;
+    bool abgebrochen = false;
+    bool fehler = false;
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    for (int m : mids) {
+        if (abbrechen) {
+            abgebrochen = true;
+            break;
+        }
+        if (ersterMitglied)
+            ZuwendZwidatStart();
+        const int n = PrepareZuwend(m, s, datumVon->date(), datumBis->date(), druckVon->date(), druckBis->date(),
+                                    mid < 1);
+        if (ersterMitglied) {
+            if (n == 0)
+                continue;
+            printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            if (!DruckerWaehlen(printer.get(), this))
+                break;
+            painter = std::make_unique<QPainter>();
+        }
+        for (int i = 0; i < n && !fehler; ++i) {
+            if (DruckZuwend(printer.get(), painter.get(), i, seiten == 0, &fehler))
+                ++seiten;
+            if (++zaehler == 6) {
+                QCoreApplication::processEvents();
+                status->setText(QString::number(m));
+                zaehler = 0;
+            }
+        }
+        ersterMitglied = false;
+        if (fehler)
+            break;
+    }
+    if (painter && painter->isActive())
+        painter->end();
+    painter.reset();
+    printer.reset();
+    pSetLauf(false);
+    status->clear();
+
+    if (fehler)
+        QMessageBox::critical(this, titelText, "Fehler beim Drucken, der Druck wurde abgebrochen.");
+    else
+        pAbschluss(seiten, abgebrochen);
+    ZuwendZwidatEnd(false);
+    accept();
+}
+
+// Asks whether the printed receipts are to be recorded.
+void Zuwenddruck::pAbschluss(int seiten, bool abgebrochen)
+{
+    if (seiten <= 0)
+        return;
+    const QString text = QString::number(seiten) + " Seiten gedruckt" + (abgebrochen ? " (abgebrochen)" : "")
+                         + ".\nDruck in Stammdaten vermerken?";
+    if (QMessageBox::question(this, titelText, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes)
+        ZuwendZwidatEnd(true);
+}

@@ -1,0 +1,173 @@
+#include "fees/zahlmail.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "core/utilsql.h"
+#include "fees/smtp.h"
+#include "fees/zahllauf.h"
+#include "widgets/knopf.h"
+
+namespace {
+
+const char* const titel = "Zahlungen - Emails";
+const char* const meldungTitel = "Zahlungen Email";
+
+// The index of a kind other than D in ZahlArtenOhneD(); -1 for any other.
+int artIndex(const QString& art)
+{
+    const QList<ZahlArt>& arten = ZahlArtenOhneD();
+    for (int i = 0; i < arten.size(); ++i) {
+        if (art == arten[i].art)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+ZahlungMail::ZahlungMail(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(titel);
+    pFormular();
+    connect(ok, &QPushButton::clicked, this, &ZahlungMail::pLauf);
+    connect(abbruch, &QPushButton::clicked, this, &ZahlungMail::reject);
+    connect(neuSenden, &QCheckBox::stateChanged, this, &ZahlungMail::pDupWarn);
+}
+
+void ZahlungMail::pFormular()
+{
+    auto* grid = new QGridLayout(this);
+    const QList<ZahlArt>& kinds = ZahlArtenOhneD();
+    for (int i = 0; i < 8; ++i) {
+        arten[i] = new QCheckBox(kinds[i].menu, this);
+        arten[i]->setChecked(true);
+        grid->addWidget(arten[i], i + 1, 1, 1, 3);
+    }
+    neuSenden = new QCheckBox("&Bereits erstellte Mails neu erstellen", this);
+    grid->addWidget(neuSenden, 9, 1, 1, 3);
+    ok = Knopf("&OK", this);
+    abbruch = Knopf("&Abbruch", this);
+    status = new QLabel(this);
+    grid->addWidget(ok, 10, 1);
+    grid->addWidget(abbruch, 10, 2);
+    grid->addWidget(status, 10, 3);
+}
+
+void ZahlungMail::pFelder()
+{
+    for (int i = 0; i < 8; ++i)
+        artFlag[i] = arten[i]->isChecked();
+    neuFlag = neuSenden->isChecked();
+}
+
+void ZahlungMail::pSetLauf(bool lauf)
+{
+    running = lauf;
+    for (QCheckBox* box : arten)
+        box->setEnabled(!lauf);
+    ok->setEnabled(!lauf);
+}
+
+void ZahlungMail::pDupWarn()
+{
+    if (!neuSenden->isChecked())
+        return;
+    QMessageBox::warning(this, titel,
+                         "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
+                         "dass Emails doppelt versendet werden!",
+                         QMessageBox::Ok);
+}
+
+void ZahlungMail::closeEvent(QCloseEvent* e)
+{
+    if (running)
+        abort = true;
+    else
+        e->accept();
+}
+
+void ZahlungMail::reject()
+{
+    if (running)
+        abort = true;
+    else
+        QDialog::reject();
+}
+
+void ZahlungMail::pLauf()
+{
+    QSqlQuery zeilen;
+    Smtp smtp;
+    pFelder();
+    pSetLauf(true);
+    abort = false;
+
+    zeilen.exec("SELECT mid,art,bausteinm,cent,done,sperren FROM zahllauf WHERE form='M' ORDER BY mid");
+    int fehler = 0;
+    bool getroffen[8] = {};
+    while (zeilen.next() && !abort) {
+        const int i = artIndex(zeilen.value(1).toString());
+        if (i >= 0)
+            getroffen[i] = true;
+        if (zeilen.value(5).toString() == "J")
+            continue;
+        if (zeilen.value(4).toString() == "J" && !neuFlag)
+            continue;
+        if (i < 0 || !artFlag[i])
+            continue;
+        if (!pSenden(zeilen, smtp))
+            ++fehler;
+    }
+    status->clear();
+    zeilen.finish();
+    pSetLauf(false);
+
+    QList<int> positionen;
+    for (int i = 0; i < 8; ++i) {
+        if (getroffen[i])
+            positionen << ZahlArtenOhneD().at(i).posMail;
+    }
+    pErgebnis(fehler, positionen);
+    accept();
+}
+
+// Sends the notice of one row and marks the row done; false when the mail
+// could not be built or sent, or the row not marked.
+bool ZahlungMail::pSenden(const QSqlQuery& zeile, Smtp& smtp)
+{
+    const QString mid = zeile.value(0).toString();
+    const int nummer = zeile.value(0).toInt();
+    const QString key = QString::asprintf("%08i", nummer);
+    if (!smtp.setText(zeile.value(2).toString(), "M", key, nummer, QDate::currentDate().year(),
+                      zeile.value(3).toLongLong()))
+        return false;
+    status->setText(mid);
+    if (!smtp.sendMail())
+        return false;
+    return SqlAusfuehren("UPDATE zahllauf SET done='J' WHERE mid='" + mid + "'");
+}
+
+void ZahlungMail::pErgebnis(int fehler, const QList<int>& positionen)
+{
+    if (abort) {
+        QMessageBox::information(this, meldungTitel, "Der Lauf wurde abgebrochen", QMessageBox::Ok);
+        return;
+    }
+    if (fehler > 0) {
+        QMessageBox::information(this, meldungTitel,
+                                 QString::number(fehler) + " Emails konnten nicht gesendet werden",
+                                 QMessageBox::Ok);
+        return;
+    }
+    ZahlStatusErledigt(positionen);
+    QMessageBox::information(this, meldungTitel, "Fertig", QMessageBox::Ok);
+}

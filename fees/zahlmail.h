@@ -1,0 +1,62 @@
+#ifndef VEMO_ZAHLMAIL_H
+#define VEMO_ZAHLMAIL_H
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSqlQuery;
+class Smtp;
+
+// "Zahlungen - Emails": sends the e-mail notices of the open payment run,
+// one mail for each row of zahllauf with form "M", built from the row's
+// text module for the member's address, through one SMTP client.
+//
+// The treasurer ticks the kinds to send (all at start) and may ask for rows
+// already sent to be sent again. A sent row gets done "J" at once, so an
+// aborted or partly failed run can simply be repeated. Blocked rows, rows
+// already done (unless resending) and rows of unticked kinds are passed
+// over. A row counts as failed when its text module or its member's
+// address is missing, when the server does not take the mail, or when it
+// cannot be marked done. Only a run that ends without abort and without a
+// failure marks the e-mail positions of the kinds it met (every kind with a
+// form-"M" row, passed over or not) as carried out in Status/Zahlungen.
+//
+// While the run sends, the cancel button, Escape and the window's close
+// button only ask it to stop after the current mail. Every run ends with
+// one message and closes the dialog.
+class ZahlungMail : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ZahlungMail(QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private slots:
+    void pLauf();
+    void pDupWarn();
+    void reject() override;
+
+private:
+    void pFormular();
+    void pFelder();
+    void pSetLauf(bool lauf);
+    bool pSenden(const QSqlQuery& zeile, Smtp& smtp);
+    void pErgebnis(int fehler, const QList<int>& positionen);
+
+    QCheckBox* arten[8] = {};
+    QCheckBox* neuSenden = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* abbruch = nullptr;
+    QLabel* status = nullptr;
+    bool artFlag[8] = {};
+    bool neuFlag = false;
+    bool running = false;
+    bool abort = false;
+};
+
+#endif

@@ -1,0 +1,421 @@
+// The receipt run as the treasurer starts it: from the main window for all
+// members, from the member editor for one; the print into a PDF, the
+// question at the end and the print dates it stores.
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/druckwahl.h"
+#include "core/util.h"
+#include "core/utilformat.h"
+#include "core/vemomain.h"
+#include "donations/zuwenddruck.h"
+#include "masterdata/mitglieder.h"
+#include "tests/donations/zuwendungen.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/pdfdruck.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+#include "widgets/wmitglied.h"
+
+namespace {
+
+const QString titel = QStringLiteral("Zuwendungsbestätigungen");
+
+QString frage(int seiten, bool abgebrochen = false)
+{
+    return QString::number(seiten) + " Seiten gedruckt" + (abgebrochen ? " (abgebrochen)" : "")
+           + ".\nDruck in Stammdaten vermerken?";
+}
+
+// The booking year of the fixtures: last year, which the dialog offers for
+// all members.
+QString tag(const QString& mmdd)
+{
+    return QString::number(QDate::currentDate().year() - 1) + "-" + mmdd;
+}
+
+QString heute()
+{
+    return UtilDbDatum(QDate::currentDate());
+}
+
+// Seven receipts of three members, and members who get none:
+//  1  below the minimum (40.00)          no receipt
+//  2  postcode "ZZZZZ"                    no receipt
+//  3  G+Z merged on one day, A, kind S    2 pages
+//  4  three days                          3 pages
+//  5  two days, a donation refunded       2 pages
+void siebenBelege(TestDb& db)
+{
+    zuwendEinstellungen(db);
+    for (int mid : {1, 3, 4, 5})
+        zuwendAdresse(db, mid, "Vorname", QString("Name%1").arg(mid));
+    zuwendAdresse(db, 2, "Maria", "Engel", "", "ZZZZZ", "unbekannt verzogen");
+    zuwendung(db, 1, tag("02-01"), 1, "G", 4000);
+    zuwendung(db, 2, tag("02-01"), 2, "G", 9000);
+    zuwendung(db, 3, tag("03-01"), 1, "G", 5000);
+    zuwendung(db, 3, tag("03-01"), 2, "Z", 2000);
+    zuwendung(db, 3, tag("04-01"), 1, "A", 6000);
+    zuwendung(db, 3, tag("04-02"), 1, "S", 9000);
+    for (int i = 1; i <= 3; ++i)
+        zuwendung(db, 4, tag(QString("05-0%1").arg(i)), 1, "M", 6000);
+    zuwendung(db, 5, tag("06-01"), 1, "G", 7000);
+    zuwendung(db, 5, tag("06-02"), 1, "G", 8000);
+    zuwendung(db, 5, tag("06-03"), 1, "G", 3000);
+    zuwendung(db, 5, tag("06-04"), 1, "G", -3000);
+}
+
+// The bookings that carry a print date (from 2000 on, before 2200).
+QStringList gedruckte(TestDb& db)
+{
+    const QString rows = db.rows("SELECT mid || ' ' || substr(jdatum,6) || '/' || jlfd FROM spende "
+                                 "WHERE quittung>='2000-01-01' AND quittung<'2200-01-01' ORDER BY mid,jdatum,jlfd");
+    return rows.isEmpty() ? QStringList() : rows.split('\n');
+}
+
+const QStringList alleSieben = {"3 03-01/1", "3 03-01/2", "3 04-01/1", "4 05-01/1", "4 05-02/1", "4 05-03/1",
+                                "5 06-01/1", "5 06-02/1"};
+
+QDateEdit* datum(const Zuwenddruck& d, const char* name)
+{
+    return d.findChild<QDateEdit*>(name);
+}
+
+}  // namespace
+
+class TstZuwenddruck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults_data();
+    void defaults();
+    void printDateFields();
+    void run_data();
+    void run();
+    void abort_data();
+    void abort();
+    void printDialogCancelled();
+    void printFailure();
+    void nothingToPrint();
+    void oneMember();
+    void reprint();
+    void menuEntry();
+    void memberEditor();
+    void demoAssociation();
+};
+
+void TstZuwenddruck::defaults_data()
+{
+    QTest::addColumn<int>("mid");
+    QTest::addColumn<bool>("einer");
+
+    QTest::newRow("all members") << -1 << false;
+    QTest::newRow("number 0") << 0 << false;
+    QTest::newRow("member 123") << 123 << true;
+}
+
+void TstZuwenddruck::defaults()
+{
+    QFETCH(int, mid);
+    QFETCH(bool, einer);
+    TestDb db;
+    zuwendEinstellungen(db);
+    zuwendAdresse(db, 123, "Anna", "Albrecht");
+    Zuwenddruck d(mid, nullptr);
+    QCOMPARE(d.windowTitle(), titel);
+    QLabel* konto = d.findChild<QLabel*>("mitglied");
+    QCOMPARE(konto != nullptr, einer);
+    if (einer) {
+        QCOMPARE(konto->text(), UtilKtoText("60100123"));
+        QVERIFY(konto->text().contains("Albrecht"));
+    }
+    const int jahr = QDate::currentDate().year() - 1;
+    QCOMPARE(datum(d, "datumVon")->date(), QDate(jahr, 1, 1));
+    QCOMPARE(datum(d, "datumBis")->date(), einer ? QDate::currentDate() : QDate(jahr, 12, 31));
+    QCOMPARE(datum(d, "druckVon")->date(), QDate(2000, 1, 1));
+    QCOMPARE(datum(d, "druckBis")->date(), QDate::currentDate());
+    QCOMPARE(datum(d, "datumVon")->displayFormat(), QString("dd.MM.yyyy"));
+    QComboBox* auswahl = d.findChild<QComboBox*>("auswahl");
+    QCOMPARE(auswahl->currentIndex(), 0);
+    QCOMPARE(auswahl->count(), 3);
+    QCOMPARE(auswahl->itemText(0), QString("nur noch nicht gedruckte"));
+    QCOMPARE(auswahl->itemText(1), QString("nur bereits gedruckte"));
+    QCOMPARE(auswahl->itemText(2), QString("alle"));
+    QVERIFY(knopf(&d, "&Drucken") && knopf(&d, "&Abbruch"));
+    QVERIFY(!knopf(&d, "&Drucken")->autoDefault());
+}
+
+void TstZuwenddruck::printDateFields()
+{
+    TestDb db;
+    Zuwenddruck d(-1, nullptr);
+    QComboBox* auswahl = d.findChild<QComboBox*>("auswahl");
+    for (int i : {0, 1, 2, 0, 2}) {
+        auswahl->setCurrentIndex(i);
+        QCOMPARE(datum(d, "druckVon")->isEnabled(), i > 0);
+        QCOMPARE(datum(d, "druckBis")->isEnabled(), i > 0);
+        QVERIFY(datum(d, "datumVon")->isEnabled());
+    }
+}
+
+void TstZuwenddruck::run_data()
+{
+    QTest::addColumn<bool>("ja");
+    QTest::newRow("Yes stores the print dates") << true;
+    QTest::newRow("No stores none") << false;
+}
+
+void TstZuwenddruck::run()
+{
+    QFETCH(bool, ja);
+    TestDb db;
+    siebenBelege(db);
+    PdfDruck pdf(db.dir());
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, frage(7), ja ? QMessageBox::Yes : QMessageBox::No);
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    QCOMPARE(pdf.files().size(), 1);
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), 7);
+    const QString t = PdfDruck::text(pdf.lastFile());
+    QCOMPARE(t.count("Mitgliedsnummer 3"), 2);
+    QCOMPARE(t.count("Mitgliedsnummer 4"), 3);
+    QCOMPARE(t.count("Mitgliedsnummer 5"), 2);
+    QVERIFY(!t.contains("Mitgliedsnummer 1") && !t.contains("Engel"));
+    // The merged contributions on one page with their sum.
+    QVERIFY(PdfDruck::folge(t, {"70,00", UtilZahlwort(7000)}));
+
+    // Every printed booking, the merged one too, gets today's date.
+    QCOMPARE(gedruckte(db), ja ? alleSieben : QStringList());
+    QCOMPARE(quittung(db, tag("06-03"), 1), QString("2200-12-31"));
+    QCOMPARE(quittung(db, tag("06-04"), 1), QString("2200-12-31"));
+    QCOMPARE(quittung(db, tag("04-02"), 1), QString("1900-01-01"));
+    if (ja)
+        QCOMPARE(quittung(db, tag("03-01"), 2), heute());
+    QVERIFY(!ZwispendeAktiv);
+}
+
+void TstZuwenddruck::abort_data()
+{
+    verlassenFaelle();
+}
+
+void TstZuwenddruck::abort()
+{
+    QFETCH(int, wie);
+    TestDb db;
+    zuwendEinstellungen(db);
+    // Five members with four receipts each; the run lets events in after
+    // every sixth entry, in the second member's receipts.
+    for (int mid = 1; mid <= 5; ++mid)
+        for (int i = 1; i <= 4; ++i)
+            zuwendung(db, mid, tag(QString("0%1-0%2").arg(mid).arg(i)), 1, "G", 6000);
+    PdfDruck pdf(db.dir());
+    Zuwenddruck d(-1, nullptr);
+    d.show();
+    bool waehrend = false;
+    QTimer::singleShot(0, &d, [&] {
+        waehrend = !knopf(&d, "&Drucken")->isEnabled() && knopf(&d, "&Abbruch")->isEnabled()
+                   && !d.findChild<QComboBox*>("auswahl")->isEnabled() && !datum(d, "druckBis")->isEnabled();
+        verlasse(&d, knopf(&d, "&Abbruch"), Verlassen(wie));
+        // Only a request: the dialog stays until the run ends.
+        waehrend = waehrend && d.isVisible();
+    });
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, frage(8, true), QMessageBox::Yes);
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(waehrend);
+    // The second member was finished; the others keep their bookings open.
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), 8);
+    QCOMPARE(db.count("SELECT * FROM spende WHERE quittung='" + heute() + "'"), 8);
+    QCOMPARE(db.count("SELECT * FROM spende WHERE quittung='" + heute() + "' AND mid>2"), 0);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(!d.isVisible());
+}
+
+void TstZuwenddruck::printDialogCancelled()
+{
+    TestDb db;
+    siebenBelege(db);
+    PdfDruck pdf(db.dir());
+    pdf.cancelNext();
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(answerer.seen().isEmpty());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(pdf.files().isEmpty());
+    QCOMPARE(gedruckte(db), QStringList());
+    QVERIFY(!ZwispendeAktiv);
+}
+
+void TstZuwenddruck::printFailure()
+{
+    TestDb db;
+    siebenBelege(db);
+    DruckerWahlErsetzen([&](QPrinter* printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(db.filePath("fehlt/belege.pdf"));
+        return true;
+    });
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    // No question follows: nothing can be recorded as printed.
+    answerer.messageBox(titel, "Fehler beim Drucken, der Druck wurde abgebrochen.");
+    klicke(&d, "&Drucken");
+    DruckerWahlErsetzen({});
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(gedruckte(db), QStringList());
+    QVERIFY(!ZwispendeAktiv);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void TstZuwenddruck::nothingToPrint()
+{
+    TestDb db;
+    zuwendEinstellungen(db);
+    zuwendung(db, 1, tag("02-01"), 1, "G", 4999);
+    zuwendAdresse(db, 2, "Maria", "Engel", "", "ZZZZZ", "unbekannt verzogen");
+    zuwendung(db, 2, tag("02-01"), 2, "G", 9000);
+    zuwendung(db, 3, tag("02-01"), 3, "S", 9000);
+    PdfDruck pdf(db.dir());
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    // No print dialog, no question; the dialog is done.
+    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(pdf.files().isEmpty());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void TstZuwenddruck::oneMember()
+{
+    TestDb db;
+    siebenBelege(db);
+    // This year's donation counts up to today; the minimum does not apply.
+    zuwendung(db, 1, heute(), 1, "G", 500);
+    PdfDruck pdf(db.dir());
+    Zuwenddruck d(1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, frage(2), QMessageBox::Yes);
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), 2);
+    QCOMPARE(gedruckte(db), QStringList({"1 02-01/1", "1 " + heute().mid(5) + "/1"}));
+}
+
+void TstZuwenddruck::reprint()
+{
+    TestDb db;
+    zuwendEinstellungen(db);
+    zuwendung(db, 3, tag("03-01"), 1, "G", 6000, "2020-05-05");
+    zuwendung(db, 3, tag("03-02"), 1, "G", 6000, "2010-05-05");
+    zuwendung(db, 3, tag("03-03"), 1, "G", 6000);
+    PdfDruck pdf(db.dir());
+    Zuwenddruck d(-1, nullptr);
+    d.findChild<QComboBox*>("auswahl")->setCurrentIndex(1);
+    datum(d, "druckVon")->setDate(QDate(2020, 1, 1));
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, frage(1), QMessageBox::Yes);
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    // The reprint bears and keeps its first date.
+    QVERIFY(PdfDruck::text(pdf.lastFile()).contains("den 05.05.2020,"));
+    QCOMPARE(quittung(db, tag("03-01"), 1), QString("2020-05-05"));
+    QCOMPARE(quittung(db, tag("03-03"), 1), QString("1900-01-01"));
+}
+
+void TstZuwenddruck::menuEntry()
+{
+    TestDb db;
+    VemoMain w;
+    pruefeMenueOeffnet<Zuwenddruck>(&w, "&Drucke/Datenaustausch", "&Zuwendungsbestätigungen", titel);
+    ModalAnswerer answerer;
+    answerer.dialog<Zuwenddruck>([](Zuwenddruck* d) {
+        // For all members: no member line, last year's bookings.
+        QVERIFY(!d->findChild<QLabel*>("mitglied"));
+        QCOMPARE(datum(*d, "datumBis")->date(), QDate(QDate::currentDate().year() - 1, 12, 31));
+        d->reject();
+    });
+    menuEintrag(&w, "&Drucke/Datenaustausch", "&Zuwendungsbestätigungen")->trigger();
+    VERIFY_ANSWERED(answerer);
+}
+
+void TstZuwenddruck::memberEditor()
+{
+    TestDb db;
+    siebenBelege(db);
+    db.exec("INSERT INTO mitglied (mid,gliederung) VALUES (4,'LINDENAU')");
+    PdfDruck pdf(db.dir());
+    Mitglieder m(false, nullptr);
+    schluessel(m.findChild<WMitglied*>("mid"), "4");
+    ModalAnswerer answerer;
+    answerer.dialog<Zuwenddruck>([&m](Zuwenddruck* d) {
+        // The dialog of the member shown, opened over the editor.
+        QVERIFY(d->findChild<QLabel*>("mitglied")->text().contains("Name4"));
+        QCOMPARE(d->parentWidget(), &m);
+        klicke(d, "&Drucken");
+    });
+    answerer.messageBox(titel, frage(3), QMessageBox::Yes);
+    klicke(&m, "&Zuwendungsbest.");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gedruckte(db), QStringList({"4 05-01/1", "4 05-02/1", "4 05-03/1"}));
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), 3);
+}
+
+void TstZuwenddruck::demoAssociation()
+{
+    TestDb db;
+    QString error;
+    QVERIFY2(loadSqlFile(db.path(), sourcePath("db/demo.sql"), &error), qPrintable(error));
+    UtilInit(true);
+    PdfDruck pdf(db.dir());
+    int seiten = 0;
+    {
+        Zuwenddruck d(-1, nullptr);
+        ModalAnswerer answerer;
+        answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+            QCOMPARE(box->windowTitle(), titel);
+            seiten = box->text().section(' ', 0, 0).toInt();
+            QCOMPARE(box->text(), frage(seiten));
+            box->button(QMessageBox::Yes)->click();
+        });
+        klicke(&d, "&Drucken");
+        VERIFY_ANSWERED(answerer);
+    }
+    // The demo association has receipts for last year, and after they are
+    // recorded a second run finds nothing left to print.
+    QVERIFY2(seiten >= 3, qPrintable(QString::number(seiten)));
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), seiten);
+    QVERIFY(db.count("SELECT * FROM spende WHERE quittung='" + heute() + "'") >= seiten);
+    // Last year's fee and donation of member 2 on one receipt; member 6's
+    // refunded donation on none.
+    const QString t = PdfDruck::text(pdf.lastFile());
+    QVERIFY(t.contains("Jürgen Bäcker"));
+    QVERIFY(PdfDruck::folge(t, {"73,00", UtilZahlwort(7300)}));
+    QVERIFY(!t.contains("Öztürk"));
+    QCOMPARE(db.count("SELECT * FROM spende WHERE mid=6 AND quittung='2200-12-31'"), 2);
+    Zuwenddruck nochmal(-1, nullptr);
+    ModalAnswerer keiner;
+    klicke(&nochmal, "&Drucken");
+    VERIFY_ANSWERED(keiner);
+    QVERIFY(keiner.seen().isEmpty());
+    QCOMPARE(pdf.files().size(), 1);
+}
+
+VEMO_TEST_MAIN(TstZuwenddruck)
+#include "tst_zuwenddruck.moc"

@@ -1,0 +1,257 @@
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/vemomain.h"
+#include "fees/zahlmail.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/smtppeer.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+const QString titel = "Zahlungen Email";
+
+// The run dialog's widgets as the treasurer sees them.
+struct Lauf {
+    explicit Lauf(ZahlungMail& d)
+        : d(d)
+        , boxen(d.findChildren<QCheckBox*>())
+    {
+    }
+    QCheckBox* box(const QString& text) const
+    {
+        for (QCheckBox* b : boxen)
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+    void starte() const { knopf(&d, "&OK")->click(); }
+
+    ZahlungMail& d;
+    QList<QCheckBox*> boxen;
+};
+
+}  // namespace
+
+// The e-mail run over the rows of a payment run, against a real SMTP
+// server on loopback.
+class TestZahlMail : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestDb* db = nullptr;
+    SmtpPeer* peer = nullptr;
+
+    // A member with an address and an e-mail address (none for an empty
+    // one), and a row of the run.
+    void zeile(int mid, const QString& art, const QString& form = "M", const QString& done = "N",
+               const QString& sperren = "N", const QString& baustein = "T",
+               const QString& mail = QString())
+    {
+        const QString key = QString::asprintf("%08i", mid);
+        const QString an = mail.isNull() ? QString("m%1@example.org").arg(mid) : mail;
+        db->exec(QString("INSERT INTO adresse (art,key,name1,name2,mail) VALUES "
+                         "('M','%1','Name%2','Vorname','%3')").arg(key).arg(mid).arg(an));
+        db->exec(QString("INSERT INTO zahllauf (mid,sperren,art,form,bausteinm,cent,done) VALUES "
+                         "(%1,'%2','%3','%4','%5',%6,'%7')")
+                     .arg(mid).arg(sperren, art, form, baustein).arg(1000 + mid).arg(done));
+    }
+
+    QString dones() { return db->rows("SELECT mid||done FROM zahllauf ORDER BY mid").replace('\n', ' '); }
+    QString status() { return db->value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString(); }
+
+    // Runs the dialog and answers its closing message.
+    void laufe(ZahlungMail& d, const QString& meldung, const std::function<void(Lauf&)>& vorher = {})
+    {
+        Lauf lauf(d);
+        if (vorher)
+            vorher(lauf);
+        ModalAnswerer answerer;
+        answerer.messageBox(titel, meldung);
+        lauf.starte();
+        VERIFY_ANSWERED(answerer);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // The recipients of the mails the server took, in order.
+    QStringList empfaenger()
+    {
+        QStringList an;
+        for (int m = 1; m <= peer->mails(); ++m)
+            an << QString::fromLatin1(peer->umschlag(m)).split('\n').value(1);
+        return an;
+    }
+
+private slots:
+    void init()
+    {
+        db = new TestDb;
+        peer = new SmtpPeer;
+        QVERIFY(peer->isValid());
+        db->setParam("Mail/Host", "127.0.0.1");
+        db->setParam("Mail/Port", QString::number(peer->port()));
+        db->setParam("Mail/Abs", "kasse@kv.example");
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES "
+                 "('T','Beitrag %jahr%','Hallo %vname% %nname%, bitte %betrag% EUR.')");
+    }
+    void cleanup()
+    {
+        delete peer;
+        delete db;
+    }
+
+    // What is sent, what is passed over, which positions become "D".
+    void ablauf()
+    {
+        zeile(1, "R");
+        zeile(2, "R", "M", "N", "J");   // blocked
+        zeile(3, "L", "M", "J");        // done already
+        zeile(4, "1");
+        zeile(5, "G", "B");             // a letter
+        zeile(6, "D");                  // never mailed here
+        zeile(7, "3");                  // its kind unticked below
+        zeile(8, "x");                  // no kind at all
+        db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
+        ZahlungMail d;
+        laufe(d, "Fertig", [](Lauf& l) { l.box("&3. Mahnung")->setChecked(false); });
+
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m4@example.org"}));
+        QCOMPARE(dones(), QString("1J 2N 3J 4J 5N 6N 7N 8N"));
+        QCOMPARE(status(), QString("JDJJJDJJJJJDJJJDJ"));
+        const QByteArray mail = peer->mail(1);
+        QVERIFY(mail.contains("Subject: Beitrag " + QByteArray::number(QDate::currentDate().year())));
+        QVERIFY(mail.contains("Hallo Vorname Name1, bitte 10,01 EUR."));
+        QVERIFY(mail.contains(".vg-mailer.000001@kv.example>"));
+    }
+
+    // Rows that cannot be sent are counted; the others are sent and marked,
+    // and the progress string stays as it was.
+    void fehler()
+    {
+        for (int mid = 1; mid <= 10; ++mid) {
+            if (mid == 3)
+                db->exec("INSERT INTO zahllauf (mid,art,form,bausteinm) VALUES (3,'R','M','T')");
+            else
+                zeile(mid, "R", "M", "N", "N", mid == 5 ? "FEHLT" : "T",
+                      mid == 7 ? "m7@example.org>\r\nRCPT To:<x@example.org" : QString());
+        }
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        laufe(d, "3 Emails konnten nicht gesendet werden");
+        QCOMPARE(peer->mails(), 7);
+        QCOMPARE(dones(), QString("1J 2J 3N 4J 5N 6J 7N 8J 9J 10J"));
+        QCOMPARE(status(), QString("NJNNNNNNNNNNNNNNN"));
+        QVERIFY(!empfaenger().contains("x@example.org"));
+    }
+
+    // A done row is sent again only when asked for, after a warning.
+    void neuSenden()
+    {
+        zeile(1, "R", "M", "J");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        laufe(d, "Fertig", [](Lauf& l) {
+            ModalAnswerer warnung;
+            warnung.messageBox("Zahlungen - Emails",
+                               "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
+                               "dass Emails doppelt versendet werden!");
+            l.box("&Bereits erstellte Mails neu erstellen")->setChecked(true);
+            VERIFY_ANSWERED(warnung);
+        });
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org"}));
+        QCOMPARE(dones(), QString("1J 2J"));
+        QCOMPARE(status(), QString("NDNNNNNNNNNNNNNNN"));
+    }
+
+    // Nothing ticked: nothing sent, yet every kind met is marked; a short
+    // progress string is not lengthened.
+    void nichtsGewaehlt()
+    {
+        zeile(1, "R");
+        zeile(2, "r");
+        zeile(3, "L");
+        zeile(4, "G");
+        zeile(5, "1");
+        db->setParam("Status/Zahlungen", "NJJNJNNN");
+        ZahlungMail d;
+        laufe(d, "Fertig", [](Lauf& l) {
+            for (QCheckBox* b : l.boxen)
+                b->setChecked(false);
+        });
+        QCOMPARE(peer->mails(), 0);
+        QCOMPARE(dones(), QString("1N 2N 3N 4N 5N"));
+        QCOMPARE(status(), QString("NDJDJDNN"));
+    }
+
+    // An abort asked for during a mail takes effect after it: that mail
+    // is sent and marked, nothing is marked "D".
+    void abbruch_data()
+    {
+        QTest::addColumn<int>("wie");
+        QTest::addColumn<int>("zeilen");
+        QTest::newRow("Abbruch, first of three") << int(Verlassen::Abbruch) << 3;
+        QTest::newRow("Escape, first of three") << int(Verlassen::Escape) << 3;
+        QTest::newRow("close, first of three") << int(Verlassen::Schliessen) << 3;
+        QTest::newRow("Abbruch, the last") << int(Verlassen::Abbruch) << 1;
+    }
+    void abbruch()
+    {
+        QFETCH(int, wie);
+        QFETCH(int, zeilen);
+        for (int mid = 1; mid <= zeilen; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        d.show();
+        QTimer::singleShot(0, &d, [&d, wie] { verlasse(&d, &d, Verlassen(wie)); });
+        laufe(d, "Der Lauf wurde abgebrochen");
+        QCOMPARE(peer->mails(), 1);
+        QCOMPARE(db->value("SELECT done FROM zahllauf WHERE mid=1").toString(), QString("J"));
+        QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), 1);
+        QCOMPARE(status(), QString("NJNNNNNNNNNNNNNNN"));
+    }
+
+    // Idle, the dialog's ways out leave the run as it is.
+    void verlassen_data() { verlassenFaelle(); }
+    void verlassen()
+    {
+        QFETCH(int, wie);
+        zeile(1, "R");
+        ZahlungMail d;
+        d.show();
+        verlasse(&d, &d, Verlassen(wie));
+        QVERIFY(!d.isVisible());
+        QCOMPARE(peer->mails(), 0);
+        QCOMPARE(dones(), QString("1N"));
+    }
+
+    // The payment menu runs the dialog and then follows the new state.
+    void menu()
+    {
+        zeile(1, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        VemoMain w;
+        QAction* emails = menuEintrag(&w, "&Zahlungen", "&Emails");
+        QVERIFY(emails);
+        QCOMPARE(emails->text(), QString("&Emails"));
+        ModalAnswerer answerer;
+        answerer.dialog<ZahlungMail>([](ZahlungMail* d) {
+            QCOMPARE(d->windowTitle(), QString("Zahlungen - Emails"));
+            QVERIFY(!d->parent());
+            knopf(d, "&OK")->click();
+        });
+        answerer.messageBox(titel, "Fertig");
+        emails->trigger();
+        VERIFY_ANSWERED(answerer);
+        QCOMPARE(peer->mails(), 1);
+        QCOMPARE(emails->text(), QString("&Emails (ok)"));
+    }
+};
+
+VEMO_TEST_MAIN(TestZahlMail)
+#include "tst_zahlmail.moc"
