@@ -24,6 +24,7 @@
 #include "donations/zuwenddruck.h"
 #include "fees/zahlabschluss.h"
 #include "fees/zahlbearb.h"
+#include "fees/zahldtaus.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
 #include "fees/zahlmail.h"
@@ -289,7 +290,12 @@ void VemoMain::pZahlMail()
 }
 
 void VemoMain::pZahlBrief() {}
-void VemoMain::pZahlDtaus() {}
+void VemoMain::pZahlDtaus()
+{
+    ZahlungDtaus dialog(nullptr);
+    dialog.exec();
+    pSetZahlMenu();
+}
 void VemoMain::pSave()
 {
     SaveSave();
