@@ -1,0 +1,223 @@
+// The direct debits of a payment run of 20,000 members: the preparation of
+// the table zwidtaus as "&Vorbereiten" runs it, beside the bare statements
+// it runs (the run's rows, per debit the address, the bank connection, the
+// bank code and one INSERT, in one transaction, without any check or
+// conversion); then the DTAUS file written from the prepared table. The
+// preparation and the bare statements alternate run by run, so that a busy
+// machine slows both alike; prints the times of both steps and the ratio of
+// the preparation's cost to the bare statements'.
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "bench/benchdb.h"
+#include "fees/zahldtaus.h"
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+// CPU time of the process: other programs on the machine do not count.
+struct CpuUhr {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<CpuUhr, duration>;
+    static time_point now()
+    {
+        timespec t;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return time_point(duration(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
+    }
+};
+
+const int lastschriften = 20000;
+// About as many rows as the German bank-code file, 4 branches per code.
+const int bankleitzahlen = 4000;
+const int laeufe = 6;
+
+struct Ergebnis {
+    double vorbereitung = 0;  // seconds per run
+    double ohne = 0;
+    double cpuVorbereitung = 0;
+    double cpuOhne = 0;
+    double datei = 0;
+    qint64 dateiBytes = 0;
+};
+Ergebnis ergebnis;
+
+QString blz(int i)
+{
+    return QString::number(10000000 + (i % bankleitzahlen) * 17 + 3);
+}
+
+// Members with address and bank connection and a direct debit each; one in
+// a hundred with a fault that makes it an error row.
+bool fuellen()
+{
+    QSqlQuery q;
+    if (!ladeSchema(q) || !q.exec("BEGIN TRANSACTION"))
+        return false;
+    QSqlQuery b;
+    b.prepare("INSERT INTO blzdatei (land,blz,name,pruefart,bic) VALUES ('D',?,?,'00','')");
+    for (int i = 0; i < 4 * bankleitzahlen; ++i) {
+        b.addBindValue(blz(i));
+        b.addBindValue(QString("Bank %1 Filiale %2").arg(i % bankleitzahlen).arg(i / bankleitzahlen));
+        if (!b.exec())
+            return false;
+    }
+    QSqlQuery a, k, z;
+    a.prepare("INSERT INTO adresse (art,key,suchname,name1,name2) VALUES ('M',?,'NAME',?,?)");
+    k.prepare("INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank) VALUES ('M',?,?,?,?,'Bank')");
+    z.prepare("INSERT INTO zahllauf (mid,sperren,art,form,bausteinm,cent,done) VALUES (?,'N','D','M','1200',?,'N')");
+    for (int mid = 1; mid <= lastschriften; ++mid) {
+        const QString key = QString::asprintf("%08i", mid);
+        a.addBindValue(key);
+        a.addBindValue(QString("Müller-Lüdenscheidt %1").arg(mid));
+        a.addBindValue("Jürgen");
+        k.addBindValue(key);
+        k.addBindValue(QString("Jürgen Müller-Lüdenscheidt %1").arg(mid));
+        k.addBindValue(mid % 100 == 0 ? QString("DE89 3704 0044 0532 %1").arg(mid) : QString::number(1000000 + mid * 7));
+        k.addBindValue(blz(mid));
+        z.addBindValue(mid);
+        z.addBindValue(3600 + mid % 5 * 600);
+        if (!a.exec() || !k.exec() || !z.exec())
+            return false;
+    }
+    return q.exec("COMMIT TRANSACTION");
+}
+
+bool mitPruefung()
+{
+    DtausVorbereitung v;
+    return DtausVorbereiten(false, &v) && v.gut + v.fehler == lastschriften;
+}
+
+// The statements of the preparation alone: the values read go into the
+// table as they are.
+void ohnePruefung()
+{
+    QSqlQuery q;
+    q.exec("CREATE TEMPORARY TABLE IF NOT EXISTS zwidtaus (mid int, name text, inhaber text, blz int64, "
+           "konto int64, bank text, cent int64, ff char, PRIMARY KEY (blz ASC, konto ASC, mid ASC))");
+    q.exec("BEGIN TRANSACTION");
+    q.exec("DELETE FROM zwidtaus");
+    QSqlQuery adresse, bank, blzdatei, einfuegen;
+    adresse.prepare("SELECT name1,name2 FROM adresse WHERE art='M' AND key=?");
+    bank.prepare("SELECT inhaber,nummer,blz,bank FROM bankverbindung WHERE art='M' AND key=?");
+    blzdatei.prepare("SELECT name FROM blzdatei WHERE land='D' AND blz=?");
+    einfuegen.prepare("INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff) VALUES (?,?,?,?,?,?,?,?)");
+    QSqlQuery zeilen;
+    zeilen.setForwardOnly(true);
+    zeilen.exec("SELECT mid,cent,done,sperren FROM zahllauf WHERE art='D'");
+    while (zeilen.next()) {
+        const QString key = QString::asprintf("%08i", zeilen.value(0).toInt());
+        adresse.addBindValue(key);
+        adresse.exec();
+        adresse.next();
+        bank.addBindValue(key);
+        bank.exec();
+        bank.next();
+        blzdatei.addBindValue(bank.value(2));
+        blzdatei.exec();
+        blzdatei.next();
+        einfuegen.addBindValue(zeilen.value(0));
+        einfuegen.addBindValue(adresse.value(0));
+        einfuegen.addBindValue(bank.value(0));
+        einfuegen.addBindValue(bank.value(2));
+        einfuegen.addBindValue(zeilen.value(0));
+        einfuegen.addBindValue(blzdatei.value(0));
+        einfuegen.addBindValue(zeilen.value(1));
+        einfuegen.addBindValue(" ");
+        einfuegen.exec();
+        adresse.finish();
+        bank.finish();
+        blzdatei.finish();
+    }
+    zeilen.finish();
+    q.exec("COMMIT TRANSACTION");
+}
+
+void BM_VorbereitungNebenOhnePruefung(benchmark::State& state)
+{
+    Uhr::duration zeitMit{}, zeitOhne{};
+    CpuUhr::duration cpuMit{}, cpuOhne{};
+    int i = 0;
+    for (auto _ : state) {
+        for (int schritt = 0; schritt < 2; ++schritt) {
+            const Uhr::time_point t0 = Uhr::now();
+            const CpuUhr::time_point c0 = CpuUhr::now();
+            if ((schritt + i) % 2 == 0) {
+                if (!mitPruefung()) {
+                    state.SkipWithError("the preparation failed");
+                    return;
+                }
+                zeitMit += Uhr::now() - t0;
+                cpuMit += CpuUhr::now() - c0;
+            } else {
+                ohnePruefung();
+                zeitOhne += Uhr::now() - t0;
+                cpuOhne += CpuUhr::now() - c0;
+            }
+        }
+        ++i;
+    }
+    ergebnis.vorbereitung = std::chrono::duration<double>(zeitMit).count() / i;
+    ergebnis.ohne = std::chrono::duration<double>(zeitOhne).count() / i;
+    ergebnis.cpuVorbereitung = std::chrono::duration<double>(cpuMit).count() / i;
+    ergebnis.cpuOhne = std::chrono::duration<double>(cpuOhne).count() / i;
+    state.counters["preparation_s"] = ergebnis.vorbereitung;
+    state.counters["bare_s"] = ergebnis.ohne;
+    state.counters["ratio"] = ergebnis.vorbereitung / ergebnis.ohne;
+}
+
+void BM_Datei(benchmark::State& state)
+{
+    if (!mitPruefung()) {
+        state.SkipWithError("the preparation failed");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("lastschrift.dta");
+    const DtausEigen eigen{"VELMAROGRUPPE KV LINDENAU", "3001234567", "28050100"};
+    Uhr::duration zeit{};
+    int i = 0;
+    for (auto _ : state) {
+        QString fehler;
+        const Uhr::time_point t0 = Uhr::now();
+        if (!DtausSchreiben(pfad, eigen, QDate::currentDate(), &fehler)) {
+            state.SkipWithError(qPrintable(fehler));
+            return;
+        }
+        zeit += Uhr::now() - t0;
+        ++i;
+    }
+    ergebnis.datei = std::chrono::duration<double>(zeit).count() / i;
+    ergebnis.dateiBytes = QFile(pfad).size();
+    state.counters["file_s"] = ergebnis.datei;
+}
+
+BENCHMARK(BM_VorbereitungNebenOhnePruefung)->Iterations(laeufe)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Datei)->Iterations(laeufe)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rc = benchMitDatenbank(argc, argv, fuellen);
+    if (rc == 0 && ergebnis.vorbereitung > 0 && ergebnis.ohne > 0)
+        std::printf("\n%d direct debits: preparation %.3f s, bare statements %.3f s (CPU %.3f s and %.3f s)\n"
+                    "cost ratio preparation / bare: %.2f, in CPU time %.2f (goal: at most 2.00)\n"
+                    "file of the good debits: %.3f s, %lld bytes\n",
+                    lastschriften, ergebnis.vorbereitung, ergebnis.ohne, ergebnis.cpuVorbereitung, ergebnis.cpuOhne,
+                    ergebnis.vorbereitung / ergebnis.ohne, ergebnis.cpuVorbereitung / ergebnis.cpuOhne, ergebnis.datei,
+                    static_cast<long long>(ergebnis.dateiBytes));
+    return rc;
+}
