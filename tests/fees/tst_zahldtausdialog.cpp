@@ -170,6 +170,7 @@ private slots:
     void eigeneDatenFalsch();
     void ohneLastschriftDatum();
     void datumBis1900();
+    void abschlussFehler();
     void verwerfen();
     void erledigteNeu();
     void demoVerein();
@@ -502,6 +503,30 @@ void TstZahlDtausDialog::datumBis1900()
     m.datum->setDate(QDate(1900, 12, 31));
     m.b("&Ok")->click();
     QCOMPARE(erledigt(db), QString("7J 9N 12J 15N 20N"));
+}
+
+// Closing the debits is all or nothing: when the progress string cannot be
+// written, no debit is marked done and the dialog stays open.
+void TstZahlDtausDialog::abschlussFehler()
+{
+    TestDb db;
+    lauf(db);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    m.erstellen();
+    db.failOn("BEFORE UPDATE ON parameter");
+    ModalAnswerer a;
+    a.messageBox(titel, "Fehler beim Speichern");
+    m.b("&Ok")->click();
+    VERIFY_ANSWERED(a);
+    db.allowAgain();
+    QCOMPARE(erledigt(db), QString("7N 9N 12N 15N 20N"));
+    QCOMPARE(status(db), QString("JNNNNJNNNNNNNNNNJ"));
+    QCOMPARE(d.result(), 0);
+    QVERIFY(m.b("&Ok")->isEnabled());
 }
 
 // Once a file exists, leaving asks; Cancel keeps the dialog open, Ok leaves
