@@ -320,7 +320,7 @@ SqlZeile Journal::liesBuchung()
         return zeile;
     if (zeile == SqlZeile::Gefunden) {
         konto->setText(q.value(0).toString());
-        betrag->setValue(q.value(1).toLongLong() / 100.0);
+        Felder::setzeCent(betrag, q.value(1).toLongLong());
     }
     zeile = SqlErsteZeile(q, "SELECT konto FROM kgkto WHERE " + schluessel + " AND kg='2'");
     if (zeile == SqlZeile::Fehler)

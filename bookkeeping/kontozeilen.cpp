@@ -4,6 +4,7 @@
 
 #include "core/util.h"
 #include "core/utilformat.h"
+#include "core/utilsql.h"
 
 KontoZeilen::KontoZeilen(const QString& konto, QDate von, QDate bis, const QString& filter)
     : filter(filter)
@@ -37,7 +38,7 @@ bool KontoZeilen::next()
 
         buchung.bindValue(0, datum);
         buchung.bindValue(1, lfd);
-        if (!buchung.exec() || !buchung.next())
+        if (SqlErsteZeile(buchung) != SqlZeile::Gefunden)
             continue;
         kost = buchung.value(0).toString();
         butext = buchung.value(1).toString();
@@ -57,7 +58,7 @@ QString KontoZeilen::gegenkonto()
     gegen.bindValue(1, lfd);
     gegen.bindValue(2, kg);
     QString konto;
-    if (gegen.exec() && gegen.next())
+    if (SqlErsteZeile(gegen) == SqlZeile::Gefunden)
         konto = gegen.value(0).toString();
     gegen.finish();
     return konto;

@@ -247,7 +247,7 @@ void Spende::pFelder()
 {
     mid = feldMid();
     for (int i = 0; i < 6; ++i)
-        proz[i] = std::llround(wProz[i]->value() * 100.0);
+        proz[i] = Felder::cent(wProz[i]);
     gliederung = SqlText(feldGliederung());
     midText = mid > 0 ? QString::number(mid) : QString();
     quittung = UtilDbDatum(wQuittung->date());
@@ -276,7 +276,8 @@ void Spende::pBeitrDat()
     const int n = feldMid();
     QSqlQuery q;
     if (n < 1 || n > 999999
-        || !q.exec("SELECT bezahlt FROM mitglied WHERE mid='" + QString::number(n) + "'") || !q.next()) {
+        || SqlErsteZeile(q, "SELECT bezahlt FROM mitglied WHERE mid='" + QString::number(n) + "'")
+            != SqlZeile::Gefunden) {
         wBezahltAlt->setDate(keins);
         wBezahltNeu->setDate(keins);
         wBezahltNeu->setEnabled(false);
@@ -351,7 +352,7 @@ int Spende::exec(long long cents)
     setFeldGliederung(gliederung);
     wQuittung->setDate(UtilDatumAusDb(quittung));
     for (int i = 0; i < 6; ++i)
-        wProz[i]->setValue(proz[i] / 100.0);
+        Felder::setzeCent(wProz[i], proz[i]);
     if (mid < 1)
         wMitglied->setFocus();
     else
@@ -441,7 +442,7 @@ void Spende::pStandSetzen(const Stand& s)
     setFeldGliederung(gliederung);
     wQuittung->setDate(UtilDatumAusDb(quittung));
     for (int i = 0; i < 6; ++i)
-        wProz[i]->setValue(proz[i] / 100.0);
+        Felder::setzeCent(wProz[i], proz[i]);
     const bool blockiert = wArt->blockSignals(true);
     wArt->setCurrentIndex(artIndex(art));
     wArt->blockSignals(blockiert);
@@ -465,11 +466,12 @@ void Spende::pArtChg()
     midBuchung = false;
 
     QSqlQuery q;
-    if (q.exec("SELECT prozint,prozbuv,prozlv,prozbzv,prozkv,prozov,midbuchung,"
-               "kontokasse,kontobank,kontoanonkasse,kontoanonbank,kontojurkasse,kontojurbank,"
-               "kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank "
-               "FROM spendenparam WHERE art='" + art + "'")
-        && q.next()) {
+    const QString sql = "SELECT prozint,prozbuv,prozlv,prozbzv,prozkv,prozov,midbuchung,"
+                        "kontokasse,kontobank,kontoanonkasse,kontoanonbank,kontojurkasse,kontojurbank,"
+                        "kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank "
+                        "FROM spendenparam WHERE art='"
+                        + art + "'";
+    if (SqlErsteZeile(q, sql) == SqlZeile::Gefunden) {
         for (int i = 0; i < 6; ++i)
             proz[i] = q.value(i).toLongLong();
         midBuchung = q.value(6).toString() == "J";
@@ -484,7 +486,7 @@ void Spende::pArtChg()
         proz[ebeneSelbst >= 0 && ebeneSelbst <= 4 ? ebeneSelbst + 1 : 1] += rest;
 
     for (int i = 0; i < 6; ++i)
-        wProz[i]->setValue(proz[i] / 100.0);
+        Felder::setzeCent(wProz[i], proz[i]);
     pBeitrDat();
 }
 
@@ -494,14 +496,15 @@ void Spende::pDisName()
     wName->clear();
     if (n >= 1) {
         QSqlQuery q;
-        if (q.exec("SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
-            && q.next()) {
+        if (SqlErsteZeile(q, "SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
+            == SqlZeile::Gefunden) {
             if (n <= 9999999)
                 wName->setText(QString::number(n) + " " + q.value(0).toString() + ", " + q.value(1).toString()
                                + ", " + q.value(2).toString() + "  " + q.value(3).toString());
             if (feldGliederung().isEmpty()) {
                 QSqlQuery g;
-                if (g.exec("SELECT gliederung FROM mitglied WHERE mid='" + QString::number(n) + "'") && g.next())
+                if (SqlErsteZeile(g, "SELECT gliederung FROM mitglied WHERE mid='" + QString::number(n) + "'")
+                    == SqlZeile::Gefunden)
                     setFeldGliederung(g.value(0).toString());
             }
         }
@@ -542,7 +545,7 @@ bool Spende::read(QDate jdatum, int jlfd)
         if (d.isValid())
             wQuittung->setDate(d);
         for (int i = 0; i < 6; ++i)
-            wProz[i]->setValue(q.value(4 + i).toLongLong() / 100.0);
+            Felder::setzeCent(wProz[i], q.value(4 + i).toLongLong());
         pFelder();
     }
     pDisName();
@@ -671,7 +674,7 @@ void Spende::pAufteilen(bool cash, long long amount)
     Rechnung r;
 
     // 1. The bank fee is deducted from the gross amount by its own row.
-    r.gebuehr = std::llround(wBankGeb->value() * 100.0);
+    r.gebuehr = Felder::cent(wBankGeb);
     if (amount == 0)
         r.gebuehr = 0;
     else
@@ -692,10 +695,11 @@ void Spende::pEbenen(Rechnung& r)
 {
     QSqlQuery q;
     r.selbst = UtilSelbst();
-    r.selbstBekannt = q.exec("SELECT ebene FROM verband WHERE namekurz='" + r.selbst + "'") && q.next();
+    r.selbstBekannt
+        = SqlErsteZeile(q, "SELECT ebene FROM verband WHERE namekurz='" + r.selbst + "'") == SqlZeile::Gefunden;
     if (r.selbstBekannt)
         r.ebeneEigen = q.value(0).toInt();
-    if (q.exec("SELECT ebene FROM verband WHERE namekurz='" + gliederung + "'") && q.next())
+    if (SqlErsteZeile(q, "SELECT ebene FROM verband WHERE namekurz='" + gliederung + "'") == SqlZeile::Gefunden)
         r.ebeneEinheit = q.value(0).toInt();
 }
 
@@ -711,8 +715,9 @@ Spende::Spender Spende::pBuchungstext(int ebeneEinheit)
     } else {
         if (mid <= 999999)
             text = "MID " + QString::number(mid) + " ";
-        if (!q.exec("SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
-            || !q.next() || q.value(2).toString() == "ZZZZZ") {
+        if (SqlErsteZeile(q, "SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
+                != SqlZeile::Gefunden
+            || q.value(2).toString() == "ZZZZZ") {
             spender = Spender::Anonym;
             if (text.isEmpty())
                 text = "Anonyme ";
@@ -722,7 +727,8 @@ Spende::Spender Spende::pBuchungstext(int ebeneEinheit)
             if (!name2.isEmpty())
                 text += ", " + name2;
             text += " ";
-            if (q.exec("SELECT sex FROM mitglied WHERE mid='" + QString::number(mid) + "'") && q.next()
+            if (SqlErsteZeile(q, "SELECT sex FROM mitglied WHERE mid='" + QString::number(mid) + "'")
+                    == SqlZeile::Gefunden
                 && q.value(0).toString() == "U")
                 spender = Spender::Juristisch;
         }
@@ -788,7 +794,8 @@ void Spende::pBeitragsmonate(Rechnung& r, long long amount)
     else
         r.beitragsJahr = bezahltNeu.year();
     QSqlQuery q;
-    if (!q.exec("SELECT eintritt,austritt FROM mitglied WHERE mid='" + QString::number(mid) + "'") || !q.next())
+    if (SqlErsteZeile(q, "SELECT eintritt,austritt FROM mitglied WHERE mid='" + QString::number(mid) + "'")
+        != SqlZeile::Gefunden)
         return;
     const QDate eintritt = alsDatum(q.value(0));
     const QDate austritt = alsDatum(q.value(1));
@@ -812,10 +819,10 @@ bool Spende::pKette(Rechnung& r)
     QSqlQuery q;
     QString einheit = gliederung.isEmpty() ? r.selbst : gliederung;
     const QString abfrage = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz='";
-    bool gefunden = q.exec(abfrage + einheit + "'") && q.next();
+    bool gefunden = SqlErsteZeile(q, abfrage + einheit + "'") == SqlZeile::Gefunden;
     if (!gefunden && einheit != r.selbst) {
         einheit = r.selbst;
-        gefunden = q.exec(abfrage + einheit + "'") && q.next();
+        gefunden = SqlErsteZeile(q, abfrage + einheit + "'") == SqlZeile::Gefunden;
     }
     // Without a row of the own unit there is no own level to split from:
     // all rows stay empty, whatever unit the record names.
@@ -853,10 +860,10 @@ bool Spende::pKette(Rechnung& r)
         }
 
         vorher = c;
-        if (!teilvon.isEmpty() && q.exec(abfrage + teilvon + "'") && q.next()) {
+        if (!teilvon.isEmpty() && SqlErsteZeile(q, abfrage + teilvon + "'") == SqlZeile::Gefunden) {
             einheit = teilvon;
-        } else if (q.exec("SELECT gegruendet,ebene,teilvon,bukto,namekurz FROM verband WHERE ebene='0'")
-                   && q.next()) {
+        } else if (SqlErsteZeile(q, "SELECT gegruendet,ebene,teilvon,bukto,namekurz FROM verband WHERE ebene='0'")
+                   == SqlZeile::Gefunden) {
             einheit = q.value(4).toString();
         } else {
             break;

@@ -347,7 +347,8 @@ bool Mitglieder::loeschenErlaubt()
 {
     // When the contributions cannot be counted, they may exist: ask.
     QSqlQuery q;
-    if (q.exec("SELECT COUNT(*) FROM spende WHERE mid='" + midText + "'") && q.next() && q.value(0).toLongLong() < 1)
+    if (SqlErsteZeile(q, "SELECT COUNT(*) FROM spende WHERE mid='" + midText + "'") == SqlZeile::Gefunden
+        && q.value(0).toLongLong() < 1)
         return true;
     return QMessageBox::question(nullptr, "Löschen", "Achtung: Es existieren bereits Zahlungen. Trotzdem löschen?",
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
@@ -448,7 +449,7 @@ bool Mitglieder::lies()
         eTel->setText(q.value(4).toString());
         setzeDatum(eGebdat, q.value(5));
         eZahlart->setCurrentIndex(qMax(0, codeIndex(zahlartCodes, q.value(6).toString())));
-        eBeitrag->setValue(q.value(7).toLongLong() / 100.0);
+        Felder::setzeCent(eBeitrag, q.value(7).toLongLong());
         setzeDatum(eEintritt, q.value(8));
         setzeDatum(eAustritt, q.value(9));
         setzeDatum(eBezahlt, q.value(10));
@@ -593,7 +594,7 @@ void Mitglieder::pMitglied()
         if (zahlartIndex > 0)
             eZahlart->setCurrentIndex(zahlartIndex);
         if (ziel.at(7).toLongLong() > 0)
-            eBeitrag->setValue(ziel.at(7).toLongLong() / 100.0);
+            Felder::setzeCent(eBeitrag, ziel.at(7).toLongLong());
         uebernimmDatum(eEintritt, ziel.at(8));
         uebernimmDatum(eAustritt, ziel.at(9));
         uebernimmDatum(eBezahlt, ziel.at(10));
