@@ -236,7 +236,7 @@ void EinzelKto::pKtoSprung(QSqlQuery& abfrage)
 {
     abfrage.addBindValue(UtilDbDatum(von->date()));
     abfrage.addBindValue(UtilDbDatum(bis->date()));
-    konto->setText(abfrage.exec() && abfrage.next() ? abfrage.value(0).toString() : QString());
+    konto->setText(SqlErsteZeile(abfrage) == SqlZeile::Gefunden ? abfrage.value(0).toString() : QString());
     pFuellListe();
 }
 

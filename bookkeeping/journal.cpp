@@ -23,7 +23,6 @@
 
 namespace {
 
-
 QStandardItem* zelle(const QString& s, bool rechts = false)
 {
     QStandardItem* item = new QStandardItem(s);
@@ -38,6 +37,23 @@ QStandardItem* zelle(const QString& s, bool rechts = false)
 Journal::Journal(QWidget* parent)
     : QDialog(parent)
     , spende(nullptr)
+{
+    pBaueFelder();
+    pBaueKnoepfe();
+    pBenenneFelder();
+    pBaueLayout();
+    setWindowTitle("Journal");
+    // Tab follows the form row by row.
+    Felder::reihenfolge({datum, nummer, text, kost, beschluss, beleg, betrag, spenden, konto, gegenkonto, speichern,
+                         abbruch, loeschen, liste});
+
+    pFuellListe();
+    pSetWahl(true);
+    nummer->setFocus();
+    pVerbinde();
+}
+
+void Journal::pBaueFelder()
 {
     datum = Felder::datum(this);
     nummer = Felder::ganzzahl(this, 50, 0, 9999);
@@ -55,12 +71,19 @@ Journal::Journal(QWidget* parent)
     liste = new QTableView(this);
     liste->setModel(listeModel);
     liste->setFixedSize(1000, 300);
+}
+
+void Journal::pBaueKnoepfe()
+{
     spenden = new QPushButton("S&penden", this);
     spenden->setFixedSize(spenden->sizeHint());
     speichern = new QPushButton("&Speichern", this);
     abbruch = new QPushButton("&Abbruch", this);
     loeschen = new QPushButton("&Löschen", this);
+}
 
+void Journal::pBenenneFelder()
+{
     // Names for the tests and the benchmark that drive the dialog.
     datum->setObjectName("datum");
     nummer->setObjectName("nummer");
@@ -75,7 +98,10 @@ Journal::Journal(QWidget* parent)
     kontoText->setObjectName("kontoText");
     gegenkontoText->setObjectName("gegenkontoText");
     spendeName->setObjectName("spendeName");
+}
 
+void Journal::pBaueLayout()
+{
     QGridLayout* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Datum", this), 1, 1);
     grid->addWidget(datum, 1, 2);
@@ -104,15 +130,10 @@ Journal::Journal(QWidget* parent)
     grid->addWidget(loeschen, 6, 10);
     grid->addWidget(liste, 7, 1, 10, 10);
     grid->setColumnStretch(7, 1);
-    setWindowTitle("Journal");
-    // Tab follows the form row by row.
-    Felder::reihenfolge({datum, nummer, text, kost, beschluss, beleg, betrag, spenden, konto, gegenkonto, speichern,
-                         abbruch, loeschen, liste});
+}
 
-    pFuellListe();
-    pSetWahl(true);
-    nummer->setFocus();
-
+void Journal::pVerbinde()
+{
     connect(nummer, &QLineEdit::returnPressed, this, &Journal::pEnter);
     connect(nummer, &QLineEdit::editingFinished, this, &Journal::pRead);
     // Leaving the number field always reads, also when its text did not
@@ -299,7 +320,7 @@ SqlZeile Journal::liesBuchung()
         return zeile;
     if (zeile == SqlZeile::Gefunden) {
         konto->setText(q.value(0).toString());
-        betrag->setValue(q.value(1).toLongLong() / 100.0);
+        Felder::setzeCent(betrag, q.value(1).toLongLong());
     }
     zeile = SqlErsteZeile(q, "SELECT konto FROM kgkto WHERE " + schluessel + " AND kg='2'");
     if (zeile == SqlZeile::Fehler)

@@ -50,6 +50,14 @@ private slots:
     void pSpende();
 
 private:
+    // The constructor's parts: the form and its list, the buttons, the
+    // names the fields are found by, the grid, the connections.
+    void pBaueFelder();
+    void pBaueKnoepfe();
+    void pBenenneFelder();
+    void pBaueLayout();
+    void pVerbinde();
+
     void pFelder();
     bool pCheck();
     // Loads the booking of the cached date and number into the form.

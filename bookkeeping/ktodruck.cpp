@@ -359,7 +359,7 @@ void Kontendruck::pLauf(QPrinter* printer, QPainter* painter, int* konten, int* 
         naechstes.addBindValue(bis);
         naechstes.addBindValue(UtilDbDatum(erster));
         naechstes.addBindValue(UtilDbDatum(letzter));
-        if (!naechstes.exec() || !naechstes.next())
+        if (SqlErsteZeile(naechstes) != SqlZeile::Gefunden)
             break;
         konto = naechstes.value(0).toString();
         naechstes.finish();

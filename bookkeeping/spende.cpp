@@ -48,7 +48,18 @@ Spende::Spende(QWidget* parent)
         anteil[i] = 0;
         proz[i] = 0;
     }
+    pBaueFelder();
+    pBaueKnoepfe();
+    ebeneSelbst = UtilSelbstEbene();
+    QLayout* layout = pBaueLayout();
+    clear();
+    setLayout(layout);
+    // Only now, so that the constructor's clear() runs no kind change.
+    pVerbinde();
+}
 
+void Spende::pBaueFelder()
+{
     wMitglied = new WMitglied(true);
     wMitglied->setObjectName("mitglied");
 
@@ -70,13 +81,6 @@ Spende::Spende(QWidget* parent)
     wBezahltNeu = Felder::datum(nullptr, keinDatum);
     wBezahltNeu->setObjectName("bezahltNeu");
 
-    wSpeichern = new QPushButton("&Speichern");
-    wSpeichern->setObjectName("speichern");
-    wSpeichern->setAutoDefault(false);
-    wAbbruch = new QPushButton("&Abbruch");
-    wAbbruch->setObjectName("abbruch");
-    wAbbruch->setAutoDefault(false);
-
     static const char* const prozNamen[6] = {"prozint", "prozbuv", "prozlv", "prozbzv", "prozkv", "prozov"};
     for (int i = 0; i < 6; ++i) {
         wProz[i] = pProzBox();
@@ -89,9 +93,20 @@ Spende::Spende(QWidget* parent)
 
     wName = new QLabel;
     wName->setObjectName("name");
+}
 
-    ebeneSelbst = UtilSelbstEbene();
+void Spende::pBaueKnoepfe()
+{
+    wSpeichern = new QPushButton("&Speichern");
+    wSpeichern->setObjectName("speichern");
+    wSpeichern->setAutoDefault(false);
+    wAbbruch = new QPushButton("&Abbruch");
+    wAbbruch->setObjectName("abbruch");
+    wAbbruch->setAutoDefault(false);
+}
 
+QLayout* Spende::pBaueLayout()
+{
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("MID/Spender"), 0, 1);
     grid->addWidget(wMitglied, 0, 2);
@@ -130,11 +145,11 @@ Spende::Spende(QWidget* parent)
     auto* box = new QVBoxLayout;
     box->addLayout(grid);
     box->addLayout(knoepfe);
+    return box;
+}
 
-    clear();
-    setLayout(box);
-
-    // Only now, so that the constructor's clear() runs no kind change.
+void Spende::pVerbinde()
+{
     connect(wSpeichern, &QPushButton::clicked, this, &Spende::accept);
     connect(wAbbruch, &QPushButton::clicked, this, &Spende::reject);
     connect(wMitglied, &WMitglied::finished, this, &Spende::pDisName);
@@ -232,7 +247,7 @@ void Spende::pFelder()
 {
     mid = feldMid();
     for (int i = 0; i < 6; ++i)
-        proz[i] = std::llround(wProz[i]->value() * 100.0);
+        proz[i] = Felder::cent(wProz[i]);
     gliederung = SqlText(feldGliederung());
     midText = mid > 0 ? QString::number(mid) : QString();
     quittung = UtilDbDatum(wQuittung->date());
@@ -261,7 +276,8 @@ void Spende::pBeitrDat()
     const int n = feldMid();
     QSqlQuery q;
     if (n < 1 || n > 999999
-        || !q.exec("SELECT bezahlt FROM mitglied WHERE mid='" + QString::number(n) + "'") || !q.next()) {
+        || SqlErsteZeile(q, "SELECT bezahlt FROM mitglied WHERE mid='" + QString::number(n) + "'")
+            != SqlZeile::Gefunden) {
         wBezahltAlt->setDate(keins);
         wBezahltNeu->setDate(keins);
         wBezahltNeu->setEnabled(false);
@@ -336,7 +352,7 @@ int Spende::exec(long long cents)
     setFeldGliederung(gliederung);
     wQuittung->setDate(UtilDatumAusDb(quittung));
     for (int i = 0; i < 6; ++i)
-        wProz[i]->setValue(proz[i] / 100.0);
+        Felder::setzeCent(wProz[i], proz[i]);
     if (mid < 1)
         wMitglied->setFocus();
     else
@@ -426,7 +442,7 @@ void Spende::pStandSetzen(const Stand& s)
     setFeldGliederung(gliederung);
     wQuittung->setDate(UtilDatumAusDb(quittung));
     for (int i = 0; i < 6; ++i)
-        wProz[i]->setValue(proz[i] / 100.0);
+        Felder::setzeCent(wProz[i], proz[i]);
     const bool blockiert = wArt->blockSignals(true);
     wArt->setCurrentIndex(artIndex(art));
     wArt->blockSignals(blockiert);
@@ -450,11 +466,12 @@ void Spende::pArtChg()
     midBuchung = false;
 
     QSqlQuery q;
-    if (q.exec("SELECT prozint,prozbuv,prozlv,prozbzv,prozkv,prozov,midbuchung,"
-               "kontokasse,kontobank,kontoanonkasse,kontoanonbank,kontojurkasse,kontojurbank,"
-               "kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank "
-               "FROM spendenparam WHERE art='" + art + "'")
-        && q.next()) {
+    const QString sql = "SELECT prozint,prozbuv,prozlv,prozbzv,prozkv,prozov,midbuchung,"
+                        "kontokasse,kontobank,kontoanonkasse,kontoanonbank,kontojurkasse,kontojurbank,"
+                        "kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank "
+                        "FROM spendenparam WHERE art='"
+                        + art + "'";
+    if (SqlErsteZeile(q, sql) == SqlZeile::Gefunden) {
         for (int i = 0; i < 6; ++i)
             proz[i] = q.value(i).toLongLong();
         midBuchung = q.value(6).toString() == "J";
@@ -469,7 +486,7 @@ void Spende::pArtChg()
         proz[ebeneSelbst >= 0 && ebeneSelbst <= 4 ? ebeneSelbst + 1 : 1] += rest;
 
     for (int i = 0; i < 6; ++i)
-        wProz[i]->setValue(proz[i] / 100.0);
+        Felder::setzeCent(wProz[i], proz[i]);
     pBeitrDat();
 }
 
@@ -479,14 +496,15 @@ void Spende::pDisName()
     wName->clear();
     if (n >= 1) {
         QSqlQuery q;
-        if (q.exec("SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
-            && q.next()) {
+        if (SqlErsteZeile(q, "SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
+            == SqlZeile::Gefunden) {
             if (n <= 9999999)
                 wName->setText(QString::number(n) + " " + q.value(0).toString() + ", " + q.value(1).toString()
                                + ", " + q.value(2).toString() + "  " + q.value(3).toString());
             if (feldGliederung().isEmpty()) {
                 QSqlQuery g;
-                if (g.exec("SELECT gliederung FROM mitglied WHERE mid='" + QString::number(n) + "'") && g.next())
+                if (SqlErsteZeile(g, "SELECT gliederung FROM mitglied WHERE mid='" + QString::number(n) + "'")
+                    == SqlZeile::Gefunden)
                     setFeldGliederung(g.value(0).toString());
             }
         }
@@ -527,7 +545,7 @@ bool Spende::read(QDate jdatum, int jlfd)
         if (d.isValid())
             wQuittung->setDate(d);
         for (int i = 0; i < 6; ++i)
-            wProz[i]->setValue(q.value(4 + i).toLongLong() / 100.0);
+            Felder::setzeCent(wProz[i], q.value(4 + i).toLongLong());
         pFelder();
     }
     pDisName();
@@ -653,39 +671,54 @@ void Spende::aufteilung(bool cash, int i, long long amount, long long* cent, QSt
 
 void Spende::pAufteilen(bool cash, long long amount)
 {
-    QSqlQuery q;
+    Rechnung r;
 
     // 1. The bank fee is deducted from the gross amount by its own row.
-    long long gebuehr = std::llround(wBankGeb->value() * 100.0);
-    long long brutto = 0;
+    r.gebuehr = Felder::cent(wBankGeb);
     if (amount == 0)
-        gebuehr = 0;
+        r.gebuehr = 0;
     else
-        brutto = amount + gebuehr;
+        r.brutto = amount + r.gebuehr;
 
-    // 2. Levels of the own unit and of the record's unit.
-    const QString selbst = UtilSelbst();
-    int ebeneEigen = 0;
-    const bool selbstBekannt = q.exec("SELECT ebene FROM verband WHERE namekurz='" + selbst + "'") && q.next();
-    if (selbstBekannt)
-        ebeneEigen = q.value(0).toInt();
-    int ebeneEinheit = 0;
-    if (q.exec("SELECT ebene FROM verband WHERE namekurz='" + gliederung + "'") && q.next())
-        ebeneEinheit = q.value(0).toInt();
+    pEbenen(r);
+    r.beitragsJahr = QDate::currentDate().year();
+    pKonten(cash, pBuchungstext(r.ebeneEinheit));
+    pMonatstabelle(r);
+    pBeitragsmonate(r, amount);
+    if (!pKette(r))
+        return;
+    pAnteile(r);
+}
 
-    // 3. - 5. Donor and booking text.
-    int beitragsJahr = QDate::currentDate().year();
-    enum Spender { Benannt, Anonym, Juristisch } spender = Benannt;
+// 2. Levels of the own unit and of the record's unit.
+void Spende::pEbenen(Rechnung& r)
+{
+    QSqlQuery q;
+    r.selbst = UtilSelbst();
+    r.selbstBekannt
+        = SqlErsteZeile(q, "SELECT ebene FROM verband WHERE namekurz='" + r.selbst + "'") == SqlZeile::Gefunden;
+    if (r.selbstBekannt)
+        r.ebeneEigen = q.value(0).toInt();
+    if (SqlErsteZeile(q, "SELECT ebene FROM verband WHERE namekurz='" + gliederung + "'") == SqlZeile::Gefunden)
+        r.ebeneEinheit = q.value(0).toInt();
+}
+
+// 3. - 5. Donor and booking text.
+Spende::Spender Spende::pBuchungstext(int ebeneEinheit)
+{
+    QSqlQuery q;
+    Spender spender = Spender::Benannt;
     QString text;
     if (mid < 1) {
         text = "Anonyme ";
-        spender = Anonym;
+        spender = Spender::Anonym;
     } else {
         if (mid <= 999999)
             text = "MID " + QString::number(mid) + " ";
-        if (!q.exec("SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
-            || !q.next() || q.value(2).toString() == "ZZZZZ") {
-            spender = Anonym;
+        if (SqlErsteZeile(q, "SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
+                != SqlZeile::Gefunden
+            || q.value(2).toString() == "ZZZZZ") {
+            spender = Spender::Anonym;
             if (text.isEmpty())
                 text = "Anonyme ";
         } else {
@@ -694,9 +727,10 @@ void Spende::pAufteilen(bool cash, long long amount)
             if (!name2.isEmpty())
                 text += ", " + name2;
             text += " ";
-            if (q.exec("SELECT sex FROM mitglied WHERE mid='" + QString::number(mid) + "'") && q.next()
+            if (SqlErsteZeile(q, "SELECT sex FROM mitglied WHERE mid='" + QString::number(mid) + "'")
+                    == SqlZeile::Gefunden
                 && q.value(0).toString() == "U")
-                spender = Juristisch;
+                spender = Spender::Juristisch;
         }
     }
     if (art == "M") {
@@ -711,82 +745,89 @@ void Spende::pAufteilen(bool cash, long long amount)
             buText += gliederung;
         }
     }
+    return spender;
+}
 
-    // 6. - 7. Accounts and cost centre.
+// 6. - 7. Accounts and cost centre.
+void Spende::pKonten(bool cash, Spender spender)
+{
     switch (spender) {
-    case Benannt:
+    case Spender::Benannt:
         kost = cash ? kostkasse : kostbank;
         konto = cash ? kontokasse : kontobank;
         break;
-    case Anonym:
+    case Spender::Anonym:
         kost = cash ? kostanonkasse : kostanonbank;
         konto = cash ? kontoanonkasse : kontoanonbank;
         break;
-    case Juristisch:
+    case Spender::Juristisch:
         kost = cash ? kostjurkasse : kostjurbank;
         konto = cash ? kontojurkasse : kontojurbank;
         break;
     }
     hauptKonto = midBuchung ? UtilMIDKonto(mid) : konto;
+}
 
-    // 8. - 9. Empty rows and the month table; the international share is
-    // booked together with the federal one.
-    for (int i = 0; i < 6; ++i) {
-        anteil[i] = 0;
-        anteilKonto[i].clear();
-        anteilKost[i].clear();
-    }
-    long long monat[12][6];
-    for (auto& m : monat) {
+// 8. - 9. Empty rows and the month table; the international share is
+// booked together with the federal one.
+void Spende::pMonatstabelle(Rechnung& r)
+{
+    pZeilenLeeren(0);
+    for (auto& m : r.monat) {
         m[0] = 0;
         m[1] = proz[0] + proz[1];
         for (int c = 2; c < 6; ++c)
             m[c] = proz[c];
     }
+}
 
-    // 10. A membership fee covers the months of the fee year in which the
-    // person was a member.
-    int erster = 0;
-    int letzter = 11;
-    if (art == "M" && mid >= 1 && mid <= 999999) {
-        if (amount < 0)
-            beitragsJahr = bezahltNeu.addDays(1).year();
-        else if (bezahltNeu < bezahltAlt)
-            beitragsJahr = bezahltAlt.addDays(1).year();
-        else
-            beitragsJahr = bezahltNeu.year();
-        if (q.exec("SELECT eintritt,austritt FROM mitglied WHERE mid='" + QString::number(mid) + "'") && q.next()) {
-            const QDate eintritt = alsDatum(q.value(0));
-            const QDate austritt = alsDatum(q.value(1));
-            if (beitragsJahr > austritt.year() || beitragsJahr < eintritt.year()) {
-                letzter = 0;
-            } else {
-                if (eintritt.year() == beitragsJahr)
-                    erster = eintritt.month() - 1;
-                if (austritt.year() == beitragsJahr)
-                    letzter = austritt.month() - 1;
-                if (letzter < erster)
-                    letzter = erster;
-            }
-        }
+// 10. A membership fee covers the months of the fee year in which the
+// person was a member.
+void Spende::pBeitragsmonate(Rechnung& r, long long amount)
+{
+    if (art != "M" || mid < 1 || mid > 999999)
+        return;
+    if (amount < 0)
+        r.beitragsJahr = bezahltNeu.addDays(1).year();
+    else if (bezahltNeu < bezahltAlt)
+        r.beitragsJahr = bezahltAlt.addDays(1).year();
+    else
+        r.beitragsJahr = bezahltNeu.year();
+    QSqlQuery q;
+    if (SqlErsteZeile(q, "SELECT eintritt,austritt FROM mitglied WHERE mid='" + QString::number(mid) + "'")
+        != SqlZeile::Gefunden)
+        return;
+    const QDate eintritt = alsDatum(q.value(0));
+    const QDate austritt = alsDatum(q.value(1));
+    if (r.beitragsJahr > austritt.year() || r.beitragsJahr < eintritt.year()) {
+        r.letzter = 0;
+        return;
     }
-    const int monate = letzter - erster + 1;
+    if (eintritt.year() == r.beitragsJahr)
+        r.erster = eintritt.month() - 1;
+    if (austritt.year() == r.beitragsJahr)
+        r.letzter = austritt.month() - 1;
+    if (r.letzter < r.erster)
+        r.letzter = r.erster;
+}
 
-    // 11. Walk up the chain of units; levels missing from the chain pass
-    // their share upwards. A repeated unit ends the walk like the end of a
-    // chain without a federal unit.
-    QString einheitKonto[6];
-    QString einheit = gliederung.isEmpty() ? selbst : gliederung;
+// 11. Walk up the chain of units; levels missing from the chain pass
+// their share upwards. A repeated unit ends the walk like the end of a
+// chain without a federal unit.
+bool Spende::pKette(Rechnung& r)
+{
+    QSqlQuery q;
+    QString einheit = gliederung.isEmpty() ? r.selbst : gliederung;
     const QString abfrage = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz='";
-    bool gefunden = q.exec(abfrage + einheit + "'") && q.next();
-    if (!gefunden && einheit != selbst) {
-        einheit = selbst;
-        gefunden = q.exec(abfrage + einheit + "'") && q.next();
+    bool gefunden = SqlErsteZeile(q, abfrage + einheit + "'") == SqlZeile::Gefunden;
+    if (!gefunden && einheit != r.selbst) {
+        einheit = r.selbst;
+        gefunden = SqlErsteZeile(q, abfrage + einheit + "'") == SqlZeile::Gefunden;
     }
     // Without a row of the own unit there is no own level to split from:
     // all rows stay empty, whatever unit the record names.
-    if (!gefunden || !selbstBekannt)
-        return;
+    if (!gefunden || !r.selbstBekannt)
+        return false;
 
     QSet<QString> besucht;
     int vorher = 6;
@@ -799,30 +840,30 @@ void Spende::pAufteilen(bool cash, long long amount)
 
         int e = vorher - 1;
         while (c < e) {
-            einheitKonto[e].clear();
-            for (auto& m : monat) {
+            r.einheitKonto[e].clear();
+            for (auto& m : r.monat) {
                 m[c] += m[e];
                 m[e] = 0;
             }
             --e;
         }
-        einheitKonto[e] = bukto;
+        r.einheitKonto[e] = bukto;
         if (c <= 1)
             break;
 
-        if (art == "M" && gegruendet.year() >= beitragsJahr) {
-            const int bis = gegruendet.year() > beitragsJahr || UtilBeitragAb() == 1 ? 11 : gegruendet.month() - 1;
+        if (art == "M" && gegruendet.year() >= r.beitragsJahr) {
+            const int bis = gegruendet.year() > r.beitragsJahr || UtilBeitragAb() == 1 ? 11 : gegruendet.month() - 1;
             for (int m = 0; m <= bis; ++m) {
-                monat[m][c - 1] += monat[m][c];
-                monat[m][c] = 0;
+                r.monat[m][c - 1] += r.monat[m][c];
+                r.monat[m][c] = 0;
             }
         }
 
         vorher = c;
-        if (!teilvon.isEmpty() && q.exec(abfrage + teilvon + "'") && q.next()) {
+        if (!teilvon.isEmpty() && SqlErsteZeile(q, abfrage + teilvon + "'") == SqlZeile::Gefunden) {
             einheit = teilvon;
-        } else if (q.exec("SELECT gegruendet,ebene,teilvon,bukto,namekurz FROM verband WHERE ebene='0'")
-                   && q.next()) {
+        } else if (SqlErsteZeile(q, "SELECT gegruendet,ebene,teilvon,bukto,namekurz FROM verband WHERE ebene='0'")
+                   == SqlZeile::Gefunden) {
             einheit = q.value(4).toString();
         } else {
             break;
@@ -830,32 +871,38 @@ void Spende::pAufteilen(bool cash, long long amount)
         if (besucht.contains(einheit))
             break;
     }
+    return true;
+}
 
+// 12. - 15. The rows of the split.
+void Spende::pAnteile(Rechnung& r)
+{
     // 12. Shares in cents, in exactly this order of floating-point steps.
-    const double x = brutto / 100.0 / monate;
+    const int monate = r.letzter - r.erster + 1;
+    const double x = r.brutto / 100.0 / monate;
     auto anteilVon = [&](int c) {
         double summe = 0.0;
-        for (int m = erster; m <= letzter; ++m)
-            summe += monat[m][c] * x / 10000.0;
+        for (int m = r.erster; m <= r.letzter; ++m)
+            summe += r.monat[m][c] * x / 10000.0;
         return std::llround(summe * 100.0);
     };
-    const int eigen = spalte(ebeneEigen);
+    const int eigen = spalte(r.ebeneEigen);
     int zeilen = 0;
     anteil[0] = anteilVon(eigen);
-    for (int m = erster; m <= letzter; ++m)
-        monat[m][eigen] = 0;
+    for (int m = r.erster; m <= r.letzter; ++m)
+        r.monat[m][eigen] = 0;
     if (anteil[0] != 0) {
         anteilKonto[0] = konto;
         anteilKost[0] = kost;
         zeilen = 1;
     }
-    long long rest = brutto - anteil[0];
+    long long rest = r.brutto - anteil[0];
     for (int c = 0; c < 6; ++c) {
         const long long a = anteilVon(c);
         if (a == 0)
             continue;
         anteil[zeilen] = a;
-        anteilKonto[zeilen] = UtilGlKonto(einheitKonto[c]);
+        anteilKonto[zeilen] = UtilGlKonto(r.einheitKonto[c]);
         anteilKost[zeilen] = kost;
         ++zeilen;
         rest -= a;
@@ -874,8 +921,8 @@ void Spende::pAufteilen(bool cash, long long amount)
     zeilen = behalten;
 
     // 14. The bank fee row.
-    if (gebuehr != 0 && zeilen < 6) {
-        anteil[zeilen] = -gebuehr;
+    if (r.gebuehr != 0 && zeilen < 6) {
+        anteil[zeilen] = -r.gebuehr;
         anteilKonto[zeilen] = UtilBankGebKonto();
         anteilKost[zeilen] = kost;
         ++zeilen;
@@ -883,11 +930,16 @@ void Spende::pAufteilen(bool cash, long long amount)
 
     // 15. The rounding rest goes to the first row; without any row it stays
     // on the main account.
-    for (int i = zeilen; i < 6; ++i) {
+    pZeilenLeeren(zeilen);
+    if (zeilen > 0)
+        anteil[0] += rest;
+}
+
+void Spende::pZeilenLeeren(int ab)
+{
+    for (int i = ab; i < 6; ++i) {
         anteil[i] = 0;
         anteilKonto[i].clear();
         anteilKost[i].clear();
     }
-    if (zeilen > 0)
-        anteil[0] += rest;
 }

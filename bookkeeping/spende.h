@@ -9,6 +9,7 @@ class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class WGliederung;
 class WMitglied;
@@ -77,11 +78,43 @@ private:
         double bankGebuehr = 0;
     };
 
+    // The working values of one split, handed from step to step.
+    struct Rechnung {
+        long long gebuehr = 0;
+        long long brutto = 0;
+        QString selbst;
+        bool selbstBekannt = false;
+        int ebeneEigen = 0;
+        int ebeneEinheit = 0;
+        int beitragsJahr = 0;
+        long long monat[12][6] = {};  // per month and level column, in hundredths of a percent
+        int erster = 0;               // the months the fee covers
+        int letzter = 11;
+        QString einheitKonto[6];      // the unit's account per level column
+    };
+    enum class Spender { Benannt, Anonym, Juristisch };
+
+    // The constructor's parts: the form, the buttons, their layout, the
+    // connections.
+    void pBaueFelder();
+    void pBaueKnoepfe();
+    QLayout* pBaueLayout();
+    void pVerbinde();
     QDoubleSpinBox* pProzBox();
     void pFelder();
     void pBeitrDat();
     QString pVariablen(long long amount, QString text);
+    // The split of the amount into the rows, in its steps.
     void pAufteilen(bool cash, long long amount);
+    void pEbenen(Rechnung& r);
+    Spender pBuchungstext(int ebeneEinheit);
+    void pKonten(bool cash, Spender spender);
+    void pMonatstabelle(Rechnung& r);
+    void pBeitragsmonate(Rechnung& r, long long amount);
+    // False when the own unit has no row: then every row stays empty.
+    bool pKette(Rechnung& r);
+    void pAnteile(Rechnung& r);
+    void pZeilenLeeren(int ab);
     // The two writes of write(): the record's row, and for a membership
     // fee the member's paid-until date and payment state; false when a
     // statement fails.

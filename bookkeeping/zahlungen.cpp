@@ -136,7 +136,7 @@ void Zahlungen::pSpende()
         spende.aufteilung(kasse, i, betragCent, &anteil, &kto, &txt);
         zeilen[i].konto->setText(kto);
         zeilen[i].kost->setText(txt);
-        zeilen[i].betrag->setValue(anteil / 100.0);
+        Felder::setzeCent(zeilen[i].betrag, anteil);
     }
     spende.aufteilung(kasse, -1, betragCent, &anteil, &kto, &txt);
     gegenkonto->setText(kto);

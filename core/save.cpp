@@ -141,7 +141,7 @@ void _SaveDirParam(QFileDialog* dialog, bool store)
 {
     if (!store) {
         QSqlQuery q;
-        if (q.exec("SELECT wert FROM parameter WHERE key='Save/Directory'") && q.next())
+        if (SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='Save/Directory'") == SqlZeile::Gefunden)
             dialog->setDirectory(q.value(0).toString());
         dialog->setDefaultSuffix("sav");
         const QStringList filter = QString("Save file (*.sav),Any files (*)").split(',');

@@ -52,7 +52,8 @@ int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, 
     QString nr;
     if (lfd >= 1) {
         nr = QString::number(lfd);
-        if (!q.exec("SELECT lfd,art FROM journdat WHERE datum='" + d + "' AND lfd='" + nr + "' LIMIT 1") || !q.next())
+        if (SqlErsteZeile(q, "SELECT lfd,art FROM journdat WHERE datum='" + d + "' AND lfd='" + nr + "' LIMIT 1")
+            != SqlZeile::Gefunden)
             return -1;
         if (art.isEmpty())
             art = q.value(1).toString();

@@ -24,6 +24,7 @@
 #include "donations/zuwenddruck.h"
 #include "fees/zahlabschluss.h"
 #include "fees/zahlbearb.h"
+#include "fees/zahlbrief.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
 #include "fees/zahlmail.h"
@@ -288,7 +289,13 @@ void VemoMain::pZahlMail()
     pSetZahlMenu();
 }
 
-void VemoMain::pZahlBrief() {}
+void VemoMain::pZahlBrief()
+{
+    ZahlungBrief dialog(nullptr);
+    dialog.exec();
+    pSetZahlMenu();
+}
+
 void VemoMain::pZahlDtaus() {}
 void VemoMain::pSave()
 {

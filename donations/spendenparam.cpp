@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-#include <cmath>
-
 #include "core/utilsql.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
@@ -116,7 +114,7 @@ void SpendenParam::pFelder()
     const int index = wArt->currentIndex();
     art = index >= 1 && index <= 6 ? QString(QChar(arten[index - 1])) : QString();
     for (int i = 0; i < 6; ++i)
-        proz[i] = QString::number(std::llround(wProz[i]->value() * 100));
+        proz[i] = QString::number(Felder::cent(wProz[i]));
     midbuchung = wMidBuchung->isChecked() ? "J" : "N";
     for (int i = 0; i < faelle; ++i) {
         konto[i] = SqlSchluessel(wKonto[i]->text());
@@ -182,7 +180,7 @@ bool SpendenParam::lies()
         break;
     case SqlZeile::Gefunden:
         for (int i = 0; i < 6; ++i)
-            wProz[i]->setValue(q.value(i).toLongLong() / 100.0);
+            Felder::setzeCent(wProz[i], q.value(i).toLongLong());
         wMidBuchung->setChecked(q.value(6).toString() == "J");
         for (int i = 0; i < faelle; ++i) {
             wKonto[i]->setText(q.value(7 + i).toString());

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/utilsql.h"
 #include "fees/platzhalter.h"
 
 namespace {
@@ -109,7 +110,7 @@ bool Smtp::setText(const QString& modul, const QString& art, const QString& key,
 {
     memberId = mid;
     QSqlQuery q;
-    if (!q.exec("SELECT subject,inhalt FROM textbaustein WHERE bez='" + modul + "'") || !q.next())
+    if (SqlErsteZeile(q, "SELECT subject,inhalt FROM textbaustein WHERE bez='" + modul + "'") != SqlZeile::Gefunden)
         return false;
     mailSubject = q.value(0).toString();
     mailText = q.value(1).toString();

@@ -195,7 +195,7 @@ bool ZahlungBearb::lies()
     }
     eSperren->setChecked(gesperrt);
     if (dtaus) {
-        eBetrag->setValue(double(cent) / 100.0);
+        Felder::setzeCent(eBetrag, cent);
         return true;
     }
     eForm->setCurrentIndex(rowForm == "M" ? 0 : 1);

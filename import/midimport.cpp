@@ -202,23 +202,12 @@ MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten)
 
 QStringList MIDEinheiten()
 {
-    QStringList einheiten = {UtilSelbst()};
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    q.prepare("SELECT namekurz FROM verband WHERE teilvon=?");
-    // The list grows while it is walked; a cycle of parents ends in units
-    // already listed.
-    for (int i = 0; i < einheiten.size(); ++i) {
-        // An own unit that is not set asks for the units without a parent.
-        q.addBindValue(einheiten.at(i).isNull() ? QString("") : einheiten.at(i));
-        if (q.exec())
-            while (q.next()) {
-                const QString name = q.value(0).toString();
-                if (!einheiten.contains(name))
-                    einheiten.append(name);
-            }
-        q.finish();
-    }
+    // An own unit that is not set asks for the units without a parent, and
+    // heads the list unset. A unit that cannot be read adds nothing.
+    const QString selbst = UtilSelbst();
+    bool gelesen = true;
+    QStringList einheiten = UtilGliederungUnter(selbst.isNull() ? QString("") : selbst, &gelesen);
+    einheiten[0] = selbst;
     return einheiten;
 }
 
@@ -466,7 +455,7 @@ void MIDLauf::bloeckeSchreiben(const MIDSatz& satz)
 
 int MIDLauf::fehlende()
 {
-    if (!q.exec("SELECT count(*) FROM zwimid") || !q.next())
+    if (SqlErsteZeile(q, "SELECT count(*) FROM zwimid") != SqlZeile::Gefunden)
         return 0;
     const int n = q.value(0).toInt();
     q.finish();

@@ -6,6 +6,7 @@
 
 #include "core/util.h"
 #include "core/utilformat.h"
+#include "core/utilsql.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ void MitgliedBeitraege::fuellen(int mid)
             const QVariant lfd = satz.value(1);
             kopf.bindValue(0, datum);
             kopf.bindValue(1, lfd);
-            if (!kopf.exec() || !kopf.next())
+            if (SqlErsteZeile(kopf) != SqlZeile::Gefunden)
                 continue;
             zeile.bindValue(0, datum);
             zeile.bindValue(1, lfd);
-            if (!zeile.exec() || !zeile.next())
+            if (SqlErsteZeile(zeile) != SqlZeile::Gefunden)
                 continue;
             const QString konto = zeile.value(0).toString();
             QStandardItem* betrag = zelle(UtilCentText(zeile.value(1).toLongLong() * vorzeichen(konto, praefix)));

@@ -116,6 +116,30 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     setWindowTitle("Mitglieder");
     setTransaktion(true);
 
+    // Built in the order of the focus chain.
+    QHBoxLayout* kopf = pBaueKopf();
+    tabs = new QTabWidget(this);
+    tabs->addTab(pBaueAdressSeite(), "A&dresse");
+    tabs->addTab(pBaueVerwaltungsSeite(), "&Verwaltung");
+    QHBoxLayout* knoepfe = pBaueKnoepfe();
+    pBaueListe();
+    pBenenneFelder();
+
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(kopf);
+    box->addWidget(tabs);
+    box->addLayout(knoepfe);
+    box->addWidget(beitraegeListe);
+
+    // The member-number field tells when an entry is complete by itself, on
+    // Return (after a search it resolved) and on leaving the field.
+    schluessel = eMid;
+    pVerbinde();
+    pSetWahl(true);
+}
+
+QHBoxLayout* Mitglieder::pBaueKopf()
+{
     eMid = new WMitglied(false, this);
     eIntern = Felder::zeile(this, 95);
     eIntern->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -126,9 +150,11 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     kopf->addWidget(new QLabel("Intern"));
     kopf->addWidget(eIntern);
     kopf->addStretch(1);
+    return kopf;
+}
 
-    tabs = new QTabWidget(this);
-
+QWidget* Mitglieder::pBaueAdressSeite()
+{
     auto* seiteAdresse = new QWidget;
     auto* gridAdresse = new QGridLayout(seiteAdresse);
     eSex = combo({"", "Männlich", "Weiblich", "Firma"}, seiteAdresse);
@@ -147,8 +173,11 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     gridAdresse->addWidget(eNation, 9, 2, 1, 3);
     gridAdresse->setRowStretch(99, 1);
     gridAdresse->setColumnStretch(99, 1);
-    tabs->addTab(seiteAdresse, "A&dresse");
+    return seiteAdresse;
+}
 
+QWidget* Mitglieder::pBaueVerwaltungsSeite()
+{
     auto* seiteVerwaltung = new QWidget;
     auto* gridVerwaltung = new QGridLayout(seiteVerwaltung);
     eGliederung = new WGliederung(seiteVerwaltung);
@@ -194,21 +223,31 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     gridVerwaltung->setRowStretch(99, 1);
     gridVerwaltung->setColumnStretch(99, 1);
     gridVerwaltung->setColumnStretch(4, 1);
-    tabs->addTab(seiteVerwaltung, "&Verwaltung");
+    return seiteVerwaltung;
+}
 
+QHBoxLayout* Mitglieder::pBaueKnoepfe()
+{
     zuwend = Knopf("&Zuwendungsbest.", this);
     umnummern = Knopf("-> &Mitglied", this);
     QHBoxLayout* knoepfe = knopfZeile();
     knoepfe->addStretch(1);
     knoepfe->addWidget(zuwend);
     knoepfe->addWidget(umnummern);
+    return knoepfe;
+}
 
+void Mitglieder::pBaueListe()
+{
     // The list shows the member's contributions; a click chooses nothing.
     beitraege = new MitgliedBeitraege(this);
     beitraegeListe = new QTableView(this);
     beitraegeListe->setModel(beitraege);
     beitraegeListe->setFixedSize(800, 200);
+}
 
+void Mitglieder::pBenenneFelder()
+{
     // Names by which the fields are found (the address and bank edits by
     // their columns).
     const QList<QPair<QObject*, const char*>> namen = {
@@ -244,21 +283,13 @@ Mitglieder::Mitglieder(bool createMode, QWidget* parent)
     };
     for (const auto& [objekt, name] : namen)
         objekt->setObjectName(name);
+}
 
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(kopf);
-    box->addWidget(tabs);
-    box->addLayout(knoepfe);
-    box->addWidget(beitraegeListe);
-
-    // The member-number field tells when an entry is complete by itself, on
-    // Return (after a search it resolved) and on leaving the field.
-    schluessel = eMid;
+void Mitglieder::pVerbinde()
+{
     connect(eMid, &WMitglied::finished, this, &Mitglieder::pRead);
     connect(zuwend, &QPushButton::clicked, this, &Mitglieder::pZuwend);
     connect(umnummern, &QPushButton::clicked, this, &Mitglieder::pMitglied);
-
-    pSetWahl(true);
 }
 
 int Mitglieder::exec()
@@ -316,7 +347,8 @@ bool Mitglieder::loeschenErlaubt()
 {
     // When the contributions cannot be counted, they may exist: ask.
     QSqlQuery q;
-    if (q.exec("SELECT COUNT(*) FROM spende WHERE mid='" + midText + "'") && q.next() && q.value(0).toLongLong() < 1)
+    if (SqlErsteZeile(q, "SELECT COUNT(*) FROM spende WHERE mid='" + midText + "'") == SqlZeile::Gefunden
+        && q.value(0).toLongLong() < 1)
         return true;
     return QMessageBox::question(nullptr, "Löschen", "Achtung: Es existieren bereits Zahlungen. Trotzdem löschen?",
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
@@ -417,7 +449,7 @@ bool Mitglieder::lies()
         eTel->setText(q.value(4).toString());
         setzeDatum(eGebdat, q.value(5));
         eZahlart->setCurrentIndex(qMax(0, codeIndex(zahlartCodes, q.value(6).toString())));
-        eBeitrag->setValue(q.value(7).toLongLong() / 100.0);
+        Felder::setzeCent(eBeitrag, q.value(7).toLongLong());
         setzeDatum(eEintritt, q.value(8));
         setzeDatum(eAustritt, q.value(9));
         setzeDatum(eBezahlt, q.value(10));
@@ -562,7 +594,7 @@ void Mitglieder::pMitglied()
         if (zahlartIndex > 0)
             eZahlart->setCurrentIndex(zahlartIndex);
         if (ziel.at(7).toLongLong() > 0)
-            eBeitrag->setValue(ziel.at(7).toLongLong() / 100.0);
+            Felder::setzeCent(eBeitrag, ziel.at(7).toLongLong());
         uebernimmDatum(eEintritt, ziel.at(8));
         uebernimmDatum(eAustritt, ziel.at(9));
         uebernimmDatum(eBezahlt, ziel.at(10));

@@ -7,6 +7,7 @@ class MitgliedBeitraege;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -38,6 +39,17 @@ private slots:
     void pZuwend();
 
 private:
+    // The constructor's parts, in the order of the focus chain: the number
+    // line, the two tabs, the buttons, the list of contributions; then the
+    // fields' names and the connections.
+    QHBoxLayout* pBaueKopf();
+    QWidget* pBaueAdressSeite();
+    QWidget* pBaueVerwaltungsSeite();
+    QHBoxLayout* pBaueKnoepfe();
+    void pBaueListe();
+    void pBenenneFelder();
+    void pVerbinde();
+
     void pFelder() override;
     void pFuellListe();
     bool pDelete1();

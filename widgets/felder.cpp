@@ -134,6 +134,11 @@ long long cent(const QDoubleSpinBox* betrag)
     return std::llround(betrag->value() * 100);
 }
 
+void setzeCent(QDoubleSpinBox* betrag, long long cent)
+{
+    betrag->setValue(cent / 100.0);
+}
+
 QDateEdit* datum(QWidget* parent, const QDate& start, Breite breite)
 {
     QDateEdit* edit = new QDateEdit(start, parent);

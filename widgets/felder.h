@@ -23,8 +23,10 @@ QDoubleSpinBox* betrag(QWidget* parent, double grenze = 99999999.99);
 // A share in percent: two decimals, 0 to 100, " %", right-aligned,
 // 100 x 25, starting at 0.
 QDoubleSpinBox* prozent(QWidget* parent);
-// The amount of such a field in cents, rounded half away from zero.
+// The amount of such a field in hundredths (cents, or hundredths of a
+// percent), rounded half away from zero; setzeCent() shows such a number.
 long long cent(const QDoubleSpinBox* betrag);
+void setzeCent(QDoubleSpinBox* betrag, long long cent);
 // Whether a field keeps its natural size or widens with its layout.
 enum class Breite { Fest, Dehnbar };
 // A date, "dd.MM.yyyy", showing `start` (today unless given), by default

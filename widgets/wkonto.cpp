@@ -77,7 +77,7 @@ void WKonto::pEnter()
             QSqlQuery q;
             q.prepare("SELECT bukto FROM verband WHERE namekurz=?");
             q.addBindValue(wahl.text());
-            if (q.exec() && q.next()) {
+            if (SqlErsteZeile(q) == SqlZeile::Gefunden) {
                 setText(UtilGlKonto(q.value(0).toString()));
                 gefunden = true;
             }

@@ -323,14 +323,7 @@ void TstJournalExport::failureIsNoSuccess()
     const QString path = datei.isEmpty() ? db->filePath("journal.csv") : datei;
     f.datei()->setText(path);
     ModalAnswerer answerer;
-    if (!datei.isEmpty())
-        answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Ok);
-    answerer.dialog<QMessageBox>([](QMessageBox* box) {
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QCOMPARE(box->windowTitle(), QString("Journalexport"));
-        QCOMPARE(box->text(), QString("Fehler beim Schreiben der Datei"));
-        box->button(QMessageBox::Ok)->click();
-    });
+    erwarteSchreibfehler(answerer, "Journalexport", path);
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
 }

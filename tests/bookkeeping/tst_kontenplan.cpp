@@ -10,6 +10,7 @@
 #include "bookkeeping/kontenplan.h"
 #include "core/vemomain.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/editorfaelle.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -52,6 +53,23 @@ void beispiele(TestDb& db)
             "INSERT INTO kontenplan VALUES ('1600','Verbindlichkeiten','O')");
 }
 
+// The editor for the cases every editor shares, on the rows of beispiele().
+EditorFall<Kontenplan> rahmen(TestDb& db)
+{
+    EditorFall<Kontenplan> fall;
+    fall.titel = "Kontenplan";
+    fall.baue = [](bool anlegen) { return std::make_unique<Kontenplan>(anlegen, nullptr); };
+    fall.schluessel = [](Kontenplan& d) { return Form(d).konto; };
+    fall.eingaben = [](Kontenplan& d) { return QList<Eingabe>{{Form(d).text, QString("Neuer Text")}}; };
+    fall.stand = {alle};
+    fall.zeigt = [](Kontenplan& d, const QVariant&) { QCOMPARE(Form(d).text->text(), QString("Bank")); };
+    fall.gespeichert = [&db](Kontenplan&, const QVariant& key) {
+        QCOMPARE(db.value("SELECT text FROM kontenplan WHERE konto='" + key.toString() + "'").toString(),
+                 QString("Neuer Text"));
+    };
+    return fall;
+}
+
 }  // namespace
 
 class TstKontenplan : public QObject
@@ -77,6 +95,7 @@ private slots:
     void deleteAsked();
     void failedSave_data();
     void failedSave();
+    void failedDelete_data();
     void failedDelete();
     void listClickByMode();
     void escapeAndCloseByMode();
@@ -349,50 +368,29 @@ void TstKontenplan::deleteAsked()
 
 void TstKontenplan::failedSave_data()
 {
-    QTest::addColumn<QString>("konto");
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("insert") << "4711" << "BEFORE INSERT";
-    QTest::newRow("update") << "1200" << "BEFORE UPDATE";
+    speicherFehlerFaelle({"kontenplan"}, QString("4711"), QString("1200"));
 }
 
 void TstKontenplan::failedSave()
 {
-    QFETCH(QString, konto);
+    QFETCH(QVariant, key);
     QFETCH(QString, trigger);
     TestDb db;
     beispiele(db);
-    db.failOn(trigger + " ON kontenplan");
-    const QString vorher = db.rows(alle);
-    Kontenplan d(false, nullptr);
-    Form f(d);
-    f.schluessel(konto);
-    f.text->setText("Neuer Text");
-    ModalAnswerer answerer;
-    answerer.messageBox("Kontenplan", "Fehler beim Speichern");
-    f.slot("pWrite");
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(db.rows(alle), vorher);
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.text->text(), QString("Neuer Text"));
-    QCOMPARE(f.konto->QLineEdit::text(), konto);
+    pruefeSpeicherFehler(db, rahmen(db), key, trigger);
+}
+
+void TstKontenplan::failedDelete_data()
+{
+    loeschFehlerFaelle({"kontenplan"});
 }
 
 void TstKontenplan::failedDelete()
 {
+    QFETCH(QString, trigger);
     TestDb db;
     beispiele(db);
-    db.failOn("BEFORE DELETE ON kontenplan");
-    Kontenplan d(false, nullptr);
-    Form f(d);
-    f.schluessel("1200");
-    ModalAnswerer answerer;
-    answerer.deleteQuestion(QMessageBox::Ok)
-        .messageBox("Kontenplan", "Fehler beim Löschen");
-    f.slot("pDelete");
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(db.count(alle), 3);
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.text->text(), QString("Bank"));
+    pruefeLoeschFehler(db, rahmen(db), QString("1200"), trigger);
 }
 
 void TstKontenplan::listClickByMode()
@@ -468,52 +466,19 @@ void TstKontenplan::createOnlySave()
 void TstKontenplan::createOnlyFailedSaveNeverAccepts()
 {
     TestDb db;
-    db.failOn("BEFORE INSERT ON kontenplan");
-    Kontenplan d(true, nullptr);
-    Form f(d);
-    bool bearbeitetNachFehler = false;
-    ModalAnswerer answerer;
-    answerer.dialog<Kontenplan>([&](Kontenplan* w) {
-        f.schluessel("4711");
-        f.text->setText("Neu");
-        QTest::mouseClick(f.knopf("&Speichern"), Qt::LeftButton);
-        bearbeitetNachFehler = w->isVisible() && f.bearbeiten() && f.text->text() == "Neu";
-        QTest::keyClick(f.text, Qt::Key_Escape);
-    });
-    answerer.messageBox("Kontenplan", "Fehler beim Speichern");
-    QCOMPARE(d.exec(), int(QDialog::Rejected));
-    VERIFY_ANSWERED(answerer);
-    QVERIFY(bearbeitetNachFehler);
-    QCOMPARE(d.angelegt(), QString());
-    QCOMPARE(db.count(alle), 0);
+    pruefeAnlegenFehler(db, rahmen(db), QString("4711"), "BEFORE INSERT ON kontenplan");
 }
 
 void TstKontenplan::createOnlyCancel_data()
 {
-    verlassenFaelle();
-    QTest::newRow("Escape in selection mode") << 3;
+    anlegenVerlassenFaelle();
 }
 
 void TstKontenplan::createOnlyCancel()
 {
     QFETCH(int, wie);
     TestDb db;
-    Kontenplan d(true, nullptr);
-    Form f(d);
-    ModalAnswerer answerer;
-    answerer.dialog<Kontenplan>([&](Kontenplan* w) {
-        if (wie == 3) {
-            QTest::keyClick(f.konto, Qt::Key_Escape);
-            return;
-        }
-        f.schluessel("4711");
-        f.text->setText("Neu");
-        verlasse(w, f.text, Verlassen(wie));
-    });
-    QCOMPARE(d.exec(), int(QDialog::Rejected));
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(d.angelegt(), QString());
-    QCOMPARE(db.count(alle), 0);
+    pruefeAnlegenVerlassen(db, rahmen(db), QString("4711"), wie);
 }
 
 void TstKontenplan::lookupCreatesAccount()

@@ -294,14 +294,7 @@ void TstSpendenExport::failureIsNoSuccess()
     const QString pfad = datei.isEmpty() ? db->filePath("spenden.csv") : datei;
     f.datei()->setText(pfad);
     ModalAnswerer answerer;
-    if (!datei.isEmpty())
-        answerer.messageBox("CSV-Datei", "Datei " + pfad + " überschreiben?", QMessageBox::Ok);
-    answerer.dialog<QMessageBox>([](QMessageBox* box) {
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QCOMPARE(box->windowTitle(), QString("Spendenexport"));
-        QCOMPARE(box->text(), QString("Fehler beim Schreiben der Datei"));
-        box->accept();
-    });
+    erwarteSchreibfehler(answerer, "Spendenexport", pfad);
     klicke(&f.dialog, "&Export");
     VERIFY_ANSWERED(answerer);
     QVERIFY(f.dialog.isVisible() || !f.dialog.result());

@@ -10,6 +10,7 @@
 #include "core/vemomain.h"
 #include "donations/spendenparam.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/editorfaelle.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -66,6 +67,26 @@ void beispiel(TestDb& db)
     db.exec("DELETE FROM spendenparam;\n"
             "INSERT INTO spendenparam VALUES ('G','0','5000','3333','0','1667','1000','J','2100','2110','2120','2130',"
             "'2140','2150','K1','K2 %Jahr%','K3','K4','K5','K6')");
+}
+
+// The editor for the cases every editor shares: the key is the kind's index
+// in the combo box.
+EditorFall<SpendenParam> rahmen(TestDb& db)
+{
+    EditorFall<SpendenParam> fall;
+    fall.titel = "Spenden - Parameter";
+    fall.baue = [](bool) { return std::make_unique<SpendenParam>(); };
+    fall.schluessel = [](SpendenParam& d) { return Form(d).art; };
+    fall.eingaben = [](SpendenParam& d) {
+        Form f(d);
+        return QList<Eingabe>{{f.konto.at(0), QString("2888")}, {f.proz.at(0), 7.5}};
+    };
+    fall.stand = {alle};
+    fall.gespeichert = [&db](SpendenParam&, const QVariant& key) {
+        const QString art = QString("ZGASMT").mid(key.toInt() - 1, 1);
+        QCOMPARE(db.value("SELECT kontokasse FROM spendenparam WHERE art='" + art + "'").toString(), QString("2888"));
+    };
+    return fall;
 }
 
 }  // namespace
@@ -316,41 +337,17 @@ void TstSpendenParam::leaveSelectionMode()
 
 void TstSpendenParam::failedSaveKeepsInput_data()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("update refused") << 2 << "BEFORE UPDATE ON spendenparam";
-    QTest::newRow("insert refused") << 5 << "BEFORE INSERT ON spendenparam";
+    // A kind with a row is updated, one without is inserted.
+    speicherFehlerFaelle({"spendenparam"}, 5, 2);
 }
 
 void TstSpendenParam::failedSaveKeepsInput()
 {
-    QFETCH(int, index);
+    QFETCH(QVariant, key);
     QFETCH(QString, trigger);
     TestDb db;
     beispiel(db);
-    db.failOn(trigger);
-    const QString vorher = db.rows(alle);
-    SpendenParam d;
-    Form f(d);
-    f.lies(index);
-    f.konto.at(0)->setText("2888");
-    f.proz.at(0)->setValue(7.5);
-    ModalAnswerer answerer;
-    answerer.messageBox("Spenden - Parameter", "Fehler beim Speichern");
-    klicke(&d, "&Speichern");
-    VERIFY_ANSWERED(answerer);
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.art->currentIndex(), index);
-    QCOMPARE(f.konto.at(0)->QLineEdit::text(), QString("2888"));
-    QCOMPARE(f.proz.at(0)->value(), 7.5);
-    QCOMPARE(db.rows(alle), vorher);
-
-    // Once the database takes it again, the same input is saved.
-    db.allowAgain();
-    klicke(&d, "&Speichern");
-    QVERIFY(f.auswahl());
-    const QString art = QString("ZGASMT").mid(index - 1, 1);
-    QCOMPARE(db.value("SELECT kontokasse FROM spendenparam WHERE art='" + art + "'").toString(), QString("2888"));
+    pruefeSpeicherFehler(db, rahmen(db), key, trigger);
 }
 
 void TstSpendenParam::contributionUsesSavedKind()

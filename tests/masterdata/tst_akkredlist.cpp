@@ -400,14 +400,7 @@ void TstAkkredListe::failureKeepsDialogOpen()
     f.waehle("LV Nord", 0, 0, path);
     f.dialog.show();
     ModalAnswerer answerer;
-    if (!datei.isEmpty())
-        answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Ok);
-    answerer.dialog<QMessageBox>([](QMessageBox* box) {
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QCOMPARE(box->windowTitle(), QString("Akkreditierungsliste"));
-        QCOMPARE(box->text(), QString("Fehler beim Schreiben der Datei"));
-        box->button(QMessageBox::Ok)->click();
-    });
+    erwarteSchreibfehler(answerer, "Akkreditierungsliste", path);
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
     QVERIFY(f.dialog.isVisible());

@@ -12,6 +12,7 @@
 #include "core/vemomain.h"
 #include "masterdata/gliederung.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/editorfaelle.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -126,6 +127,36 @@ struct Form {
     QTreeView* baum;
     QTabWidget* tabs;
 };
+
+// The editor for the cases every editor shares, on the rows of `einheiten`.
+EditorFall<Gliederung> rahmen(TestDb& db)
+{
+    EditorFall<Gliederung> fall;
+    fall.titel = "Gliederungen";
+    fall.baue = [](bool) { return std::make_unique<Gliederung>(nullptr); };
+    fall.schluessel = [](Gliederung& d) { return Form(d).namekurz; };
+    fall.eingaben = [](Gliederung& d) {
+        Form f(d);
+        return QList<Eingabe>{{f.ebene, 1},
+                              {f.name(), QString("Geänderter Name")},
+                              {f.inhaber(), QString("Geänderter Inhaber")},
+                              {f.kontakt("gensekname"), QString("Gerd")}};
+    };
+    fall.stand = {"SELECT * FROM verband ORDER BY namekurz", "SELECT * FROM adresse ORDER BY key",
+                  "SELECT * FROM bankverbindung ORDER BY key"};
+    fall.zeigt = [](Gliederung& d, const QVariant&) {
+        Form f(d);
+        QCOMPARE(f.name()->text(), QString("Landesverband Nord"));
+        QVERIFY(finde(f.baum->model(), "NORD").isValid());
+    };
+    fall.gespeichert = [&db](Gliederung& d, const QVariant& key) {
+        const QString name = key.toString().toUpper();
+        QCOMPARE(db.value("SELECT gensekname FROM verband WHERE namekurz='" + name + "'").toString(), QString("Gerd"));
+        QCOMPARE(db.value("SELECT name1 FROM adresse WHERE key='" + name + "'").toString(), QString("Geänderter Name"));
+        QVERIFY(finde(Form(d).baum->model(), name).isValid());
+    };
+    return fall;
+}
 
 }  // namespace
 
@@ -605,86 +636,29 @@ void TstGliederung::deleteRefused()
 
 void TstGliederung::failedSave_data()
 {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("unit insert") << "ost" << "BEFORE INSERT ON verband";
-    QTest::newRow("unit update") << "nord" << "BEFORE UPDATE ON verband";
-    QTest::newRow("address insert") << "ost" << "BEFORE INSERT ON adresse";
-    QTest::newRow("address update") << "nord" << "BEFORE UPDATE ON adresse";
-    QTest::newRow("bank insert") << "ost" << "BEFORE INSERT ON bankverbindung";
-    QTest::newRow("bank update") << "nord" << "BEFORE UPDATE ON bankverbindung";
+    speicherFehlerFaelle({"verband", "adresse", "bankverbindung"}, QString("ost"), QString("nord"));
 }
 
 void TstGliederung::failedSave()
 {
-    QFETCH(QString, key);
+    QFETCH(QVariant, key);
     QFETCH(QString, trigger);
     TestDb db;
     db.exec(einheiten);
-    db.failOn(trigger);
-    const QString alle = "SELECT * FROM verband ORDER BY namekurz";
-    const QString alleAdressen = "SELECT * FROM adresse ORDER BY key";
-    const QString alleBanken = "SELECT * FROM bankverbindung ORDER BY key";
-    const QString vorher = db.rows(alle) + db.rows(alleAdressen) + db.rows(alleBanken);
-    Gliederung d(nullptr);
-    Form f(d);
-    f.schluessel(key);
-    f.ebene->setCurrentIndex(1);
-    f.name()->setText("Geänderter Name");
-    f.inhaber()->setText("Geänderter Inhaber");
-    f.kontakt("gensekname")->setText("Gerd");
-    ModalAnswerer answerer;
-    answerer.messageBox("Gliederungen", "Fehler beim Speichern");
-    f.slot("pWrite");
-    VERIFY_ANSWERED(answerer);
-    // The transaction was rolled back as a whole.
-    QCOMPARE(db.rows(alle) + db.rows(alleAdressen) + db.rows(alleBanken), vorher);
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.namekurz->text(), key.toUpper());
-    QCOMPARE(f.name()->text(), QString("Geänderter Name"));
-    QCOMPARE(f.inhaber()->text(), QString("Geänderter Inhaber"));
-    QCOMPARE(f.kontakt("gensekname")->text(), QString("Gerd"));
-
-    // No transaction was left open: the same form saves once the table
-    // takes the rows again.
-    db.allowAgain();
-    f.slot("pWrite");
-    QVERIFY(f.auswahl());
-    QCOMPARE(db.value("SELECT gensekname FROM verband WHERE namekurz='" + key.toUpper() + "'").toString(),
-             QString("Gerd"));
-    QCOMPARE(db.value("SELECT name1 FROM adresse WHERE key='" + key.toUpper() + "'").toString(),
-             QString("Geänderter Name"));
-    QVERIFY(finde(f.baum->model(), key.toUpper()).isValid());
+    pruefeSpeicherFehler(db, rahmen(db), key, trigger);
 }
 
 void TstGliederung::failedDelete_data()
 {
-    QTest::addColumn<QString>("tabelle");
-    QTest::newRow("unit") << "verband";
-    QTest::newRow("address") << "adresse";
-    QTest::newRow("bank") << "bankverbindung";
+    loeschFehlerFaelle({"verband", "adresse", "bankverbindung"});
 }
 
 void TstGliederung::failedDelete()
 {
-    QFETCH(QString, tabelle);
+    QFETCH(QString, trigger);
     TestDb db;
     db.exec(einheiten);
-    db.failOn("BEFORE DELETE ON " + tabelle);
-    Gliederung d(nullptr);
-    Form f(d);
-    f.schluessel("nord");
-    ModalAnswerer answerer;
-    answerer.deleteQuestion(QMessageBox::Ok)
-        .messageBox("Gliederungen", "Fehler beim Löschen");
-    f.slot("pDelete");
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(db.count("SELECT * FROM verband WHERE namekurz='NORD'"), 1);
-    QVERIFY(!adresse(db, "NORD").isEmpty());
-    QVERIFY(!bank(db, "NORD").isEmpty());
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.name()->text(), QString("Landesverband Nord"));
-    QVERIFY(finde(f.baum->model(), "NORD").isValid());
+    pruefeLoeschFehler(db, rahmen(db), QString("nord"), trigger);
 }
 
 void TstGliederung::treeClickByMode()

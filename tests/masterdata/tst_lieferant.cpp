@@ -11,6 +11,7 @@
 #include "core/vemomain.h"
 #include "masterdata/lieferant.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/editorfaelle.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -93,6 +94,32 @@ struct Form {
     QLineEdit* bukto;
     QTabWidget* tabs;
 };
+
+// The editor for the cases every editor shares, on the rows of `lieferanten`.
+EditorFall<Lieferant> rahmen(TestDb& db)
+{
+    EditorFall<Lieferant> fall;
+    fall.titel = "Lieferanten";
+    fall.baue = [](bool anlegen) { return std::make_unique<Lieferant>(anlegen, nullptr); };
+    fall.schluessel = [](Lieferant& d) { return Form(d).bez; };
+    fall.eingaben = [](Lieferant& d) {
+        Form f(d);
+        return QList<Eingabe>{{f.name(), QString("Neuer Name")},
+                              {f.tel, QString("0800")},
+                              {f.inhaber(), QString("Neuer Inhaber")}};
+    };
+    fall.stand = {"SELECT * FROM lieferant ORDER BY bez", "SELECT * FROM adresse ORDER BY art,key",
+                  "SELECT * FROM bankverbindung ORDER BY art,key"};
+    fall.zeigt = [](Lieferant& d, const QVariant&) {
+        QCOMPARE(Form(d).name()->text(), QString("Druckerei Schmidt"));
+    };
+    fall.gespeichert = [&db](Lieferant&, const QVariant& key) {
+        const QString bez = key.toString().toUpper();
+        QCOMPARE(db.value("SELECT tel FROM lieferant WHERE bez='" + bez + "'").toString(), QString("0800"));
+        QCOMPARE(bank(db, bez).section('|', 0, 0), QString("Neuer Inhaber"));
+    };
+    return fall;
+}
 
 // Chooses the supplier of the lookup's list row whose key is `bez`.
 void waehle(LsSuche* s, const QString& bez)
@@ -392,76 +419,29 @@ void TstLieferant::deleteSupplier()
 
 void TstLieferant::failedSave_data()
 {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("supplier insert") << "neu" << "BEFORE INSERT ON lieferant";
-    QTest::newRow("supplier update") << "druck" << "BEFORE UPDATE ON lieferant";
-    QTest::newRow("address insert") << "neu" << "BEFORE INSERT ON adresse";
-    QTest::newRow("address update") << "druck" << "BEFORE UPDATE ON adresse";
-    QTest::newRow("bank insert") << "neu" << "BEFORE INSERT ON bankverbindung";
-    QTest::newRow("bank update") << "druck" << "BEFORE UPDATE ON bankverbindung";
+    speicherFehlerFaelle({"lieferant", "adresse", "bankverbindung"}, QString("neu"), QString("druck"));
 }
 
 void TstLieferant::failedSave()
 {
-    QFETCH(QString, key);
+    QFETCH(QVariant, key);
     QFETCH(QString, trigger);
     TestDb db;
     db.exec(lieferanten);
-    db.failOn(trigger);
-    const QString vorher = alles(db);
-    Lieferant d(false, nullptr);
-    Form f(d);
-    f.schluessel(key);
-    f.name()->setText("Neuer Name");
-    f.tel->setText("0800");
-    f.inhaber()->setText("Neuer Inhaber");
-    ModalAnswerer answerer;
-    answerer.messageBox("Lieferanten", "Fehler beim Speichern");
-    f.slot("pWrite");
-    VERIFY_ANSWERED(answerer);
-    // Rolled back as a whole.
-    QCOMPARE(alles(db), vorher);
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.bez->text(), key.toUpper());
-    QCOMPARE(f.name()->text(), QString("Neuer Name"));
-    QCOMPARE(f.tel->text(), QString("0800"));
-    QCOMPARE(f.inhaber()->text(), QString("Neuer Inhaber"));
-
-    // No transaction was left open.
-    db.allowAgain();
-    f.slot("pWrite");
-    QVERIFY(f.auswahl());
-    QCOMPARE(db.value("SELECT tel FROM lieferant WHERE bez='" + key.toUpper() + "'").toString(), QString("0800"));
-    QCOMPARE(bank(db, key.toUpper()).section('|', 0, 0), QString("Neuer Inhaber"));
+    pruefeSpeicherFehler(db, rahmen(db), key, trigger);
 }
 
 void TstLieferant::failedDelete_data()
 {
-    QTest::addColumn<QString>("tabelle");
-    QTest::newRow("supplier") << "lieferant";
-    QTest::newRow("address") << "adresse";
-    QTest::newRow("bank") << "bankverbindung";
+    loeschFehlerFaelle({"lieferant", "adresse", "bankverbindung"});
 }
 
 void TstLieferant::failedDelete()
 {
-    QFETCH(QString, tabelle);
+    QFETCH(QString, trigger);
     TestDb db;
     db.exec(lieferanten);
-    db.failOn("BEFORE DELETE ON " + tabelle);
-    const QString vorher = alles(db);
-    Lieferant d(false, nullptr);
-    Form f(d);
-    f.schluessel("druck");
-    ModalAnswerer answerer;
-    answerer.deleteQuestion(QMessageBox::Ok)
-        .messageBox("Lieferanten", "Fehler beim Löschen");
-    f.slot("pDelete");
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(alles(db), vorher);
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.name()->text(), QString("Druckerei Schmidt"));
+    pruefeLoeschFehler(db, rahmen(db), QString("druck"), trigger);
 }
 
 void TstLieferant::lookupChosen()
@@ -589,47 +569,19 @@ void TstLieferant::createModeUpdatesExisting()
 void TstLieferant::createModeFailedSaveNeverAccepts()
 {
     TestDb db;
-    db.failOn("BEFORE INSERT ON adresse");
-    Lieferant d(true, nullptr);
-    Form f(d);
-    bool bearbeitetNachFehler = false;
-    ModalAnswerer answerer;
-    answerer.dialog<Lieferant>([&](Lieferant* w) {
-        f.schluessel("neu");
-        f.name()->setText("Neu");
-        QTest::mouseClick(f.knopf("&Speichern"), Qt::LeftButton);
-        bearbeitetNachFehler = w->isVisible() && f.bearbeiten() && f.name()->text() == "Neu";
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
-    answerer.messageBox("Lieferanten", "Fehler beim Speichern");
-    QCOMPARE(d.exec(), int(QDialog::Rejected));
-    VERIFY_ANSWERED(answerer);
-    QVERIFY(bearbeitetNachFehler);
-    QCOMPARE(d.angelegt(), QString());
-    QCOMPARE(db.count("SELECT * FROM lieferant"), 0);
+    pruefeAnlegenFehler(db, rahmen(db), QString("neu"), "BEFORE INSERT ON adresse");
 }
 
 void TstLieferant::createModeCancel_data()
 {
-    verlassenFaelle();
+    anlegenVerlassenFaelle();
 }
 
 void TstLieferant::createModeCancel()
 {
     QFETCH(int, wie);
     TestDb db;
-    Lieferant d(true, nullptr);
-    Form f(d);
-    ModalAnswerer answerer;
-    answerer.dialog<Lieferant>([&](Lieferant* w) {
-        f.schluessel("neu");
-        f.name()->setText("Neu");
-        verlasse(w, f.name(), Verlassen(wie));
-    });
-    QCOMPARE(d.exec(), int(QDialog::Rejected));
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(d.angelegt(), QString());
-    QCOMPARE(db.count("SELECT * FROM lieferant"), 0);
+    pruefeAnlegenVerlassen(db, rahmen(db), QString("neu"), wie);
 }
 
 void TstLieferant::createFromLookup()

@@ -16,6 +16,7 @@
 #include "donations/zuwenddruck.h"
 #include "masterdata/mitglieder.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/editorfaelle.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -129,16 +130,17 @@ void mitglied7(TestDb& db)
 }
 
 // Every row the dialog may touch, to show that nothing changed.
+const QStringList alleAbfragen = {"SELECT * FROM mitglied ORDER BY mid",
+                                  "SELECT * FROM adresse ORDER BY art,key",
+                                  "SELECT * FROM bankverbindung ORDER BY art,key",
+                                  "SELECT * FROM spende ORDER BY jdatum,jlfd",
+                                  "SELECT * FROM journdat ORDER BY datum,lfd",
+                                  "SELECT * FROM kgkto ORDER BY datum,lfd,kg",
+                                  "SELECT * FROM zahllauf ORDER BY mid"};
+
 QString alles(TestDb& db)
 {
-    QString s;
-    for (const char* sql :
-         {"SELECT * FROM mitglied ORDER BY mid", "SELECT * FROM adresse ORDER BY art,key",
-          "SELECT * FROM bankverbindung ORDER BY art,key", "SELECT * FROM spende ORDER BY jdatum,jlfd",
-          "SELECT * FROM journdat ORDER BY datum,lfd", "SELECT * FROM kgkto ORDER BY datum,lfd,kg",
-          "SELECT * FROM zahllauf ORDER BY mid"})
-        s += db.rows(sql) + "\n--\n";
-    return s;
+    return stand(db, alleAbfragen);
 }
 
 // A provisional member 1000000 with contributions, bookings on his member
@@ -185,6 +187,29 @@ void provisorisch(TestDb& db)
             "INSERT INTO zahllauf (mid,art) VALUES (1000001,'R')");
 }
 
+// The editor for the cases every editor shares; a new member has no number
+// to type in create mode.
+EditorFall<Mitglieder> rahmen(TestDb& db)
+{
+    EditorFall<Mitglieder> fall;
+    fall.titel = "Mitglieder";
+    fall.baue = [](bool anlegen) { return std::make_unique<Mitglieder>(anlegen, nullptr); };
+    fall.schluessel = [](Mitglieder& d) { return Form(d).mid; };
+    fall.eingaben = [](Mitglieder& d) {
+        Form f(d);
+        return QList<Eingabe>{{f.name1, QString("Elf")}, {f.iban, QString("DE11")}};
+    };
+    fall.stand = alleAbfragen;
+    fall.gespeichert = [&db](Mitglieder&, const QVariant& key) {
+        const QString mid = key.toString();
+        QCOMPARE(db.count("SELECT * FROM mitglied WHERE mid=" + mid), 1);
+        QCOMPARE(db.rows("SELECT iban FROM bankverbindung WHERE key='" + mid.rightJustified(8, '0') + "'"),
+                 QString("DE11"));
+    };
+    fall.nichtsAngelegt = -1;
+    return fall;
+}
+
 }  // namespace
 
 class TstMitglieder : public QObject
@@ -209,6 +234,7 @@ private slots:
     void deleteAsksWhenCountFails();
     void failedSaveRollsBack_data();
     void failedSaveRollsBack();
+    void failedDeleteRollsBack_data();
     void failedDeleteRollsBack();
     void createModeNumbers_data();
     void createModeNumbers();
@@ -637,56 +663,29 @@ void TstMitglieder::deleteAsksWhenCountFails()
 
 void TstMitglieder::failedSaveRollsBack_data()
 {
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("member row") << "BEFORE INSERT ON mitglied";
-    QTest::newRow("address") << "BEFORE INSERT ON adresse";
-    QTest::newRow("bank connection") << "BEFORE INSERT ON bankverbindung";
+    speicherFehlerFaelle({"mitglied", "adresse", "bankverbindung"}, QString("11"), QString("7"));
 }
 
 void TstMitglieder::failedSaveRollsBack()
 {
+    QFETCH(QVariant, key);
     QFETCH(QString, trigger);
     TestDb db;
-    db.failOn(trigger);
-    Mitglieder d(false, nullptr);
-    Form f(d);
-    f.nummer("11");
-    f.name1->setText("Elf");
-    f.iban->setText("DE11");
-    ModalAnswerer answerer;
-    answerer.messageBox("Mitglieder", "Fehler beim Speichern");
-    f.klick("&Speichern");
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(db.count("SELECT * FROM mitglied"), 0);
-    QCOMPARE(db.count("SELECT * FROM adresse"), 0);
-    QCOMPARE(db.count("SELECT * FROM bankverbindung"), 0);
-    // Nothing typed is lost, and once the table takes the rows the same
-    // form is saved.
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.name1->text(), QString("Elf"));
-    db.allowAgain();
-    f.klick("&Speichern");
-    QVERIFY(f.auswahl());
-    QCOMPARE(db.count("SELECT * FROM mitglied WHERE mid=11"), 1);
-    QCOMPARE(db.rows("SELECT iban FROM bankverbindung WHERE key='00000011'"), QString("DE11"));
+    mitglied7(db);
+    pruefeSpeicherFehler(db, rahmen(db), key, trigger);
+}
+
+void TstMitglieder::failedDeleteRollsBack_data()
+{
+    loeschFehlerFaelle({"mitglied", "adresse", "bankverbindung"});
 }
 
 void TstMitglieder::failedDeleteRollsBack()
 {
+    QFETCH(QString, trigger);
     TestDb db;
     mitglied7(db);
-    db.failOn("BEFORE DELETE ON mitglied");
-    const QString vorher = alles(db);
-    Mitglieder d(false, nullptr);
-    Form f(d);
-    f.nummer("7");
-    ModalAnswerer answerer;
-    answerer.deleteQuestion(QMessageBox::Ok)
-        .messageBox("Mitglieder", "Fehler beim Löschen");
-    f.klick("&Löschen");
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(alles(db), vorher);
-    QVERIFY(f.bearbeiten());
+    pruefeLoeschFehler(db, rahmen(db), QString("7"), trigger);
 }
 
 void TstMitglieder::createModeNumbers_data()
@@ -746,40 +745,13 @@ void TstMitglieder::createModeCancel()
 {
     QFETCH(int, wie);
     TestDb db;
-    Mitglieder d(true, nullptr);
-    Form f(d);
-    ModalAnswerer answerer;
-    answerer.dialog<Mitglieder>([&](Mitglieder* w) {
-        f.name1->setText("Neu");
-        verlasse(w, f.name1, Verlassen(wie));
-    });
-    QCOMPARE(d.exec(), int(QDialog::Rejected));
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(d.angelegt(), -1);
-    QCOMPARE(db.count("SELECT * FROM mitglied"), 0);
-    QCOMPARE(db.count("SELECT * FROM adresse"), 0);
+    pruefeAnlegenVerlassen(db, rahmen(db), QVariant(), wie);
 }
 
 void TstMitglieder::createModeFailedSave()
 {
     TestDb db;
-    db.failOn("BEFORE INSERT ON adresse");
-    Mitglieder d(true, nullptr);
-    Form f(d);
-    bool offen = false;
-    ModalAnswerer answerer;
-    answerer.dialog<Mitglieder>([&](Mitglieder* w) {
-        f.name1->setText("Neu");
-        f.klick("&Speichern");
-        offen = w->isVisible() && f.bearbeiten() && f.name1->text() == "Neu";
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
-    answerer.messageBox("Mitglieder", "Fehler beim Speichern");
-    QCOMPARE(d.exec(), int(QDialog::Rejected));
-    VERIFY_ANSWERED(answerer);
-    QVERIFY(offen);
-    QCOMPARE(d.angelegt(), -1);
-    QCOMPARE(db.count("SELECT * FROM mitglied"), 0);
+    pruefeAnlegenFehler(db, rahmen(db), QVariant(), "BEFORE INSERT ON adresse");
 }
 
 void TstMitglieder::lookupCreatesMember()

@@ -11,6 +11,7 @@
 #include "core/vemomain.h"
 #include "masterdata/textbaustein.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/editorfaelle.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -52,6 +53,28 @@ void beispiele(TestDb& db)
             "INSERT INTO textbaustein VALUES ('MAHN1','Erste Mahnung','Mahnung','Bitte %betrag% zahlen.')");
 }
 
+// The editor for the cases every editor shares, on the rows of beispiele().
+EditorFall<Textbaustein> rahmen(TestDb& db)
+{
+    EditorFall<Textbaustein> fall;
+    fall.titel = "Textbausteine";
+    fall.baue = [](bool anlegen) { return std::make_unique<Textbaustein>(anlegen, nullptr); };
+    fall.schluessel = [](Textbaustein& d) { return Form(d).bez; };
+    fall.eingaben = [](Textbaustein& d) {
+        Form f(d);
+        return QList<Eingabe>{{f.beschreibung, QString("Geändert")}, {f.inhalt, QString("Mein Text")}};
+    };
+    fall.stand = {alle};
+    fall.zeigt = [](Textbaustein& d, const QVariant&) {
+        QCOMPARE(Form(d).beschreibung->text(), QString("Erste Mahnung"));
+    };
+    fall.gespeichert = [&db](Textbaustein&, const QVariant& key) {
+        QCOMPARE(db.value("SELECT inhalt FROM textbaustein WHERE bez='" + key.toString().toUpper() + "'").toString(),
+                 QString("Mein Text"));
+    };
+    return fall;
+}
+
 }  // namespace
 
 class TstTextbaustein : public QObject
@@ -75,6 +98,7 @@ private slots:
     void deleteAsked();
     void failedSave_data();
     void failedSave();
+    void failedDelete_data();
     void failedDelete();
     void listClickByMode();
     void returnElsewherePressesNothing();
@@ -342,59 +366,29 @@ void TstTextbaustein::deleteAsked()
 
 void TstTextbaustein::failedSave_data()
 {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("trigger");
-    QTest::newRow("insert") << "neu" << "BEFORE INSERT";
-    QTest::newRow("update") << "mahn1" << "BEFORE UPDATE";
+    speicherFehlerFaelle({"textbaustein"}, QString("neu"), QString("mahn1"));
 }
 
 void TstTextbaustein::failedSave()
 {
-    QFETCH(QString, key);
+    QFETCH(QVariant, key);
     QFETCH(QString, trigger);
     TestDb db;
     beispiele(db);
-    db.failOn(trigger + " ON textbaustein");
-    const QString vorher = db.rows(alle);
-    Textbaustein d(false, nullptr);
-    Form f(d);
-    f.schluessel(key);
-    f.beschreibung->setText("Geändert");
-    f.inhalt->setPlainText("Mein Text");
-    ModalAnswerer answerer;
-    answerer.messageBox("Textbausteine", "Fehler beim Speichern");
-    f.slot("pWrite");
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(db.rows(alle), vorher);
-    // Nothing of what was typed is lost.
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.bez->text(), key.toUpper());
-    QCOMPARE(f.beschreibung->text(), QString("Geändert"));
-    QCOMPARE(f.inhalt->toPlainText(), QString("Mein Text"));
+    pruefeSpeicherFehler(db, rahmen(db), key, trigger);
+}
 
-    // Once the table takes the row again, the same form saves.
-    db.allowAgain();
-    f.slot("pWrite");
-    QVERIFY(f.auswahl());
-    QCOMPARE(db.value("SELECT inhalt FROM textbaustein WHERE bez='" + key.toUpper() + "'").toString(), QString("Mein Text"));
+void TstTextbaustein::failedDelete_data()
+{
+    loeschFehlerFaelle({"textbaustein"});
 }
 
 void TstTextbaustein::failedDelete()
 {
+    QFETCH(QString, trigger);
     TestDb db;
     beispiele(db);
-    db.failOn("BEFORE DELETE ON textbaustein");
-    Textbaustein d(false, nullptr);
-    Form f(d);
-    f.schluessel("mahn1");
-    ModalAnswerer answerer;
-    answerer.deleteQuestion(QMessageBox::Ok)
-        .messageBox("Textbausteine", "Fehler beim Löschen");
-    f.slot("pDelete");
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(db.count(alle), 2);
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.beschreibung->text(), QString("Erste Mahnung"));
+    pruefeLoeschFehler(db, rahmen(db), QString("mahn1"), trigger);
 }
 
 void TstTextbaustein::listClickByMode()
@@ -502,47 +496,19 @@ void TstTextbaustein::createModeSave()
 void TstTextbaustein::createModeFailedSaveNeverAccepts()
 {
     TestDb db;
-    db.failOn("BEFORE INSERT ON textbaustein");
-    Textbaustein d(true, nullptr);
-    Form f(d);
-    bool bearbeitetNachFehler = false;
-    ModalAnswerer answerer;
-    answerer.dialog<Textbaustein>([&](Textbaustein* w) {
-        f.schluessel("neu");
-        f.beschreibung->setText("Neu");
-        QTest::mouseClick(f.knopf("&Speichern"), Qt::LeftButton);
-        bearbeitetNachFehler = w->isVisible() && f.bearbeiten() && f.beschreibung->text() == "Neu";
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
-    answerer.messageBox("Textbausteine", "Fehler beim Speichern");
-    QCOMPARE(d.exec(), int(QDialog::Rejected));
-    VERIFY_ANSWERED(answerer);
-    QVERIFY(bearbeitetNachFehler);
-    QCOMPARE(d.angelegt(), QString());
-    QCOMPARE(db.count(alle), 0);
+    pruefeAnlegenFehler(db, rahmen(db), QString("neu"), "BEFORE INSERT ON textbaustein");
 }
 
 void TstTextbaustein::createModeCancel_data()
 {
-    verlassenFaelle();
+    anlegenVerlassenFaelle();
 }
 
 void TstTextbaustein::createModeCancel()
 {
     QFETCH(int, wie);
     TestDb db;
-    Textbaustein d(true, nullptr);
-    Form f(d);
-    ModalAnswerer answerer;
-    answerer.dialog<Textbaustein>([&](Textbaustein* w) {
-        f.schluessel("neu");
-        f.beschreibung->setText("Neu");
-        verlasse(w, f.beschreibung, Verlassen(wie));
-    });
-    QCOMPARE(d.exec(), int(QDialog::Rejected));
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(d.angelegt(), QString());
-    QCOMPARE(db.count(alle), 0);
+    pruefeAnlegenVerlassen(db, rahmen(db), QString("neu"), wie);
 }
 
 void TstTextbaustein::fromMainWindowOnDemoData()

@@ -1,0 +1,341 @@
+#include "fees/zahlbrief.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFont>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <limits>
+
+#include "core/druckwahl.h"
+#include "core/utilsql.h"
+#include "fees/platzhalter.h"
+#include "fees/zahllauf.h"
+#include "widgets/knopf.h"
+
+namespace {
+
+const char* const titel = "Zahlungen - Briefe";
+const char* const meldungTitel = "Zahlungen Briefe";
+
+// The index of a kind other than D in ZahlArtenOhneD(); -1 for any other.
+int artIndex(const QString& art)
+{
+    const QList<ZahlArt>& arten = ZahlArtenOhneD();
+    for (int i = 0; i < arten.size(); ++i) {
+        if (art == arten[i].art)
+            return i;
+    }
+    return -1;
+}
+
+// One layout setting: the integer of its value, 0 without a row or number.
+int layoutWert(const QString& key)
+{
+    QSqlQuery q;
+    if (SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='" + key + "'") != SqlZeile::Gefunden)
+        return 0;
+    return q.value(0).toString().toInt();
+}
+
+// A print font: Helvetica of this weight; a size of 0 or less keeps the
+// default size.
+QFont schrift(int pt, QFont::Weight gewicht)
+{
+    QFont f("Helvetica");
+    f.setWeight(gewicht);
+    if (pt > 0)
+        f.setPointSize(pt);
+    return f;
+}
+
+}  // namespace
+
+BriefLayout BriefLayoutLesen()
+{
+    BriefLayout l;
+    l.adrL = layoutWert("Mail/AdrL");
+    l.adrT = layoutWert("Mail/AdrT");
+    l.adrPt = layoutWert("Mail/AdrPt");
+    l.l = layoutWert("Mail/L");
+    l.r = layoutWert("Mail/R");
+    l.t = layoutWert("Mail/T");
+    l.b = layoutWert("Mail/B");
+    l.pt = layoutWert("Mail/Pt");
+    return l;
+}
+
+int BriefEinheiten(int mm, int dpi)
+{
+    const long long einheiten = static_cast<long long>(mm) * 10 * dpi / 254;
+    if (einheiten > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (einheiten < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(einheiten);
+}
+
+BriefMasse BriefMasseFuer(const BriefLayout& layout, int dpiX, int dpiY)
+{
+    BriefMasse m;
+    m.adrL = BriefEinheiten(layout.adrL, dpiX);
+    m.adrT = BriefEinheiten(layout.adrT, dpiY);
+    m.l = BriefEinheiten(layout.l, dpiX);
+    m.r = BriefEinheiten(layout.r, dpiX);
+    m.t = BriefEinheiten(layout.t, dpiY);
+    m.b = BriefEinheiten(layout.b, dpiY);
+    return m;
+}
+
+// ---------------------------------------------------------------------------
+// The print job of one run
+
+// The printer chosen for the run with its painter, the layout in its device
+// units and the three fonts; pages are begun and drawn one letter each.
+struct ZahlungBrief::Druck {
+    Druck(QPrinter& printer, const BriefLayout& layout);
+
+    // Begins the next page: the print job for the first, a new page for
+    // every later one. False when the printer refuses.
+    bool neueSeite();
+    void zeichne(const Platzhalter& adresse, const QString& betreff, const QString& text);
+    // Completes the print job when a page was begun; false when that fails.
+    bool beenden();
+
+    QPrinter& printer;
+    QPainter painter;
+    BriefMasse masse;
+    QRect seite;
+    QFont adrSchrift;
+    QFont betreffSchrift;
+    QFont textSchrift;
+    int jahr = 0;  // the year of the run's date, for "%jahr%"
+    int seiten = 0;
+};
+
+ZahlungBrief::Druck::Druck(QPrinter& printer, const BriefLayout& layout)
+    : printer(printer)
+    , adrSchrift(schrift(layout.adrPt, QFont::Normal))
+    , betreffSchrift(schrift(layout.pt, QFont::Bold))
+    , textSchrift(schrift(layout.pt, QFont::Normal))
+{
+    printer.setFullPage(true);
+    masse = BriefMasseFuer(layout, printer.logicalDpiX(), printer.logicalDpiY());
+    seite = printer.pageRect(QPrinter::DevicePixel).toRect();
+}
+
+bool ZahlungBrief::Druck::neueSeite()
+{
+    const bool bereit = seiten == 0 ? painter.begin(&printer) : printer.newPage();
+    if (bereit)
+        ++seiten;
+    return bereit;
+}
+
+void ZahlungBrief::Druck::zeichne(const Platzhalter& a, const QString& betreff, const QString& text)
+{
+    painter.setFont(adrSchrift);
+    const int h = painter.fontMetrics().height();
+    const int y = masse.adrT + h;
+    const int schritt = (3 * h) / 2;
+    painter.drawText(masse.adrL, y, a.vname.isEmpty() ? a.nname : a.vname + " " + a.nname);
+    painter.drawText(masse.adrL, y + schritt, a.strasse);
+    painter.drawText(masse.adrL, y + 2 * schritt, a.plz + " " + a.ort);
+
+    painter.setFont(betreffSchrift);
+    const int hs = painter.fontMetrics().height();
+    painter.drawText(masse.l, masse.t + hs, betreff);
+
+    painter.setFont(textSchrift);
+    const QRect feld(QPoint(masse.l, masse.t + 3 * hs),
+                     QPoint(seite.right() - seite.left() - masse.r, seite.bottom() - seite.top() - masse.b));
+    painter.drawText(feld, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
+}
+
+bool ZahlungBrief::Druck::beenden()
+{
+    return !painter.isActive() || painter.end();
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+ZahlungBrief::ZahlungBrief(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(titel);
+    pFormular();
+    connect(ok, &QPushButton::clicked, this, &ZahlungBrief::pLauf);
+    connect(abbruch, &QPushButton::clicked, this, &ZahlungBrief::reject);
+    connect(neuDrucken, &QCheckBox::stateChanged, this, &ZahlungBrief::pDupWarn);
+}
+
+void ZahlungBrief::pFormular()
+{
+    auto* grid = new QGridLayout(this);
+    const QList<ZahlArt>& kinds = ZahlArtenOhneD();
+    for (int i = 0; i < 8; ++i) {
+        arten[i] = new QCheckBox(kinds[i].menu, this);
+        arten[i]->setChecked(true);
+        grid->addWidget(arten[i], i + 1, 1, 1, 3);
+    }
+    neuDrucken = new QCheckBox("&Bereits erstellte Briefe neu drucken", this);
+    grid->addWidget(neuDrucken, 9, 1, 1, 3);
+    ok = Knopf("&OK", this);
+    abbruch = Knopf("&Abbruch", this);
+    status = new QLabel(this);
+    status->setObjectName("status");
+    grid->addWidget(ok, 10, 1);
+    grid->addWidget(abbruch, 10, 2);
+    grid->addWidget(status, 10, 3);
+}
+
+void ZahlungBrief::pFelder()
+{
+    for (int i = 0; i < 8; ++i)
+        artFlag[i] = arten[i]->isChecked();
+    neuFlag = neuDrucken->isChecked();
+}
+
+void ZahlungBrief::pSetLauf(bool lauf)
+{
+    running = lauf;
+    for (QCheckBox* box : arten)
+        box->setEnabled(!lauf);
+    ok->setEnabled(!lauf);
+}
+
+void ZahlungBrief::pDupWarn()
+{
+    if (!neuDrucken->isChecked())
+        return;
+    QMessageBox::warning(this, titel,
+                         "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
+                         "dass Briefe doppelt gedruckt werden!",
+                         QMessageBox::Ok);
+}
+
+// While a run is going the window stays: the run ends the dialog itself.
+void ZahlungBrief::closeEvent(QCloseEvent* e)
+{
+    if (running) {
+        abort = true;
+        e->ignore();
+    } else {
+        e->accept();
+    }
+}
+
+void ZahlungBrief::reject()
+{
+    if (running)
+        abort = true;
+    else
+        QDialog::reject();
+}
+
+void ZahlungBrief::pLauf()
+{
+    const QDate laufDatum = QDate::currentDate();
+    pFelder();
+    pSetLauf(true);
+    abort = false;
+    const BriefLayout layout = BriefLayoutLesen();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    if (!DruckerWaehlen(&printer, this)) {
+        pSetLauf(false);
+        return;
+    }
+    Druck druck(printer, layout);
+    druck.jahr = laufDatum.year();
+
+    QSqlQuery zeilen;
+    zeilen.exec("SELECT mid,art,bausteinb,cent,done,sperren FROM zahllauf WHERE form='B' ORDER BY mid");
+    bool getroffen[8] = {};
+    bool druckfehler = false;
+    while (zeilen.next() && !abort) {
+        QCoreApplication::processEvents();
+        const int i = artIndex(zeilen.value(1).toString());
+        if (i >= 0)
+            getroffen[i] = true;
+        if (zeilen.value(5).toString() == "J")
+            continue;
+        if (zeilen.value(4).toString() == "J" && !neuFlag)
+            continue;
+        if (pZeile(zeilen, druck) == Zeile::Druckfehler) {
+            druckfehler = true;
+            break;
+        }
+    }
+    status->clear();
+    zeilen.finish();
+    druckfehler = !druck.beenden() || druckfehler;
+    pSetLauf(false);
+
+    QList<int> positionen;
+    for (int i = 0; i < 8; ++i) {
+        if (getroffen[i])
+            positionen << ZahlArtenOhneD().at(i).posBrief;
+    }
+    pErgebnis(druck.seiten, druckfehler, positionen);
+    accept();
+}
+
+// Prints the letter of one row that is neither blocked nor done and marks
+// the row done. Passes it over without its text module, for an unticked
+// kind or without the member's address.
+ZahlungBrief::Zeile ZahlungBrief::pZeile(const QSqlQuery& zeile, Druck& druck)
+{
+    QSqlQuery q;
+    q.prepare("SELECT subject,inhalt FROM textbaustein WHERE bez=?");
+    q.addBindValue(zeile.value(2).toString());
+    if (SqlErsteZeile(q) != SqlZeile::Gefunden)
+        return Zeile::Uebergangen;
+    const QString betreff = q.value(0).toString();
+    const QString text = q.value(1).toString();
+    q.finish();
+    const int i = artIndex(zeile.value(1).toString());
+    if (i < 0 || !artFlag[i])
+        return Zeile::Uebergangen;
+
+    const QString mid = zeile.value(0).toString();
+    status->setText(mid);
+    Platzhalter werte;
+    if (!PlatzhalterLesen("M", QString::asprintf("%08i", zeile.value(0).toInt()), &werte))
+        return Zeile::Uebergangen;
+    werte.mid = zeile.value(0).toInt();
+    werte.jahr = druck.jahr;
+    werte.cent = zeile.value(3).toLongLong();
+
+    if (!druck.neueSeite())
+        return Zeile::Druckfehler;
+    druck.zeichne(werte, PlatzhalterFuellen(betreff, werte), PlatzhalterFuellen(text, werte));
+    SqlAusfuehren("UPDATE zahllauf SET done='J' WHERE mid='" + mid + "'");
+    return Zeile::Gedruckt;
+}
+
+void ZahlungBrief::pErgebnis(int seiten, bool druckfehler, const QList<int>& positionen)
+{
+    if (druckfehler) {
+        QMessageBox::critical(this, meldungTitel, "Fehler beim Drucken, der Druck wurde abgebrochen.",
+                              QMessageBox::Ok);
+        return;
+    }
+    if (abort) {
+        QMessageBox::information(this, "Zahlungen Brief", "Der Lauf wurde abgebrochen", QMessageBox::Ok);
+        return;
+    }
+    ZahlStatusErledigt(positionen);
+    QMessageBox::information(this, meldungTitel, QString::number(seiten) + " Seiten wurden gedruckt",
+                             QMessageBox::Ok);
+}

@@ -1,0 +1,551 @@
+// The letter run over the rows of a payment run, printed into a PDF and
+// read back: which rows get a page, what the page shows and where, and
+// what the run marks as done.
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/druckwahl.h"
+#include "core/util.h"
+#include "core/vemomain.h"
+#include "fees/zahlbrief.h"
+#include "fees/zahlerst.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/pdfdruck.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+const QString titel = "Zahlungen Briefe";
+const QString abgebrochen = "Der Lauf wurde abgebrochen";
+
+QString gedruckt(int seiten)
+{
+    return QString::number(seiten) + " Seiten wurden gedruckt";
+}
+
+// The run dialog's widgets as the treasurer sees them.
+struct Lauf {
+    explicit Lauf(ZahlungBrief& d)
+        : d(d)
+        , boxen(d.findChildren<QCheckBox*>())
+    {
+    }
+    QCheckBox* box(const QString& text) const
+    {
+        for (QCheckBox* b : boxen)
+            if (b->text() == text)
+                return b;
+        return findeWidget<QCheckBox>(&d, text);
+    }
+    void starte() const { knopf(&d, "&OK")->click(); }
+    // Whether the inputs are open for a run: kinds and "&OK" enabled.
+    bool bereit() const
+    {
+        for (QCheckBox* b : boxen)
+            if (b != box("&Bereits erstellte Briefe neu drucken") && !b->isEnabled())
+                return false;
+        return knopf(&d, "&OK")->isEnabled();
+    }
+
+    ZahlungBrief& d;
+    QList<QCheckBox*> boxen;
+};
+
+// Millimetres in PDF points.
+double punkte(double mm)
+{
+    return mm * 72 / 25.4;
+}
+
+// The words of a PDF page that read `text`.
+QList<PdfDruck::Wort> woerter(const QList<PdfDruck::Wort>& alle, const QString& text, int seite = 1)
+{
+    QList<PdfDruck::Wort> w;
+    for (const PdfDruck::Wort& x : alle)
+        if (x.text == text && x.page == seite)
+            w << x;
+    return w;
+}
+
+}  // namespace
+
+class TestZahlBrief : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestDb* db = nullptr;
+    PdfDruck* pdf = nullptr;
+
+    // A member with an address (unless `adresse` is false), and a row of
+    // the run.
+    void zeile(int mid, const QString& art, const QString& form = "B", const QString& done = "N",
+               const QString& sperren = "N", const QString& baustein = "T", bool adresse = true)
+    {
+        const QString key = QString::asprintf("%08i", mid);
+        if (adresse)
+            db->exec(QString("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
+                             "('M','%1','Name%2','Vorname','Weg %2','049%2','Ort%2')").arg(key).arg(mid));
+        db->exec(QString("INSERT INTO zahllauf (mid,sperren,art,form,bausteinb,cent,done) VALUES "
+                         "(%1,'%2','%3','%4','%5',%6,'%7')")
+                     .arg(mid).arg(sperren, art, form, baustein).arg(1000 + mid).arg(done));
+    }
+
+    QString dones() { return db->rows("SELECT mid||done FROM zahllauf ORDER BY mid").replace('\n', ' '); }
+    QString status() { return db->value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString(); }
+
+    // Runs the dialog and answers its closing message.
+    void laufe(ZahlungBrief& d, const QString& caption, const QString& meldung,
+               const std::function<void(Lauf&)>& vorher = {})
+    {
+        Lauf lauf(d);
+        if (vorher)
+            vorher(lauf);
+        ModalAnswerer answerer;
+        answerer.messageBox(caption, meldung);
+        lauf.starte();
+        VERIFY_ANSWERED(answerer);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // The text of each page of the last print.
+    QStringList seiten()
+    {
+        QStringList s = PdfDruck::text(pdf->lastFile()).split('\f');
+        if (!s.isEmpty() && s.last().trimmed().isEmpty())
+            s.removeLast();
+        return s;
+    }
+
+private slots:
+    void init()
+    {
+        db = new TestDb;
+        pdf = new PdfDruck(db->dir());
+        const QList<QPair<QString, QString>> layout = {{"Mail/AdrL", "12"}, {"Mail/AdrT", "55"},
+                                                       {"Mail/AdrPt", "12"}, {"Mail/L", "25"},
+                                                       {"Mail/T", "95"},    {"Mail/R", "20"},
+                                                       {"Mail/B", "20"},    {"Mail/Pt", "12"}};
+        for (const auto& p : layout)
+            db->setParam(p.first, p.second);
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES "
+                 "('T','Beitrag %jahr% für %mid%','Hallo %vname% %nname%, bitte %betrag% EUR.\n"
+                 "Konto %kontonr% BLZ %kontoblz% bei %kontobank%.')");
+    }
+    void cleanup()
+    {
+        delete pdf;
+        delete db;
+    }
+
+    // Which rows get a page, what each page says, which positions become
+    // "D".
+    void ablauf()
+    {
+        zeile(1, "R");
+        db->exec("INSERT INTO bankverbindung (art,key,nummer,blz,bank) VALUES "
+                 "('M','00000001','1234567890','28050100','Sparkasse Lindenau')");
+        zeile(2, "R", "B", "N", "J");        // blocked
+        zeile(3, "L", "B", "J");             // printed already
+        zeile(4, "1");
+        zeile(5, "G", "M");                  // an e-mail
+        zeile(6, "D");                       // never a letter
+        zeile(7, "3");                       // its kind unticked below
+        zeile(8, "x");                       // no kind at all
+        zeile(9, "r", "B", "N", "N", "T", false);  // no address
+        zeile(10, "2", "B", "N", "N", "FEHLT");    // no text module
+        zeile(11, "l", "B", "N", "N", "");         // no text module named
+        db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
+        ZahlungBrief d;
+        laufe(d, titel, gedruckt(2), [](Lauf& l) { l.box("&3. Mahnung")->setChecked(false); });
+
+        QCOMPARE(dones(), QString("1J 2N 3J 4J 5N 6N 7N 8N 9N 10N 11N"));
+        // Every kind met in a letter row is marked, passed over or not.
+        QCOMPARE(status(), QString("JJDJDJDJDJJJDJDJD"));
+        QCOMPARE(pdf->files().size(), 1);
+        QCOMPARE(PdfDruck::pages(pdf->lastFile()), 2);
+        const QStringList s = seiten();
+        QCOMPARE(s.size(), 2);
+        const QString jahr = QString::number(QDate::currentDate().year());
+        for (const QString& t : {QString("Vorname Name1"), QString("Weg 1"), QString("0491 Ort1"),
+                                 "Beitrag " + jahr + " für 1", QString("Hallo Vorname Name1, bitte 10,01 EUR."),
+                                 QString("Konto XXXXX7890 BLZ 28050100 bei Sparkasse Lindenau.")})
+            QVERIFY2(PdfDruck::folge(s[0], t.split(' ')), qPrintable(t));
+        // Without a bank row the bank placeholders are empty.
+        QVERIFY(PdfDruck::folge(s[1], {"Hallo", "Vorname", "Name4,", "bitte", "10,04", "EUR."}));
+        QVERIFY(PdfDruck::folge(s[1], {"Konto", "BLZ", "bei", "."}));
+        QVERIFY(!s[1].contains("%"));
+    }
+
+    // Without a first name the address begins with the surname; the
+    // postcode line keeps its blank.
+    void adresszeilen()
+    {
+        db->exec("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
+                 "('M','00000001','Mustermann','','Hauptstraße 5','','Lindenau')");
+        db->exec("INSERT INTO zahllauf (mid,art,form,bausteinb) VALUES (1,'R','B','T')");
+        ZahlungBrief d;
+        laufe(d, titel, gedruckt(1));
+        const QList<PdfDruck::Wort> w = PdfDruck::words(pdf->lastFile());
+        QCOMPARE(woerter(w, "Mustermann").size(), 1);  // the greeting has "Mustermann,"
+        const PdfDruck::Wort name = woerter(w, "Mustermann")[0];
+        QVERIFY2(qAbs(name.box.left() - punkte(12)) < 0.75, qPrintable(QString::number(name.box.left())));
+        // " Lindenau": one blank in from the address field's edge.
+        const PdfDruck::Wort ort = woerter(w, "Lindenau")[0];
+        QVERIFY2(ort.box.left() > punkte(12) + 1 && ort.box.left() < punkte(12) + 6,
+                 qPrintable(QString::number(ort.box.left())));
+    }
+
+    // Millimetres of the settings in device units of a printer.
+    void masse_data()
+    {
+        QTest::addColumn<int>("dpiX");
+        QTest::addColumn<int>("dpiY");
+        QTest::addColumn<QList<int>>("mm");        // AdrL AdrT L T R B
+        QTest::addColumn<QList<int>>("einheiten");
+        QTest::newRow("600 dpi") << 600 << 600 << QList<int>{12, 55, 25, 95, 20, 20}
+                                 << QList<int>{283, 1299, 590, 2244, 472, 472};
+        QTest::newRow("across 300, down 1200") << 300 << 1200 << QList<int>{12, 55, 25, 95, 20, 20}
+                                               << QList<int>{141, 2598, 295, 4488, 236, 944};
+        QTest::newRow("nothing set") << 1200 << 1200 << QList<int>{0, 0, 0, 0, 0, 0}
+                                     << QList<int>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("negative, toward zero") << 600 << 600 << QList<int>{-1, -7, 1, 0, 0, 0}
+                                               << QList<int>{-23, -165, 23, 0, 0, 0};
+        QTest::newRow("beyond any paper") << 1200 << 1200 << QList<int>{2000000000, 0, 0, 0, 0, -2000000000}
+                                          << QList<int>{2147483647, 0, 0, 0, 0, -2147483647 - 1};
+    }
+    void masse()
+    {
+        QFETCH(int, dpiX);
+        QFETCH(int, dpiY);
+        QFETCH(QList<int>, mm);
+        QFETCH(QList<int>, einheiten);
+        BriefLayout l;
+        l.adrL = mm[0];
+        l.adrT = mm[1];
+        l.l = mm[2];
+        l.t = mm[3];
+        l.r = mm[4];
+        l.b = mm[5];
+        const BriefMasse m = BriefMasseFuer(l, dpiX, dpiY);
+        QCOMPARE(QList<int>({m.adrL, m.adrT, m.l, m.t, m.r, m.b}), einheiten);
+    }
+
+    // The settings, read as the run reads them: a missing row or a value
+    // that is no number counts as 0.
+    void layoutLesen()
+    {
+        db->setParam("Mail/AdrPt", "zwölf");
+        db->removeParam("Mail/B");
+        const BriefLayout l = BriefLayoutLesen();
+        QCOMPARE(QList<int>({l.adrL, l.adrT, l.adrPt, l.l, l.r, l.t, l.b, l.pt}),
+                 QList<int>({12, 55, 0, 25, 20, 95, 0, 12}));
+    }
+
+    // Where the page puts address, subject and body, measured in the PDF;
+    // a body longer than the field is wrapped at its right margin and cut
+    // off at its bottom margin, on one page.
+    void seitenbild()
+    {
+        db->exec("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
+                 "('M','00000001','Mustermann','Erika','Hauptstraße 5','04910','Lindenau')");
+        QString lang;
+        for (int i = 0; i < 1500; ++i)
+            lang += QString("wort%1 ").arg(i % 10);
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('LANG','Betreffzeile','" + lang + "')");
+        db->exec("INSERT INTO zahllauf (mid,art,form,bausteinb) VALUES (1,'R','B','LANG')");
+        ZahlungBrief d;
+        laufe(d, titel, gedruckt(1));
+        QCOMPARE(PdfDruck::pages(pdf->lastFile()), 1);
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const double zuPunkt = 72.0 / printer.resolution();
+        const QFontMetrics adr(QFont("Helvetica", 12), &printer);
+        QFont fett("Helvetica", 12);
+        fett.setBold(true);
+        const QFontMetrics betreff(fett, &printer);
+        const double h = adr.height() * zuPunkt;
+        const double hs = betreff.height() * zuPunkt;
+
+        const QList<PdfDruck::Wort> w = PdfDruck::words(pdf->lastFile());
+        const PdfDruck::Wort erika = woerter(w, "Erika")[0];
+        const PdfDruck::Wort strasse = woerter(w, "Hauptstraße")[0];
+        const PdfDruck::Wort ort = woerter(w, "Lindenau")[0];
+        // Address: left at 12 mm, first baseline one line below 55 mm,
+        // the lines one and a half lines apart.
+        QVERIFY2(qAbs(erika.box.left() - punkte(12)) < 0.75, qPrintable(QString::number(erika.box.left())));
+        QCOMPARE(strasse.box.left(), erika.box.left());
+        const double grundlinie = punkte(55) + h;
+        QVERIFY2(erika.box.top() < grundlinie && erika.box.bottom() > grundlinie
+                     && erika.box.top() > punkte(55),
+                 qPrintable(QString("%1 %2 %3").arg(erika.box.top()).arg(erika.box.bottom()).arg(grundlinie)));
+        QVERIFY(qAbs(strasse.box.top() - erika.box.top() - int(3 * adr.height() / 2) * zuPunkt) < 0.25);
+        QVERIFY(qAbs(ort.box.top() - erika.box.top() - 2 * int(3 * adr.height() / 2) * zuPunkt) < 0.25);
+        // Subject: at 25 mm, its baseline one bold line below 95 mm.
+        const PdfDruck::Wort titelzeile = woerter(w, "Betreffzeile")[0];
+        QVERIFY(qAbs(titelzeile.box.left() - punkte(25)) < 0.75);
+        QVERIFY(titelzeile.box.top() < punkte(95) + hs && titelzeile.box.bottom() > punkte(95) + hs);
+        // Body: from 25 mm to the right margin of 20 mm, beginning two bold
+        // lines below the subject's baseline.
+        const QImage seite(PdfDruck::pagePng(pdf->lastFile(), 1, 72));
+        const double rechts = seite.width() - punkte(20);
+        const double unten = seite.height() - punkte(20);
+        double oben = 1e9;
+        double breiteste = 0;
+        for (const PdfDruck::Wort& x : w) {
+            if (!x.text.startsWith("wort") || x.box.top() > unten)
+                continue;
+            QVERIFY2(x.box.left() > punkte(25) - 0.5 && x.box.right() < rechts + 0.5,
+                     qPrintable(QString("%1 %2 %3").arg(x.text).arg(x.box.left()).arg(x.box.right())));
+            oben = qMin(oben, x.box.top());
+            breiteste = qMax(breiteste, x.box.right());
+        }
+        QVERIFY2(breiteste > rechts - 45, qPrintable(QString::number(breiteste)));
+        QVERIFY2(oben > punkte(95) + 3 * hs - 0.5 && oben < punkte(95) + 3 * hs + 3, qPrintable(QString::number(oben)));
+        // Nothing is drawn below the bottom margin, while the field is
+        // filled up to it.
+        bool darunter = false;
+        bool davor = false;
+        for (int y = 0; y < seite.height(); ++y)
+            for (int x = 0; x < seite.width(); ++x) {
+                if (qGray(seite.pixel(x, y)) > 128)
+                    continue;
+                if (y > unten + 1)
+                    darunter = true;
+                else if (y > unten - 20)
+                    davor = true;
+            }
+        QVERIFY(!darunter);
+        QVERIFY(davor);
+    }
+
+    // Asked to stop, the run ends after the row it is at; that row is
+    // printed and marked, nothing is marked "D", even when it was the last.
+    void abbruch_data()
+    {
+        QTest::addColumn<int>("wie");
+        QTest::addColumn<int>("zeilen");
+        QTest::newRow("Abbruch, first of three") << int(Verlassen::Abbruch) << 3;
+        QTest::newRow("Escape, first of three") << int(Verlassen::Escape) << 3;
+        QTest::newRow("close, first of three") << int(Verlassen::Schliessen) << 3;
+        QTest::newRow("Abbruch, the last") << int(Verlassen::Abbruch) << 1;
+    }
+    void abbruch()
+    {
+        QFETCH(int, wie);
+        QFETCH(int, zeilen);
+        for (int mid = 1; mid <= zeilen; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
+        ZahlungBrief d;
+        d.show();
+        bool waehrend = false;
+        QTimer::singleShot(0, &d, [&d, &waehrend, wie] {
+            Lauf l(d);
+            waehrend = !l.box("&Vorkasse")->isEnabled() && !knopf(&d, "&OK")->isEnabled()
+                       && l.box("&Bereits erstellte Briefe neu drucken")->isEnabled()
+                       && knopf(&d, "&Abbruch")->isEnabled();
+            verlasse(&d, &d, Verlassen(wie));
+            waehrend = waehrend && d.isVisible();
+        });
+        laufe(d, "Zahlungen Brief", abgebrochen);
+        QVERIFY(waehrend);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(PdfDruck::pages(pdf->lastFile()), 1);
+        QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), 1);
+        QCOMPARE(db->value("SELECT done FROM zahllauf WHERE mid=1").toString(), QString("J"));
+        QCOMPARE(status(), QString("NNJNNNNNNNNNNNNNN"));
+    }
+
+    // Cancelling the print dialog prints and marks nothing and says
+    // nothing; the dialog stays open, ready for another run.
+    void druckdialogAbgebrochen()
+    {
+        zeile(1, "R");
+        db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
+        ZahlungBrief d;
+        d.show();
+        Lauf l(d);
+        pdf->cancelNext();
+        {
+            ModalAnswerer keiner;
+            l.starte();
+            VERIFY_ANSWERED(keiner);
+            QVERIFY(keiner.seen().isEmpty());
+        }
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), 0);
+        QVERIFY(l.bereit());
+        QVERIFY(pdf->files().isEmpty());
+        QCOMPARE(dones(), QString("1N"));
+        QCOMPARE(status(), QString("NNJNNNNNNNNNNNNNN"));
+        // A second start prints.
+        laufe(d, titel, gedruckt(1));
+        QCOMPARE(dones(), QString("1J"));
+        QCOMPARE(status(), QString("NNDNNNNNNNNNNNNNN"));
+    }
+
+    // When the print job cannot be started the run stops with an error:
+    // no row is marked printed and no position carried out.
+    void druckfehler()
+    {
+        zeile(1, "R");
+        zeile(2, "L");
+        db->setParam("Status/Zahlungen", "NNJNNNJNNNNNNNNNN");
+        DruckerWahlErsetzen([this](QPrinter* printer) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(db->filePath("fehlt/briefe.pdf"));
+            return true;
+        });
+        ZahlungBrief d;
+        laufe(d, titel, "Fehler beim Drucken, der Druck wurde abgebrochen.");
+        DruckerWahlErsetzen({});
+        QCOMPARE(dones(), QString("1N 2N"));
+        QCOMPARE(status(), QString("NNJNNNJNNNNNNNNNN"));
+        QVERIFY(!QFile::exists(db->filePath("fehlt/briefe.pdf")));
+    }
+
+    // A printed row is printed again only when asked for, after a warning.
+    void neuDrucken()
+    {
+        zeile(1, "R", "B", "J");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
+        ZahlungBrief d;
+        laufe(d, titel, gedruckt(2), [](Lauf& l) {
+            ModalAnswerer warnung;
+            warnung.messageBox("Zahlungen - Briefe",
+                               "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
+                               "dass Briefe doppelt gedruckt werden!");
+            l.box("&Bereits erstellte Briefe neu drucken")->setChecked(true);
+            VERIFY_ANSWERED(warnung);
+        });
+        QCOMPARE(seiten().size(), 2);
+        QVERIFY(seiten()[0].contains("Name1"));
+        QCOMPARE(dones(), QString("1J 2J"));
+        QCOMPARE(status(), QString("NNDNNNNNNNNNNNNNN"));
+    }
+
+    // Nothing to print: no print job, yet every kind met is marked; a
+    // short progress string is not lengthened, a missing one not made.
+    void nichtsZuDrucken_data()
+    {
+        QTest::addColumn<bool>("abgewaehlt");
+        QTest::addColumn<QVariant>("vorher");
+        QTest::addColumn<QVariant>("nachher");
+        QTest::newRow("all kinds unticked") << true << QVariant("NJJNJNJN") << QVariant("NJDNDNDN");
+        QTest::newRow("no run") << true << QVariant() << QVariant();
+        QTest::newRow("no letter rows") << false << QVariant("JJNJNNNNNNNNNNNNN") << QVariant("JJNJNNNNNNNNNNNNN");
+    }
+    void nichtsZuDrucken()
+    {
+        QFETCH(bool, abgewaehlt);
+        QFETCH(QVariant, vorher);
+        QFETCH(QVariant, nachher);
+        if (abgewaehlt) {
+            zeile(1, "R");
+            zeile(2, "r");
+            zeile(3, "L");
+            zeile(4, "G");
+        } else {
+            zeile(1, "R", "M");
+            zeile(2, "r", "M");
+        }
+        if (vorher.isValid())
+            db->setParam("Status/Zahlungen", vorher.toString());
+        ZahlungBrief d;
+        laufe(d, titel, gedruckt(0), [abgewaehlt](Lauf& l) {
+            for (QCheckBox* b : l.boxen)
+                b->setChecked(!abgewaehlt && b->isChecked());
+        });
+        QCOMPARE(pdf->files().size(), 1);
+        QVERIFY(!QFile::exists(pdf->lastFile()));
+        QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), 0);
+        QCOMPARE(db->value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'"), nachher);
+    }
+
+    // Idle, the dialog's ways out leave the run as it is.
+    void verlassen_data() { verlassenFaelle(); }
+    void verlassen()
+    {
+        QFETCH(int, wie);
+        zeile(1, "R");
+        ZahlungBrief d;
+        d.show();
+        verlasse(&d, &d, Verlassen(wie));
+        QVERIFY(!d.isVisible());
+        QVERIFY(pdf->files().isEmpty());
+        QCOMPARE(dones(), QString("1N"));
+    }
+
+    // The payment menu runs the dialog and then follows the new state.
+    void menu()
+    {
+        zeile(1, "R");
+        db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
+        VemoMain w;
+        QAction* briefe = menuEintrag(&w, "&Zahlungen", "&Briefe");
+        QVERIFY(briefe);
+        QCOMPARE(briefe->text(), QString("&Briefe"));
+        ModalAnswerer answerer;
+        answerer.dialog<ZahlungBrief>([](ZahlungBrief* d) {
+            QCOMPARE(d->windowTitle(), QString("Zahlungen - Briefe"));
+            QVERIFY(!d->parent());
+            knopf(d, "&OK")->click();
+        });
+        answerer.messageBox(titel, gedruckt(1));
+        briefe->trigger();
+        VERIFY_ANSWERED(answerer);
+        QCOMPARE(PdfDruck::pages(pdf->lastFile()), 1);
+        QCOMPARE(briefe->text(), QString("&Briefe (ok)"));
+    }
+
+    // The demo association's open run has letters to print, and so has a
+    // run created anew from its members.
+    void demoVerein()
+    {
+        db->exec("DELETE FROM parameter;\nDELETE FROM textbaustein");
+        QString fehler;
+        QVERIFY2(loadSqlFile(db->path(), sourcePath("db/demo.sql"), &fehler), qPrintable(fehler));
+        UtilInit(true);
+        {
+            ZahlungBrief d;
+            laufe(d, titel, gedruckt(3));
+        }
+        QCOMPARE(db->rows("SELECT mid FROM zahllauf WHERE done='J' ORDER BY mid"), QString("3\n6\n10"));
+        const QStringList s = seiten();
+        QCOMPARE(s.size(), 3);
+        for (const QString& t : s) {
+            QVERIFY(!t.contains('%'));
+            QVERIFY(t.contains(QString::number(QDate::currentDate().year())));
+        }
+
+        {
+            ZahlungErst erst;
+            erst.show();
+            ModalAnswerer erstellt;
+            erstellt.dialog<QMessageBox>([](QMessageBox* m) { m->button(QMessageBox::Ok)->click(); });
+            klicke(&erst, "&Ok");
+            VERIFY_ANSWERED(erstellt);
+        }
+        const int briefe = db->count("SELECT z.mid FROM zahllauf z JOIN adresse a ON a.art='M' AND "
+                                     "a.key=substr('0000000'||z.mid,-8) WHERE z.form='B' AND z.art<>'D'");
+        QVERIFY2(briefe >= 2, qPrintable(QString::number(briefe)));
+        ZahlungBrief d;
+        laufe(d, titel, gedruckt(briefe));
+        QCOMPARE(seiten().size(), briefe);
+        QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE form='B' AND art<>'D' AND done='J'"), briefe);
+    }
+};
+
+VEMO_TEST_MAIN(TestZahlBrief)
+#include "tst_zahlbrief.moc"
