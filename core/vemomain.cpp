@@ -25,6 +25,7 @@
 #include "fees/zahlabschluss.h"
 #include "fees/zahlbearb.h"
 #include "fees/zahlbrief.h"
+#include "fees/zahldtaus.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
 #include "fees/zahlmail.h"
@@ -296,7 +297,12 @@ void VemoMain::pZahlBrief()
     pSetZahlMenu();
 }
 
-void VemoMain::pZahlDtaus() {}
+void VemoMain::pZahlDtaus()
+{
+    ZahlungDtaus dialog(nullptr);
+    dialog.exec();
+    pSetZahlMenu();
+}
 void VemoMain::pSave()
 {
     SaveSave();

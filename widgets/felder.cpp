@@ -32,7 +32,8 @@ public:
             return QValidator::Invalid;
         if (zahl.contains('-') && minimum() >= 0)
             return QValidator::Invalid;
-        if (!zahl.contains(QRegularExpression("[0-9]")))
+        static const QRegularExpression ziffer("[0-9]");
+        if (!zahl.contains(ziffer))
             return QValidator::Intermediate;
         const double wert = alsZahl(zahl);
         if (wert > maximum() || wert < minimum())

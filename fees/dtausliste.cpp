@@ -1,0 +1,192 @@
+#include "fees/dtausliste.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QList>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+
+#include <memory>
+
+#include "core/druckwahl.h"
+#include "core/utilformat.h"
+
+namespace {
+
+// The widest line of the lists in character columns: purpose line 2 at
+// column 104 with its 27 characters.
+constexpr int spaltenBreite = 131;
+
+// A text at a character column; `rechts` ends it there instead.
+struct Feld {
+    int spalte;
+    QString text;
+    bool rechts = false;
+};
+
+// One printed list of fixed-pitch lines on as many pages as it needs.
+class Liste
+{
+public:
+    Liste(QPrinter* printer, QString titel, QList<Feld> kopf, QList<Feld> spaltenTitel)
+        : printer(printer)
+        , titel(std::move(titel))
+        , kopf(std::move(kopf))
+        , spaltenTitel(std::move(spaltenTitel))
+    {
+    }
+
+    bool beginne()
+    {
+        if (!painter.begin(printer))
+            return false;
+        schrift();
+        return seite();
+    }
+
+    // Prints a line; begins a new page first unless this line and the
+    // `danach` lines after it fit on the current one.
+    bool zeile(const QList<Feld>& felder, int danach = 0)
+    {
+        if (!ersteZeile && y + danach * zeilenHoehe > unten) {
+            if (!printer->newPage() || !seite())
+                return false;
+        }
+        schreibe(felder, schriftNormal);
+        y += zeilenHoehe;
+        ersteZeile = false;
+        return true;
+    }
+
+    bool ende() { return painter.end(); }
+
+private:
+    void schrift()
+    {
+        schriftNormal = QFont("Courier", 10);
+        schriftNormal.setStyleHint(QFont::TypeWriter);
+        schriftNormal.setFixedPitch(true);
+        const qreal breite = painter.viewport().width();
+        const qreal natuerlich = QFontMetricsF(schriftNormal, printer).horizontalAdvance("1234567890") / 10;
+        if (natuerlich * spaltenBreite > breite)
+            schriftNormal.setPointSizeF(10 * breite / (natuerlich * spaltenBreite));
+        schriftFett = schriftNormal;
+        schriftFett.setWeight(QFont::Bold);
+        const QFontMetricsF fm(schriftNormal, printer);
+        spalte = fm.horizontalAdvance("1234567890") / 10;
+        zeilenHoehe = fm.lineSpacing();
+        rand = printer->resolution() * 100 / 254;
+        unten = painter.viewport().height() - rand - fm.descent();
+    }
+
+    bool seite()
+    {
+        ++seitenNr;
+        y = rand + zeilenHoehe;
+        schreibe({{0, titel}}, schriftFett);
+        y += zeilenHoehe;
+        QList<Feld> kopfzeile{
+            {0, "Erstellt: " + UtilAnzeigeDatum(QDate::currentDate()) + "  Seite:" + QString::asprintf("%5i", seitenNr)}};
+        schreibe(kopfzeile + kopf, schriftNormal);
+        y += 2 * zeilenHoehe;
+        schreibe(spaltenTitel, schriftNormal);
+        const qreal strich = y + zeilenHoehe / 2;
+        painter.drawLine(QPointF(0, strich), QPointF(spaltenBreite * spalte, strich));
+        y += 2 * zeilenHoehe;
+        ersteZeile = true;
+        return true;
+    }
+
+    void schreibe(const QList<Feld>& felder, const QFont& font)
+    {
+        painter.setFont(font);
+        for (const Feld& f : felder) {
+            const qreal x = f.rechts ? (f.spalte - f.text.length()) * spalte : f.spalte * spalte;
+            painter.drawText(QPointF(x, y), f.text);
+        }
+    }
+
+    QPrinter* printer;
+    QPainter painter;
+    QString titel;
+    QList<Feld> kopf;
+    QList<Feld> spaltenTitel;
+    QFont schriftNormal;
+    QFont schriftFett;
+    qreal spalte = 0;
+    qreal zeilenHoehe = 0;
+    qreal rand = 0;
+    qreal unten = 0;
+    qreal y = 0;
+    int seitenNr = 0;
+    bool ersteZeile = true;
+};
+
+QString betrag(long long cent)
+{
+    return UtilCentText(cent, QLocale::system());
+}
+
+std::unique_ptr<QPrinter> drucker(QWidget* parent)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    if (!DruckerWaehlen(printer.get(), parent))
+        return nullptr;
+    return printer;
+}
+
+}  // namespace
+
+DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const DtausVorbereitung& v)
+{
+    const std::unique_ptr<QPrinter> printer = drucker(parent);
+    if (!printer)
+        return DtausDruck::Abgebrochen;
+    Liste liste(printer.get(), " DT - INHALTSLISTE  -  Lastschriften",
+                {{46, "Kontonr. " + QString::number(eigen.konto.toLongLong()) + " (" + eigen.name + ")"}},
+                {{0, "Lfd."},
+                 {8, "Betrag EUR"},
+                 {21, "Kontonummer"},
+                 {35, "Blz."},
+                 {46, "Zahlungspflichtiger"},
+                 {75, "Verwendungszweck"}});
+    if (!liste.beginne())
+        return DtausDruck::Fehler;
+    const int jahr = QDate::currentDate().year();
+    int lfd = 0;
+    bool gedruckt = true;
+    const bool gelesen = DtausGuteZeilen([&](const DtausZeile& z) {
+        ++lfd;
+        // The last row goes onto the page of the totals.
+        gedruckt = liste.zeile({{4, QString::number(lfd), true},
+                                {18, betrag(z.cent), true},
+                                {21, QString::number(z.konto)},
+                                {35, QString::number(z.blz)},
+                                {46, z.inhaber},
+                                {75, ZahlungDtaus::pZweck(1, z.mid, jahr)},
+                                {104, ZahlungDtaus::pZweck(2, z.mid, jahr)}},
+                               lfd == v.gut ? 3 : 0);
+        return gedruckt;
+    });
+    gedruckt = gedruckt && gelesen && liste.zeile({}) && liste.zeile({{0, "Summe:"}, {18, betrag(v.cent), true}})
+        && liste.zeile({{0, "Anzahl:"}, {18, QString::number(v.gut), true}});
+    return liste.ende() && gedruckt ? DtausDruck::Gedruckt : DtausDruck::Fehler;
+}
+
+DtausDruck DtausFehlerDrucken(QWidget* parent)
+{
+    const std::unique_ptr<QPrinter> printer = drucker(parent);
+    if (!printer)
+        return DtausDruck::Abgebrochen;
+    Liste liste(printer.get(), " DT - Fehlerliste", {}, {{0, "MID    Fehler"}});
+    if (!liste.beginne())
+        return DtausDruck::Fehler;
+    bool gedruckt = true;
+    const bool gelesen = DtausFehlerZeilen([&](int mid, const QString& text) {
+        gedruckt = liste.zeile({{0, QString::number(mid)}, {7, text}});
+        return gedruckt;
+    });
+    return liste.ende() && gedruckt && gelesen ? DtausDruck::Gedruckt : DtausDruck::Fehler;
+}

@@ -1,0 +1,29 @@
+#ifndef VEMO_DTAUSLISTE_H
+#define VEMO_DTAUSLISTE_H
+
+#include <QString>
+
+#include "fees/zahldtaus.h"
+
+class QWidget;
+
+// The two printed lists of the direct debits in zwidtaus, for the
+// treasurer's records and the bank: the content list of the good rows in
+// the file's order with their sum and count, and the list of the error
+// rows. Both print through the program's print dialog in a fixed-pitch
+// font, one character column a tenth of the width of "1234567890"; every
+// page begins with the list's title in bold, the line "Erstellt: <date>
+// Seite: <n>", the column titles and a rule. A font that would not fit the
+// widest line on the paper is made smaller until it does.
+
+enum class DtausDruck { Gedruckt, Abgebrochen, Fehler };
+
+// The message of a list that could not be printed.
+inline const QString DtausDruckFehler = QStringLiteral("Fehler beim Drucken, der Druck wurde abgebrochen.");
+
+// Abgebrochen when the print dialog was cancelled, Fehler when the printer
+// could not be opened, a page not begun or the rows not read.
+DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const DtausVorbereitung& v);
+DtausDruck DtausFehlerDrucken(QWidget* parent);
+
+#endif

@@ -1,0 +1,321 @@
+#include "fees/zahldtaus.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "fees/dtausliste.h"
+#include "widgets/knopf.h"
+
+namespace {
+
+const QString titel = QStringLiteral("DTAUS Datei generieren");
+const QString meldungTitel = QStringLiteral("Zahlungen Dtaus-Datei");
+
+// A text of a line edit ready for a statement: white space simplified,
+// apostrophes as backticks.
+QString feldText(const QLineEdit* feld)
+{
+    return feld->text().simplified().replace('\'', '`');
+}
+
+QLabel* anzahlLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(75, 24);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+}  // namespace
+
+ZahlungDtaus::ZahlungDtaus(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(titel);
+    if (DtausMitDatum())
+        lastschriftDatum = QDate::currentDate();
+    baueFelder();
+    baueRaster();
+    verbinde();
+    pReadParam();
+    pSetFocus();
+    pSetEnabled();
+}
+
+ZahlungDtaus::~ZahlungDtaus()
+{
+    if (prepared)
+        DtausTabelleEntfernen();
+}
+
+void ZahlungDtaus::baueFelder()
+{
+    name = new QLineEdit(this);
+    name->setObjectName("name");
+    name->setFixedSize(230, 25);
+    name->setMaxLength(27);
+    konto = new QLineEdit(this);
+    konto->setObjectName("konto");
+    konto->setFixedSize(110, 25);
+    konto->setMaxLength(12);
+    blz = new QLineEdit(this);
+    blz->setObjectName("blz");
+    blz->setFixedSize(75, 25);
+    blz->setMaxLength(8);
+    neu = new QCheckBox("&Bereits erstellte Zahlungen neu erstellen", this);
+    datei = new QLineEdit(this);
+    datei->setObjectName("datei");
+    datei->setFixedSize(400, 25);
+    wahl = Knopf("&Wählen", this);
+    vorbereiten = Knopf("&Vorbereiten", this);
+    inhalt = Knopf("&Inhaltsliste", this);
+    fehlerliste = Knopf("&Fehlerliste", this);
+    erstellen = Knopf("&Datei erstellen", this);
+    anzahlGut = anzahlLabel(this);
+    anzahlFehler = anzahlLabel(this);
+    if (lastschriftDatum.year() > 1900) {
+        datum = new QDateEdit(lastschriftDatum, this);
+        datum->setObjectName("datum");
+        datum->setFixedSize(datum->sizeHint());
+    }
+    ok = Knopf("&Ok", this);
+    abbruch = Knopf("&Abbrechen", this);
+}
+
+void ZahlungDtaus::baueRaster()
+{
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("Eigener Name", this), 1, 1);
+    grid->addWidget(name, 1, 2, 1, 2);
+    grid->addWidget(new QLabel("Konto, BLZ", this), 2, 1);
+    grid->addWidget(konto, 2, 2);
+    grid->addWidget(blz, 2, 3);
+    grid->addWidget(neu, 3, 1, 1, 3);
+    grid->addWidget(new QLabel("Dateiname", this), 4, 1);
+    grid->addWidget(datei, 4, 2, 1, 3);
+    grid->addWidget(wahl, 4, 5);
+    grid->addWidget(new QLabel("1. Schritt", this), 5, 1);
+    grid->addWidget(vorbereiten, 5, 2);
+    grid->addWidget(new QLabel("2. Schritt", this), 6, 1);
+    grid->addWidget(inhalt, 6, 2);
+    grid->addWidget(anzahlGut, 6, 3);
+    grid->addWidget(new QLabel("3. Schritt", this), 7, 1);
+    grid->addWidget(fehlerliste, 7, 2);
+    grid->addWidget(anzahlFehler, 7, 3);
+    grid->addWidget(new QLabel("4. Schritt", this), 8, 1);
+    grid->addWidget(erstellen, 8, 2);
+    if (datum)
+        grid->addWidget(datum, 8, 3);
+    grid->addWidget(ok, 9, 1);
+    grid->addWidget(abbruch, 9, 2);
+    grid->setColumnStretch(4, 1);
+}
+
+void ZahlungDtaus::verbinde()
+{
+    connect(wahl, &QPushButton::clicked, this, &ZahlungDtaus::pDateiWahl);
+    connect(inhalt, &QPushButton::clicked, this, &ZahlungDtaus::pInhalt);
+    connect(fehlerliste, &QPushButton::clicked, this, &ZahlungDtaus::pFehlerliste);
+    connect(erstellen, &QPushButton::clicked, this, &ZahlungDtaus::pDateiErst);
+    connect(ok, &QPushButton::clicked, this, &ZahlungDtaus::pAbschluss);
+    connect(abbruch, &QPushButton::clicked, this, &ZahlungDtaus::reject);
+    connect(vorbereiten, &QPushButton::clicked, this, &ZahlungDtaus::pTempTable);
+    connect(neu, &QCheckBox::stateChanged, this, &ZahlungDtaus::pDupWarn);
+}
+
+void ZahlungDtaus::pReadParam()
+{
+    const DtausParameter p = DtausParameterLesen();
+    name->setText(p.name);
+    konto->setText(p.konto);
+    blz->setText(p.blz);
+    datei->setText(p.datei);
+}
+
+// Saves the ordering party and the path of the file being written.
+bool ZahlungDtaus::pSaveParam()
+{
+    return DtausParameterSpeichern(eigen, pPfad());
+}
+
+void ZahlungDtaus::pSetFocus()
+{
+    if (name->text().length() < 2)
+        name->setFocus();
+    else if (konto->text().length() < 2)
+        konto->setFocus();
+    else if (blz->text().length() != 8)
+        blz->setFocus();
+    else if (datei->text().length() < 2)
+        datei->setFocus();
+    else
+        abbruch->setFocus();
+}
+
+void ZahlungDtaus::pFelder()
+{
+    reprocess = neu->isChecked();
+    eigen.name = pText(feldText(name).toUpper());
+    eigen.konto = pNummer(konto->text());
+    eigen.blz = pNummer(blz->text());
+}
+
+QString ZahlungDtaus::pPfad() const
+{
+    return feldText(datei);
+}
+
+void ZahlungDtaus::pSetEnabled()
+{
+    for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(konto), static_cast<QWidget*>(blz),
+                       static_cast<QWidget*>(neu), static_cast<QWidget*>(vorbereiten)})
+        w->setEnabled(!prepared);
+    inhalt->setEnabled(prepared && vorbereitung.gut > 0);
+    fehlerliste->setEnabled(prepared && vorbereitung.fehler > 0);
+    erstellen->setEnabled(prepared && vorbereitung.gut > 0 && contentPrinted);
+    if (datum)
+        datum->setEnabled(prepared && fileCreated);
+    ok->setEnabled(prepared && fileCreated);
+}
+
+void ZahlungDtaus::pDupWarn()
+{
+    if (!neu->isChecked())
+        return;
+    QMessageBox::warning(this, meldungTitel,
+                         "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, dass "
+                         "Lastschriften doppelt eingezogen werden!",
+                         QMessageBox::Ok);
+}
+
+void ZahlungDtaus::pTempTable()
+{
+    pFelder();
+    if (!DtausVorbereiten(reprocess, &vorbereitung)) {
+        // Nothing is prepared; the treasurer may try again.
+        DtausTabelleEntfernen();
+        QMessageBox::critical(this, meldungTitel, "Fehler beim Vorbereiten", QMessageBox::Ok);
+        return;
+    }
+    prepared = true;
+    pSetEnabled();
+    anzahlGut->setText(QString::number(vorbereitung.gut));
+    anzahlFehler->setText(QString::number(vorbereitung.fehler));
+    QMessageBox::information(this, meldungTitel, "Datei ist vorbereitet", QMessageBox::Ok);
+}
+
+void ZahlungDtaus::pInhalt()
+{
+    const DtausDruck d = DtausInhaltDrucken(this, eigen, vorbereitung);
+    if (d == DtausDruck::Abgebrochen)
+        return;
+    if (d == DtausDruck::Fehler) {
+        QMessageBox::critical(this, meldungTitel, DtausDruckFehler, QMessageBox::Ok);
+        return;
+    }
+    contentPrinted = true;
+    pSetEnabled();
+    QMessageBox::information(this, meldungTitel, "Inhaltsliste ist gedruckt", QMessageBox::Ok);
+}
+
+void ZahlungDtaus::pFehlerliste()
+{
+    const DtausDruck d = DtausFehlerDrucken(this);
+    if (d == DtausDruck::Abgebrochen)
+        return;
+    if (d == DtausDruck::Fehler) {
+        QMessageBox::critical(this, meldungTitel, DtausDruckFehler, QMessageBox::Ok);
+        return;
+    }
+    QMessageBox::information(this, meldungTitel, "Fehlerliste ist gedruckt", QMessageBox::Ok);
+}
+
+void ZahlungDtaus::pDateiWahl()
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDefaultSuffix("dta");
+    dialog.setNameFilters(QString("DTAUS-Datei (*.dta),Any file (*)").split(','));
+    dialog.selectNameFilter("*.dta");
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList dateien = dialog.selectedFiles();
+    if (!dateien.isEmpty() && !dateien.first().isEmpty())
+        datei->setText(dateien.first());
+}
+
+// Writes the file to the path the field shows now. A file that cannot be
+// written completely does not count as created, even when an earlier one
+// was.
+void ZahlungDtaus::pDateiErst()
+{
+    const QDate heute = QDate::currentDate();
+    switch (DtausPruefen(&eigen)) {
+    case DtausFeld::Name:
+        name->setFocus();
+        return;
+    case DtausFeld::Konto:
+        konto->setFocus();
+        return;
+    case DtausFeld::Blz:
+        blz->setFocus();
+        return;
+    case DtausFeld::Keins:
+        break;
+    }
+    const QString pfad = pPfad();
+    QString fehler;
+    if (!DtausSchreiben(pfad, eigen, heute, &fehler, [this] { pSaveParam(); })) {
+        fileCreated = false;
+        pSetEnabled();
+        QMessageBox::critical(nullptr, pfad, fehler, QMessageBox::Ok);
+        return;
+    }
+    fileCreated = true;
+    pSetEnabled();
+    QMessageBox::information(this, meldungTitel, "Datei ist erstellt", QMessageBox::Ok);
+}
+
+void ZahlungDtaus::pAbschluss()
+{
+    if (datum)
+        lastschriftDatum = datum->date();
+    if (!DtausAbschliessen(datum ? lastschriftDatum : QDate())) {
+        QMessageBox::critical(this, meldungTitel, "Fehler beim Speichern", QMessageBox::Ok);
+        return;
+    }
+    accept();
+}
+
+bool ZahlungDtaus::pTestAbbruch()
+{
+    if (!fileCreated)
+        return true;
+    return QMessageBox::question(this, meldungTitel, "Erstellte Datei verwerfen", QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}
+
+void ZahlungDtaus::closeEvent(QCloseEvent* e)
+{
+    if (pTestAbbruch())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void ZahlungDtaus::reject()
+{
+    if (pTestAbbruch())
+        QDialog::reject();
+}

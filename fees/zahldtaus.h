@@ -1,0 +1,211 @@
+#ifndef VEMO_ZAHLDTAUS_H
+#define VEMO_ZAHLDTAUS_H
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QCloseEvent;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The direct debits of the open payment run (the rows of zahllauf of kind
+// "D", see fees/zahllauf.h), handed to the bank as a DTAUS file.
+//
+// The file is the banks' fixed-width format for domestic payment orders,
+// here one logical file of direct debits: a header record A of 128 bytes,
+// one record C of 256 bytes per debit and a trailer record E of 128 bytes,
+// single-byte characters without line ends, so n debits make a file of
+// 256 + 256 * n bytes. Numeric fields are right-aligned and zero-filled,
+// text fields left-aligned and blank-filled; every text that comes from
+// user data is first brought into the DTAUS character set (A-Z, 0-9, blank
+// and . & - + * % / $) by ZahlungDtaus::pText. Record E carries the number
+// of C records and the sums of their accounts, bank codes and amounts.
+//
+// The debits pass through the temporary table zwidtaus on the default
+// connection: the preparation checks each debit against the member's bank
+// data and the bank-code table and writes one row per debit, a good row
+// (ff " ") or an error row (ff "F", with the error text in konto). Only
+// good rows are written to the file, in the order of bank code, account and
+// member number. A good row always has an 8-digit bank code, an account of
+// two to ten digits and a positive amount.
+
+// The ordering party: the association's own name, account and bank code as
+// they go into the file.
+struct DtausEigen {
+    QString name;       // in the DTAUS character set
+    QString konto;      // digits only
+    QString blz;        // digits only
+};
+
+// The field of the ordering party that keeps the file from being written.
+enum class DtausFeld { Keins, Name, Konto, Blz };
+
+// Checks the ordering party as the file needs it: a name of at least 2
+// characters, an account of 2 to 10 digits, a bank code of exactly 8
+// digits. The first field that fails is returned. A name longer than the
+// file's 27 characters is cut to them.
+DtausFeld DtausPruefen(DtausEigen* eigen);
+
+// What a preparation made: good rows with the sum of their amounts, and
+// error rows.
+struct DtausVorbereitung {
+    int gut = 0;
+    int fehler = 0;
+    long long cent = 0;
+};
+
+// Prepares zwidtaus from the open run: creates the table when it does not
+// exist and empties it, then takes every kind-D row of zahllauf that is not
+// blocked and not done (or done as well with `neu`). A member without an
+// address is left out; any other debit gives a good row or an error row:
+// "Keine Bankverbindung eingetragen", "Bankleitzahl zu kurz", "Kontonummer
+// fehlt", "Kontonummer zu lang", "Kontoinhaber fehlt", "Bankleitzahl
+// existiert nicht", "Betrag nicht positiv" (a later one replaces an earlier
+// one). False, with an empty table and nothing counted, when the table
+// cannot be prepared or the rows cannot be stored.
+bool DtausVorbereiten(bool neu, DtausVorbereitung* ergebnis);
+
+// Drops zwidtaus; true when it is gone.
+bool DtausTabelleEntfernen();
+
+// Writes the DTAUS file of the good rows of zwidtaus to `pfad` (replacing
+// it) for the checked ordering party, dated `heute`; `geoeffnet` is called
+// once the file is open, before anything is written. False when the file
+// cannot be opened, written, flushed or closed, or the rows cannot be read;
+// *fehler then holds the reason. A file that failed part-way is left as it
+// is and must not be handed in.
+bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& heute, QString* fehler,
+                    const std::function<void()>& geoeffnet = {});
+
+// A good row of zwidtaus as the file and the content list take it.
+struct DtausZeile {
+    int mid = 0;
+    QString inhaber;
+    long long blz = 0;
+    long long konto = 0;
+    long long cent = 0;
+};
+
+// Hands every good row of zwidtaus to `je` in the file's order (bank code,
+// account, member number); stops early when `je` returns false. False when
+// the rows cannot be read.
+bool DtausGuteZeilen(const std::function<bool(const DtausZeile&)>& je);
+// Hands every error row (member number, error text) to `je` by member
+// number; stops early when `je` returns false. False when the rows cannot
+// be read.
+bool DtausFehlerZeilen(const std::function<bool(int mid, const QString& text)>& je);
+
+// The dialog's settings "dtaus/...": the ordering party's fields and the
+// file path, as last saved ("" where none is).
+struct DtausParameter {
+    QString name;
+    QString konto;
+    QString blz;
+    QString datei;
+};
+DtausParameter DtausParameterLesen();
+// Replaces the four settings in one transaction; false when that fails.
+bool DtausParameterSpeichern(const DtausEigen& eigen, const QString& datei);
+
+// Whether the run has an account for its debits (Zahlungen/KontoDtaus of
+// more than one character): only then do the debits carry a debit date.
+bool DtausMitDatum();
+
+// Closes the written debits in one transaction: every good row of zwidtaus
+// gets done "J" in zahllauf, with the debit date in bausteinb when `datum`
+// is valid and after 1900; the direct debits of Status/Zahlungen become
+// "D". False, with nothing changed, when a statement fails.
+bool DtausAbschliessen(const QDate& datum);
+
+// "DTAUS Datei generieren": the four steps of the direct debits. 1. prepare
+// zwidtaus from the ordering party's data, 2. print the content list of the
+// good debits, 3. print the list of the faulty ones, 4. write the file;
+// then "&Ok" marks the written debits done with the debit date and the
+// direct debits of Status/Zahlungen carried out. The ordering party's data
+// are locked once prepared; the file path may change until the file is
+// written, and the file is written to the path shown at that moment. After
+// a file was written, leaving without "&Ok" asks first. The dialog drops
+// zwidtaus when it goes.
+class ZahlungDtaus : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ZahlungDtaus(QWidget* parent = nullptr);
+    ~ZahlungDtaus() override;
+
+    // The text in the DTAUS character set: upper-cased, Ä Ö Ü as AE OE UE,
+    // ß as SS, A-Z 0-9 blank . & - + * % / $ kept, every other character
+    // one blank. May be longer than the text.
+    static QString pText(const QString& text);
+    // The decimal digits of the text, in order.
+    static QString pNummer(const QString& text);
+    // The purpose lines of a debit: 1 "MITGLIEDSNR. <mid>", 2 "JAHRESBEITRAG
+    // VG <year, 4 digits>"; any other line "".
+    static QString pZweck(int zeile, int mid, int jahr);
+    // A numeric field: `wert` (not negative) as `laenge` digits, zero-filled,
+    // its lowest digits when it has more.
+    static void pAddZahl(char* satz, int pos, long long wert, int laenge);
+    // A text field: the first `laenge` characters as Latin-1 bytes, the rest
+    // blanks.
+    static void pAddString(char* satz, int pos, const QString& text, int laenge);
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private slots:
+    void pDateiErst();
+    void pInhalt();
+    void pFehlerliste();
+    void pDateiWahl();
+    void pDupWarn();
+    void pTempTable();
+    void pAbschluss();
+
+private:
+    void baueFelder();
+    void baueRaster();
+    void verbinde();
+    void pReadParam();
+    bool pSaveParam();
+    void pFelder();
+    void pSetEnabled();
+    void pSetFocus();
+    bool pTestAbbruch();
+    QString pPfad() const;
+
+    QLineEdit* name = nullptr;
+    QLineEdit* konto = nullptr;
+    QLineEdit* blz = nullptr;
+    QCheckBox* neu = nullptr;
+    QLineEdit* datei = nullptr;
+    QPushButton* wahl = nullptr;
+    QPushButton* vorbereiten = nullptr;
+    QPushButton* inhalt = nullptr;
+    QPushButton* fehlerliste = nullptr;
+    QPushButton* erstellen = nullptr;
+    QLabel* anzahlGut = nullptr;
+    QLabel* anzahlFehler = nullptr;
+    QDateEdit* datum = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* abbruch = nullptr;
+
+    bool reprocess = false;
+    bool prepared = false;
+    bool contentPrinted = false;
+    bool fileCreated = false;
+    QDate lastschriftDatum = QDate(1900, 1, 1);
+    DtausEigen eigen;
+    DtausVorbereitung vorbereitung;
+};
+
+#endif

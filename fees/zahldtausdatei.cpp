@@ -1,0 +1,469 @@
+// The DTAUS file, its character set and fields, and the table zwidtaus it
+// is written from: everything the dialog ZahlungDtaus keeps in the database.
+
+#include "fees/zahldtaus.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstring>
+
+#include "core/utilformat.h"
+#include "core/utilsql.h"
+#include "fees/zahllauf.h"
+
+namespace {
+
+constexpr int satzKurz = 128;
+constexpr int satzLang = 256;
+constexpr int nameLaenge = 27;
+constexpr int kontoStellen = 10;
+
+// An account longer than its field would lose its leading digits.
+bool kontoPasst(const QString& ziffern)
+{
+    return ziffern.size() <= kontoStellen;
+}
+
+void leer(char* satz, int laenge)
+{
+    std::memset(satz, ' ', laenge);
+}
+
+void literal(char* satz, int pos, const char* text)
+{
+    std::memcpy(satz + pos, text, std::strlen(text));
+}
+
+// Writes the whole record; false when the file took less.
+bool schreibeSatz(QFile& f, const char* satz, int laenge)
+{
+    return f.write(satz, laenge) == laenge;
+}
+
+void satzA(char* satz, const DtausEigen& eigen, const QDate& heute)
+{
+    leer(satz, satzKurz);
+    literal(satz, 0, "0128ALK");
+    ZahlungDtaus::pAddZahl(satz, 7, eigen.blz.toLongLong(), 8);
+    ZahlungDtaus::pAddZahl(satz, 15, 0, 8);
+    ZahlungDtaus::pAddString(satz, 23, eigen.name, nameLaenge);
+    ZahlungDtaus::pAddZahl(satz, 50, heute.day(), 2);
+    ZahlungDtaus::pAddZahl(satz, 52, heute.month(), 2);
+    ZahlungDtaus::pAddZahl(satz, 54, heute.year() % 100, 2);
+    ZahlungDtaus::pAddZahl(satz, 60, eigen.konto.toLongLong(), kontoStellen);
+    ZahlungDtaus::pAddZahl(satz, 70, 0, 10);
+    satz[127] = '1';
+}
+
+void satzC(char* satz, const DtausEigen& eigen, const DtausZeile& z, int jahr)
+{
+    leer(satz, satzLang);
+    literal(satz, 0, "0216C");
+    ZahlungDtaus::pAddZahl(satz, 5, 0, 8);
+    ZahlungDtaus::pAddZahl(satz, 13, z.blz, 8);
+    ZahlungDtaus::pAddZahl(satz, 21, z.konto, kontoStellen);
+    ZahlungDtaus::pAddZahl(satz, 31, 0, 13);
+    literal(satz, 44, "05000 ");
+    ZahlungDtaus::pAddZahl(satz, 50, 0, 11);
+    ZahlungDtaus::pAddZahl(satz, 61, eigen.blz.toLongLong(), 8);
+    ZahlungDtaus::pAddZahl(satz, 69, eigen.konto.toLongLong(), kontoStellen);
+    ZahlungDtaus::pAddZahl(satz, 79, z.cent, 11);
+    ZahlungDtaus::pAddString(satz, 93, z.inhaber, nameLaenge);
+    ZahlungDtaus::pAddString(satz, 128, eigen.name, nameLaenge);
+    ZahlungDtaus::pAddString(satz, 155, ZahlungDtaus::pZweck(1, z.mid, jahr), nameLaenge);
+    satz[182] = '1';
+    literal(satz, 185, "0102");
+    ZahlungDtaus::pAddString(satz, 189, ZahlungDtaus::pZweck(2, z.mid, jahr), nameLaenge);
+}
+
+struct Summen {
+    long long anzahl = 0;
+    long long konten = 0;
+    long long blz = 0;
+    long long cent = 0;
+};
+
+void satzE(char* satz, const Summen& s)
+{
+    leer(satz, satzKurz);
+    literal(satz, 0, "0128E");
+    ZahlungDtaus::pAddZahl(satz, 10, s.anzahl, 7);
+    ZahlungDtaus::pAddZahl(satz, 17, 0, 13);
+    ZahlungDtaus::pAddZahl(satz, 30, s.konten, 17);
+    ZahlungDtaus::pAddZahl(satz, 47, s.blz, 17);
+    ZahlungDtaus::pAddZahl(satz, 64, s.cent, 13);
+}
+
+// One debit of the run as the preparation checks it.
+struct Lastschrift {
+    int mid = 0;
+    long long cent = 0;
+    QString name;
+    QString inhaber;
+    QString blz;
+    QString konto;
+    QString bank;
+    QString fehler;
+};
+
+// The statements of the preparation, prepared once for all debits.
+class Pruefung
+{
+public:
+    Pruefung()
+    {
+        adresse.prepare("SELECT name1,name2 FROM adresse WHERE art='M' AND key=?");
+        bank.prepare("SELECT inhaber,nummer,blz,bank FROM bankverbindung WHERE art='M' AND key=?");
+        blzdatei.prepare("SELECT name FROM blzdatei WHERE land='D' AND blz=?");
+        einfuegen.prepare("INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff) "
+                          "VALUES (?,?,?,?,?,?,?,?)");
+    }
+
+    // Fills the debit's name; false when the member has no address.
+    bool name(Lastschrift* l)
+    {
+        adresse.addBindValue(QString::asprintf("%08i", l->mid));
+        const bool da = SqlErsteZeile(adresse) == SqlZeile::Gefunden;
+        if (da) {
+            const QString name1 = adresse.value(0).toString();
+            const QString name2 = adresse.value(1).toString();
+            l->name = name1 + (!name1.isEmpty() && !name2.isEmpty() ? ", " : "") + name2;
+        }
+        adresse.finish();
+        return da;
+    }
+
+    // Fills the bank data and the error text of the debit, if any.
+    void bankdaten(Lastschrift* l)
+    {
+        bank.addBindValue(QString::asprintf("%08i", l->mid));
+        if (SqlErsteZeile(bank) != SqlZeile::Gefunden) {
+            bank.finish();
+            l->fehler = "Keine Bankverbindung eingetragen";
+        } else {
+            l->inhaber = ZahlungDtaus::pText(bank.value(0).toString());
+            l->konto = ZahlungDtaus::pNummer(bank.value(1).toString());
+            l->blz = ZahlungDtaus::pNummer(bank.value(2).toString());
+            l->bank = ZahlungDtaus::pText(bank.value(3).toString());
+            bank.finish();
+            pruefe(l);
+        }
+        if (l->cent < 1)
+            l->fehler = "Betrag nicht positiv";
+    }
+
+    bool einfuegenZeile(const Lastschrift& l)
+    {
+        const bool gut = l.fehler.isEmpty();
+        einfuegen.addBindValue(l.mid);
+        einfuegen.addBindValue(l.name);
+        einfuegen.addBindValue(l.inhaber);
+        einfuegen.addBindValue(gut ? QVariant(l.blz.toLongLong()) : QVariant(l.blz));
+        einfuegen.addBindValue(gut ? QVariant(l.konto.toLongLong()) : QVariant(l.fehler));
+        einfuegen.addBindValue(l.bank);
+        einfuegen.addBindValue(l.cent);
+        einfuegen.addBindValue(gut ? " " : "F");
+        return SqlEinfuegen(einfuegen);
+    }
+
+private:
+    void pruefe(Lastschrift* l)
+    {
+        if (l->blz.size() != 8)
+            l->fehler = "Bankleitzahl zu kurz";
+        if (l->fehler.isEmpty() && l->konto.size() < 2)
+            l->fehler = "Kontonummer fehlt";
+        if (!kontoPasst(l->konto))
+            l->fehler = "Kontonummer zu lang";
+        if (l->inhaber.trimmed().size() < 2)
+            l->fehler = "Kontoinhaber fehlt";
+        blzdatei.addBindValue(l->blz);
+        if (SqlErsteZeile(blzdatei) == SqlZeile::Gefunden)
+            l->bank = blzdatei.value(0).toString().trimmed();
+        else
+            l->fehler = "Bankleitzahl existiert nicht";
+        blzdatei.finish();
+    }
+
+    QSqlQuery adresse;
+    QSqlQuery bank;
+    QSqlQuery blzdatei;
+    QSqlQuery einfuegen;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Character set and fields
+
+QString ZahlungDtaus::pText(const QString& text)
+{
+    const QString gross = text.toUpper();
+    QString ergebnis;
+    ergebnis.reserve(gross.size());
+    for (int i = 0; i < gross.size(); ++i) {
+        const QChar c = gross.at(i);
+        const ushort u = c.unicode();
+        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || QStringLiteral(" .&-+*%/$").contains(c))
+            ergebnis += c;
+        else if (u == 0x00C4 || u == 0x00E4)
+            ergebnis += QLatin1String("AE");
+        else if (u == 0x00D6 || u == 0x00F6)
+            ergebnis += QLatin1String("OE");
+        else if (u == 0x00DC || u == 0x00FC)
+            ergebnis += QLatin1String("UE");
+        else if (u == 0x00DF)
+            ergebnis += QLatin1String("SS");
+        else {
+            // A character outside the basic plane is one character, too.
+            if (c.isHighSurrogate() && i + 1 < gross.size() && gross.at(i + 1).isLowSurrogate())
+                ++i;
+            ergebnis += QLatin1Char(' ');
+        }
+    }
+    return ergebnis;
+}
+
+QString ZahlungDtaus::pNummer(const QString& text)
+{
+    QString ziffern;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ziffern += c;
+    return ziffern;
+}
+
+QString ZahlungDtaus::pZweck(int zeile, int mid, int jahr)
+{
+    if (zeile == 1)
+        return QString::asprintf("MITGLIEDSNR. %i", mid);
+    if (zeile == 2)
+        return QString::asprintf("JAHRESBEITRAG VG %04i", jahr);
+    return QString();
+}
+
+void ZahlungDtaus::pAddZahl(char* satz, int pos, long long wert, int laenge)
+{
+    Q_ASSERT(wert >= 0);
+    for (int i = pos + laenge - 1; i >= pos; --i) {
+        satz[i] = char('0' + (wert > 0 ? wert % 10 : 0));
+        wert /= 10;
+    }
+}
+
+void ZahlungDtaus::pAddString(char* satz, int pos, const QString& text, int laenge)
+{
+    const QByteArray bytes = text.left(laenge).toLatin1();
+    std::memset(satz + pos, ' ', laenge);
+    std::memcpy(satz + pos, bytes.constData(), std::min<qsizetype>(bytes.size(), laenge));
+}
+
+// ---------------------------------------------------------------------------
+// The ordering party
+
+DtausFeld DtausPruefen(DtausEigen* eigen)
+{
+    if (eigen->name.size() < 2)
+        return DtausFeld::Name;
+    if (eigen->konto.size() < 2 || !kontoPasst(eigen->konto))
+        return DtausFeld::Konto;
+    if (eigen->blz.size() != 8)
+        return DtausFeld::Blz;
+    eigen->name = eigen->name.left(nameLaenge);
+    return DtausFeld::Keins;
+}
+
+// ---------------------------------------------------------------------------
+// The table zwidtaus
+
+bool DtausVorbereiten(bool neu, DtausVorbereitung* ergebnis)
+{
+    *ergebnis = {};
+    if (!SqlAusfuehren("CREATE TEMPORARY TABLE IF NOT EXISTS zwidtaus (mid int, name text, inhaber text, "
+                       "blz int64, konto int64, bank text, cent int64, ff char, "
+                       "PRIMARY KEY (blz ASC, konto ASC, mid ASC))"))
+        return false;
+    SqlTransaktion t;
+    if (!t.begin() || !SqlAusfuehren("DELETE FROM zwidtaus"))
+        return false;
+
+    DtausVorbereitung gezaehlt;
+    {
+        Pruefung pruefung;
+        QSqlQuery zeilen;
+        zeilen.setForwardOnly(true);
+        if (!zeilen.exec("SELECT mid,cent,done,sperren FROM zahllauf WHERE art='D'"))
+            return false;
+        while (zeilen.next()) {
+            if (zeilen.value(3).toString() == "J" || (zeilen.value(2).toString() == "J" && !neu))
+                continue;
+            Lastschrift l;
+            l.mid = zeilen.value(0).toInt();
+            l.cent = zeilen.value(1).toLongLong();
+            if (!pruefung.name(&l))
+                continue;
+            pruefung.bankdaten(&l);
+            if (!pruefung.einfuegenZeile(l))
+                continue;
+            if (l.fehler.isEmpty()) {
+                ++gezaehlt.gut;
+                gezaehlt.cent += l.cent;
+            } else {
+                ++gezaehlt.fehler;
+            }
+        }
+    }
+    if (!t.commit())
+        return false;
+    *ergebnis = gezaehlt;
+    return true;
+}
+
+bool DtausTabelleEntfernen()
+{
+    return SqlAusfuehren("DROP TABLE IF EXISTS zwidtaus");
+}
+
+bool DtausGuteZeilen(const std::function<bool(const DtausZeile&)>& je)
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT mid,inhaber,blz,konto,bank,cent FROM zwidtaus WHERE ff!='F' ORDER BY blz,konto,mid"))
+        return false;
+    DtausZeile z;
+    while (q.next()) {
+        z.mid = q.value(0).toInt();
+        z.inhaber = q.value(1).toString();
+        z.blz = q.value(2).toLongLong();
+        z.konto = q.value(3).toLongLong();
+        z.cent = q.value(5).toLongLong();
+        if (!je(z))
+            break;
+    }
+    const bool gelesen = !q.lastError().isValid();
+    q.finish();
+    return gelesen;
+}
+
+bool DtausFehlerZeilen(const std::function<bool(int mid, const QString& text)>& je)
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT mid,konto FROM zwidtaus WHERE ff='F' ORDER BY mid"))
+        return false;
+    while (q.next())
+        if (!je(q.value(0).toInt(), q.value(1).toString()))
+            break;
+    const bool gelesen = !q.lastError().isValid();
+    q.finish();
+    return gelesen;
+}
+
+// ---------------------------------------------------------------------------
+// The file
+
+bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& heute, QString* fehler,
+                    const std::function<void()>& geoeffnet)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *fehler = f.errorString();
+        return false;
+    }
+    if (geoeffnet)
+        geoeffnet();
+
+    char satz[satzLang];
+    satzA(satz, eigen, heute);
+    bool ok = schreibeSatz(f, satz, satzKurz);
+    Summen s;
+    const bool gelesen = ok && DtausGuteZeilen([&](const DtausZeile& z) {
+        satzC(satz, eigen, z, heute.year());
+        ok = schreibeSatz(f, satz, satzLang);
+        ++s.anzahl;
+        s.konten += z.konto;
+        s.blz += z.blz;
+        s.cent += z.cent;
+        return ok;
+    });
+    if (ok && !gelesen) {
+        f.close();
+        *fehler = "Die Lastschriften können nicht gelesen werden";
+        return false;
+    }
+    if (ok) {
+        satzE(satz, s);
+        ok = schreibeSatz(f, satz, satzKurz) && f.flush();
+    }
+    if (ok) {
+        f.close();
+        ok = f.error() == QFileDevice::NoError;
+    }
+    if (!ok) {
+        *fehler = f.errorString();
+        f.close();
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Settings and the closing of the debits
+
+DtausParameter DtausParameterLesen()
+{
+    DtausParameter p;
+    QSqlQuery q;
+    q.exec("SELECT key,wert  FROM parameter WHERE key>='dtaus/' AND key<'dtaus/zzz'");
+    while (q.next()) {
+        const QString key = q.value(0).toString();
+        const QString wert = q.value(1).toString();
+        if (key == "dtaus/name")
+            p.name = wert;
+        else if (key == "dtaus/konto")
+            p.konto = wert;
+        else if (key == "dtaus/blz")
+            p.blz = wert;
+        else if (key == "dtaus/datei")
+            p.datei = wert;
+    }
+    return p;
+}
+
+bool DtausParameterSpeichern(const DtausEigen& eigen, const QString& datei)
+{
+    SqlTransaktion t;
+    if (!t.begin() || !SqlAusfuehren("DELETE FROM parameter WHERE key>='dtaus/' AND key<'dtaus/zzz'"))
+        return false;
+    const QList<QPair<QString, QString>> werte{
+        {"dtaus/name", eigen.name}, {"dtaus/konto", eigen.konto}, {"dtaus/blz", eigen.blz}, {"dtaus/datei", datei}};
+    for (const auto& [key, wert] : werte) {
+        QSqlQuery q;
+        q.prepare("INSERT INTO parameter (key,wert) VALUES (?,?)");
+        q.addBindValue(key);
+        q.addBindValue(wert);
+        if (!SqlEinfuegen(q))
+            return false;
+    }
+    return t.commit();
+}
+
+bool DtausMitDatum()
+{
+    QSqlQuery q;
+    return SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='" + ZahlKontoDtausKey + "'")
+               == SqlZeile::Gefunden
+        && q.value(0).toString().length() > 1;
+}
+
+bool DtausAbschliessen(const QDate& datum)
+{
+    QString update = "UPDATE zahllauf SET done='J'";
+    if (datum.isValid() && datum.year() > 1900)
+        update += ",bausteinb='" + UtilDbDatum(datum) + "'";
+    update += " WHERE mid IN (SELECT mid FROM zwidtaus WHERE ff!='F')";
+    SqlTransaktion t;
+    return t.begin() && SqlAusfuehren(update) && ZahlStatusDtausErledigt() && t.commit();
+}

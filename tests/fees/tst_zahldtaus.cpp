@@ -1,0 +1,415 @@
+// The DTAUS file of the direct debits and the table it is written from,
+// checked with the independent reader of tests/fees/dtausleser.h.
+
+#include <QFile>
+#include <QtTest>
+
+#include "fees/zahldtaus.h"
+#include "tests/fees/dtausleser.h"
+#include "tests/support/dateien.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+const QDate schreibtag(2026, 3, 5);
+
+// A debit of the run with the member's address and bank connection; an
+// empty holder and number and bank code "-" leave the bank connection out,
+// adresse false the address.
+void lastschrift(TestDb& db, int mid, const QString& inhaber, const QString& nummer, const QString& blz,
+                 long long cent, const QString& done = "N", const QString& sperren = "N", bool adresse = true)
+{
+    const QString key = QString::asprintf("%08i", mid);
+    if (adresse)
+        db.exec(QString("INSERT INTO adresse (art,key,name1,name2) VALUES ('M','%1','Name%2','Vorname')")
+                    .arg(key).arg(mid));
+    if (blz != "-")
+        db.exec(QString("INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank) VALUES "
+                        "('M','%1','%2','%3','%4','Bank')").arg(key, inhaber, nummer, blz));
+    db.exec(QString("INSERT INTO zahllauf (mid,sperren,art,form,cent,done) VALUES (%1,'%2','D','M',%3,'%4')")
+                .arg(mid).arg(sperren).arg(cent).arg(done));
+}
+
+void bankleitzahlen(TestDb& db)
+{
+    db.exec("INSERT INTO blzdatei (land,blz,name) VALUES ('D','28050100','Sparkasse Lindenau         '),"
+            "('D','28069994','Volksbank Westfeld eG      '),('D','10020030','Kreditbank Berlin          ')");
+}
+
+DtausEigen velmaro()
+{
+    return DtausEigen{"VELMAROGRUPPE KV LINDENAU", "3001234567", "28050100"};
+}
+
+// Prepares the run and writes its file; the file's bytes.
+QByteArray datei(TestDb& db, DtausVorbereitung* v = nullptr, const DtausEigen& eigen = velmaro())
+{
+    DtausVorbereitung ergebnis;
+    if (!DtausVorbereiten(false, &ergebnis))
+        return "<not prepared>";
+    if (v)
+        *v = ergebnis;
+    QString fehler;
+    const QString pfad = db.filePath("lastschrift.dta");
+    if (!DtausSchreiben(pfad, eigen, schreibtag, &fehler))
+        return "<not written: " + fehler.toUtf8() + ">";
+    return dateiInhalt(pfad);
+}
+
+QList<int> mids(const DtausLeser& leser)
+{
+    QList<int> m;
+    for (const DtausLeser::Lastschrift& l : leser.lastschriften())
+        m << l.mid;
+    return m;
+}
+
+QStringList fehlerListe()
+{
+    QStringList zeilen;
+    DtausFehlerZeilen([&](int mid, const QString& text) {
+        zeilen << QString("%1 %2").arg(mid).arg(text);
+        return true;
+    });
+    return zeilen;
+}
+
+QByteArray blanks(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+// A text field of the layout: left-aligned, blank-filled.
+QByteArray alpha(const QByteArray& text, int breite)
+{
+    return text + blanks(breite - text.size());
+}
+
+}  // namespace
+
+class TstZahlDtaus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void zeichensatz_data();
+    void zeichensatz();
+    void nummer_data();
+    void nummer();
+    void zweck_data();
+    void zweck();
+    void felder();
+    void eigenePruefung_data();
+    void eigenePruefung();
+
+    void zweiLastschriften();
+    void folgeNumerisch();
+    void langeNamen();
+    void fehlerZeilen_data();
+    void fehlerZeilen();
+    void auswahlDerZeilen();
+    void alteTabelleGeleert();
+    void schreibfehler_data();
+    void schreibfehler();
+};
+
+void TstZahlDtaus::zeichensatz_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("dtaus");
+    QTest::newRow("umlauts and ampersand") << "Müller & Söhne GmbH" << "MUELLER & SOEHNE GMBH";
+    QTest::newRow("capital umlauts") << "ÄÖÜ" << "AEOEUE";
+    QTest::newRow("sharp s") << "Weiß" << "WEISS";
+    QTest::newRow("kept signs") << "a.b&c-d+e*f%g/h$ 09" << "A.B&C-D+E*F%G/H$ 09";
+    QTest::newRow("comma, apostrophe, backtick, colon") << "O'Neil, A`B:C" << "O NEIL  A B C";
+    QTest::newRow("accented letters") << "Açık Séverine" << "A IK S VERINE";
+    QTest::newRow("line break and tab") << "a\nb\tc" << "A B C";
+    QTest::newRow("outside the basic plane") << QString("x") + QChar(0xD83D) + QChar(0xDE00) + "y" << "X Y";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TstZahlDtaus::zeichensatz()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, dtaus);
+    QCOMPARE(ZahlungDtaus::pText(text), dtaus);
+}
+
+void TstZahlDtaus::nummer_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ziffern");
+    QTest::newRow("blanks and dashes") << "280 501-00" << "28050100";
+    QTest::newRow("leading zeros kept") << "0012345" << "0012345";
+    QTest::newRow("IBAN") << "DE89 3704 0044 0532 0130 00" << "89370400440532013000";
+    QTest::newRow("no digits") << "Konto" << "";
+    QTest::newRow("arabic-indic digits are no decimal digits here") << QString::fromUtf8("١٢٣") << "";
+}
+
+void TstZahlDtaus::nummer()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, ziffern);
+    QCOMPARE(ZahlungDtaus::pNummer(text), ziffern);
+}
+
+void TstZahlDtaus::zweck_data()
+{
+    QTest::addColumn<int>("zeile");
+    QTest::addColumn<int>("mid");
+    QTest::addColumn<int>("jahr");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("member without leading zeros") << 1 << 7 << 2026 << "MITGLIEDSNR. 7";
+    QTest::newRow("large member number") << 1 << 999999 << 2026 << "MITGLIEDSNR. 999999";
+    QTest::newRow("year") << 2 << 7 << 2026 << "JAHRESBEITRAG VG 2026";
+    QTest::newRow("year with four digits") << 2 << 7 << 999 << "JAHRESBEITRAG VG 0999";
+    QTest::newRow("no third line") << 3 << 7 << 2026 << "";
+}
+
+void TstZahlDtaus::zweck()
+{
+    QFETCH(int, zeile);
+    QFETCH(int, mid);
+    QFETCH(int, jahr);
+    QFETCH(QString, text);
+    QCOMPARE(ZahlungDtaus::pZweck(zeile, mid, jahr), text);
+}
+
+// The two field writers at the edges of their fields: nothing is written
+// before or after the field.
+void TstZahlDtaus::felder()
+{
+    char satz[20];
+    std::memset(satz, '#', sizeof satz);
+    ZahlungDtaus::pAddZahl(satz, 2, 3600, 7);
+    ZahlungDtaus::pAddZahl(satz, 10, 1234567, 3);
+    ZahlungDtaus::pAddZahl(satz, 14, 5, 0);
+    QCOMPARE(QByteArray(satz, 20), QByteArray("##0003600#567#######"));
+
+    std::memset(satz, '#', sizeof satz);
+    ZahlungDtaus::pAddString(satz, 1, "ABC", 5);
+    ZahlungDtaus::pAddString(satz, 7, "ABCDEFGH", 4);
+    ZahlungDtaus::pAddString(satz, 12, "", 3);
+    QCOMPARE(QByteArray(satz, 20), QByteArray("#ABC  #ABCD#   #####"));
+}
+
+void TstZahlDtaus::eigenePruefung_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("konto");
+    QTest::addColumn<QString>("blz");
+    QTest::addColumn<int>("feld");
+    QTest::addColumn<QString>("nameDanach");
+    const int keins = int(DtausFeld::Keins);
+    QTest::newRow("good") << "AB" << "12" << "28050100" << keins << "AB";
+    QTest::newRow("name of one character") << "A" << "12" << "28050100" << int(DtausFeld::Name) << "A";
+    QTest::newRow("account of one digit") << "AB" << "1" << "28050100" << int(DtausFeld::Konto) << "AB";
+    QTest::newRow("account of ten digits") << "AB" << "1234567890" << "28050100" << keins << "AB";
+    QTest::newRow("account of eleven digits") << "AB" << "12345678901" << "28050100" << int(DtausFeld::Konto)
+                                               << "AB";
+    QTest::newRow("bank code of seven digits") << "AB" << "12" << "2805010" << int(DtausFeld::Blz) << "AB";
+    QTest::newRow("bank code of nine digits") << "AB" << "12" << "280501001" << int(DtausFeld::Blz) << "AB";
+    QTest::newRow("long name is cut") << "VELMAROGRUPPE KREISVERBAND LINDENAU" << "12" << "28050100" << keins
+                                      << "VELMAROGRUPPE KREISVERBAND ";
+}
+
+void TstZahlDtaus::eigenePruefung()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, konto);
+    QFETCH(QString, blz);
+    QFETCH(int, feld);
+    QFETCH(QString, nameDanach);
+    DtausEigen eigen{name, konto, blz};
+    QCOMPARE(int(DtausPruefen(&eigen)), feld);
+    QCOMPARE(eigen.name, nameDanach);
+}
+
+// A whole file of two debits, byte by byte against the layout.
+void TstZahlDtaus::zweiLastschriften()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 7, "Müller & Söhne GmbH", "1234", "280 501 00", 3600);
+    lastschrift(db, 12, "Anna Albrecht", "5678", "28069994", 4800);
+    DtausVorbereitung v;
+    const QByteArray bytes = datei(db, &v);
+    QCOMPARE(v.gut, 2);
+    QCOMPARE(v.fehler, 0);
+    QCOMPARE(v.cent, 8400LL);
+    QCOMPARE(bytes.size(), 256 + 256 * 2);
+
+    const QByteArray name = alpha("VELMAROGRUPPE KV LINDENAU", 27);
+    const QByteArray a = "0128ALK" "28050100" "00000000" + name + "050326" + blanks(4) + "3001234567"
+        + "0000000000" + blanks(47) + "1";
+    QCOMPARE(bytes.left(128), a);
+
+    const QByteArray c1 = "0216C" "00000000" "28050100" "0000001234" "0000000000000" "05000 " "00000000000"
+                          "28050100" "3001234567" "00000003600" + blanks(3) + alpha("MUELLER & SOEHNE GMBH", 27)
+        + blanks(8) + name + alpha("MITGLIEDSNR. 7", 27) + "1" + blanks(2) + "01" "02"
+        + alpha("JAHRESBEITRAG VG 2026", 27) + blanks(40);
+    QCOMPARE(bytes.mid(128, 256), c1);
+    QCOMPARE(bytes.mid(128 + 256 + 13, 18), QByteArray("280699940000005678"));
+
+    const QByteArray e = "0128E" + blanks(5) + "0000002" + "0000000000000" + "00000000000006912"
+        + "00000000056120094" + "0000000008400" + blanks(51);
+    QCOMPARE(bytes.right(128), e);
+
+    const DtausLeser leser(bytes);
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.kopf().datum, schreibtag);
+}
+
+// Bank codes, accounts and member numbers are ordered as numbers.
+void TstZahlDtaus::folgeNumerisch()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 5, "Erna Eins", "1000", "28069994", 100);
+    lastschrift(db, 6, "Otto Zwei", "1000", "28050100", 200);
+    lastschrift(db, 8, "Paul Drei", "99", "28050100", 300);
+    lastschrift(db, 1000, "Ida Vier", "77", "28050100", 400);
+    lastschrift(db, 99, "Uwe Fuenf", "77", "28050100", 500);
+    lastschrift(db, 3, "Kai Sechs", "4711", "10020030", 600);
+    const DtausLeser leser(datei(db));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(mids(leser), QList<int>({3, 99, 1000, 8, 6, 5}));
+    QCOMPARE(leser.ende().centSumme, 2100LL);
+}
+
+// Names that grow in the character set are cut to their field; the
+// records keep their length.
+void TstZahlDtaus::langeNamen()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    // 27 characters that grow by three umlauts and a sharp s.
+    lastschrift(db, 4, "Jürgen Grünwald-Größenhöfer", "123456", "28050100", 3600);
+    const QByteArray bytes = datei(db, nullptr, DtausEigen{"AB", "12", "28050100"});
+    const DtausLeser leser(bytes);
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.lastschriften().value(0).inhaber, QString("JUERGEN GRUENWALD-GROESSENH"));
+    QCOMPARE(bytes.size(), 512);
+}
+
+void TstZahlDtaus::fehlerZeilen_data()
+{
+    QTest::addColumn<QString>("inhaber");
+    QTest::addColumn<QString>("nummer");
+    QTest::addColumn<QString>("blz");
+    QTest::addColumn<long long>("cent");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no bank connection") << "" << "" << "-" << 3600LL << "Keine Bankverbindung eingetragen";
+    QTest::newRow("holder missing") << "" << "123456" << "28050100" << 3600LL << "Kontoinhaber fehlt";
+    QTest::newRow("holder of one letter, account of one digit") << "X" << "1" << "28050100" << 3600LL
+                                                                << "Kontoinhaber fehlt";
+    QTest::newRow("holder of signs only") << ",," << "123456" << "28050100" << 3600LL << "Kontoinhaber fehlt";
+    QTest::newRow("account missing") << "Eva Ernst" << "" << "28050100" << 3600LL << "Kontonummer fehlt";
+    QTest::newRow("account too long") << "Eva Ernst" << "12345678901" << "28050100" << 3600LL
+                                      << "Kontonummer zu lang";
+    QTest::newRow("IBAN as account") << "Eva Ernst" << "DE89 2805 0100 0532 0130 00" << "28050100" << 3600LL
+                                     << "Kontonummer zu lang";
+    QTest::newRow("bank code of seven digits") << "Eva Ernst" << "123456" << "2805010" << 3600LL
+                                               << "Bankleitzahl existiert nicht";
+    QTest::newRow("bank code unknown") << "Eva Ernst" << "123456" << "28050199" << 3600LL
+                                       << "Bankleitzahl existiert nicht";
+    QTest::newRow("amount zero") << "Eva Ernst" << "123456" << "28050100" << 0LL << "Betrag nicht positiv";
+    QTest::newRow("amount negative") << "Eva Ernst" << "123456" << "28050100" << -800LL << "Betrag nicht positiv";
+}
+
+// A faulty debit becomes an error row with its text: listed, never written,
+// not counted; the good debit beside it is written alone.
+void TstZahlDtaus::fehlerZeilen()
+{
+    QFETCH(QString, inhaber);
+    QFETCH(QString, nummer);
+    QFETCH(QString, blz);
+    QFETCH(long long, cent);
+    QFETCH(QString, text);
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 2, "Gute Zahlerin", "5000", "28050100", 1500);
+    lastschrift(db, 17, inhaber, nummer, blz, cent);
+    DtausVorbereitung v;
+    const DtausLeser leser(datei(db, &v));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(mids(leser), QList<int>{2});
+    QCOMPARE(v.gut, 1);
+    QCOMPARE(v.fehler, 1);
+    QCOMPARE(v.cent, 1500LL);
+    QCOMPARE(fehlerListe(), QStringList{"17 " + text});
+}
+
+// Blocked debits never, done ones only when asked; a member without an
+// address is left out altogether.
+void TstZahlDtaus::auswahlDerZeilen()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 1, "Offen Eins", "1111", "28050100", 100);
+    lastschrift(db, 2, "Erledigt Zwei", "2222", "28050100", 200, "J");
+    lastschrift(db, 3, "Gesperrt Drei", "3333", "28050100", 300, "N", "J");
+    lastschrift(db, 4, "Gesperrt Vier", "4444", "28050100", 400, "J", "J");
+    lastschrift(db, 5, "Ohne Adresse", "5555", "28050100", 500, "N", "N", false);
+    DtausVorbereitung v;
+    QVERIFY(DtausVorbereiten(false, &v));
+    QCOMPARE(db.rows("SELECT mid FROM zwidtaus ORDER BY mid"), QString("1"));
+    QVERIFY(DtausVorbereiten(true, &v));
+    QCOMPARE(db.rows("SELECT mid FROM zwidtaus ORDER BY mid").replace('\n', ' '), QString("1 2"));
+    QCOMPARE(v.gut, 2);
+    QCOMPARE(v.cent, 300LL);
+    QCOMPARE(v.fehler, 0);
+}
+
+// Rows left from an earlier preparation (a table that could not be
+// dropped) never reach the file.
+void TstZahlDtaus::alteTabelleGeleert()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    db.exec("CREATE TEMPORARY TABLE zwidtaus (mid int, name text, inhaber text, blz int64, konto int64, "
+            "bank text, cent int64, ff char, PRIMARY KEY (blz ASC, konto ASC, mid ASC))");
+    db.exec("INSERT INTO zwidtaus VALUES (500,'Alt','ALT',28050100,999,'',99900,' '),"
+            "(7,'Alt','ALT',28050100,1234,'',1,' ')");
+    lastschrift(db, 7, "Neu Sieben", "1234", "28050100", 3600);
+    const DtausLeser leser(datei(db));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(mids(leser), QList<int>{7});
+    QCOMPARE(leser.lastschriften().value(0).cent, 3600LL);
+    QCOMPARE(leser.lastschriften().value(0).inhaber, QString("NEU SIEBEN"));
+    QVERIFY(DtausTabelleEntfernen());
+    QCOMPARE(db.count("SELECT name FROM sqlite_temp_master WHERE name='zwidtaus'"), 0);
+}
+
+void TstZahlDtaus::schreibfehler_data()
+{
+    QTest::addColumn<QString>("pfad");
+    QTest::addColumn<bool>("geoeffnet");
+    QTest::newRow("missing directory") << "fehlt/lastschrift.dta" << false;
+    QTest::newRow("full disk") << "/dev/full" << true;
+}
+
+// A file that cannot be opened or written completely is a failure, with
+// the system's reason.
+void TstZahlDtaus::schreibfehler()
+{
+    QFETCH(QString, pfad);
+    QFETCH(bool, geoeffnet);
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 7, "Neu Sieben", "1234", "28050100", 3600);
+    DtausVorbereitung v;
+    QVERIFY(DtausVorbereiten(false, &v));
+    const QString ziel = pfad.startsWith('/') ? pfad : db.filePath(pfad);
+    QString fehler;
+    bool offen = false;
+    QVERIFY(!DtausSchreiben(ziel, velmaro(), schreibtag, &fehler, [&] { offen = true; }));
+    QVERIFY(!fehler.isEmpty());
+    QCOMPARE(offen, geoeffnet);
+    if (!geoeffnet)
+        QVERIFY(!QFile::exists(ziel));
+}
+
+VEMO_TEST_MAIN(TstZahlDtaus)
+#include "tst_zahldtaus.moc"

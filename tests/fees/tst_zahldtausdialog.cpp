@@ -1,0 +1,606 @@
+// "DTAUS Datei generieren" as the treasurer works it: prepare, print the
+// lists, write the file, close the debits. Files are checked with the
+// independent reader of tests/fees/dtausleser.h, lists as printed to PDF.
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <cerrno>
+
+#include "core/druckwahl.h"
+#include "core/util.h"
+#include "core/utilformat.h"
+#include "core/vemomain.h"
+#include "fees/zahldtaus.h"
+#include "fees/zahlerst.h"
+#include "tests/fees/dtausleser.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/dateien.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/pdfdruck.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+
+namespace {
+
+const QString titel = "Zahlungen Dtaus-Datei";
+const QString druckFehler = "Fehler beim Drucken, der Druck wurde abgebrochen.";
+
+// The dialog's fields and buttons.
+struct Maske {
+    explicit Maske(ZahlungDtaus& d)
+        : d(d)
+        , name(findeWidget<QLineEdit>(&d, "name"))
+        , konto(findeWidget<QLineEdit>(&d, "konto"))
+        , blz(findeWidget<QLineEdit>(&d, "blz"))
+        , datei(findeWidget<QLineEdit>(&d, "datei"))
+        , neu(findeWidget<QCheckBox>(&d))
+        , datum(d.findChild<QDateEdit*>())
+    {
+    }
+    QPushButton* b(const QString& text) const { return knopf(&d, text); }
+    // The enabled state of the steps' buttons: prepare, content list, error
+    // list, file, Ok.
+    QString schritte() const
+    {
+        QString s;
+        for (const char* t : {"&Vorbereiten", "&Inhaltsliste", "&Fehlerliste", "&Datei erstellen", "&Ok"})
+            s += b(t) && b(t)->isEnabled() ? '1' : '0';
+        return s;
+    }
+    QString zahl(int zeile) const
+    {
+        auto* l = imRaster<QLabel>(d.layout(), zeile, 3);
+        return l ? l->text() : "<none>";
+    }
+
+    void vorbereiten()
+    {
+        ModalAnswerer a;
+        a.messageBox(titel, "Datei ist vorbereitet");
+        b("&Vorbereiten")->click();
+        VERIFY_ANSWERED(a);
+    }
+    void inhalt()
+    {
+        ModalAnswerer a;
+        a.messageBox(titel, "Inhaltsliste ist gedruckt");
+        b("&Inhaltsliste")->click();
+        VERIFY_ANSWERED(a);
+    }
+    void erstellen()
+    {
+        ModalAnswerer a;
+        a.messageBox(titel, "Datei ist erstellt");
+        b("&Datei erstellen")->click();
+        VERIFY_ANSWERED(a);
+    }
+
+    ZahlungDtaus& d;
+    QLineEdit* name;
+    QLineEdit* konto;
+    QLineEdit* blz;
+    QLineEdit* datei;
+    QCheckBox* neu;
+    QDateEdit* datum;
+};
+
+void lastschrift(TestDb& db, int mid, const QString& inhaber, const QString& nummer, const QString& blz,
+                 long long cent, const QString& done = "N")
+{
+    const QString key = QString::asprintf("%08i", mid);
+    db.exec(QString("INSERT INTO adresse (art,key,name1,name2) VALUES ('M','%1','Name%2','Vorname')")
+                .arg(key).arg(mid));
+    if (blz != "-")
+        db.exec(QString("INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank) VALUES "
+                        "('M','%1','%2','%3','%4','Bank')").arg(key, inhaber, nummer, blz));
+    db.exec(QString("INSERT INTO zahllauf (mid,sperren,art,form,cent,done,bausteinb) VALUES "
+                    "(%1,'N','D','M',%2,'%3','')").arg(mid).arg(cent).arg(done));
+}
+
+// A run with two good debits and two faulty ones, a letter row, the
+// ordering party's settings and a progress string.
+void lauf(TestDb& db, const QString& kontoDtaus = "1200")
+{
+    db.exec("INSERT INTO blzdatei (land,blz,name) VALUES ('D','28050100','Sparkasse Lindenau         '),"
+            "('D','28069994','Volksbank Westfeld eG      ')");
+    lastschrift(db, 7, "Müller & Söhne GmbH", "1234", "28050100", 3600);
+    lastschrift(db, 12, "Anna Albrecht", "5678", "28069994", 4800);
+    lastschrift(db, 15, "Eva Ernst", "12345678901", "28050100", 3600);
+    lastschrift(db, 9, "", "", "-", 3600);
+    db.exec("INSERT INTO zahllauf (mid,sperren,art,form,cent,done) VALUES (20,'N','R','B',3600,'N')");
+    db.setParam("Zahlungen/KontoDtaus", kontoDtaus);
+    db.setParam("dtaus/name", "Velmarogruppe KV Lindenau");
+    db.setParam("dtaus/konto", "3001234567");
+    db.setParam("dtaus/blz", "28050100");
+    db.setParam("dtaus/datei", db.filePath("lastschrift.dta"));
+    db.setParam("Status/Zahlungen", "JNNNNJNNNNNNNNNNJ");
+}
+
+QString status(TestDb& db)
+{
+    return db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString();
+}
+
+QString erledigt(TestDb& db)
+{
+    return db.rows("SELECT mid||done||bausteinb FROM zahllauf ORDER BY mid").replace('\n', ' ');
+}
+
+bool tabelleDa()
+{
+    QSqlQuery q("SELECT name FROM sqlite_temp_master WHERE name='zwidtaus'");
+    return q.next();
+}
+
+// Prints into a PDF file that cannot be created: the painter cannot begin.
+void druckNachNirgendwo(TestDb& db)
+{
+    DruckerWahlErsetzen([&db](QPrinter* printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(db.filePath("fehlt/liste.pdf"));
+        return true;
+    });
+}
+
+}  // namespace
+
+class TstZahlDtausDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menue();
+    void ganzerWeg();
+    void inhaltsliste();
+    void mehrereSeiten();
+    void fehlerliste();
+    void alleFehlerhaft();
+    void druckAbgebrochenOderFehlerhaft();
+    void schreibfehler_data();
+    void schreibfehler();
+    void neueDateiWahl();
+    void eigeneDatenFalsch_data();
+    void eigeneDatenFalsch();
+    void ohneLastschriftDatum();
+    void datumBis1900();
+    void verwerfen();
+    void erledigteNeu();
+    void demoVerein();
+};
+
+// "&Durchführen" -> "&Dtaus Datei" opens the dialog while the run has
+// direct debits.
+void TstZahlDtausDialog::menue()
+{
+    TestDb db;
+    db.setParam("General/BeitragAb", "J");
+    db.setParam("Status/Zahlungen", "JNNNNNNNNNNNNNNNN");
+    VemoMain hauptfenster;
+    pruefeMenueOeffnet<ZahlungDtaus>(&hauptfenster, "&Zahlungen", "&Dtaus Datei", "DTAUS Datei generieren");
+}
+
+// Prepare, print the content list, write, close: the buttons follow the
+// steps, the file holds the good debits, "&Ok" marks exactly those.
+void TstZahlDtausDialog::ganzerWeg()
+{
+    TestDb db;
+    lauf(db);
+    PdfDruck pdf(db.dir());
+    {
+        ZahlungDtaus d;
+        Maske m(d);
+        QCOMPARE(m.name->text(), QString("Velmarogruppe KV Lindenau"));
+        QCOMPARE(m.schritte(), QString("10000"));
+        QVERIFY(m.datum && !m.datum->isEnabled());
+        QCOMPARE(m.datum->date(), QDate::currentDate());
+
+        m.vorbereiten();
+        QCOMPARE(m.schritte(), QString("01100"));
+        QCOMPARE(m.zahl(6), QString("2"));
+        QCOMPARE(m.zahl(7), QString("2"));
+        QVERIFY(!m.name->isEnabled() && !m.konto->isEnabled() && !m.blz->isEnabled() && !m.neu->isEnabled());
+        QVERIFY(m.datei->isEnabled() && m.b("&Wählen")->isEnabled());
+
+        m.inhalt();
+        QCOMPARE(m.schritte(), QString("01110"));
+        m.erstellen();
+        QCOMPARE(m.schritte(), QString("01111"));
+        QVERIFY(m.datum->isEnabled());
+
+        const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
+        QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+        QCOMPARE(leser.lastschriften().size(), 2);
+        QCOMPARE(leser.kopf().name, QString("VELMAROGRUPPE KV LINDENAU"));
+        QCOMPARE(leser.ende().kontoSumme, 6912LL);
+        QCOMPARE(leser.ende().centSumme, 8400LL);
+        QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/name'").toString(),
+                 QString("VELMAROGRUPPE KV LINDENAU"));
+
+        m.datum->setDate(QDate(2027, 1, 15));
+        m.b("&Ok")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(erledigt(db), QString("7J2027-01-15 9N 12J2027-01-15 15N 20N"));
+    QCOMPARE(status(db), QString("DNNNNJNNNNNNNNNNJ"));
+    QVERIFY(!tabelleDa());
+}
+
+// The content list holds the good debits in the file's order with their
+// sum and count.
+void TstZahlDtausDialog::inhaltsliste()
+{
+    TestDb db;
+    lauf(db);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    QCOMPARE(pdf.files().size(), 1);
+    const QString text = PdfDruck::text(pdf.lastFile());
+    const int jahr = QDate::currentDate().year();
+    QVERIFY2(PdfDruck::folge(text, {"DT", "-", "INHALTSLISTE", "-", "Lastschriften"}), qPrintable(text));
+    QVERIFY(PdfDruck::folge(text, {"Erstellt:", UtilAnzeigeDatum(QDate::currentDate()), "Seite:", "1"}));
+    QVERIFY(PdfDruck::folge(text, {"Kontonr.", "3001234567", "(VELMAROGRUPPE", "KV", "LINDENAU)"}));
+    QVERIFY(PdfDruck::folge(text, {"Lfd.", "Betrag", "EUR", "Kontonummer", "Blz.", "Zahlungspflichtiger",
+                                   "Verwendungszweck"}));
+    QVERIFY2(PdfDruck::folge(text, {"1", "36,00", "1234", "28050100", "MUELLER", "&", "SOEHNE", "GMBH",
+                                    "MITGLIEDSNR.", "7", "JAHRESBEITRAG", "VG", QString::number(jahr),
+                                    "2", "48,00", "5678", "28069994", "ANNA", "ALBRECHT"}),
+             qPrintable(text));
+    QVERIFY(PdfDruck::folge(text, {"Summe:", "84,00"}));
+    QVERIFY(PdfDruck::folge(text, {"Anzahl:", "2"}));
+    QVERIFY(!text.contains("ERNST"));
+}
+
+// A long content list goes on over pages, each with its header; the last
+// row stands on the page of the totals.
+void TstZahlDtausDialog::mehrereSeiten()
+{
+    TestDb db;
+    lauf(db);
+    for (int i = 100; i < 250; ++i)
+        lastschrift(db, i, QString("Zahler%1 Z").arg(i), QString::number(10000 + i), "28050100", 100);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    const int seiten = PdfDruck::pages(pdf.lastFile());
+    QVERIFY(seiten >= 2);
+    QMap<QString, int> seite;
+    QMap<int, int> kopf;
+    int zeilen = 0;
+    for (const PdfDruck::Wort& w : PdfDruck::words(pdf.lastFile())) {
+        seite[w.text] = w.page;
+        if (w.text == "Seite:")
+            ++kopf[w.page];
+        if (w.text == "MITGLIEDSNR.")
+            ++zeilen;
+    }
+    QCOMPARE(zeilen, 152);
+    for (int p = 1; p <= seiten; ++p)
+        QCOMPARE(kopf.value(p), 1);
+    // The last row in the file's order: the only debit at the second bank.
+    QCOMPARE(seite.value("ALBRECHT"), seite.value("Summe:"));
+    QVERIFY(PdfDruck::folge(PdfDruck::text(pdf.lastFile()), {"Anzahl:", "152"}));
+}
+
+// The error list names every faulty debit with its text; printing it
+// changes no step.
+void TstZahlDtausDialog::fehlerliste()
+{
+    TestDb db;
+    lauf(db);
+    lastschrift(db, 30, "Otto Null", "4711", "28050100", 0);
+    lastschrift(db, 31, "Ute Unbekannt", "4711", "99999999", 3600);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    QCOMPARE(m.zahl(7), QString("4"));
+    ModalAnswerer a;
+    a.messageBox(titel, "Fehlerliste ist gedruckt");
+    m.b("&Fehlerliste")->click();
+    VERIFY_ANSWERED(a);
+    QCOMPARE(m.schritte(), QString("01100"));
+    const QString text = PdfDruck::text(pdf.lastFile());
+    QVERIFY2(PdfDruck::folge(text, {"DT", "-", "Fehlerliste"}), qPrintable(text));
+    QVERIFY(PdfDruck::folge(text, {"MID", "Fehler"}));
+    QVERIFY2(PdfDruck::folge(text, {"9", "Keine", "Bankverbindung", "eingetragen", "15", "Kontonummer", "zu",
+                                    "lang", "30", "Betrag", "nicht", "positiv", "31", "Bankleitzahl", "existiert",
+                                    "nicht"}),
+             qPrintable(text));
+}
+
+// With every debit faulty there is no content list and no file.
+void TstZahlDtausDialog::alleFehlerhaft()
+{
+    TestDb db;
+    lauf(db);
+    db.exec("DELETE FROM zahllauf WHERE mid IN (7,12)");
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    QCOMPARE(m.schritte(), QString("00100"));
+    QCOMPARE(m.zahl(6), QString("0"));
+    QCOMPARE(m.zahl(7), QString("2"));
+}
+
+// A content list that was not printed does not open the way to the file:
+// cancelled silently, failed with the error box; the same for the error
+// list.
+void TstZahlDtausDialog::druckAbgebrochenOderFehlerhaft()
+{
+    TestDb db;
+    lauf(db);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    {
+        pdf.cancelNext();
+        ModalAnswerer a;
+        m.b("&Inhaltsliste")->click();
+        VERIFY_ANSWERED(a);
+        QVERIFY(a.seen().isEmpty());
+        QCOMPARE(m.schritte(), QString("01100"));
+    }
+    druckNachNirgendwo(db);
+    for (const char* liste : {"&Inhaltsliste", "&Fehlerliste"}) {
+        ModalAnswerer a;
+        a.messageBox(titel, druckFehler);
+        m.b(liste)->click();
+        VERIFY_ANSWERED(a);
+        QCOMPARE(a.seen().size(), 1);
+        QCOMPARE(m.schritte(), QString("01100"));
+    }
+    DruckerWahlErsetzen({});
+}
+
+void TstZahlDtausDialog::schreibfehler_data()
+{
+    QTest::addColumn<QString>("pfad");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("missing directory") << "fehlt/lastschrift.dta" << qt_error_string(ENOENT);
+    QTest::newRow("full disk") << "/dev/full" << qt_error_string(ENOSPC);
+}
+
+// A file that cannot be written shows the error, is not "created" (also
+// after an earlier good one) and marks nothing.
+void TstZahlDtausDialog::schreibfehler()
+{
+    QFETCH(QString, pfad);
+    QFETCH(QString, grund);
+    TestDb db;
+    lauf(db);
+    PdfDruck pdf(db.dir());
+    const QString ziel = pfad.startsWith('/') ? pfad : db.filePath(pfad);
+    {
+        ZahlungDtaus d;
+        Maske m(d);
+        m.vorbereiten();
+        m.inhalt();
+        m.erstellen();
+        QCOMPARE(m.schritte(), QString("01111"));
+
+        m.datei->setText(ziel);
+        ModalAnswerer a;
+        a.messageBox(ziel, grund);
+        m.b("&Datei erstellen")->click();
+        VERIFY_ANSWERED(a);
+        QCOMPARE(a.seen().size(), 1);
+        QCOMPARE(m.schritte(), QString("01110"));
+        QVERIFY(!m.datum->isEnabled());
+
+        // Nothing was created: leaving asks nothing.
+        ModalAnswerer b;
+        m.b("&Abbrechen")->click();
+        VERIFY_ANSWERED(b);
+        QVERIFY(b.seen().isEmpty());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+    QCOMPARE(erledigt(db), QString("7N 9N 12N 15N 20N"));
+    QCOMPARE(status(db), QString("JNNNNJNNNNNNNNNNJ"));
+    QVERIFY(!tabelleDa());
+}
+
+// A file chosen with "&Wählen" after the preparation is the one written.
+void TstZahlDtausDialog::neueDateiWahl()
+{
+    TestDb db;
+    lauf(db);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    const QString neu = db.filePath("neu.dta");
+    {
+        ModalAnswerer a;
+        a.fileDialog(neu);
+        m.b("&Wählen")->click();
+        VERIFY_ANSWERED(a);
+    }
+    QCOMPARE(m.datei->text(), neu);
+    QCOMPARE(m.schritte(), QString("01110"));
+    m.erstellen();
+    QVERIFY(!QFile::exists(db.filePath("lastschrift.dta")));
+    const DtausLeser leser(dateiInhalt(neu));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.lastschriften().size(), 2);
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(), neu);
+}
+
+void TstZahlDtausDialog::eigeneDatenFalsch_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("wert");
+    QTest::newRow("name of one character") << "dtaus/name" << "X";
+    QTest::newRow("account of eleven digits") << "dtaus/konto" << "30012345678";
+    QTest::newRow("account of one digit") << "dtaus/konto" << "3";
+    QTest::newRow("bank code of seven digits") << "dtaus/blz" << "2805010";
+}
+
+// Own data the file cannot carry: no file, no message, no settings saved.
+void TstZahlDtausDialog::eigeneDatenFalsch()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, wert);
+    TestDb db;
+    lauf(db);
+    db.setParam(key, wert);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    ModalAnswerer a;
+    m.b("&Datei erstellen")->click();
+    VERIFY_ANSWERED(a);
+    QVERIFY(a.seen().isEmpty());
+    QVERIFY(!QFile::exists(db.filePath("lastschrift.dta")));
+    QCOMPARE(m.schritte(), QString("01110"));
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='" + key + "'").toString(), wert);
+}
+
+// Without a debit account the run has no debit date: no field, and "&Ok"
+// marks the debits done without one.
+void TstZahlDtausDialog::ohneLastschriftDatum()
+{
+    TestDb db;
+    lauf(db, "1");
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    QVERIFY(!m.datum);
+    m.vorbereiten();
+    m.inhalt();
+    m.erstellen();
+    m.b("&Ok")->click();
+    QCOMPARE(erledigt(db), QString("7J 9N 12J 15N 20N"));
+    QCOMPARE(status(db), QString("DNNNNJNNNNNNNNNNJ"));
+}
+
+void TstZahlDtausDialog::datumBis1900()
+{
+    TestDb db;
+    lauf(db);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    m.erstellen();
+    m.datum->setDate(QDate(1900, 12, 31));
+    m.b("&Ok")->click();
+    QCOMPARE(erledigt(db), QString("7J 9N 12J 15N 20N"));
+}
+
+// Once a file exists, leaving asks; Cancel keeps the dialog open, Ok leaves
+// the file and marks nothing.
+void TstZahlDtausDialog::verwerfen()
+{
+    TestDb db;
+    lauf(db);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    d.show();
+    m.vorbereiten();
+    m.inhalt();
+    m.erstellen();
+    {
+        ModalAnswerer a;
+        a.messageBox(titel, "Erstellte Datei verwerfen", QMessageBox::Cancel);
+        m.b("&Abbrechen")->click();
+        VERIFY_ANSWERED(a);
+        QVERIFY(d.isVisible());
+    }
+    {
+        ModalAnswerer a;
+        a.messageBox(titel, "Erstellte Datei verwerfen", QMessageBox::Cancel);
+        d.close();
+        VERIFY_ANSWERED(a);
+        QVERIFY(d.isVisible());
+    }
+    {
+        ModalAnswerer a;
+        a.messageBox(titel, "Erstellte Datei verwerfen", QMessageBox::Ok);
+        d.close();
+        VERIFY_ANSWERED(a);
+        QVERIFY(!d.isVisible());
+    }
+    QVERIFY(QFile::exists(db.filePath("lastschrift.dta")));
+    QCOMPARE(erledigt(db), QString("7N 9N 12N 15N 20N"));
+}
+
+// Debits already collected come again only when asked for, after a
+// warning.
+void TstZahlDtausDialog::erledigteNeu()
+{
+    TestDb db;
+    lauf(db);
+    db.exec("UPDATE zahllauf SET done='J' WHERE mid=12");
+    {
+        ZahlungDtaus d;
+        Maske m(d);
+        m.vorbereiten();
+        QCOMPARE(m.zahl(6), QString("1"));
+    }
+    ZahlungDtaus d;
+    Maske m(d);
+    const QString warnung = "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, dass "
+                            "Lastschriften doppelt eingezogen werden!";
+    for (bool an : {true, false, true}) {
+        ModalAnswerer a;
+        if (an)
+            a.messageBox(titel, warnung);
+        m.neu->click();
+        VERIFY_ANSWERED(a);
+        QCOMPARE(a.seen().size(), an ? 1 : 0);
+    }
+    m.vorbereiten();
+    QCOMPARE(m.zahl(6), QString("2"));
+}
+
+// On the demo association a new run collects the direct-debit payers, and
+// their file passes the reader.
+void TstZahlDtausDialog::demoVerein()
+{
+    TestDb db;
+    QVERIFY(loadSqlFile(db.path(), sourcePath("db/demo.sql")));
+    db.reopen();
+    ZahlParameter p;
+    for (int i = 0; i < 9; ++i)
+        p.mail[i] = p.brief[i] = ZahlArten().at(i).art == 'D';
+    p.textMail[4] = "1200";
+    ZahlErgebnis ergebnis;
+    QVERIFY(ZahlLaufErstellen(p, QDate::currentDate(), &ergebnis));
+    db.setParam("dtaus/datei", db.filePath("demo.dta"));
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    m.erstellen();
+    const DtausLeser leser(dateiInhalt(db.filePath("demo.dta")));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QList<int> mids;
+    for (const DtausLeser::Lastschrift& l : leser.lastschriften())
+        mids << l.mid;
+    QVERIFY2(mids.contains(41) && mids.contains(42), qPrintable(m.zahl(6)));
+    m.b("&Ok")->click();
+    QCOMPARE(status(db).left(1), QString("D"));
+    QCOMPARE(db.count("SELECT mid FROM zahllauf WHERE art='D' AND done='J' AND bausteinb<>''"), mids.size());
+}
+
+VEMO_TEST_MAIN(TstZahlDtausDialog)
+#include "tst_zahldtausdialog.moc"
