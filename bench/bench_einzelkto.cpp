@@ -1,13 +1,16 @@
-// The account sheet reads each line's booking header and counter-account
-// with a query of its own. Measures filling the sheet for an account with
-// 10,000 and with 100,000 lines, beside a plain SELECT of the same lines, on
-// a database with the indexes of db/schema.sql.
+// The account sheet and the account statement read each line with its
+// booking header and counter-account. Measures, for an account with 10,000
+// and with 100,000 lines on a database with the indexes of db/schema.sql:
+// the shared line reader alone, filling the sheet, printing the statement
+// into a PDF file, and beside them a plain SELECT of the same lines.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,6 +19,8 @@
 
 #include "bench/benchdb.h"
 #include "bookkeeping/einzelkto.h"
+#include "bookkeeping/kontozeilen.h"
+#include "bookkeeping/ktodruck.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -62,10 +67,16 @@ void fill()
     q.exec("COMMIT TRANSACTION");
 }
 
+// The account filled with that many lines.
+QString kontoMit(int zeilen)
+{
+    return zeilen == 10000 ? "1200" : "1300";
+}
+
 void BM_EinzelKtoFuellen(benchmark::State& state)
 {
     EinzelKto dlg;
-    dlg.findChild<WKonto*>()->setText(state.range(0) == 10000 ? "1200" : "1300");
+    dlg.findChild<WKonto*>()->setText(kontoMit(state.range(0)));
     dlg.findChild<QDateEdit*>("von")->setDate(jahresanfang);
     dlg.findChild<QDateEdit*>("bis")->setDate(jahresende);
     QPushButton* ok = nullptr;
@@ -82,9 +93,48 @@ void BM_EinzelKtoFuellen(benchmark::State& state)
 }
 BENCHMARK(BM_EinzelKtoFuellen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_KontoZeilen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        KontoZeilen zeilen(kontoMit(state.range(0)), jahresanfang, jahresende, QString());
+        int n = 0;
+        if (zeilen.start())
+            while (zeilen.next()) {
+                benchmark::DoNotOptimize(zeilen.gegenkonto());
+                ++n;
+            }
+        if (n != state.range(0))
+            state.SkipWithError("wrong number of rows");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_KontoZeilen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DruckKonto(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("konto.pdf"));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            state.SkipWithError("printer cannot be opened");
+            break;
+        }
+        const int seiten = DruckKonto(&printer, &painter, kontoMit(state.range(0)), jahresanfang,
+                                      jahresende, QString());
+        painter.end();
+        state.counters["Seiten"] = seiten;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DruckKonto)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_SelectZeilen(benchmark::State& state)
 {
-    const QString konto = state.range(0) == 10000 ? "1200" : "1300";
+    const QString konto = kontoMit(state.range(0));
     for (auto _ : state) {
         QSqlQuery q;
         q.setForwardOnly(true);

@@ -4,23 +4,23 @@
 
 #include "core/util.h"
 #include "core/utilformat.h"
-#include "core/utilsql.h"
 
 KontoZeilen::KontoZeilen(const QString& konto, QDate von, QDate bis, const QString& filter)
     : filter(filter)
     , vonText(UtilDbDatum(von))
     , gjVon(UtilDbDatum(UtilGJVonDatum(von)))
 {
+    // One statement gives each line with its header and the account of the
+    // booking's other line, so a long sheet costs no statement per line.
     zeilen.setForwardOnly(true);
-    zeilen.prepare("SELECT datum,lfd,cent,kg FROM kgkto WHERE konto=? AND datum>=? AND datum<=? "
-                   "ORDER BY datum,lfd,kg");
+    zeilen.prepare("SELECT k.datum,k.lfd,k.cent,j.kost,j.butext,j.beschluss,j.beleg,j.art='A',"
+                   "(SELECT g.konto FROM kgkto g WHERE g.datum=k.datum AND g.lfd=k.lfd AND g.kg!=k.kg "
+                   "ORDER BY g.kg LIMIT 1) "
+                   "FROM kgkto k JOIN journdat j ON j.datum=k.datum AND j.lfd=k.lfd "
+                   "WHERE k.konto=? AND k.datum>=? AND k.datum<=? ORDER BY k.datum,k.lfd,k.kg");
     zeilen.addBindValue(konto);
     zeilen.addBindValue(gjVon);
     zeilen.addBindValue(UtilDbDatum(bis));
-    buchung.setForwardOnly(true);
-    buchung.prepare("SELECT kost,butext,beschluss,beleg,art FROM journdat WHERE datum=? AND lfd=? LIMIT 1");
-    gegen.setForwardOnly(true);
-    gegen.prepare("SELECT konto FROM kgkto WHERE datum=? AND lfd=? AND kg!=? ORDER BY kg LIMIT 1");
 }
 
 bool KontoZeilen::start()
@@ -34,32 +34,14 @@ bool KontoZeilen::next()
         datum = zeilen.value(0).toString();
         lfd = zeilen.value(1).toInt();
         cent = zeilen.value(2).toLongLong();
-        kg = zeilen.value(3);
-
-        buchung.bindValue(0, datum);
-        buchung.bindValue(1, lfd);
-        if (SqlErsteZeile(buchung) != SqlZeile::Gefunden)
-            continue;
-        kost = buchung.value(0).toString();
-        butext = buchung.value(1).toString();
-        beschluss = buchung.value(2).toString();
-        beleg = buchung.value(3).toString();
-        abgrenzung = buchung.value(4).toString() == "A";
-        buchung.finish();
+        kost = zeilen.value(3).toString();
+        butext = zeilen.value(4).toString();
+        beschluss = zeilen.value(5).toString();
+        beleg = zeilen.value(6).toString();
+        abgrenzung = zeilen.value(7).toInt() == 1;
+        gegen = zeilen.value(8).toString();
         if (filter.isEmpty() || kost.toUpper() == filter)
             return true;
     }
     return false;
-}
-
-QString KontoZeilen::gegenkonto()
-{
-    gegen.bindValue(0, datum);
-    gegen.bindValue(1, lfd);
-    gegen.bindValue(2, kg);
-    QString konto;
-    if (SqlErsteZeile(gegen) == SqlZeile::Gefunden)
-        konto = gegen.value(0).toString();
-    gegen.finish();
-    return konto;
 }

@@ -40,16 +40,14 @@ public:
     // accrual booking after the first day of the fiscal year.
     bool imSaldo() const { return !abgrenzung || datum == gjVon; }
     // The account of the booking's other line; empty when there is none.
-    QString gegenkonto();
+    QString gegenkonto() const { return gegen; }
 
 private:
     const QString filter;
     const QString vonText;
     const QString gjVon;
     QSqlQuery zeilen;
-    QSqlQuery buchung;
-    QSqlQuery gegen;
-    QVariant kg;
+    QString gegen;
 };
 
 #endif
