@@ -1,0 +1,180 @@
+// The letter run of a payment run: 1,000 notices through the run dialog
+// into one PDF, beside the bare pattern: the same 1,000 pages, with texts
+// made beforehand, drawn by one painter into a PDF, without any look-up.
+// The two alternate run by run; prints both times and the ratio of their
+// costs. Each letter of the run also commits its done mark on its own (so
+// that no letter is printed twice after an abort): run it with TMPDIR on a
+// tmpfs to see the cost without the disk's commit.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+
+#include "bench/benchdb.h"
+#include "core/druckwahl.h"
+#include "fees/zahlbrief.h"
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+const int briefe = 1000;
+const int laeufe = 4;
+QTemporaryDir* pdfVerzeichnis = nullptr;
+
+const char* const text = "Liebe(r) %vname% %nname%,\n\nfür das Jahr %jahr% ist Ihr Mitgliedsbeitrag in Höhe von "
+                         "%betrag% EUR fällig. Bitte überweisen Sie den Betrag unter Angabe Ihrer "
+                         "Mitgliedsnummer %mid% auf unser Konto.\n\nMit freundlichen Grüßen\n\nAnna Albrecht\n"
+                         "Kreisschatzmeisterin";
+
+struct Ergebnis {
+    double lauf = 0;  // seconds per run
+    double ohne = 0;
+};
+Ergebnis ergebnis;
+
+bool fuellen()
+{
+    pdfVerzeichnis = new QTemporaryDir;
+    QSqlQuery q;
+    if (!ladeSchema(q))
+        return false;
+    q.exec("INSERT INTO parameter (key,wert) VALUES ('Mail/AdrL','12'),('Mail/AdrT','55'),('Mail/AdrPt','12'),"
+           "('Mail/L','25'),('Mail/T','95'),('Mail/R','20'),('Mail/B','20'),('Mail/Pt','12')");
+    q.prepare("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('T','Mitgliedsbeitrag %jahr%',?)");
+    q.addBindValue(QString::fromUtf8(text));
+    if (!q.exec() || !q.exec("BEGIN TRANSACTION"))
+        return false;
+    for (int mid = 1; mid <= briefe; ++mid) {
+        const QString key = QString::asprintf("%08i", mid);
+        q.exec("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES ('M','" + key + "','Name"
+               + QString::number(mid) + "','Vorname','Lindenstraße " + QString::number(mid) + "','04910','Lindenau')");
+        q.exec("INSERT INTO zahllauf (mid,art,form,bausteinb,cent) VALUES (" + QString::number(mid)
+               + ",'R','B','T',3600)");
+    }
+    return q.exec("COMMIT TRANSACTION");
+}
+
+void insPdf(const QString& name)
+{
+    DruckerWahlErsetzen([name](QPrinter* printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdfVerzeichnis->filePath(name));
+        return true;
+    });
+}
+
+// Closes the run's final message box as the treasurer does.
+void schliesseMeldung()
+{
+    if (QWidget* w = QApplication::activeModalWidget()) {
+        w->close();
+        return;
+    }
+    QTimer::singleShot(20, schliesseMeldung);
+}
+
+void mitDialog()
+{
+    QSqlQuery q;
+    q.exec("UPDATE zahllauf SET done='N'");
+    insPdf("lauf.pdf");
+    ZahlungBrief d;
+    QTimer::singleShot(20, schliesseMeldung);
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == "&OK")
+            b->click();
+}
+
+void ohneNachschlagen(const QStringList& texte)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfVerzeichnis->filePath("ohne.pdf"));
+    printer.setFullPage(true);
+    const BriefMasse m = BriefMasseFuer({12, 55, 12, 25, 20, 95, 20, 12}, printer.logicalDpiX(), printer.logicalDpiY());
+    const QRect seite = printer.pageRect(QPrinter::DevicePixel).toRect();
+    QFont fett("Helvetica", 12);
+    fett.setBold(true);
+    QPainter painter;
+    for (int i = 0; i < briefe; ++i) {
+        if (i == 0)
+            painter.begin(&printer);
+        else
+            printer.newPage();
+        painter.setFont(QFont("Helvetica", 12));
+        const int h = painter.fontMetrics().height();
+        painter.drawText(m.adrL, m.adrT + h, "Vorname Name" + QString::number(i + 1));
+        painter.drawText(m.adrL, m.adrT + h + 3 * h / 2, "Lindenstraße " + QString::number(i + 1));
+        painter.drawText(m.adrL, m.adrT + h + 3 * h, "04910 Lindenau");
+        painter.setFont(fett);
+        const int hs = painter.fontMetrics().height();
+        painter.drawText(m.l, m.t + hs, "Mitgliedsbeitrag 2026");
+        painter.setFont(QFont("Helvetica", 12));
+        painter.drawText(QRect(QPoint(m.l, m.t + 3 * hs), QPoint(seite.width() - 1 - m.r, seite.height() - 1 - m.b)),
+                         Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, texte[i]);
+    }
+    painter.end();
+}
+
+void BM_BriefLaufNebenOhneNachschlagen(benchmark::State& state)
+{
+    QStringList texte;
+    for (int mid = 1; mid <= briefe; ++mid)
+        texte << QString::fromUtf8(text)
+                     .replace("%vname%", "Vorname")
+                     .replace("%nname%", "Name" + QString::number(mid))
+                     .replace("%jahr%", "2026")
+                     .replace("%betrag%", "36,00")
+                     .replace("%mid%", QString::number(mid));
+    Uhr::duration zeitLauf{};
+    Uhr::duration zeitOhne{};
+    int i = 0;
+    for (auto _ : state) {
+        for (int schritt = 0; schritt < 2; ++schritt) {
+            const Uhr::time_point t0 = Uhr::now();
+            if ((schritt + i) % 2 == 0) {
+                mitDialog();
+                zeitLauf += Uhr::now() - t0;
+            } else {
+                ohneNachschlagen(texte);
+                zeitOhne += Uhr::now() - t0;
+            }
+        }
+        ++i;
+    }
+    QSqlQuery q;
+    q.exec("SELECT count(*) FROM zahllauf WHERE done='J'");
+    if (!q.next() || q.value(0).toInt() != briefe) {
+        state.SkipWithError("the run did not print every letter");
+        return;
+    }
+    ergebnis.lauf = std::chrono::duration<double>(zeitLauf).count() / i;
+    ergebnis.ohne = std::chrono::duration<double>(zeitOhne).count() / i;
+    state.counters["run_s"] = ergebnis.lauf;
+    state.counters["bare_s"] = ergebnis.ohne;
+    state.counters["ratio"] = ergebnis.lauf / ergebnis.ohne;
+}
+BENCHMARK(BM_BriefLaufNebenOhneNachschlagen)->Iterations(laeufe)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rc = benchMitDatenbank(argc, argv, fuellen);
+    DruckerWahlErsetzen({});
+    delete pdfVerzeichnis;
+    if (rc == 0 && ergebnis.lauf > 0 && ergebnis.ohne > 0)
+        std::printf("\nletter run of %d notices into one PDF: run %.3f s, bare drawing %.3f s, ratio %.2f\n", briefe,
+                    ergebnis.lauf, ergebnis.ohne, ergebnis.lauf / ergebnis.ohne);
+    return rc;
+}
