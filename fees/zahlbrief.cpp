@@ -1,16 +1,12 @@
 #include "fees/zahlbrief.h"
 
-#include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFont>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -20,23 +16,11 @@
 #include "core/utilsql.h"
 #include "fees/platzhalter.h"
 #include "fees/zahllauf.h"
-#include "widgets/knopf.h"
 
 namespace {
 
 const char* const titel = "Zahlungen - Briefe";
 const char* const meldungTitel = "Zahlungen Briefe";
-
-// The index of a kind other than D in ZahlArtenOhneD(); -1 for any other.
-int artIndex(const QString& art)
-{
-    const QList<ZahlArt>& arten = ZahlArtenOhneD();
-    for (int i = 0; i < arten.size(); ++i) {
-        if (art == arten[i].art)
-            return i;
-    }
-    return -1;
-}
 
 // One layout setting: the integer of its value, 0 without a row or number.
 int layoutWert(const QString& key)
@@ -170,77 +154,11 @@ bool ZahlungBrief::Druck::beenden()
 // The dialog
 
 ZahlungBrief::ZahlungBrief(QWidget* parent)
-    : QDialog(parent)
+    : ZahlLaufDialog(titel, "&Bereits erstellte Briefe neu drucken",
+                     "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
+                     "dass Briefe doppelt gedruckt werden!",
+                     parent)
 {
-    setWindowTitle(titel);
-    pFormular();
-    connect(ok, &QPushButton::clicked, this, &ZahlungBrief::pLauf);
-    connect(abbruch, &QPushButton::clicked, this, &ZahlungBrief::reject);
-    connect(neuDrucken, &QCheckBox::stateChanged, this, &ZahlungBrief::pDupWarn);
-}
-
-void ZahlungBrief::pFormular()
-{
-    auto* grid = new QGridLayout(this);
-    const QList<ZahlArt>& kinds = ZahlArtenOhneD();
-    for (int i = 0; i < 8; ++i) {
-        arten[i] = new QCheckBox(kinds[i].menu, this);
-        arten[i]->setChecked(true);
-        grid->addWidget(arten[i], i + 1, 1, 1, 3);
-    }
-    neuDrucken = new QCheckBox("&Bereits erstellte Briefe neu drucken", this);
-    grid->addWidget(neuDrucken, 9, 1, 1, 3);
-    ok = Knopf("&OK", this);
-    abbruch = Knopf("&Abbruch", this);
-    status = new QLabel(this);
-    status->setObjectName("status");
-    grid->addWidget(ok, 10, 1);
-    grid->addWidget(abbruch, 10, 2);
-    grid->addWidget(status, 10, 3);
-}
-
-void ZahlungBrief::pFelder()
-{
-    for (int i = 0; i < 8; ++i)
-        artFlag[i] = arten[i]->isChecked();
-    neuFlag = neuDrucken->isChecked();
-}
-
-void ZahlungBrief::pSetLauf(bool lauf)
-{
-    running = lauf;
-    for (QCheckBox* box : arten)
-        box->setEnabled(!lauf);
-    ok->setEnabled(!lauf);
-}
-
-void ZahlungBrief::pDupWarn()
-{
-    if (!neuDrucken->isChecked())
-        return;
-    QMessageBox::warning(this, titel,
-                         "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
-                         "dass Briefe doppelt gedruckt werden!",
-                         QMessageBox::Ok);
-}
-
-// While a run is going the window stays: the run ends the dialog itself.
-void ZahlungBrief::closeEvent(QCloseEvent* e)
-{
-    if (running) {
-        abort = true;
-        e->ignore();
-    } else {
-        e->accept();
-    }
-}
-
-void ZahlungBrief::reject()
-{
-    if (running)
-        abort = true;
-    else
-        QDialog::reject();
 }
 
 void ZahlungBrief::pLauf()

@@ -1,13 +1,10 @@
 #ifndef VEMO_ZAHLBRIEF_H
 #define VEMO_ZAHLBRIEF_H
 
-#include <QDialog>
+#include "fees/zahllaufdialog.h"
 
-class QCheckBox;
-class QLabel;
 class QPainter;
 class QPrinter;
-class QPushButton;
 class QSqlQuery;
 
 // "Zahlungen - Briefe": prints the paper notices of the open payment run,
@@ -75,40 +72,21 @@ int BriefEinheiten(int mm, int dpi);
 // ones with dpiX, vertical ones with dpiY).
 BriefMasse BriefMasseFuer(const BriefLayout& layout, int dpiX, int dpiY);
 
-class ZahlungBrief : public QDialog
+class ZahlungBrief : public ZahlLaufDialog
 {
     Q_OBJECT
 
 public:
     explicit ZahlungBrief(QWidget* parent = nullptr);
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private slots:
-    void pLauf();
-    void pDupWarn();
-    void reject() override;
-
 private:
+    void pLauf() override;
     struct Druck;
     enum class Zeile { Uebergangen, Gedruckt, Druckfehler };
 
-    void pFormular();
-    void pFelder();
-    void pSetLauf(bool lauf);
     Zeile pZeile(const QSqlQuery& zeile, Druck& druck);
     void pErgebnis(int seiten, bool druckfehler, const QList<int>& positionen);
 
-    QCheckBox* arten[8] = {};
-    QCheckBox* neuDrucken = nullptr;
-    QPushButton* ok = nullptr;
-    QPushButton* abbruch = nullptr;
-    QLabel* status = nullptr;
-    bool artFlag[8] = {};
-    bool neuFlag = false;
-    bool running = false;
-    bool abort = false;
 };
 
 #endif

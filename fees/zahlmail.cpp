@@ -1,106 +1,28 @@
 #include "fees/zahlmail.h"
 
-#include <QCheckBox>
-#include <QCloseEvent>
 #include <QDate>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include "core/utilsql.h"
 #include "fees/smtp.h"
 #include "fees/zahllauf.h"
-#include "widgets/knopf.h"
 
 namespace {
 
 const char* const titel = "Zahlungen - Emails";
 const char* const meldungTitel = "Zahlungen Email";
 
-// The index of a kind other than D in ZahlArtenOhneD(); -1 for any other.
-int artIndex(const QString& art)
-{
-    const QList<ZahlArt>& arten = ZahlArtenOhneD();
-    for (int i = 0; i < arten.size(); ++i) {
-        if (art == arten[i].art)
-            return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 ZahlungMail::ZahlungMail(QWidget* parent)
-    : QDialog(parent)
+    : ZahlLaufDialog(titel, "&Bereits erstellte Mails neu erstellen",
+                     "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
+                     "dass Emails doppelt versendet werden!",
+                     parent)
 {
-    setWindowTitle(titel);
-    pFormular();
-    connect(ok, &QPushButton::clicked, this, &ZahlungMail::pLauf);
-    connect(abbruch, &QPushButton::clicked, this, &ZahlungMail::reject);
-    connect(neuSenden, &QCheckBox::stateChanged, this, &ZahlungMail::pDupWarn);
-}
-
-void ZahlungMail::pFormular()
-{
-    auto* grid = new QGridLayout(this);
-    const QList<ZahlArt>& kinds = ZahlArtenOhneD();
-    for (int i = 0; i < 8; ++i) {
-        arten[i] = new QCheckBox(kinds[i].menu, this);
-        arten[i]->setChecked(true);
-        grid->addWidget(arten[i], i + 1, 1, 1, 3);
-    }
-    neuSenden = new QCheckBox("&Bereits erstellte Mails neu erstellen", this);
-    grid->addWidget(neuSenden, 9, 1, 1, 3);
-    ok = Knopf("&OK", this);
-    abbruch = Knopf("&Abbruch", this);
-    status = new QLabel(this);
-    grid->addWidget(ok, 10, 1);
-    grid->addWidget(abbruch, 10, 2);
-    grid->addWidget(status, 10, 3);
-}
-
-void ZahlungMail::pFelder()
-{
-    for (int i = 0; i < 8; ++i)
-        artFlag[i] = arten[i]->isChecked();
-    neuFlag = neuSenden->isChecked();
-}
-
-void ZahlungMail::pSetLauf(bool lauf)
-{
-    running = lauf;
-    for (QCheckBox* box : arten)
-        box->setEnabled(!lauf);
-    ok->setEnabled(!lauf);
-}
-
-void ZahlungMail::pDupWarn()
-{
-    if (!neuSenden->isChecked())
-        return;
-    QMessageBox::warning(this, titel,
-                         "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
-                         "dass Emails doppelt versendet werden!",
-                         QMessageBox::Ok);
-}
-
-void ZahlungMail::closeEvent(QCloseEvent* e)
-{
-    if (running)
-        abort = true;
-    else
-        e->accept();
-}
-
-void ZahlungMail::reject()
-{
-    if (running)
-        abort = true;
-    else
-        QDialog::reject();
 }
 
 void ZahlungMail::pLauf()

@@ -1,11 +1,8 @@
 #ifndef VEMO_ZAHLMAIL_H
 #define VEMO_ZAHLMAIL_H
 
-#include <QDialog>
+#include "fees/zahllaufdialog.h"
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
 class QSqlQuery;
 class Smtp;
 
@@ -26,37 +23,18 @@ class Smtp;
 // While the run sends, the cancel button, Escape and the window's close
 // button only ask it to stop after the current mail. Every run ends with
 // one message and closes the dialog.
-class ZahlungMail : public QDialog
+class ZahlungMail : public ZahlLaufDialog
 {
     Q_OBJECT
 
 public:
     explicit ZahlungMail(QWidget* parent = nullptr);
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private slots:
-    void pLauf();
-    void pDupWarn();
-    void reject() override;
-
 private:
-    void pFormular();
-    void pFelder();
-    void pSetLauf(bool lauf);
+    void pLauf() override;
     bool pSenden(const QSqlQuery& zeile, Smtp& smtp);
     void pErgebnis(int fehler, const QList<int>& positionen);
 
-    QCheckBox* arten[8] = {};
-    QCheckBox* neuSenden = nullptr;
-    QPushButton* ok = nullptr;
-    QPushButton* abbruch = nullptr;
-    QLabel* status = nullptr;
-    bool artFlag[8] = {};
-    bool neuFlag = false;
-    bool running = false;
-    bool abort = false;
 };
 
 #endif

@@ -1,0 +1,59 @@
+#ifndef VEMO_ZAHLLAUFDIALOG_H
+#define VEMO_ZAHLLAUFDIALOG_H
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// The frame of the dialogs that carry out an open payment run by one form
+// (e-mails, letters): a box for each of the eight kinds other than D (all
+// ticked at start), a box to carry out rows already done again, which warns
+// when ticked, "&OK" to start the run, "&Abbruch" and a status line.
+//
+// While a run is going (`pSetLauf(true)`) the kinds and "&OK" are locked,
+// and "&Abbruch", Escape and the window's close button only set `abort`,
+// which the run looks at between two rows; the window stays until the run
+// ends the dialog itself. Otherwise they close the dialog as usual.
+class ZahlLaufDialog : public QDialog
+{
+    Q_OBJECT
+
+protected:
+    // `titel` is the window's caption and the warning's; `neuText` the
+    // text of the box for done rows, `warnung` what ticking it shows.
+    ZahlLaufDialog(const QString& titel, const QString& neuText, const QString& warnung, QWidget* parent);
+
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+    // The run, started by "&OK".
+    virtual void pLauf() = 0;
+    // Takes the ticks into artFlag and neuFlag.
+    void pFelder();
+    void pSetLauf(bool lauf);
+
+    // The index of a kind other than D in ZahlArtenOhneD(); -1 for any other.
+    static int artIndex(const QString& art);
+
+    QLabel* status = nullptr;
+    bool artFlag[8] = {};
+    bool neuFlag = false;
+    bool running = false;
+    bool abort = false;
+
+private:
+    void pFormular(const QString& neuText);
+    void pDupWarn();
+
+    const QString warnTitel;
+    const QString warnung;
+    QCheckBox* arten[8] = {};
+    QCheckBox* neu = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* abbruch = nullptr;
+};
+
+#endif
