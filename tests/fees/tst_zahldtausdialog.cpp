@@ -167,6 +167,7 @@ private slots:
     void schreibfehler();
     void nichtGeoeffnetOk();
     void neueDateiWahl();
+    void langerEigenerName();
     void eigeneDatenFalsch_data();
     void eigeneDatenFalsch();
     void ohneLastschriftDatum();
@@ -480,6 +481,27 @@ void TstZahlDtausDialog::neueDateiWahl()
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QCOMPARE(leser.lastschriften().size(), 2);
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(), neu);
+}
+
+// An own name that grows past its 27 characters in the character set is
+// written cut to them, and the cut name is what is kept for next time.
+void TstZahlDtausDialog::langerEigenerName()
+{
+    TestDb db;
+    lauf(db);
+    db.setParam("dtaus/name", "Grüne Söhne Bäcker Müllerß");
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    m.erstellen();
+    const QString gekuerzt = "GRUENE SOEHNE BAECKER MUELL";
+    const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.kopf().name, gekuerzt);
+    QCOMPARE(leser.lastschriften().value(0).eigenName, gekuerzt);
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/name'").toString(), gekuerzt);
 }
 
 void TstZahlDtausDialog::eigeneDatenFalsch_data()
