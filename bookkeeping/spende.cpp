@@ -343,7 +343,8 @@ void Spende::pBeitrDat()
 
 QString Spende::pVariablen(long long amount, QString text)
 {
-    int jahr = QDate::currentDate().year();
+    // A member's fee is of the year it pays; anything else of this year.
+    int jahr = 0;
     const bool mitglied = mid >= 1 && mid <= 999999;
     if (art == "M" && mitglied) {
         if (amount < 0)
@@ -352,6 +353,8 @@ QString Spende::pVariablen(long long amount, QString text)
             jahr = bezahltAlt.addDays(1).year();
         else
             jahr = bezahltNeu.year();
+    } else {
+        jahr = QDate::currentDate().year();
     }
     text.replace("%Jahr%", QString::number(jahr));
     if (!mitglied)
@@ -915,7 +918,9 @@ void Spende::pAufteilen(bool cash, long long amount, long long gebuehr)
         r.brutto = amount + r.gebuehr;
 
     pEbenen(r);
-    r.beitragsJahr = QDate::currentDate().year();
+    // A member's fee year is set by its months (step 10).
+    if (art != "M" || mid < 1 || mid > 999999)
+        r.beitragsJahr = QDate::currentDate().year();
     pKonten(cash, pBuchungstext(r.ebeneEinheit));
     pMonatstabelle(r);
     pBeitragsmonate(r, amount);

@@ -35,6 +35,7 @@ public:
 
 private:
     static bool bereit(QSqlQuery& q, const char* sql);
+    QString jetzt();
     int neueNummer(const QString& datum, const QStringList& kopf);
     bool umschreiben(const QString& datum, const QString& nr, QString* art, const QStringList& kopf);
     bool zeilen(const QString& datum, const QString& nr, const QString& konto1, const QString& konto2,
@@ -48,6 +49,8 @@ private:
     QSqlQuery zeile;
     // The next running number per date, once booked on that date.
     QHash<QString, int> naechste;
+    qint64 erfasstSekunde = -1;
+    QString erfasst;
 };
 
 #endif
