@@ -45,8 +45,10 @@ QString SuchName(const QString& a, const QString& b);
 // transaction. A running number below 1 books a new booking under the next
 // number of its date; a number of 1 or more rewrites that booking, keeping
 // extlfd and erfasst. Returns the booking's number, or -1 when nothing was
-// written. Texts are simplified, accounts upper-cased as well; callers have
-// replaced apostrophes by backticks. Must not run inside an open transaction.
+// written. Texts are simplified, accounts upper-cased as well; an apostrophe
+// is stored as a backtick. Must not run inside a transaction opened other
+// than by SqlTransaktion. Many bookings in one transaction: UtilBuchung
+// (core/utilbuch.h).
 int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, long long cent, QString konto,
              QString gegenkonto, QString beschluss, QString art);
 

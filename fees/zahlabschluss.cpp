@@ -20,6 +20,7 @@ ZahlungAbschluss::ZahlungAbschluss(Spende& spende, const QDate& heute)
 bool ZahlungAbschluss::ausfuehren()
 {
     fehler.clear();
+    buchung.vergessen();
     SqlTransaktion t;
     QList<Zeile> zeilen;
     if (!t.begin() || !leseZeilen(&zeilen))
@@ -59,6 +60,8 @@ bool ZahlungAbschluss::schliesseAb(const Zeile& z)
         return true;
     if (bucheLastschrift(z))
         return true;
+    // Its savepoint has undone the row's bookings, with their numbers.
+    buchung.vergessen();
     fehler << QString("MID %1: %2 EUR").arg(z.mid).arg(UtilCentText(z.cent, QLocale()));
     return true;
 }
@@ -76,7 +79,7 @@ bool ZahlungAbschluss::bucheLastschrift(const Zeile& z)
     QString kost;
     spende.aufteilung(false, -2, z.cent, &c, &hauptkonto, &text);
     spende.aufteilung(false, -1, z.cent, &c, &hauptkonto, &kost);
-    const int lfd = UtilBuch(z.datum, 0, kost, QString(), text, z.cent, z.konto, hauptkonto, QString(), QString());
+    const int lfd = buchung.buche(z.datum, 0, kost, QString(), text, z.cent, z.konto, hauptkonto, QString(), QString());
     if (lfd < 1)
         return false;
     for (int i = 0; i <= 5; ++i) {
@@ -84,7 +87,7 @@ bool ZahlungAbschluss::bucheLastschrift(const Zeile& z)
         QString k;
         spende.aufteilung(false, i, z.cent, &c, &konto, &k);
         if (c != 0 && !konto.isEmpty()
-            && UtilBuch(z.datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1)
+            && buchung.buche(z.datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1)
             return false;
     }
     return spende.write(z.datum, lfd) && zeile.commit();

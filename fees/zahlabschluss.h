@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include "core/utilbuch.h"
+
 class Spende;
 
 // Closes the payment run: every member of a carried-out row gets the new
@@ -51,6 +53,7 @@ private:
 
     Spende& spende;
     const QDate heute;
+    UtilBuchung buchung;
     QStringList fehler;
 };
 

@@ -2,6 +2,8 @@
 #include <QSqlQuery>
 
 #include "core/util.h"
+#include "core/utilbuch.h"
+#include "core/utilsql.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
@@ -49,6 +51,10 @@ private slots:
     void failureInside_data();
     void failureInside();
     void callerTransactionLeftAlone();
+    void apostrophe();
+    void sessionBooksAsOneShot();
+    void sessionNumbersAfterUndo();
+    void sessionLastNumber();
 };
 
 void TstUtilBuch::numbering_data()
@@ -314,6 +320,106 @@ void TstUtilBuch::callerTransactionLeftAlone()
     QVERIFY(q.exec("COMMIT TRANSACTION"));
     QCOMPARE(db.count("SELECT * FROM kontenplan WHERE konto='4711'"), 1);
     QCOMPARE(db.count("SELECT * FROM journdat"), 0);
+}
+
+void TstUtilBuch::apostrophe()
+{
+    // An apostrophe neither breaks the statement nor ends its text early.
+    TestDb db;
+    QCOMPARE(UtilBuch(tag, 0, "O'Neill", "B'1", "MID 7 O'Neill', 'x", 100, "4711", "1200", "a'b", "S'"), 1);
+    QCOMPARE(db.rows("SELECT kost,beleg,butext,beschluss,art FROM journdat"), QString("O`Neill|B`1|MID 7 O`Neill`, `x|a`b|S`"));
+    QCOMPARE(db.count("SELECT * FROM kgkto"), 2);
+}
+
+// The session books a sequence inside the caller's transaction exactly as
+// the one-shot routine books it booking by booking.
+void TstUtilBuch::sessionBooksAsOneShot()
+{
+    struct Buchung {
+        QDate datum;
+        int lfd;
+        long long cent;
+        QString konto;
+        QString gegen;
+        QString art;
+    };
+    const QList<Buchung> folge = {{tag, 0, 100, "4711", "1200", ""},     {tag, 0, 200, " 19ak", "1900", ""},
+                                  {tag.addDays(1), 0, 300, "4711", "1200", ""}, {tag, 8, -50, "4400", "1000", "T"},
+                                  {tag, 0, 400, "4711", "1200", " X "},  {tag, -3, 500, "4711", "1950", ""},
+                                  {tag, 99, 1, "4711", "1200", ""},      {tag, 0, 600, "", "1200", ""}};
+    const QString vorhanden = "INSERT INTO journdat (datum,lfd) VALUES ('2026-03-14',7);\n"
+                              "INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES ('2026-03-14',8,3,'9997',7)";
+    auto stand = [](TestDb& db) {
+        return db.rows("SELECT datum,lfd,kost,beleg,extlfd,butext,art,beschluss FROM journdat ORDER BY datum,lfd")
+               + "\n--\n" + db.rows("SELECT * FROM kgkto ORDER BY datum,lfd,kg");
+    };
+    QList<int> einzeln;
+    QString erwartet;
+    {
+        TestDb db;
+        db.setParam("Konten/AbgrAktiv", "1900");
+        db.setParam("Konten/AbgrPassiv", "1950");
+        db.exec(vorhanden);
+        for (const Buchung& b : folge)
+            einzeln << UtilBuch(b.datum, b.lfd, " K ", "B", "T  x", b.cent, b.konto, b.gegen, "", b.art);
+        erwartet = stand(db);
+    }
+    TestDb db;
+    db.setParam("Konten/AbgrAktiv", "1900");
+    db.setParam("Konten/AbgrPassiv", "1950");
+    db.exec(vorhanden);
+    QList<int> sitzung;
+    {
+        SqlTransaktion t;
+        QVERIFY(t.begin());
+        UtilBuchung buchung;
+        for (const Buchung& b : folge)
+            sitzung << buchung.buche(b.datum, b.lfd, " K ", "B", "T  x", b.cent, b.konto, b.gegen, "", b.art);
+        QVERIFY(t.commit());
+    }
+    QCOMPARE(sitzung, einzeln);
+    QCOMPARE(einzeln, (QList<int>{8, 9, 1, 8, 10, 11, -1, -1}));
+    QCOMPARE(stand(db), erwartet);
+}
+
+// Numbers freed by the caller's undo are given again once the session has
+// been told.
+void TstUtilBuch::sessionNumbersAfterUndo()
+{
+    TestDb db;
+    SqlTransaktion t;
+    QVERIFY(t.begin());
+    UtilBuchung buchung;
+    QCOMPARE(buchung.buche(tag, 0, "", "", "a", 1, "4711", "1200", "", ""), 1);
+    {
+        SqlTransaktion zeile;
+        QVERIFY(zeile.begin());
+        QCOMPARE(buchung.buche(tag, 0, "", "", "b", 2, "4711", "1200", "", ""), 2);
+        QCOMPARE(buchung.buche(tag, 0, "", "", "c", 3, "4711", "1200", "", ""), 3);
+    }
+    buchung.vergessen();
+    QCOMPARE(buchung.buche(tag, 0, "", "", "d", 4, "4711", "1200", "", ""), 2);
+    QVERIFY(t.commit());
+    QCOMPARE(db.rows("SELECT lfd,butext FROM journdat ORDER BY lfd"), QString("1|a\n2|d"));
+    QCOMPARE(db.rows("SELECT lfd,kg,cent FROM kgkto ORDER BY lfd,kg"), QString("1|1|1\n1|2|-1\n2|1|4\n2|2|-4"));
+}
+
+// The kept number runs out at 9999 as the read one does; nothing is ever
+// written under -1.
+void TstUtilBuch::sessionLastNumber()
+{
+    TestDb db;
+    db.exec("INSERT INTO journdat (datum,lfd) VALUES ('2026-03-14',9997)");
+    SqlTransaktion t;
+    QVERIFY(t.begin());
+    UtilBuchung buchung;
+    QCOMPARE(buchung.buche(tag, 0, "", "", "", 1, "4711", "1200", "", ""), 9998);
+    QCOMPARE(buchung.buche(tag, 0, "", "", "", 1, "4711", "1200", "", ""), 9999);
+    QCOMPARE(buchung.buche(tag, 0, "", "", "", 1, "4711", "1200", "", ""), -1);
+    QCOMPARE(buchung.buche(tag.addDays(1), 0, "", "", "", 1, "4711", "1200", "", ""), 1);
+    QVERIFY(t.commit());
+    QCOMPARE(db.count("SELECT * FROM journdat"), 4);
+    QCOMPARE(db.count("SELECT * FROM kgkto WHERE lfd<1 OR lfd>9999"), 0);
 }
 
 VEMO_TEST_MAIN(TstUtilBuch)

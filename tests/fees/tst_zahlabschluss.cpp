@@ -91,6 +91,7 @@ private slots:
     void interruptedClosingStoresNothing();
     void failedMainBookingBooksNothingOfItsRow();
     void runWithoutDoneRows();
+    void apostropheInName();
 
 private:
     TestDb* db = nullptr;
@@ -218,6 +219,19 @@ void TstZahlAbschluss::runWithoutDoneRows()
     QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
     QCOMPARE(db->count("SELECT * FROM parameter WHERE key='Status/Zahlungen'"), 0);
     QCOMPARE(db->count("SELECT * FROM journdat"), 0);
+}
+
+void TstZahlAbschluss::apostropheInName()
+{
+    // A name with an apostrophe is booked like any other, not left for
+    // booking by hand.
+    db->exec("DELETE FROM zahllauf WHERE mid<>12");
+    db->exec("UPDATE adresse SET name1='O''Neill' WHERE key='00000012'");
+    schliesseAb(QMessageBox::Yes, {fertig});
+    QCOMPARE(db->rows("SELECT DISTINCT butext FROM journdat"),
+             QString("MID 12 O`Neill, Z Mitgliedsbeitrag %1").arg(QDate::currentDate().year()));
+    QCOMPARE(db->value("SELECT count(*) FROM journdat").toInt(), 4);
+    QCOMPARE(db->rows("SELECT mid,sortname FROM spende"), QString("12|O'Neill, Z, 00000012"));
 }
 
 VEMO_TEST_MAIN(TstZahlAbschluss)
