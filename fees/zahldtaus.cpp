@@ -254,9 +254,10 @@ void ZahlungDtaus::pDateiWahl()
         datei->setText(dateien.first());
 }
 
-// Writes the file to the path the field shows now. A file that cannot be
-// written completely does not count as created, even when an earlier one
-// was.
+// Writes the file to the path the field shows now. A file that was opened
+// but could not be written completely does not count as created, even when
+// an earlier one was; one that could not be opened leaves everything as it
+// was, the file written before included.
 void ZahlungDtaus::pDateiErst()
 {
     const QDate heute = QDate::currentDate();
@@ -275,9 +276,15 @@ void ZahlungDtaus::pDateiErst()
     }
     const QString pfad = pPfad();
     QString fehler;
-    if (!DtausSchreiben(pfad, eigen, heute, &fehler, [this] { pSaveParam(); })) {
-        fileCreated = false;
-        pSetEnabled();
+    bool geoeffnet = false;
+    if (!DtausSchreiben(pfad, eigen, heute, &fehler, [this, &geoeffnet] {
+            geoeffnet = true;
+            pSaveParam();
+        })) {
+        if (geoeffnet) {
+            fileCreated = false;
+            pSetEnabled();
+        }
         QMessageBox::critical(nullptr, pfad, fehler, QMessageBox::Ok);
         return;
     }

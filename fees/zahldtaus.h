@@ -129,9 +129,10 @@ bool DtausAbschliessen(const QDate& datum);
 // then "&Ok" marks the written debits done with the debit date and the
 // direct debits of Status/Zahlungen carried out. The ordering party's data
 // are locked once prepared; the file path may change until the file is
-// written, and the file is written to the path shown at that moment. After
-// a file was written, leaving without "&Ok" asks first. The dialog drops
-// zwidtaus when it goes.
+// written, and the file is written to the path shown at that moment. A
+// file that fails part-way undoes "created"; a path that cannot be opened
+// changes nothing. After a file was written, leaving without "&Ok" asks
+// first. The dialog drops zwidtaus when it goes.
 class ZahlungDtaus : public QDialog
 {
     Q_OBJECT

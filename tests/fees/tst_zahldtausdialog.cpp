@@ -165,7 +165,9 @@ private slots:
     void druckAbgebrochenOderFehlerhaft();
     void schreibfehler_data();
     void schreibfehler();
+    void nichtGeoeffnetOk();
     void neueDateiWahl();
+    void langerEigenerName();
     void eigeneDatenFalsch_data();
     void eigeneDatenFalsch();
     void ohneLastschriftDatum();
@@ -370,20 +372,26 @@ void TstZahlDtausDialog::schreibfehler_data()
 {
     QTest::addColumn<QString>("pfad");
     QTest::addColumn<QString>("grund");
-    QTest::newRow("missing directory") << "fehlt/lastschrift.dta" << qt_error_string(ENOENT);
-    QTest::newRow("full disk") << "/dev/full" << qt_error_string(ENOSPC);
+    QTest::addColumn<bool>("geoeffnet");
+    QTest::newRow("missing directory") << "fehlt/lastschrift.dta" << qt_error_string(ENOENT) << false;
+    QTest::newRow("full disk") << "/dev/full" << qt_error_string(ENOSPC) << true;
 }
 
-// A file that cannot be written shows the error, is not "created" (also
-// after an earlier good one) and marks nothing.
+// A file that cannot be written shows the error. One that was opened and
+// failed part-way is not "created" (also after an earlier good one) and
+// marks nothing. One that could not even be opened changes nothing: the
+// file written before stays the created one, and the settings keep its
+// path.
 void TstZahlDtausDialog::schreibfehler()
 {
     QFETCH(QString, pfad);
     QFETCH(QString, grund);
+    QFETCH(bool, geoeffnet);
     TestDb db;
     lauf(db);
     PdfDruck pdf(db.dir());
     const QString ziel = pfad.startsWith('/') ? pfad : db.filePath(pfad);
+    const QString vorher = db.filePath("lastschrift.dta");
     {
         ZahlungDtaus d;
         Maske m(d);
@@ -391,26 +399,61 @@ void TstZahlDtausDialog::schreibfehler()
         m.inhalt();
         m.erstellen();
         QCOMPARE(m.schritte(), QString("01111"));
+        const QByteArray erste = dateiInhalt(vorher);
 
         m.datei->setText(ziel);
-        ModalAnswerer a;
-        a.messageBox(ziel, grund);
-        m.b("&Datei erstellen")->click();
-        VERIFY_ANSWERED(a);
-        QCOMPARE(a.seen().size(), 1);
-        QCOMPARE(m.schritte(), QString("01110"));
-        QVERIFY(!m.datum->isEnabled());
+        {
+            ModalAnswerer a;
+            a.messageBox(ziel, grund);
+            m.b("&Datei erstellen")->click();
+            VERIFY_ANSWERED(a);
+            QCOMPARE(a.seen().size(), 1);
+        }
+        QCOMPARE(dateiInhalt(vorher), erste);
+        QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(),
+                 geoeffnet ? ziel : vorher);
+        QCOMPARE(m.schritte(), QString(geoeffnet ? "01110" : "01111"));
+        QCOMPARE(m.datum->isEnabled(), !geoeffnet);
 
-        // Nothing was created: leaving asks nothing.
+        // Leaving asks only while a created file stands.
         ModalAnswerer b;
+        if (!geoeffnet)
+            b.messageBox(titel, "Erstellte Datei verwerfen", QMessageBox::Ok);
         m.b("&Abbrechen")->click();
         VERIFY_ANSWERED(b);
-        QVERIFY(b.seen().isEmpty());
+        QCOMPARE(b.seen().size(), geoeffnet ? 0 : 1);
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
     QCOMPARE(erledigt(db), QString("7N 9N 12N 15N 20N"));
     QCOMPARE(status(db), QString("JNNNNJNNNNNNNNNNJ"));
     QVERIFY(!tabelleDa());
+}
+
+// A file that could not be opened leaves the one written before as the
+// file of the run: "&Ok" closes its debits.
+void TstZahlDtausDialog::nichtGeoeffnetOk()
+{
+    TestDb db;
+    lauf(db);
+    PdfDruck pdf(db.dir());
+    {
+        ZahlungDtaus d;
+        Maske m(d);
+        m.vorbereiten();
+        m.inhalt();
+        m.erstellen();
+        const QString ziel = db.filePath("fehlt/lastschrift.dta");
+        m.datei->setText(ziel);
+        ModalAnswerer a;
+        a.messageBox(ziel, qt_error_string(ENOENT));
+        m.b("&Datei erstellen")->click();
+        VERIFY_ANSWERED(a);
+        m.datum->setDate(QDate(2027, 1, 15));
+        m.b("&Ok")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(erledigt(db), QString("7J2027-01-15 9N 12J2027-01-15 15N 20N"));
+    QCOMPARE(status(db), QString("DNNNNJNNNNNNNNNNJ"));
 }
 
 // A file chosen with "&Wählen" after the preparation is the one written.
@@ -438,6 +481,27 @@ void TstZahlDtausDialog::neueDateiWahl()
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QCOMPARE(leser.lastschriften().size(), 2);
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(), neu);
+}
+
+// An own name that grows past its 27 characters in the character set is
+// written cut to them, and the cut name is what is kept for next time.
+void TstZahlDtausDialog::langerEigenerName()
+{
+    TestDb db;
+    lauf(db);
+    db.setParam("dtaus/name", "Grüne Söhne Bäcker Müllerß");
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    m.erstellen();
+    const QString gekuerzt = "GRUENE SOEHNE BAECKER MUELL";
+    const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.kopf().name, gekuerzt);
+    QCOMPARE(leser.lastschriften().value(0).eigenName, gekuerzt);
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/name'").toString(), gekuerzt);
 }
 
 void TstZahlDtausDialog::eigeneDatenFalsch_data()
