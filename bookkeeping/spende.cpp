@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -13,6 +14,8 @@
 #include <QVariant>
 
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "core/util.h"
 #include "core/utilformat.h"
@@ -36,7 +39,38 @@ int spalte(int ebene)
     return c < 0 || c > 5 ? 0 : c;
 }
 
+const char* const sqlSatzAendern = "UPDATE spende SET mid=?,sortname=?,art=?,gliederung=?,quittung=?,prozint=?,"
+                                   "prozbuv=?,prozlv=?,prozbzv=?,prozkv=?,prozov=? WHERE jdatum=? AND jlfd=?";
+const char* const sqlSatzNeu = "INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,"
+                               "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
+const char* const sqlEinheit = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz='";
+
+// Reads the first row of a prepared and bound query into `werte` (empty
+// when there is none); false when the read fails.
+bool lies(QSqlQuery& q, int spalten, QVariantList* werte)
+{
+    werte->clear();
+    const SqlZeile z = SqlErsteZeile(q);
+    if (z == SqlZeile::Gefunden)
+        for (int i = 0; i < spalten; ++i)
+            werte->append(q.value(i));
+    q.finish();
+    return z != SqlZeile::Fehler;
+}
+
 }  // namespace
+
+// What a series reads once and the statements it prepares once.
+struct Spende::Serie {
+    QHash<QString, std::optional<Einheit>> einheiten;
+    std::optional<std::optional<Einheit>> oberste;
+    QHash<QString, QVariantList> parameter;  // per kind; empty without a row
+    QSqlQuery adresse;
+    QSqlQuery mitglied;
+    QSqlQuery satzAendern;
+    QSqlQuery satzNeu;
+    std::map<QString, QSqlQuery> beitrag;  // per statement
+};
 
 // ---------------------------------------------------------------------------
 // Construction and the form
@@ -222,6 +256,7 @@ QString Spende::disName() const
 
 void Spende::clear()
 {
+    formlos = false;
     artGelesen = -1;
     bezahltRechnen = true;
     bezahltPflegen = true;
@@ -346,6 +381,7 @@ int Spende::exec(long long cents)
     // "&Abbruch", which puts this copy back.
     kopie = pStand();
     kopieGueltig = true;
+    formlos = false;
 
     betrag = cents;
     setFeldMid(midText);
@@ -371,6 +407,7 @@ int Spende::exec(long long cents)
 
 void Spende::setParam(int nummer, char kind, QDate paidUntil)
 {
+    formlos = false;
     setFeldMid(QString::number(nummer));
     pDisName();
     static const QString codes = "ZGASMT";
@@ -457,26 +494,44 @@ void Spende::pArtChg()
     if (index == artGelesen)
         return;
     art = artCode(index);
-    for (int i = 0; i < 6; ++i) {
-        wProz[i]->setValue(0);
-        proz[i] = 0;
-    }
+    for (QDoubleSpinBox* p : wProz)
+        p->setValue(0);
+    pArtParameter();
+    for (int i = 0; i < 6; ++i)
+        Felder::setzeCent(wProz[i], proz[i]);
+    pBeitrDat();
+}
+
+void Spende::pArtParameter()
+{
+    for (long long& p : proz)
+        p = 0;
     for (int i = 0; i < 12; ++i)
         pParameter(i)->clear();
     midBuchung = false;
 
-    QSqlQuery q;
-    const QString sql = "SELECT prozint,prozbuv,prozlv,prozbzv,prozkv,prozov,midbuchung,"
-                        "kontokasse,kontobank,kontoanonkasse,kontoanonbank,kontojurkasse,kontojurbank,"
-                        "kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank "
-                        "FROM spendenparam WHERE art='"
-                        + art + "'";
-    if (SqlErsteZeile(q, sql) == SqlZeile::Gefunden) {
+    QVariantList w;
+    if (serie && serie->parameter.contains(art)) {
+        w = serie->parameter.value(art);
+    } else {
+        QSqlQuery q;
+        const QString sql = "SELECT prozint,prozbuv,prozlv,prozbzv,prozkv,prozov,midbuchung,"
+                            "kontokasse,kontobank,kontoanonkasse,kontoanonbank,kontojurkasse,kontojurbank,"
+                            "kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank "
+                            "FROM spendenparam WHERE art='"
+                            + art + "'";
+        if (SqlErsteZeile(q, sql) == SqlZeile::Gefunden)
+            for (int i = 0; i < 19; ++i)
+                w.append(q.value(i));
+        if (serie)
+            serie->parameter.insert(art, w);
+    }
+    if (!w.isEmpty()) {
         for (int i = 0; i < 6; ++i)
-            proz[i] = q.value(i).toLongLong();
-        midBuchung = q.value(6).toString() == "J";
+            proz[i] = w.at(i).toLongLong();
+        midBuchung = w.at(6).toString() == "J";
         for (int i = 0; i < 12; ++i)
-            *pParameter(i) = q.value(7 + i).toString();
+            *pParameter(i) = w.at(7 + i).toString();
     }
 
     long long rest = 10000;
@@ -484,10 +539,6 @@ void Spende::pArtChg()
         rest -= p;
     if (rest > 0)
         proz[ebeneSelbst >= 0 && ebeneSelbst <= 4 ? ebeneSelbst + 1 : 1] += rest;
-
-    for (int i = 0; i < 6; ++i)
-        Felder::setzeCent(wProz[i], proz[i]);
-    pBeitrDat();
 }
 
 void Spende::pDisName()
@@ -513,6 +564,153 @@ void Spende::pDisName()
 }
 
 // ---------------------------------------------------------------------------
+// A series of records without the form
+
+void Spende::beginSerie()
+{
+    serie = std::make_unique<Serie>();
+    serie->adresse.setForwardOnly(true);
+    serie->adresse.prepare("SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key=?");
+    serie->mitglied.setForwardOnly(true);
+    serie->mitglied.prepare(
+        "SELECT gliederung,bezahlt,sex,eintritt,austritt,zahlart,zahlstatus FROM mitglied WHERE mid=?");
+    serie->satzAendern.prepare(sqlSatzAendern);
+    serie->satzNeu.prepare(sqlSatzNeu);
+}
+
+void Spende::endeSerie()
+{
+    if (!serie)
+        return;
+    serie.reset();
+    // The form never showed the series' records.
+    clear();
+}
+
+bool Spende::setBeitrag(int nummer, char kind, QDate paidUntil)
+{
+    if (!serie)
+        return false;
+    const QString key = nummer < 1 ? QString() : QString::asprintf("%08i", nummer);
+    QVariantList adresse;
+    QVariantList mitglied;
+    if (nummer >= 1) {
+        serie->adresse.bindValue(0, key);
+        serie->mitglied.bindValue(0, QString::number(nummer));
+        if (!lies(serie->adresse, 4, &adresse) || !lies(serie->mitglied, 7, &mitglied))
+            return false;
+    }
+    if (!formlos)
+        formlosKnopf = feldGliederung();
+    formlos = true;
+    formlosMid = nummer;
+    formlosKey = key;
+    formlosAdresse = adresse;
+    formlosMitglied = mitglied;
+
+    // What clear() leaves, then the member and the kind as setParam() sets
+    // them, read back as the form would hand them over.
+    artGelesen = -1;
+    bezahltRechnen = true;
+    bezahltPflegen = kind != 'M';
+    // The unit button keeps its text when given an equal one.
+    auto knopf = [this](const QString& text) {
+        if (formlosKnopf != text)
+            formlosKnopf = text;
+    };
+    knopf(QString());
+    if (!adresse.isEmpty() && !mitglied.isEmpty())
+        knopf(mitglied.at(0).toString());
+    mid = nummer;
+    midText = mid > 0 ? QString::number(mid) : QString();
+    gliederung = SqlText(formlosKnopf);
+    quittung = UtilDbDatum(QDate(1900, 1, 1));
+    static const QString codes = "ZGASMT";
+    const int i = codes.indexOf(QChar::fromLatin1(kind));
+    art = artCode(i < 0 ? 0 : i);
+    pArtParameter();
+    // A share field holds 0 to 100 %.
+    for (int c = 0; c < 6; ++c) {
+        proz[c] = qBound(0LL, proz[c], 10000LL);
+        prozText[c] = QString::number(proz[c]);
+    }
+
+    const QDate keins(1900, 1, 1);
+    const bool mitgliedDa = mid >= 1 && mid <= 999999 && !mitglied.isEmpty();
+    bezahltAlt = keins;
+    if (mitgliedDa) {
+        const QDate bezahlt = alsDatum(mitglied.at(1));
+        if (bezahlt.isValid())
+            bezahltAlt = qBound(wBezahltAlt->minimumDate(), bezahlt, wBezahltAlt->maximumDate());
+    }
+    const QDate p = bezahltAlt;
+    bezahltNeu = mitgliedDa ? p : keins;
+    if (art == "M" && mitgliedDa)
+        bezahltNeu = betrag >= 0 ? QDate(p.month() == 12 ? p.year() + 1 : p.year(), 12, 31)
+                                 : QDate(p.month() == 1 ? p.year() - 2 : p.year() - 1, 12, 31);
+    if (kind == 'M' && paidUntil.isValid())
+        bezahltNeu = qBound(wBezahltNeu->minimumDate(), paidUntil, wBezahltNeu->maximumDate());
+    neuBerechnen = true;
+    return true;
+}
+
+void Spende::pSatz()
+{
+    if (formlos)
+        mid = formlosMid;
+    else
+        pFelder();
+}
+
+QString Spende::pKey() const
+{
+    return formlos ? formlosKey : feldKey();
+}
+
+bool Spende::pEinheit(const QString& namekurz, Einheit* e)
+{
+    if (serie) {
+        const auto it = serie->einheiten.constFind(namekurz);
+        if (it != serie->einheiten.constEnd()) {
+            if (it->has_value())
+                *e = **it;
+            return it->has_value();
+        }
+    }
+    QSqlQuery q;
+    std::optional<Einheit> gelesen;
+    if (SqlErsteZeile(q, sqlEinheit + namekurz + "'") == SqlZeile::Gefunden)
+        gelesen = Einheit{alsDatum(q.value(0)), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                          namekurz};
+    if (serie)
+        serie->einheiten.insert(namekurz, gelesen);
+    if (gelesen)
+        *e = *gelesen;
+    return gelesen.has_value();
+}
+
+bool Spende::pOberste(Einheit* e)
+{
+    if (!serie || !serie->oberste) {
+        QSqlQuery q;
+        std::optional<Einheit> gelesen;
+        if (SqlErsteZeile(q, "SELECT gegruendet,ebene,teilvon,bukto,namekurz FROM verband WHERE ebene='0'")
+            == SqlZeile::Gefunden)
+            gelesen = Einheit{alsDatum(q.value(0)), q.value(1).toInt(), q.value(2).toString(),
+                              q.value(3).toString(), q.value(4).toString()};
+        if (!serie) {
+            if (gelesen)
+                *e = *gelesen;
+            return gelesen.has_value();
+        }
+        serie->oberste = gelesen;
+    }
+    if (serie->oberste->has_value())
+        *e = **serie->oberste;
+    return serie->oberste->has_value();
+}
+
+// ---------------------------------------------------------------------------
 // Storage
 
 bool Spende::read(QDate jdatum, int jlfd)
@@ -521,6 +719,7 @@ bool Spende::read(QDate jdatum, int jlfd)
         clear();
         return true;
     }
+    formlos = false;
     artGelesen = -1;
     bezahltRechnen = true;
     mid = -1;
@@ -560,61 +759,71 @@ bool Spende::read(QDate jdatum, int jlfd)
 
 bool Spende::write(QDate jdatum, int jlfd)
 {
-    pFelder();
+    pSatz();
     const QString datum = UtilDbDatum(jdatum);
     const QString lfd = QString::number(jlfd);
 
     // The record and the member's fee move are stored together or not at
     // all; after a failure the form is as it was, so that the next save
-    // does what this one should have done.
+    // does what this one should have done. Within a series the caller's
+    // transaction holds them together.
     SqlTransaktion t;
-    const bool ok = t.begin()
+    const bool ok = (formlos || t.begin())
                     && (mid < 1 ? SqlAusfuehren("DELETE FROM spende WHERE jdatum='" + datum + "' AND jlfd='" + lfd + "'")
                                 : pSchreibeSatz(datum, lfd) && pSchreibeBeitrag())
-                    && t.commit();
+                    && (formlos || t.commit());
     if (!ok)
         return false;
     bezahltRechnen = false;
-    pBeitrDat();
+    if (!formlos)
+        pBeitrDat();
     return true;
 }
 
 bool Spende::pSchreibeSatz(const QString& datum, const QString& lfd)
 {
-    const QString key = feldKey();
+    const QString key = pKey();
     QString sortname;
-    QSqlQuery q;
-    switch (SqlErsteZeile(q, "SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'")) {
-    case SqlZeile::Fehler:
-        return false;
-    case SqlZeile::Gefunden:
-        sortname = q.value(0).toString() + ", " + q.value(1).toString() + ", " + key;
-        break;
-    case SqlZeile::Keine:
-        break;
+    if (formlos) {
+        if (!formlosAdresse.isEmpty())
+            sortname = formlosAdresse.at(0).toString() + ", " + formlosAdresse.at(1).toString() + ", " + key;
+    } else {
+        QSqlQuery q;
+        switch (SqlErsteZeile(q, "SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'")) {
+        case SqlZeile::Fehler:
+            return false;
+        case SqlZeile::Gefunden:
+            sortname = q.value(0).toString() + ", " + q.value(1).toString() + ", " + key;
+            break;
+        case SqlZeile::Keine:
+            break;
+        }
     }
 
     // Names come from the table as stored, so they go in as bound values.
     const QVariantList werte = {midText, sortname, art, gliederung, quittung, prozText[0], prozText[1],
                                 prozText[2], prozText[3], prozText[4], prozText[5]};
-    QSqlQuery u;
-    u.prepare("UPDATE spende SET mid=?,sortname=?,art=?,gliederung=?,quittung=?,prozint=?,prozbuv=?,"
-              "prozlv=?,prozbzv=?,prozkv=?,prozov=? WHERE jdatum=? AND jlfd=?");
+    QSqlQuery einzeln;
+    QSqlQuery& u = formlos ? serie->satzAendern : einzeln;
+    if (!formlos)
+        u.prepare(sqlSatzAendern);
+    int n = 0;
     for (const QVariant& v : werte)
-        u.addBindValue(v);
-    u.addBindValue(datum);
-    u.addBindValue(lfd);
+        u.bindValue(n++, v);
+    u.bindValue(n++, datum);
+    u.bindValue(n, lfd);
     if (!u.exec())
         return false;
     if (u.numRowsAffected() > 0)
         return true;
-    QSqlQuery i;
-    i.prepare("INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,"
-              "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    i.addBindValue(datum);
-    i.addBindValue(lfd);
+    QSqlQuery& i = formlos ? serie->satzNeu : einzeln;
+    if (!formlos)
+        i.prepare(sqlSatzNeu);
+    i.bindValue(0, datum);
+    i.bindValue(1, lfd);
+    n = 2;
     for (const QVariant& v : werte)
-        i.addBindValue(v);
+        i.bindValue(n++, v);
     return SqlEinfuegen(i);
 }
 
@@ -622,22 +831,47 @@ bool Spende::pSchreibeBeitrag()
 {
     if (mid > 999999 || art != "M" || bezahltAlt == bezahltNeu)
         return true;
-    QString zuweisung = "bezahlt='" + UtilDbDatum(bezahltNeu) + "'";
-    QSqlQuery m;
-    const SqlZeile gelesen =
-        SqlErsteZeile(m, "SELECT zahlart,zahlstatus,statusdatum FROM mitglied WHERE mid='" + midText + "' LIMIT 1");
-    if (gelesen == SqlZeile::Fehler)
-        return false;
-    if (gelesen == SqlZeile::Gefunden) {
-        const QString zahlart = m.value(0).toString();
-        if (m.value(1).toString() > QString("!"))
-            zuweisung += ",zahlstatus=' ',statusdatum='" + UtilDbDatum(QDate::currentDate()) + "'";
+    QString zuweisung = "bezahlt=?";
+    QStringList werte = {UtilDbDatum(bezahltNeu)};
+    QVariantList m;
+    if (formlos) {
+        if (!formlosMitglied.isEmpty())
+            m = {formlosMitglied.at(5), formlosMitglied.at(6)};
+    } else {
+        QSqlQuery q;
+        const SqlZeile gelesen = SqlErsteZeile(
+            q, "SELECT zahlart,zahlstatus,statusdatum FROM mitglied WHERE mid='" + midText + "' LIMIT 1");
+        if (gelesen == SqlZeile::Fehler)
+            return false;
+        if (gelesen == SqlZeile::Gefunden)
+            m = {q.value(0), q.value(1)};
+    }
+    if (!m.isEmpty()) {
+        const QString zahlart = m.at(0).toString();
+        if (m.at(1).toString() > QString("!")) {
+            zuweisung += ",zahlstatus=' ',statusdatum=?";
+            werte << UtilDbDatum(QDate::currentDate());
+        }
         if (zahlart == "L" && betrag < 0)
             zuweisung += ",zahlart='G'";
         if (zahlart == "G" && betrag > 0)
             zuweisung += ",zahlart='L'";
     }
-    return SqlAusfuehren("UPDATE mitglied SET " + zuweisung + " WHERE mid='" + midText + "'");
+    werte << midText;
+    const QString sql = "UPDATE mitglied SET " + zuweisung + " WHERE mid=?";
+    QSqlQuery einzeln;
+    QSqlQuery* u = &einzeln;
+    if (formlos) {
+        auto it = serie->beitrag.find(sql);
+        if (it == serie->beitrag.end())
+            it = serie->beitrag.emplace(sql, QSqlQuery()).first;
+        u = &it->second;
+    }
+    if (u->lastQuery() != sql && !u->prepare(sql))
+        return false;
+    for (int i = 0; i < werte.size(); ++i)
+        u->bindValue(i, werte.at(i));
+    return u->exec();
 }
 
 // ---------------------------------------------------------------------------
@@ -646,8 +880,8 @@ bool Spende::pSchreibeBeitrag()
 void Spende::aufteilung(bool cash, int i, long long amount, long long* cent, QString* konto, QString* text)
 {
     if (neuBerechnen) {
-        pFelder();
-        pAufteilen(cash, amount);
+        pSatz();
+        pAufteilen(cash, amount, formlos ? 0 : Felder::cent(wBankGeb));
         neuBerechnen = false;
     }
     if (i == -2) {
@@ -669,12 +903,12 @@ void Spende::aufteilung(bool cash, int i, long long amount, long long* cent, QSt
     }
 }
 
-void Spende::pAufteilen(bool cash, long long amount)
+void Spende::pAufteilen(bool cash, long long amount, long long gebuehr)
 {
     Rechnung r;
 
     // 1. The bank fee is deducted from the gross amount by its own row.
-    r.gebuehr = Felder::cent(wBankGeb);
+    r.gebuehr = gebuehr;
     if (amount == 0)
         r.gebuehr = 0;
     else
@@ -693,14 +927,13 @@ void Spende::pAufteilen(bool cash, long long amount)
 // 2. Levels of the own unit and of the record's unit.
 void Spende::pEbenen(Rechnung& r)
 {
-    QSqlQuery q;
+    Einheit e;
     r.selbst = UtilSelbst();
-    r.selbstBekannt
-        = SqlErsteZeile(q, "SELECT ebene FROM verband WHERE namekurz='" + r.selbst + "'") == SqlZeile::Gefunden;
+    r.selbstBekannt = pEinheit(r.selbst, &e);
     if (r.selbstBekannt)
-        r.ebeneEigen = q.value(0).toInt();
-    if (SqlErsteZeile(q, "SELECT ebene FROM verband WHERE namekurz='" + gliederung + "'") == SqlZeile::Gefunden)
-        r.ebeneEinheit = q.value(0).toInt();
+        r.ebeneEigen = e.ebene;
+    if (pEinheit(gliederung, &e))
+        r.ebeneEinheit = e.ebene;
 }
 
 // 3. - 5. Donor and booking text.
@@ -715,21 +948,31 @@ Spende::Spender Spende::pBuchungstext(int ebeneEinheit)
     } else {
         if (mid <= 999999)
             text = "MID " + QString::number(mid) + " ";
-        if (SqlErsteZeile(q, "SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + feldKey() + "'")
-                != SqlZeile::Gefunden
-            || q.value(2).toString() == "ZZZZZ") {
+        QVariantList a = formlosAdresse;
+        if (!formlos) {
+            a.clear();
+            if (SqlErsteZeile(q, "SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key='" + pKey() + "'")
+                == SqlZeile::Gefunden)
+                a = {q.value(0), q.value(1), q.value(2)};
+        }
+        if (a.isEmpty() || a.at(2).toString() == "ZZZZZ") {
             spender = Spender::Anonym;
             if (text.isEmpty())
                 text = "Anonyme ";
         } else {
-            text += q.value(0).toString();
-            const QString name2 = q.value(1).toString();
+            text += a.at(0).toString();
+            const QString name2 = a.at(1).toString();
             if (!name2.isEmpty())
                 text += ", " + name2;
             text += " ";
-            if (SqlErsteZeile(q, "SELECT sex FROM mitglied WHERE mid='" + QString::number(mid) + "'")
-                    == SqlZeile::Gefunden
-                && q.value(0).toString() == "U")
+            bool juristisch = false;
+            if (formlos)
+                juristisch = !formlosMitglied.isEmpty() && formlosMitglied.at(2).toString() == "U";
+            else
+                juristisch = SqlErsteZeile(q, "SELECT sex FROM mitglied WHERE mid='" + QString::number(mid) + "'")
+                                 == SqlZeile::Gefunden
+                             && q.value(0).toString() == "U";
+            if (juristisch)
                 spender = Spender::Juristisch;
         }
     }
@@ -793,12 +1036,20 @@ void Spende::pBeitragsmonate(Rechnung& r, long long amount)
         r.beitragsJahr = bezahltAlt.addDays(1).year();
     else
         r.beitragsJahr = bezahltNeu.year();
-    QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT eintritt,austritt FROM mitglied WHERE mid='" + QString::number(mid) + "'")
-        != SqlZeile::Gefunden)
+    QVariantList m;
+    if (formlos) {
+        if (!formlosMitglied.isEmpty())
+            m = {formlosMitglied.at(3), formlosMitglied.at(4)};
+    } else {
+        QSqlQuery q;
+        if (SqlErsteZeile(q, "SELECT eintritt,austritt FROM mitglied WHERE mid='" + QString::number(mid) + "'")
+            == SqlZeile::Gefunden)
+            m = {q.value(0), q.value(1)};
+    }
+    if (m.isEmpty())
         return;
-    const QDate eintritt = alsDatum(q.value(0));
-    const QDate austritt = alsDatum(q.value(1));
+    const QDate eintritt = alsDatum(m.at(0));
+    const QDate austritt = alsDatum(m.at(1));
     if (r.beitragsJahr > austritt.year() || r.beitragsJahr < eintritt.year()) {
         r.letzter = 0;
         return;
@@ -816,13 +1067,12 @@ void Spende::pBeitragsmonate(Rechnung& r, long long amount)
 // chain without a federal unit.
 bool Spende::pKette(Rechnung& r)
 {
-    QSqlQuery q;
+    Einheit u;
     QString einheit = gliederung.isEmpty() ? r.selbst : gliederung;
-    const QString abfrage = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz='";
-    bool gefunden = SqlErsteZeile(q, abfrage + einheit + "'") == SqlZeile::Gefunden;
+    bool gefunden = pEinheit(einheit, &u);
     if (!gefunden && einheit != r.selbst) {
         einheit = r.selbst;
-        gefunden = SqlErsteZeile(q, abfrage + einheit + "'") == SqlZeile::Gefunden;
+        gefunden = pEinheit(einheit, &u);
     }
     // Without a row of the own unit there is no own level to split from:
     // all rows stay empty, whatever unit the record names.
@@ -833,10 +1083,10 @@ bool Spende::pKette(Rechnung& r)
     int vorher = 6;
     while (true) {
         besucht.insert(einheit);
-        const QDate gegruendet = alsDatum(q.value(0));
-        const int c = spalte(q.value(1).toInt());
-        const QString teilvon = q.value(2).toString();
-        const QString bukto = q.value(3).toString();
+        const QDate gegruendet = u.gegruendet;
+        const int c = spalte(u.ebene);
+        const QString teilvon = u.teilvon;
+        const QString bukto = u.bukto;
 
         int e = vorher - 1;
         while (c < e) {
@@ -860,11 +1110,10 @@ bool Spende::pKette(Rechnung& r)
         }
 
         vorher = c;
-        if (!teilvon.isEmpty() && SqlErsteZeile(q, abfrage + teilvon + "'") == SqlZeile::Gefunden) {
+        if (!teilvon.isEmpty() && pEinheit(teilvon, &u)) {
             einheit = teilvon;
-        } else if (SqlErsteZeile(q, "SELECT gegruendet,ebene,teilvon,bukto,namekurz FROM verband WHERE ebene='0'")
-                   == SqlZeile::Gefunden) {
-            einheit = q.value(4).toString();
+        } else if (pOberste(&u)) {
+            einheit = u.namekurz;
         } else {
             break;
         }

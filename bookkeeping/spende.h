@@ -4,6 +4,9 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QVariantList>
+
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -45,6 +48,20 @@ public:
 
     // Starts an empty record of kind "Z".
     void clear();
+
+    // For a caller that stores the records of many bookings inside one
+    // transaction it holds (the closing of a payment run): between
+    // beginSerie() and endeSerie() the units and the kinds' defaults are read
+    // once (they cannot change while that transaction runs) and the
+    // statements are prepared once.
+    void beginSerie();
+    void endeSerie();
+    // Within a series: the record exactly as clear() and setParam() make it,
+    // but without the form, which stays as it was. aufteilung() and write()
+    // then use this record; write() stores it without a savepoint of its own,
+    // the caller's transaction holds it. False when the member could not be
+    // read.
+    bool setBeitrag(int mid, char kind, QDate paidUntil);
     // The member or donor name as the dialog shows it.
     QString disName() const;
 
@@ -93,6 +110,25 @@ private:
         QString einheitKonto[6];      // the unit's account per level column
     };
     enum class Spender { Benannt, Anonym, Juristisch };
+    struct Serie;
+    // A unit's row as the split reads it.
+    struct Einheit {
+        QDate gegruendet;
+        int ebene = 0;
+        QString teilvon;
+        QString bukto;
+        QString namekurz;
+    };
+    // The unit `namekurz`, and the top unit (level 0); false when there is
+    // none. Within a series each is read once.
+    bool pEinheit(const QString& namekurz, Einheit* e);
+    bool pOberste(Einheit* e);
+    // The record's part of a kind change: the kind's defaults.
+    void pArtParameter();
+    // Sets the record from the form, or within a series from the record set
+    // by setBeitrag().
+    void pSatz();
+    QString pKey() const;
 
     // The constructor's parts: the form, the buttons, their layout, the
     // connections.
@@ -105,7 +141,7 @@ private:
     void pBeitrDat();
     QString pVariablen(long long amount, QString text);
     // The split of the amount into the rows, in its steps.
-    void pAufteilen(bool cash, long long amount);
+    void pAufteilen(bool cash, long long amount, long long gebuehr);
     void pEbenen(Rechnung& r);
     Spender pBuchungstext(int ebeneEinheit);
     void pKonten(bool cash, Spender spender);
@@ -177,6 +213,19 @@ private:
 
     Stand kopie;
     bool kopieGueltig = false;
+
+    std::unique_ptr<Serie> serie;
+    // The record was set by setBeitrag(): the form does not show it.
+    bool formlos = false;
+    int formlosMid = 0;
+    QString formlosKey;
+    // What the unit button would show had setBeitrag() used it.
+    QString formlosKnopf;
+    // What setBeitrag() read of the member: its address row (name1, name2,
+    // plz, ort) and its member row (gliederung, bezahlt, sex, eintritt,
+    // austritt, zahlart, zahlstatus); empty when there is none.
+    QVariantList formlosAdresse;
+    QVariantList formlosMitglied;
 };
 
 #endif

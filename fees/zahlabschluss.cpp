@@ -21,9 +21,16 @@ bool ZahlungAbschluss::ausfuehren()
 {
     fehler.clear();
     buchung.vergessen();
+    // The contribution records of the whole closing, without the form.
+    struct Serie {
+        Spende& s;
+        explicit Serie(Spende& s) : s(s) { s.beginSerie(); }
+        ~Serie() { s.endeSerie(); }
+    } serie(spende);
     SqlTransaktion t;
     QList<Zeile> zeilen;
-    if (!t.begin() || !leseZeilen(&zeilen))
+    if (!t.begin() || !leseZeilen(&zeilen)
+        || !status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?"))
         return false;
     for (const Zeile& z : zeilen)
         if (!schliesseAb(z))
@@ -49,11 +56,9 @@ bool ZahlungAbschluss::leseZeilen(QList<Zeile>* zeilen) const
 
 bool ZahlungAbschluss::schliesseAb(const Zeile& z)
 {
-    QSqlQuery status;
-    status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?");
-    status.addBindValue(z.statusneu);
-    status.addBindValue(UtilDbDatum(heute));
-    status.addBindValue(z.mid);
+    status.bindValue(0, z.statusneu);
+    status.bindValue(1, UtilDbDatum(heute));
+    status.bindValue(2, z.mid);
     if (!status.exec())
         return false;
     if (z.art != "D" || z.konto.isEmpty() || !z.datum.isValid())
@@ -71,8 +76,8 @@ bool ZahlungAbschluss::bucheLastschrift(const Zeile& z)
     SqlTransaktion zeile;
     if (!zeile.begin())
         return false;
-    spende.clear();
-    spende.setParam(z.mid, 'M', QDate(heute.year(), 12, 31));
+    if (!spende.setBeitrag(z.mid, 'M', QDate(heute.year(), 12, 31)))
+        return false;
     long long c = 0;
     QString text;
     QString hauptkonto;

@@ -2,6 +2,7 @@
 #define VEMO_ZAHLABSCHLUSS_H
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include "core/utilbuch.h"
@@ -54,6 +55,7 @@ private:
     Spende& spende;
     const QDate heute;
     UtilBuchung buchung;
+    QSqlQuery status;
     QStringList fehler;
 };
 

@@ -1,7 +1,14 @@
 #include <QDate>
+#include <QLocale>
+#include <QSqlQuery>
 
+#include "bookkeeping/spende.h"
 #include "core/util.h"
+#include "core/utilformat.h"
+#include "core/utilsql.h"
 #include "core/vemomain.h"
+#include "fees/zahlabschluss.h"
+#include "fees/zahllauf.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
@@ -75,6 +82,87 @@ void schliesseAb(QMessageBox::StandardButton antwort, const QList<QPair<QString,
 
 const QPair<QString, QString> fertig = {"Vemo", "Zahlungen sind abgeschlossen"};
 
+// A run over every member of the demo association: direct debits on three
+// dates (one of them with bookings already, one with no number left), some
+// invoices, amounts that do not split evenly.
+const char* const demoLauf = R"(
+DELETE FROM zahllauf;
+INSERT INTO zahllauf (mid,art,form,bausteinm,bausteinb,cent,statusneu,done)
+ SELECT mid,CASE WHEN mid%5=0 THEN 'R' ELSE 'D' END,'B',CASE WHEN mid%11=0 THEN '' ELSE '1200' END,
+  CASE mid%4 WHEN 0 THEN '2026-11-15' WHEN 1 THEN '2026-11-16' WHEN 2 THEN '2026-11-18' ELSE '2026-11-17' END,
+  1000+mid*37,'L',CASE WHEN mid%13=0 THEN 'N' ELSE 'J' END FROM mitglied;
+INSERT INTO journdat (datum,lfd,butext) VALUES ('2026-11-16',5,'vorher'),('2026-11-18',9999,'voll')
+)";
+
+// The closing as it was made through the contribution form and the
+// posting routine booking by booking: what the closing must still store.
+QStringList schliesseEinzeln()
+{
+    QStringList fehler;
+    const QDate heute = QDate::currentDate();
+    SqlTransaktion t;
+    if (!t.begin())
+        return {"BEGIN"};
+    Spende spende;
+    QSqlQuery q;
+    q.exec("SELECT mid,statusneu,art,bausteinm,bausteinb,cent from zahllauf WHERE done='J' ORDER BY mid");
+    QList<QVariantList> zeilen;
+    while (q.next())
+        zeilen << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+    for (const QVariantList& z : zeilen) {
+        const int mid = z[0].toInt();
+        QSqlQuery status;
+        status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?");
+        status.addBindValue(z[1].toString());
+        status.addBindValue(UtilDbDatum(heute));
+        status.addBindValue(mid);
+        if (!status.exec())
+            return {"status"};
+        const QDate datum = UtilDatumAusDb(z[4].toString());
+        const QString bank = z[3].toString();
+        const long long cent = z[5].toLongLong();
+        if (z[2].toString() != "D" || bank.isEmpty() || !datum.isValid())
+            continue;
+        SqlTransaktion zeile;
+        zeile.begin();
+        spende.clear();
+        spende.setParam(mid, 'M', QDate(heute.year(), 12, 31));
+        long long c = 0;
+        QString text;
+        QString hauptkonto;
+        QString kost;
+        spende.aufteilung(false, -2, cent, &c, &hauptkonto, &text);
+        spende.aufteilung(false, -1, cent, &c, &hauptkonto, &kost);
+        bool ok = true;
+        const int lfd = UtilBuch(datum, 0, kost, QString(), text, cent, bank, hauptkonto, QString(), QString());
+        ok = lfd >= 1;
+        for (int i = 0; ok && i <= 5; ++i) {
+            QString konto;
+            QString k;
+            spende.aufteilung(false, i, cent, &c, &konto, &k);
+            if (c != 0 && !konto.isEmpty()
+                && UtilBuch(datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1)
+                ok = false;
+        }
+        if (!(ok && spende.write(datum, lfd) && zeile.commit()))
+            fehler << QString("MID %1: %2 EUR").arg(mid).arg(UtilCentText(cent, QLocale()));
+    }
+    if (!ZahllaufLoeschen() || !t.commit())
+        return {"COMMIT"};
+    return fehler;
+}
+
+QString gebucht(TestDb& db)
+{
+    return db.rows("SELECT datum,lfd,kost,beleg,extlfd,butext,art,beschluss FROM journdat ORDER BY datum,lfd")
+           + "\n--\n" + db.rows("SELECT * FROM kgkto ORDER BY datum,lfd,kg") + "\n--\n"
+           + db.rows("SELECT jdatum,jlfd,quote(mid),quote(sortname),quote(art),quote(gliederung),quote(quittung),"
+                     "prozint,prozbuv,prozlv,prozbzv,prozkv,prozov FROM spende ORDER BY jdatum,jlfd")
+           + "\n--\n" + db.rows("SELECT * FROM mitglied ORDER BY mid") + "\n--\n"
+           + db.rows("SELECT * FROM zahllauf ORDER BY mid") + "\n--\n"
+           + db.rows("SELECT * FROM parameter WHERE key='Status/Zahlungen'");
+}
+
 }  // namespace
 
 class TstZahlAbschluss : public QObject
@@ -92,6 +180,7 @@ private slots:
     void failedMainBookingBooksNothingOfItsRow();
     void runWithoutDoneRows();
     void apostropheInName();
+    void demoRunAsBookedOneByOne();
 
 private:
     TestDb* db = nullptr;
@@ -232,6 +321,34 @@ void TstZahlAbschluss::apostropheInName()
              QString("MID 12 O`Neill, Z Mitgliedsbeitrag %1").arg(QDate::currentDate().year()));
     QCOMPARE(db->value("SELECT count(*) FROM journdat").toInt(), 4);
     QCOMPARE(db->rows("SELECT mid,sortname FROM spende"), QString("12|O'Neill, Z, 00000012"));
+}
+
+void TstZahlAbschluss::demoRunAsBookedOneByOne()
+{
+    // Two databases of their own, one after the other.
+    delete db;
+    db = nullptr;
+    QString erwartet;
+    QStringList erwartetFehler;
+    {
+        TestDb einzeln;
+        QVERIFY(loadSqlFile(einzeln.path(), sourcePath("db/demo.sql")));
+        QVERIFY(einzeln.exec(demoLauf));
+        UtilInit(true);
+        erwartetFehler = schliesseEinzeln();
+        erwartet = gebucht(einzeln);
+    }
+    TestDb demo;
+    QVERIFY(loadSqlFile(demo.path(), sourcePath("db/demo.sql")));
+    QVERIFY(demo.exec(demoLauf));
+    UtilInit(true);
+    Spende spende;
+    ZahlungAbschluss abschluss(spende, QDate::currentDate());
+    QVERIFY(abschluss.ausfuehren());
+    QCOMPARE(abschluss.fehlgeschlagen(), erwartetFehler);
+    QVERIFY(erwartetFehler.size() >= 5);
+    QCOMPARE(gebucht(demo), erwartet);
+    QVERIFY(demo.value("SELECT count(*) FROM spende").toInt() >= 20);
 }
 
 VEMO_TEST_MAIN(TstZahlAbschluss)
