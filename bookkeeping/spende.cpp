@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,6 +45,19 @@ const char* const sqlSatzAendern = "UPDATE spende SET mid=?,sortname=?,art=?,gli
 const char* const sqlSatzNeu = "INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,"
                                "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
 const char* const sqlEinheit = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz='";
+
+// Today; the local date is worked out once a second.
+QDate heute()
+{
+    static qint64 sekunde = -1;
+    static QDate tag;
+    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (jetzt != sekunde) {
+        sekunde = jetzt;
+        tag = QDateTime::fromMSecsSinceEpoch(jetzt * 1000).date();
+    }
+    return tag;
+}
 
 // Reads the first row of a prepared and bound query into `werte` (empty
 // when there is none); false when the read fails.
@@ -354,7 +368,7 @@ QString Spende::pVariablen(long long amount, QString text)
         else
             jahr = bezahltNeu.year();
     } else {
-        jahr = QDate::currentDate().year();
+        jahr = heute().year();
     }
     text.replace("%Jahr%", QString::number(jahr));
     if (!mitglied)
@@ -853,7 +867,7 @@ bool Spende::pSchreibeBeitrag()
         const QString zahlart = m.at(0).toString();
         if (m.at(1).toString() > QString("!")) {
             zuweisung += ",zahlstatus=' ',statusdatum=?";
-            werte << UtilDbDatum(QDate::currentDate());
+            werte << UtilDbDatum(heute());
         }
         if (zahlart == "L" && betrag < 0)
             zuweisung += ",zahlart='G'";
@@ -920,7 +934,7 @@ void Spende::pAufteilen(bool cash, long long amount, long long gebuehr)
     pEbenen(r);
     // A member's fee year is set by its months (step 10).
     if (art != "M" || mid < 1 || mid > 999999)
-        r.beitragsJahr = QDate::currentDate().year();
+        r.beitragsJahr = heute().year();
     pKonten(cash, pBuchungstext(r.ebeneEinheit));
     pMonatstabelle(r);
     pBeitragsmonate(r, amount);

@@ -30,12 +30,6 @@ QString text(QString s)
     return s.replace('\'', '`').simplified();
 }
 
-void binde(QSqlQuery& q, const QStringList& werte)
-{
-    for (int i = 0; i < werte.size(); ++i)
-        q.bindValue(i, werte.at(i));
-}
-
 }  // namespace
 
 int UtilBuch(QDate datum, int lfd, QString kost, QString beleg, QString butext, long long cent, QString konto,
@@ -70,6 +64,23 @@ QString UtilBuchung::jetzt()
         erfasst = UtilDbZeit(QDateTime::fromMSecsSinceEpoch(sekunde * 1000));
     }
     return erfasst;
+}
+
+// A prepared statement keeps its values from one run to the next: only
+// those that differ are bound again (an empty text is not a null one).
+void UtilBuchung::binde(QSqlQuery& q, const QStringList& werte)
+{
+    QStringList& alt = gebunden[&q];
+    for (int i = 0; i < werte.size(); ++i) {
+        const QString& w = werte.at(i);
+        if (i < alt.size() && alt.at(i).isNull() == w.isNull() && alt.at(i) == w)
+            continue;
+        q.bindValue(i, w);
+        if (i < alt.size())
+            alt[i] = w;
+        else
+            alt.append(w);
+    }
 }
 
 void UtilBuchung::vergessen()

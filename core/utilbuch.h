@@ -36,6 +36,7 @@ public:
 private:
     static bool bereit(QSqlQuery& q, const char* sql);
     QString jetzt();
+    void binde(QSqlQuery& q, const QStringList& werte);
     int neueNummer(const QString& datum, const QStringList& kopf);
     bool umschreiben(const QString& datum, const QString& nr, QString* art, const QStringList& kopf);
     bool zeilen(const QString& datum, const QString& nr, const QString& konto1, const QString& konto2,
@@ -49,6 +50,8 @@ private:
     QSqlQuery zeile;
     // The next running number per date, once booked on that date.
     QHash<QString, int> naechste;
+    // The values bound to each statement.
+    QHash<const QSqlQuery*, QStringList> gebunden;
     qint64 erfasstSekunde = -1;
     QString erfasst;
 };

@@ -19,6 +19,15 @@ ZahlungAbschluss::ZahlungAbschluss(Spende& spende, const QDate& heute)
 
 bool ZahlungAbschluss::ausfuehren()
 {
+    // A closing in which every row can be booked is made in one go. Only
+    // when something fails is it undone and made again, now each row under
+    // a savepoint of its own, so that a row that fails is undone alone.
+    return versuche(false) || versuche(true);
+}
+
+bool ZahlungAbschluss::versuche(bool einzeln)
+{
+    zeilenEinzeln = einzeln;
     fehler.clear();
     buchung.vergessen();
     // The contribution records of the whole closing, without the form.
@@ -65,6 +74,8 @@ bool ZahlungAbschluss::schliesseAb(const Zeile& z)
         return true;
     if (bucheLastschrift(z))
         return true;
+    if (!zeilenEinzeln)
+        return false;
     // Its savepoint has undone the row's bookings, with their numbers.
     buchung.vergessen();
     fehler << QString("MID %1: %2 EUR").arg(z.mid).arg(UtilCentText(z.cent, QLocale()));
@@ -74,7 +85,7 @@ bool ZahlungAbschluss::schliesseAb(const Zeile& z)
 bool ZahlungAbschluss::bucheLastschrift(const Zeile& z)
 {
     SqlTransaktion zeile;
-    if (!zeile.begin())
+    if (zeilenEinzeln && !zeile.begin())
         return false;
     if (!spende.setBeitrag(z.mid, 'M', QDate(heute.year(), 12, 31)))
         return false;
@@ -95,5 +106,5 @@ bool ZahlungAbschluss::bucheLastschrift(const Zeile& z)
             && buchung.buche(z.datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1)
             return false;
     }
-    return spende.write(z.datum, lfd) && zeile.commit();
+    return spende.write(z.datum, lfd) && (!zeilenEinzeln || zeile.commit());
 }

@@ -46,15 +46,19 @@ private:
         long long cent;
     };
 
+    // One attempt at the whole closing; `einzeln`: each row under a
+    // savepoint of its own. False when nothing was stored.
+    bool versuche(bool einzeln);
     bool leseZeilen(QList<Zeile>* zeilen) const;
     bool schliesseAb(const Zeile& z);
-    // Books one debit; false when its main booking failed (then its own
-    // savepoint undoes whatever it wrote).
+    // Books one debit; false when a booking or its record failed (then its
+    // own savepoint, if it has one, undoes whatever it wrote).
     bool bucheLastschrift(const Zeile& z);
 
     Spende& spende;
     const QDate heute;
     UtilBuchung buchung;
+    bool zeilenEinzeln = false;
     QSqlQuery status;
     QStringList fehler;
 };

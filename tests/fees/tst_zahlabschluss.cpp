@@ -181,6 +181,7 @@ private slots:
     void runWithoutDoneRows();
     void apostropheInName();
     void demoRunAsBookedOneByOne();
+    void rowFailingAfterItsBookingsUndoneAlone();
 
 private:
     TestDb* db = nullptr;
@@ -349,6 +350,24 @@ void TstZahlAbschluss::demoRunAsBookedOneByOne()
     QVERIFY(erwartetFehler.size() >= 5);
     QCOMPARE(gebucht(demo), erwartet);
     QVERIFY(demo.value("SELECT count(*) FROM spende").toInt() >= 20);
+}
+
+void TstZahlAbschluss::rowFailingAfterItsBookingsUndoneAlone()
+{
+    // The record of the first debit on its date is refused once all its
+    // bookings are made: they go with it, and the next debit of that date
+    // books under the same numbers.
+    db->exec("CREATE TRIGGER f BEFORE INSERT ON spende WHEN NEW.mid=12 BEGIN SELECT RAISE(ABORT,'x'); END");
+    schliesseAb(QMessageBox::Yes, {{"Vemo", "Fehler beim Generieren der Nummer\nMID 12: 60,00 EUR"}, fertig});
+    QCOMPARE(db->rows("SELECT jdatum,jlfd,mid FROM spende ORDER BY jdatum,jlfd"),
+             QString("2026-11-15|1|13\n2026-11-16|1|16"));
+    QCOMPARE(db->rows("SELECT datum,group_concat(lfd) FROM journdat GROUP BY datum ORDER BY datum"),
+             QString("2026-11-15|1,2,3,4\n2026-11-16|1,2,3,4"));
+    QCOMPARE(db->value("SELECT count(*) FROM kgkto").toInt(), 16);
+    QCOMPARE(db->value("SELECT count(*) FROM journdat WHERE butext LIKE 'MID 12 %'").toInt(), 0);
+    QCOMPARE(db->rows("SELECT mid,zahlstatus,bezahlt FROM mitglied WHERE mid IN (12,13) ORDER BY mid"),
+             QString("12|L|2025-12-31\n13|L|%1").arg(jahresende()));
+    QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
 }
 
 VEMO_TEST_MAIN(TstZahlAbschluss)
