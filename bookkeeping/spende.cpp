@@ -79,10 +79,11 @@ struct Spende::Serie {
     QHash<QString, std::optional<Einheit>> einheiten;
     std::optional<std::optional<Einheit>> oberste;
     QHash<QString, QVariantList> parameter;  // per kind; empty without a row
-    QSqlQuery adresse;
-    QSqlQuery mitglied;
+    QSqlQuery person;  // the member's address row and member row at once
     QSqlQuery satzAendern;
     QSqlQuery satzNeu;
+    QStringList satzAendernWerte;  // what is bound to them
+    QStringList satzNeuWerte;
     std::map<QString, QSqlQuery> beitrag;  // per statement
 };
 
@@ -586,11 +587,10 @@ void Spende::pDisName()
 void Spende::beginSerie()
 {
     serie = std::make_unique<Serie>();
-    serie->adresse.setForwardOnly(true);
-    serie->adresse.prepare("SELECT name1,name2,plz,ort FROM adresse WHERE art='M' AND key=?");
-    serie->mitglied.setForwardOnly(true);
-    serie->mitglied.prepare(
-        "SELECT gliederung,bezahlt,sex,eintritt,austritt,zahlart,zahlstatus FROM mitglied WHERE mid=?");
+    serie->person.setForwardOnly(true);
+    serie->person.prepare("SELECT a.key IS NOT NULL,a.name1,a.name2,a.plz,a.ort,m.mid IS NOT NULL,m.gliederung,"
+                          "m.bezahlt,m.sex,m.eintritt,m.austritt,m.zahlart,m.zahlstatus FROM (SELECT 1) "
+                          "LEFT JOIN adresse a ON a.art='M' AND a.key=? LEFT JOIN mitglied m ON m.mid=?");
     serie->satzAendern.prepare(sqlSatzAendern);
     serie->satzNeu.prepare(sqlSatzNeu);
 }
@@ -612,10 +612,15 @@ bool Spende::setBeitrag(int nummer, char kind, QDate paidUntil)
     QVariantList adresse;
     QVariantList mitglied;
     if (nummer >= 1) {
-        serie->adresse.bindValue(0, key);
-        serie->mitglied.bindValue(0, QString::number(nummer));
-        if (!lies(serie->adresse, 4, &adresse) || !lies(serie->mitglied, 7, &mitglied))
+        serie->person.bindValue(0, key);
+        serie->person.bindValue(1, QString::number(nummer));
+        QVariantList beide;
+        if (!lies(serie->person, 13, &beide) || beide.isEmpty())
             return false;
+        if (beide.at(0).toBool())
+            adresse = beide.mid(1, 4);
+        if (beide.at(5).toBool())
+            mitglied = beide.mid(6, 7);
     }
     if (!formlos)
         formlosKnopf = feldGliederung();
@@ -818,29 +823,23 @@ bool Spende::pSchreibeSatz(const QString& datum, const QString& lfd)
     }
 
     // Names come from the table as stored, so they go in as bound values.
-    const QVariantList werte = {midText, sortname, art, gliederung, quittung, prozText[0], prozText[1],
-                                prozText[2], prozText[3], prozText[4], prozText[5]};
+    const QStringList werte = {midText, sortname, art, gliederung, quittung, prozText[0], prozText[1],
+                               prozText[2], prozText[3], prozText[4], prozText[5]};
     QSqlQuery einzeln;
+    QStringList einzelnWerte;
     QSqlQuery& u = formlos ? serie->satzAendern : einzeln;
     if (!formlos)
         u.prepare(sqlSatzAendern);
-    int n = 0;
-    for (const QVariant& v : werte)
-        u.bindValue(n++, v);
-    u.bindValue(n++, datum);
-    u.bindValue(n, lfd);
+    SqlBinden(u, werte + QStringList{datum, lfd}, formlos ? &serie->satzAendernWerte : &einzelnWerte);
     if (!u.exec())
         return false;
     if (u.numRowsAffected() > 0)
         return true;
     QSqlQuery& i = formlos ? serie->satzNeu : einzeln;
+    einzelnWerte.clear();
     if (!formlos)
         i.prepare(sqlSatzNeu);
-    i.bindValue(0, datum);
-    i.bindValue(1, lfd);
-    n = 2;
-    for (const QVariant& v : werte)
-        i.bindValue(n++, v);
+    SqlBinden(i, QStringList{datum, lfd} + werte, formlos ? &serie->satzNeuWerte : &einzelnWerte);
     return SqlEinfuegen(i);
 }
 

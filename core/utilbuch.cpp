@@ -66,21 +66,9 @@ QString UtilBuchung::jetzt()
     return erfasst;
 }
 
-// A prepared statement keeps its values from one run to the next: only
-// those that differ are bound again (an empty text is not a null one).
 void UtilBuchung::binde(QSqlQuery& q, const QStringList& werte)
 {
-    QStringList& alt = gebunden[&q];
-    for (int i = 0; i < werte.size(); ++i) {
-        const QString& w = werte.at(i);
-        if (i < alt.size() && alt.at(i).isNull() == w.isNull() && alt.at(i) == w)
-            continue;
-        q.bindValue(i, w);
-        if (i < alt.size())
-            alt[i] = w;
-        else
-            alt.append(w);
-    }
+    SqlBinden(q, werte, &gebunden[&q]);
 }
 
 void UtilBuchung::vergessen()

@@ -37,6 +37,20 @@ SqlZeile SqlErsteZeile(QSqlQuery& q)
     return ersteZeile(q, q.exec());
 }
 
+void SqlBinden(QSqlQuery& q, const QStringList& werte, QStringList* gebunden)
+{
+    for (int i = 0; i < werte.size(); ++i) {
+        const QString& w = werte.at(i);
+        if (i < gebunden->size() && gebunden->at(i).isNull() == w.isNull() && gebunden->at(i) == w)
+            continue;
+        q.bindValue(i, w);
+        if (i < gebunden->size())
+            (*gebunden)[i] = w;
+        else
+            gebunden->append(w);
+    }
+}
+
 bool SqlBelegt(const QSqlQuery& q)
 {
     // The driver reports SQLite's result code.

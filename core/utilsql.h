@@ -2,6 +2,7 @@
 #define VEMO_UTILSQL_H
 
 #include <QString>
+#include <QStringList>
 
 class QSqlQuery;
 
@@ -24,6 +25,11 @@ enum class SqlZeile { Fehler, Keine, Gefunden };
 SqlZeile SqlErsteZeile(QSqlQuery& q, const QString& statement);
 // The same for a query prepared and bound on q.
 SqlZeile SqlErsteZeile(QSqlQuery& q);
+
+// Binds `werte` by position to the statement prepared on q, all but those
+// that are bound already as at its last run: `gebunden` holds what was bound
+// (an empty text is not a null one). For statements run many times.
+void SqlBinden(QSqlQuery& q, const QStringList& werte, QStringList* gebunden);
 
 // Whether the last statement of q failed because the database is busy,
 // locked by another program or read-only: trying it again at once is of no

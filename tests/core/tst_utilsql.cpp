@@ -31,6 +31,7 @@ private slots:
     void geschachtelteTransaktion_data();
     void geschachtelteTransaktion();
     void fremdeTransaktionBleibt();
+    void bindenNurGeaendert();
 
 private:
     TestDb* db = nullptr;
@@ -253,6 +254,24 @@ void TstUtilSql::fremdeTransaktionBleibt()
     }
     QVERIFY(SqlAusfuehren("COMMIT TRANSACTION"));
     QCOMPARE(db->count("SELECT * FROM kontenplan WHERE konto='2000'"), 1);
+}
+
+// Run after run, each row gets exactly the values given for it, whether
+// they were bound again or kept; an empty text stays apart from a null one.
+void TstUtilSql::bindenNurGeaendert()
+{
+    QVERIFY(db->exec("CREATE TABLE t (n INTEGER, a TEXT, b TEXT)"));
+    QSqlQuery q;
+    QVERIFY(q.prepare("INSERT INTO t (n,a,b) VALUES (?,?,?)"));
+    QStringList gebunden;
+    const QList<QStringList> laeufe = {{"1", "x", QString()}, {"2", "x", ""}, {"3", "x", ""},
+                                       {"4", "", QString()}, {"5", QString(), "y"}, {"6", "x", "y"}};
+    for (const QStringList& werte : laeufe) {
+        SqlBinden(q, werte, &gebunden);
+        QVERIFY(SqlEinfuegen(q));
+    }
+    QCOMPARE(db->rows("SELECT n,quote(a),quote(b) FROM t ORDER BY n"),
+             QString("1|'x'|NULL\n2|'x'|''\n3|'x'|''\n4|''|NULL\n5|NULL|'y'\n6|'x'|'y'"));
 }
 
 VEMO_TEST_MAIN(TstUtilSql)
