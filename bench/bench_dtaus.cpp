@@ -17,26 +17,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "bench/benchdb.h"
+#include "bench/benchvergleich.h"
 #include "fees/zahldtaus.h"
 
 namespace {
 
 using Uhr = std::chrono::steady_clock;
-
-// CPU time of the process: other programs on the machine do not count.
-struct CpuUhr {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<CpuUhr, duration>;
-    static time_point now()
-    {
-        timespec t;
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return time_point(duration(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
-    }
-};
 
 const int lastschriften = 20000;
 // About as many rows as the German bank-code file, 4 branches per code.
@@ -44,11 +32,8 @@ const int bankleitzahlen = 4000;
 const int laeufe = 6;
 
 struct Ergebnis {
-    double vorbereitung = 0;  // seconds per run
-    double ohne = 0;
-    double cpuVorbereitung = 0;
-    double cpuOhne = 0;
-    double datei = 0;
+    Vergleich vorbereitung;
+    double datei = 0;  // seconds per run
     qint64 dateiBytes = 0;
 };
 Ergebnis ergebnis;
@@ -147,35 +132,13 @@ void ohnePruefung()
 
 void BM_VorbereitungNebenOhnePruefung(benchmark::State& state)
 {
-    Uhr::duration zeitMit{}, zeitOhne{};
-    CpuUhr::duration cpuMit{}, cpuOhne{};
-    int i = 0;
-    for (auto _ : state) {
-        for (int schritt = 0; schritt < 2; ++schritt) {
-            const Uhr::time_point t0 = Uhr::now();
-            const CpuUhr::time_point c0 = CpuUhr::now();
-            if ((schritt + i) % 2 == 0) {
-                if (!mitPruefung()) {
-                    state.SkipWithError("the preparation failed");
-                    return;
-                }
-                zeitMit += Uhr::now() - t0;
-                cpuMit += CpuUhr::now() - c0;
-            } else {
-                ohnePruefung();
-                zeitOhne += Uhr::now() - t0;
-                cpuOhne += CpuUhr::now() - c0;
-            }
-        }
-        ++i;
-    }
-    ergebnis.vorbereitung = std::chrono::duration<double>(zeitMit).count() / i;
-    ergebnis.ohne = std::chrono::duration<double>(zeitOhne).count() / i;
-    ergebnis.cpuVorbereitung = std::chrono::duration<double>(cpuMit).count() / i;
-    ergebnis.cpuOhne = std::chrono::duration<double>(cpuOhne).count() / i;
-    state.counters["preparation_s"] = ergebnis.vorbereitung;
-    state.counters["bare_s"] = ergebnis.ohne;
-    state.counters["ratio"] = ergebnis.vorbereitung / ergebnis.ohne;
+    vergleicheAbwechselnd(
+        state, &ergebnis.vorbereitung, "preparation_s",
+        [] { return mitPruefung() ? nullptr : "the preparation failed"; },
+        [] {
+            ohnePruefung();
+            return static_cast<const char*>(nullptr);
+        });
 }
 
 void BM_Datei(benchmark::State& state)
@@ -212,12 +175,12 @@ BENCHMARK(BM_Datei)->Iterations(laeufe)->UseRealTime()->Unit(benchmark::kMillise
 int main(int argc, char** argv)
 {
     const int rc = benchMitDatenbank(argc, argv, fuellen);
-    if (rc == 0 && ergebnis.vorbereitung > 0 && ergebnis.ohne > 0)
+    const Vergleich& v = ergebnis.vorbereitung;
+    if (rc == 0 && v.mit > 0 && v.ohne > 0)
         std::printf("\n%d direct debits: preparation %.3f s, bare statements %.3f s (CPU %.3f s and %.3f s)\n"
                     "cost ratio preparation / bare: %.2f, in CPU time %.2f (goal: at most 2.00)\n"
                     "file of the good debits: %.3f s, %lld bytes\n",
-                    lastschriften, ergebnis.vorbereitung, ergebnis.ohne, ergebnis.cpuVorbereitung, ergebnis.cpuOhne,
-                    ergebnis.vorbereitung / ergebnis.ohne, ergebnis.cpuVorbereitung / ergebnis.cpuOhne, ergebnis.datei,
+                    lastschriften, v.mit, v.ohne, v.cpuMit, v.cpuOhne, v.verhaeltnis(), v.cpuVerhaeltnis(), ergebnis.datei,
                     static_cast<long long>(ergebnis.dateiBytes));
     return rc;
 }

@@ -14,11 +14,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "bench/benchdb.h"
+#include "bench/benchvergleich.h"
 #include "bookkeeping/spende.h"
 #include "core/util.h"
 #include "core/utilformat.h"
@@ -26,29 +25,12 @@
 
 namespace {
 
-using Uhr = std::chrono::steady_clock;
-
-// CPU time of the process: other programs on the machine do not count.
-struct CpuUhr {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<CpuUhr, duration>;
-    static time_point now()
-    {
-        timespec t;
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return time_point(duration(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
-    }
-};
-
 const int lastschriften = 1000;
 const int buchungenJe = 6;  // the main booking and five split bookings
 const int laeufe = 6;
 
 struct Ergebnis {
-    double abschluss = 0;  // seconds per run
-    double ohne = 0;
-    double cpuAbschluss = 0;  // CPU seconds per run
-    double cpuOhne = 0;
+    Vergleich abschluss;
     int buchungen = 0;
 };
 Ergebnis ergebnis;
@@ -234,52 +216,25 @@ int buchungen()
 void BM_AbschlussNebenOhnePruefung(benchmark::State& state)
 {
     Spende spende;
-    Uhr::duration zeitAbschluss{};
-    Uhr::duration zeitOhne{};
-    CpuUhr::duration cpuAbschluss{};
-    CpuUhr::duration cpuOhne{};
-    int i = 0;
-    for (auto _ : state) {
-        for (int schritt = 0; schritt < 2; ++schritt) {
-            state.PauseTiming();
-            if (!offenerLauf()) {
-                state.SkipWithError("the run could not be prepared");
-                return;
-            }
-            state.ResumeTiming();
-            const Uhr::time_point t0 = Uhr::now();
-            const CpuUhr::time_point c0 = CpuUhr::now();
-            if ((schritt + i) % 2 == 0) {
-                if (!mitAbschluss(spende)) {
-                    state.SkipWithError("the closing failed");
-                    return;
-                }
-                zeitAbschluss += Uhr::now() - t0;
-                cpuAbschluss += CpuUhr::now() - c0;
+    const bool ok = vergleicheAbwechselnd(
+        state, &ergebnis.abschluss, "closing_s",
+        [&spende] { return mitAbschluss(spende) ? nullptr : "the closing failed"; },
+        [] {
+            ohnePruefung();
+            return static_cast<const char*>(nullptr);
+        },
+        [] { return offenerLauf() ? nullptr : "the run could not be prepared"; },
+        [](bool mit) -> const char* {
+            if (mit) {
                 ergebnis.buchungen = buchungen();
-            } else {
-                ohnePruefung();
-                zeitOhne += Uhr::now() - t0;
-                cpuOhne += CpuUhr::now() - c0;
-                if (buchungen() != lastschriften * buchungenJe) {
-                    state.SkipWithError("the bare pattern wrote other rows");
-                    return;
-                }
+                return nullptr;
             }
-        }
-        ++i;
-    }
-    if (ergebnis.buchungen != lastschriften * buchungenJe) {
+            return buchungen() != lastschriften * buchungenJe ? "the bare pattern wrote other rows" : nullptr;
+        });
+    if (ok && ergebnis.buchungen != lastschriften * buchungenJe) {
+        ergebnis.abschluss = {};
         state.SkipWithError("the closing booked other rows than expected");
-        return;
     }
-    ergebnis.abschluss = std::chrono::duration<double>(zeitAbschluss).count() / i;
-    ergebnis.ohne = std::chrono::duration<double>(zeitOhne).count() / i;
-    ergebnis.cpuAbschluss = std::chrono::duration<double>(cpuAbschluss).count() / i;
-    ergebnis.cpuOhne = std::chrono::duration<double>(cpuOhne).count() / i;
-    state.counters["closing_s"] = ergebnis.abschluss;
-    state.counters["bare_s"] = ergebnis.ohne;
-    state.counters["ratio"] = ergebnis.abschluss / ergebnis.ohne;
 }
 
 BENCHMARK(BM_AbschlussNebenOhnePruefung)->Iterations(laeufe)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -289,11 +244,12 @@ BENCHMARK(BM_AbschlussNebenOhnePruefung)->Iterations(laeufe)->UseRealTime()->Uni
 int main(int argc, char** argv)
 {
     const int rc = benchMitDatenbank(argc, argv, fuellen);
-    if (rc == 0 && ergebnis.abschluss > 0 && ergebnis.ohne > 0)
+    const Vergleich& v = ergebnis.abschluss;
+    if (rc == 0 && v.mit > 0 && v.ohne > 0)
         std::printf("\nclosing %d direct debits (%d bookings): closing %.3f s, bare pattern %.3f s "
                     "(CPU %.3f s and %.3f s)\n"
                     "cost ratio closing / bare: %.2f, in CPU time %.2f (goal: at most 1.50)\n",
-                    lastschriften, ergebnis.buchungen, ergebnis.abschluss, ergebnis.ohne, ergebnis.cpuAbschluss,
-                    ergebnis.cpuOhne, ergebnis.abschluss / ergebnis.ohne, ergebnis.cpuAbschluss / ergebnis.cpuOhne);
+                    lastschriften, ergebnis.buchungen, v.mit, v.ohne, v.cpuMit, v.cpuOhne, v.verhaeltnis(),
+                    v.cpuVerhaeltnis());
     return rc;
 }

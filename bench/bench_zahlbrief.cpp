@@ -11,21 +11,17 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
 #include <QSqlQuery>
-#include <QTimer>
-#include <QWidget>
 
-#include <chrono>
 #include <cstdio>
 
 #include "bench/benchdb.h"
+#include "bench/benchvergleich.h"
+#include "bench/benchzahllauf.h"
 #include "core/druckwahl.h"
 #include "fees/zahlbrief.h"
 
 namespace {
-
-using Uhr = std::chrono::steady_clock;
 
 const int briefe = 1000;
 const int laeufe = 4;
@@ -36,11 +32,7 @@ const char* const text = "Liebe(r) %vname% %nname%,\n\nfür das Jahr %jahr% ist 
                          "Mitgliedsnummer %mid% auf unser Konto.\n\nMit freundlichen Grüßen\n\nAnna Albrecht\n"
                          "Kreisschatzmeisterin";
 
-struct Ergebnis {
-    double lauf = 0;  // seconds per run
-    double ohne = 0;
-};
-Ergebnis ergebnis;
+Vergleich ergebnis;
 
 bool fuellen()
 {
@@ -73,26 +65,10 @@ void insPdf(const QString& name)
     });
 }
 
-// Closes the run's final message box as the treasurer does.
-void schliesseMeldung()
-{
-    if (QWidget* w = QApplication::activeModalWidget()) {
-        w->close();
-        return;
-    }
-    QTimer::singleShot(20, schliesseMeldung);
-}
-
 void mitDialog()
 {
-    QSqlQuery q;
-    q.exec("UPDATE zahllauf SET done='N'");
     insPdf("lauf.pdf");
-    ZahlungBrief d;
-    QTimer::singleShot(20, schliesseMeldung);
-    for (QPushButton* b : d.findChildren<QPushButton*>())
-        if (b->text() == "&OK")
-            b->click();
+    laufDurchDialog<ZahlungBrief>();
 }
 
 void ohneNachschlagen(const QStringList& texte)
@@ -136,33 +112,23 @@ void BM_BriefLaufNebenOhneNachschlagen(benchmark::State& state)
                      .replace("%jahr%", "2026")
                      .replace("%betrag%", "36,00")
                      .replace("%mid%", QString::number(mid));
-    Uhr::duration zeitLauf{};
-    Uhr::duration zeitOhne{};
-    int i = 0;
-    for (auto _ : state) {
-        for (int schritt = 0; schritt < 2; ++schritt) {
-            const Uhr::time_point t0 = Uhr::now();
-            if ((schritt + i) % 2 == 0) {
+    if (!vergleicheAbwechselnd(
+            state, &ergebnis, "run_s",
+            [] {
                 mitDialog();
-                zeitLauf += Uhr::now() - t0;
-            } else {
+                return static_cast<const char*>(nullptr);
+            },
+            [&texte] {
                 ohneNachschlagen(texte);
-                zeitOhne += Uhr::now() - t0;
-            }
-        }
-        ++i;
-    }
+                return static_cast<const char*>(nullptr);
+            }))
+        return;
     QSqlQuery q;
     q.exec("SELECT count(*) FROM zahllauf WHERE done='J'");
     if (!q.next() || q.value(0).toInt() != briefe) {
+        ergebnis = {};
         state.SkipWithError("the run did not print every letter");
-        return;
     }
-    ergebnis.lauf = std::chrono::duration<double>(zeitLauf).count() / i;
-    ergebnis.ohne = std::chrono::duration<double>(zeitOhne).count() / i;
-    state.counters["run_s"] = ergebnis.lauf;
-    state.counters["bare_s"] = ergebnis.ohne;
-    state.counters["ratio"] = ergebnis.lauf / ergebnis.ohne;
 }
 BENCHMARK(BM_BriefLaufNebenOhneNachschlagen)->Iterations(laeufe)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -173,8 +139,8 @@ int main(int argc, char** argv)
     const int rc = benchMitDatenbank(argc, argv, fuellen);
     DruckerWahlErsetzen({});
     delete pdfVerzeichnis;
-    if (rc == 0 && ergebnis.lauf > 0 && ergebnis.ohne > 0)
+    if (rc == 0 && ergebnis.mit > 0 && ergebnis.ohne > 0)
         std::printf("\nletter run of %d notices into one PDF: run %.3f s, bare drawing %.3f s, ratio %.2f\n", briefe,
-                    ergebnis.lauf, ergebnis.ohne, ergebnis.lauf / ergebnis.ohne);
+                    ergebnis.mit, ergebnis.ohne, ergebnis.verhaeltnis());
     return rc;
 }

@@ -14,40 +14,19 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "bench/benchdb.h"
+#include "bench/benchvergleich.h"
 #include "core/utilformat.h"
 #include "fees/zahlerst.h"
 
 namespace {
 
-using Uhr = std::chrono::steady_clock;
-
-// CPU time of the process: other programs on the machine do not count.
-struct CpuUhr {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<CpuUhr, duration>;
-    static time_point now()
-    {
-        timespec t;
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return time_point(duration(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
-    }
-};
-
 const int mitglieder = 50000;
 const int laeufe = 6;
 
-struct Ergebnis {
-    double generator = 0;  // seconds per run
-    double ohne = 0;
-    double cpuGenerator = 0;  // CPU seconds per run
-    double cpuOhne = 0;
-};
-Ergebnis ergebnis;
+Vergleich ergebnis;
 
 // Members in every state that is due: new, invoiced, reminded and without
 // status, paying in advance, by direct debit or after a returned debit;
@@ -139,37 +118,13 @@ void BM_GeneratorNebenOhnePruefung(benchmark::State& state)
     QLabel fortschritt;
     fortschritt.setFixedSize(150, 25);
     fortschritt.show();
-    Uhr::duration zeitGenerator{};
-    Uhr::duration zeitOhne{};
-    CpuUhr::duration cpuGenerator{};
-    CpuUhr::duration cpuOhne{};
-    int i = 0;
-    for (auto _ : state) {
-        for (int schritt = 0; schritt < 2; ++schritt) {
-            const Uhr::time_point t0 = Uhr::now();
-            const CpuUhr::time_point c0 = CpuUhr::now();
-            if ((schritt + i) % 2 == 0) {
-                if (!mitGenerator(&fortschritt)) {
-                    state.SkipWithError("the generator failed");
-                    return;
-                }
-                zeitGenerator += Uhr::now() - t0;
-                cpuGenerator += CpuUhr::now() - c0;
-            } else {
-                ohnePruefung();
-                zeitOhne += Uhr::now() - t0;
-                cpuOhne += CpuUhr::now() - c0;
-            }
-        }
-        ++i;
-    }
-    ergebnis.generator = std::chrono::duration<double>(zeitGenerator).count() / i;
-    ergebnis.ohne = std::chrono::duration<double>(zeitOhne).count() / i;
-    ergebnis.cpuGenerator = std::chrono::duration<double>(cpuGenerator).count() / i;
-    ergebnis.cpuOhne = std::chrono::duration<double>(cpuOhne).count() / i;
-    state.counters["generator_s"] = ergebnis.generator;
-    state.counters["bare_s"] = ergebnis.ohne;
-    state.counters["ratio"] = ergebnis.generator / ergebnis.ohne;
+    vergleicheAbwechselnd(
+        state, &ergebnis, "generator_s",
+        [&fortschritt] { return mitGenerator(&fortschritt) ? nullptr : "the generator failed"; },
+        [] {
+            ohnePruefung();
+            return static_cast<const char*>(nullptr);
+        });
 }
 
 BENCHMARK(BM_GeneratorNebenOhnePruefung)->Iterations(laeufe)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -179,10 +134,10 @@ BENCHMARK(BM_GeneratorNebenOhnePruefung)->Iterations(laeufe)->UseRealTime()->Uni
 int main(int argc, char** argv)
 {
     const int rc = benchMitDatenbank(argc, argv, fuellen);
-    if (rc == 0 && ergebnis.generator > 0 && ergebnis.ohne > 0)
+    if (rc == 0 && ergebnis.mit > 0 && ergebnis.ohne > 0)
         std::printf("\nrun of %d members: generator %.3f s, bare pattern %.3f s (CPU %.3f s and %.3f s)\n"
                     "cost ratio generator / bare: %.2f, in CPU time %.2f (goal: at most 1.50)\n",
-                    mitglieder, ergebnis.generator, ergebnis.ohne, ergebnis.cpuGenerator, ergebnis.cpuOhne,
-                    ergebnis.generator / ergebnis.ohne, ergebnis.cpuGenerator / ergebnis.cpuOhne);
+                    mitglieder, ergebnis.mit, ergebnis.ohne, ergebnis.cpuMit, ergebnis.cpuOhne, ergebnis.verhaeltnis(),
+                    ergebnis.cpuVerhaeltnis());
     return rc;
 }

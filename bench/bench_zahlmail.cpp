@@ -5,13 +5,10 @@
 // abort): run it with TMPDIR on a tmpfs to see the rate without the disk's
 // commit cost.
 
-#include <QApplication>
-#include <QPushButton>
 #include <QSqlQuery>
-#include <QTimer>
-#include <QWidget>
 
 #include "bench/benchdb.h"
+#include "bench/benchzahllauf.h"
 #include "fees/smtp.h"
 #include "fees/zahlmail.h"
 #include "tests/support/smtppeer.h"
@@ -45,26 +42,10 @@ bool fuellen()
     return q.exec("COMMIT TRANSACTION");
 }
 
-// Closes the run's final message box as the treasurer does.
-void schliesseMeldung()
-{
-    if (QWidget* w = QApplication::activeModalWidget()) {
-        w->close();
-        return;
-    }
-    QTimer::singleShot(20, schliesseMeldung);
-}
-
 void BM_MailLauf(benchmark::State& state)
 {
     for (auto _ : state) {
-        QSqlQuery q;
-        q.exec("UPDATE zahllauf SET done='N'");
-        ZahlungMail d;
-        QTimer::singleShot(20, schliesseMeldung);
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == "&OK")
-                b->click();
+        laufDurchDialog<ZahlungMail>();
     }
     state.counters["notices/s"] =
         benchmark::Counter(double(notices) * state.iterations(), benchmark::Counter::kIsRate);

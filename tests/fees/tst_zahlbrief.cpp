@@ -16,6 +16,7 @@
 #include "fees/zahlbrief.h"
 #include "fees/zahlerst.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/laufdialog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
@@ -25,39 +26,12 @@ namespace {
 
 const QString titel = "Zahlungen Briefe";
 const QString abgebrochen = "Der Lauf wurde abgebrochen";
+const QString neuText = "&Bereits erstellte Briefe neu drucken";
 
 QString gedruckt(int seiten)
 {
     return QString::number(seiten) + " Seiten wurden gedruckt";
 }
-
-// The run dialog's widgets as the treasurer sees them.
-struct Lauf {
-    explicit Lauf(ZahlungBrief& d)
-        : d(d)
-        , boxen(d.findChildren<QCheckBox*>())
-    {
-    }
-    QCheckBox* box(const QString& text) const
-    {
-        for (QCheckBox* b : boxen)
-            if (b->text() == text)
-                return b;
-        return findeWidget<QCheckBox>(&d, text);
-    }
-    void starte() const { knopf(&d, "&OK")->click(); }
-    // Whether the inputs are open for a run: kinds and "&OK" enabled.
-    bool bereit() const
-    {
-        for (QCheckBox* b : boxen)
-            if (b != box("&Bereits erstellte Briefe neu drucken") && !b->isEnabled())
-                return false;
-        return knopf(&d, "&OK")->isEnabled();
-    }
-
-    ZahlungBrief& d;
-    QList<QCheckBox*> boxen;
-};
 
 // Millimetres in PDF points.
 double punkte(double mm)
@@ -97,23 +71,6 @@ private:
         db->exec(QString("INSERT INTO zahllauf (mid,sperren,art,form,bausteinb,cent,done) VALUES "
                          "(%1,'%2','%3','%4','%5',%6,'%7')")
                      .arg(mid).arg(sperren, art, form, baustein).arg(1000 + mid).arg(done));
-    }
-
-    QString dones() { return db->rows("SELECT mid||done FROM zahllauf ORDER BY mid").replace('\n', ' '); }
-    QString status() { return db->value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString(); }
-
-    // Runs the dialog and answers its closing message.
-    void laufe(ZahlungBrief& d, const QString& caption, const QString& meldung,
-               const std::function<void(Lauf&)>& vorher = {})
-    {
-        Lauf lauf(d);
-        if (vorher)
-            vorher(lauf);
-        ModalAnswerer answerer;
-        answerer.messageBox(caption, meldung);
-        lauf.starte();
-        VERIFY_ANSWERED(answerer);
-        QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
     // The text of each page of the last print.
@@ -165,11 +122,11 @@ private slots:
         zeile(11, "l", "B", "N", "N", "");         // no text module named
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
         ZahlungBrief d;
-        laufe(d, titel, gedruckt(2), [](Lauf& l) { l.box("&3. Mahnung")->setChecked(false); });
+        laufe(d, titel, gedruckt(2), [](LaufMaske& l) { l.box("&3. Mahnung")->setChecked(false); });
 
-        QCOMPARE(dones(), QString("1J 2N 3J 4J 5N 6N 7N 8N 9N 10N 11N"));
+        QCOMPARE(laufErledigt(*db), QString("1J 2N 3J 4J 5N 6N 7N 8N 9N 10N 11N"));
         // Every kind met in a letter row is marked, passed over or not.
-        QCOMPARE(status(), QString("JJDJDJDJDJJJDJDJD"));
+        QCOMPARE(laufStatus(*db), QString("JJDJDJDJDJJJDJDJD"));
         QCOMPARE(pdf->files().size(), 1);
         QCOMPARE(PdfDruck::pages(pdf->lastFile()), 2);
         const QStringList s = seiten();
@@ -330,15 +287,7 @@ private slots:
 
     // Asked to stop, the run ends after the row it is at; that row is
     // printed and marked, nothing is marked "D", even when it was the last.
-    void abbruch_data()
-    {
-        QTest::addColumn<int>("wie");
-        QTest::addColumn<int>("zeilen");
-        QTest::newRow("Abbruch, first of three") << int(Verlassen::Abbruch) << 3;
-        QTest::newRow("Escape, first of three") << int(Verlassen::Escape) << 3;
-        QTest::newRow("close, first of three") << int(Verlassen::Schliessen) << 3;
-        QTest::newRow("Abbruch, the last") << int(Verlassen::Abbruch) << 1;
-    }
+    void abbruch_data() { laufAbbruchFaelle(); }
     void abbruch()
     {
         QFETCH(int, wie);
@@ -350,9 +299,9 @@ private slots:
         d.show();
         bool waehrend = false;
         QTimer::singleShot(0, &d, [&d, &waehrend, wie] {
-            Lauf l(d);
+            LaufMaske l(d);
             waehrend = !l.box("&Vorkasse")->isEnabled() && !knopf(&d, "&OK")->isEnabled()
-                       && l.box("&Bereits erstellte Briefe neu drucken")->isEnabled()
+                       && l.box(neuText)->isEnabled()
                        && knopf(&d, "&Abbruch")->isEnabled();
             verlasse(&d, &d, Verlassen(wie));
             waehrend = waehrend && d.isVisible();
@@ -363,7 +312,7 @@ private slots:
         QCOMPARE(PdfDruck::pages(pdf->lastFile()), 1);
         QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), 1);
         QCOMPARE(db->value("SELECT done FROM zahllauf WHERE mid=1").toString(), QString("J"));
-        QCOMPARE(status(), QString("NNJNNNNNNNNNNNNNN"));
+        QCOMPARE(laufStatus(*db), QString("NNJNNNNNNNNNNNNNN"));
     }
 
     // Cancelling the print dialog prints and marks nothing and says
@@ -374,7 +323,7 @@ private slots:
         db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
         ZahlungBrief d;
         d.show();
-        Lauf l(d);
+        LaufMaske l(d);
         pdf->cancelNext();
         {
             ModalAnswerer keiner;
@@ -384,14 +333,14 @@ private slots:
         }
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), 0);
-        QVERIFY(l.bereit());
+        QVERIFY(l.bereit(neuText));
         QVERIFY(pdf->files().isEmpty());
-        QCOMPARE(dones(), QString("1N"));
-        QCOMPARE(status(), QString("NNJNNNNNNNNNNNNNN"));
+        QCOMPARE(laufErledigt(*db), QString("1N"));
+        QCOMPARE(laufStatus(*db), QString("NNJNNNNNNNNNNNNNN"));
         // A second start prints.
         laufe(d, titel, gedruckt(1));
-        QCOMPARE(dones(), QString("1J"));
-        QCOMPARE(status(), QString("NNDNNNNNNNNNNNNNN"));
+        QCOMPARE(laufErledigt(*db), QString("1J"));
+        QCOMPARE(laufStatus(*db), QString("NNDNNNNNNNNNNNNNN"));
     }
 
     // When the print job cannot be started the run stops with an error:
@@ -409,8 +358,8 @@ private slots:
         ZahlungBrief d;
         laufe(d, titel, "Fehler beim Drucken, der Druck wurde abgebrochen.");
         DruckerWahlErsetzen({});
-        QCOMPARE(dones(), QString("1N 2N"));
-        QCOMPARE(status(), QString("NNJNNNJNNNNNNNNNN"));
+        QCOMPARE(laufErledigt(*db), QString("1N 2N"));
+        QCOMPARE(laufStatus(*db), QString("NNJNNNJNNNNNNNNNN"));
         QVERIFY(!QFile::exists(db->filePath("fehlt/briefe.pdf")));
     }
 
@@ -421,18 +370,15 @@ private slots:
         zeile(2, "R");
         db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
         ZahlungBrief d;
-        laufe(d, titel, gedruckt(2), [](Lauf& l) {
-            ModalAnswerer warnung;
-            warnung.messageBox("Zahlungen - Briefe",
-                               "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
-                               "dass Briefe doppelt gedruckt werden!");
-            l.box("&Bereits erstellte Briefe neu drucken")->setChecked(true);
-            VERIFY_ANSWERED(warnung);
+        laufe(d, titel, gedruckt(2), [](LaufMaske& l) {
+            l.neuMitWarnung(neuText, "Zahlungen - Briefe",
+                            "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
+                            "dass Briefe doppelt gedruckt werden!");
         });
         QCOMPARE(seiten().size(), 2);
         QVERIFY(seiten()[0].contains("Name1"));
-        QCOMPARE(dones(), QString("1J 2J"));
-        QCOMPARE(status(), QString("NNDNNNNNNNNNNNNNN"));
+        QCOMPARE(laufErledigt(*db), QString("1J 2J"));
+        QCOMPARE(laufStatus(*db), QString("NNDNNNNNNNNNNNNNN"));
     }
 
     // Nothing to print: no print job, yet every kind met is marked; a
@@ -463,7 +409,7 @@ private slots:
         if (vorher.isValid())
             db->setParam("Status/Zahlungen", vorher.toString());
         ZahlungBrief d;
-        laufe(d, titel, gedruckt(0), [abgewaehlt](Lauf& l) {
+        laufe(d, titel, gedruckt(0), [abgewaehlt](LaufMaske& l) {
             for (QCheckBox* b : l.boxen)
                 b->setChecked(!abgewaehlt && b->isChecked());
         });
@@ -480,11 +426,9 @@ private slots:
         QFETCH(int, wie);
         zeile(1, "R");
         ZahlungBrief d;
-        d.show();
-        verlasse(&d, &d, Verlassen(wie));
-        QVERIFY(!d.isVisible());
+        verlasseUntaetig(d, Verlassen(wie));
         QVERIFY(pdf->files().isEmpty());
-        QCOMPARE(dones(), QString("1N"));
+        QCOMPARE(laufErledigt(*db), QString("1N"));
     }
 
     // The payment menu runs the dialog and then follows the new state.
@@ -493,18 +437,10 @@ private slots:
         zeile(1, "R");
         db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
         VemoMain w;
-        QAction* briefe = menuEintrag(&w, "&Zahlungen", "&Briefe");
+        QAction* briefe = laufUeberMenue<ZahlungBrief>(&w, "&Briefe", "Zahlungen - Briefe", titel, gedruckt(1));
         QVERIFY(briefe);
-        QCOMPARE(briefe->text(), QString("&Briefe"));
-        ModalAnswerer answerer;
-        answerer.dialog<ZahlungBrief>([](ZahlungBrief* d) {
-            QCOMPARE(d->windowTitle(), QString("Zahlungen - Briefe"));
-            QVERIFY(!d->parent());
-            knopf(d, "&OK")->click();
-        });
-        answerer.messageBox(titel, gedruckt(1));
-        briefe->trigger();
-        VERIFY_ANSWERED(answerer);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(PdfDruck::pages(pdf->lastFile()), 1);
         QCOMPARE(briefe->text(), QString("&Briefe (ok)"));
     }

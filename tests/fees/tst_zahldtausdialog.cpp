@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <functional>
 
 #include "core/druckwahl.h"
 #include "core/util.h"
@@ -60,26 +61,39 @@ struct Maske {
         return l ? l->text() : "<none>";
     }
 
-    void vorbereiten()
+    // Clicks the step's button and answers the box that reports it done.
+    void schritt(const QString& knopfText, const QString& meldung)
     {
         ModalAnswerer a;
-        a.messageBox(titel, "Datei ist vorbereitet");
-        b("&Vorbereiten")->click();
+        a.messageBox(titel, meldung);
+        b(knopfText)->click();
         VERIFY_ANSWERED(a);
     }
-    void inhalt()
+    void vorbereiten() { schritt("&Vorbereiten", "Datei ist vorbereitet"); }
+    void inhalt() { schritt("&Inhaltsliste", "Inhaltsliste ist gedruckt"); }
+    void erstellen() { schritt("&Datei erstellen", "Datei ist erstellt"); }
+    // Every step up to the written file.
+    void bisZurDatei()
     {
-        ModalAnswerer a;
-        a.messageBox(titel, "Inhaltsliste ist gedruckt");
-        b("&Inhaltsliste")->click();
-        VERIFY_ANSWERED(a);
+        vorbereiten();
+        inhalt();
+        erstellen();
     }
-    void erstellen()
+    // Closes the debits on this debit date.
+    void abschliessen(const QDate& tag)
+    {
+        datum->setDate(tag);
+        b("&Ok")->click();
+    }
+    // Leaves the dialog by `wie` with a created file standing and answers
+    // the question with `antwort`; the dialog stays open unless it is Ok.
+    void verlassen(const std::function<void()>& wie, QMessageBox::StandardButton antwort)
     {
         ModalAnswerer a;
-        a.messageBox(titel, "Datei ist erstellt");
-        b("&Datei erstellen")->click();
+        a.messageBox(titel, "Erstellte Datei verwerfen", antwort);
+        wie();
         VERIFY_ANSWERED(a);
+        QCOMPARE(d.isVisible(), antwort != QMessageBox::Ok);
     }
 
     ZahlungDtaus& d;
@@ -131,6 +145,21 @@ QString status(TestDb& db)
 QString erledigt(TestDb& db)
 {
     return db.rows("SELECT mid||done||bausteinb FROM zahllauf ORDER BY mid").replace('\n', ' ');
+}
+
+// No debit of the run is done and the progress string is as before.
+void pruefeNichtsErledigt(TestDb& db)
+{
+    QCOMPARE(erledigt(db), QString("7N 9N 12N 15N 20N"));
+    QCOMPARE(status(db), QString("JNNNNJNNNNNNNNNNJ"));
+}
+
+// The two good debits are done on the debit date `tag` (none when empty)
+// and the progress string shows the run's debits closed.
+void pruefeErledigt(TestDb& db, const QString& tag)
+{
+    QCOMPARE(erledigt(db), QString("7J%1 9N 12J%1 15N 20N").arg(tag));
+    QCOMPARE(status(db), QString("DNNNNJNNNNNNNNNNJ"));
 }
 
 bool tabelleDa()
@@ -226,12 +255,10 @@ void TstZahlDtausDialog::ganzerWeg()
         QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/name'").toString(),
                  QString("VELMAROGRUPPE KV LINDENAU"));
 
-        m.datum->setDate(QDate(2027, 1, 15));
-        m.b("&Ok")->click();
+        m.abschliessen(QDate(2027, 1, 15));
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
-    QCOMPARE(erledigt(db), QString("7J2027-01-15 9N 12J2027-01-15 15N 20N"));
-    QCOMPARE(status(db), QString("DNNNNJNNNNNNNNNNJ"));
+    pruefeErledigt(db, "2027-01-15");
     QVERIFY(!tabelleDa());
 }
 
@@ -309,10 +336,7 @@ void TstZahlDtausDialog::fehlerliste()
     Maske m(d);
     m.vorbereiten();
     QCOMPARE(m.zahl(7), QString("4"));
-    ModalAnswerer a;
-    a.messageBox(titel, "Fehlerliste ist gedruckt");
-    m.b("&Fehlerliste")->click();
-    VERIFY_ANSWERED(a);
+    m.schritt("&Fehlerliste", "Fehlerliste ist gedruckt");
     QCOMPARE(m.schritte(), QString("01100"));
     const QString text = PdfDruck::text(pdf.lastFile());
     QVERIFY2(PdfDruck::folge(text, {"DT", "-", "Fehlerliste"}), qPrintable(text));
@@ -395,9 +419,7 @@ void TstZahlDtausDialog::schreibfehler()
     {
         ZahlungDtaus d;
         Maske m(d);
-        m.vorbereiten();
-        m.inhalt();
-        m.erstellen();
+        m.bisZurDatei();
         QCOMPARE(m.schritte(), QString("01111"));
         const QByteArray erste = dateiInhalt(vorher);
 
@@ -424,8 +446,7 @@ void TstZahlDtausDialog::schreibfehler()
         QCOMPARE(b.seen().size(), geoeffnet ? 0 : 1);
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
-    QCOMPARE(erledigt(db), QString("7N 9N 12N 15N 20N"));
-    QCOMPARE(status(db), QString("JNNNNJNNNNNNNNNNJ"));
+    pruefeNichtsErledigt(db);
     QVERIFY(!tabelleDa());
 }
 
@@ -439,21 +460,17 @@ void TstZahlDtausDialog::nichtGeoeffnetOk()
     {
         ZahlungDtaus d;
         Maske m(d);
-        m.vorbereiten();
-        m.inhalt();
-        m.erstellen();
+        m.bisZurDatei();
         const QString ziel = db.filePath("fehlt/lastschrift.dta");
         m.datei->setText(ziel);
         ModalAnswerer a;
         a.messageBox(ziel, qt_error_string(ENOENT));
         m.b("&Datei erstellen")->click();
         VERIFY_ANSWERED(a);
-        m.datum->setDate(QDate(2027, 1, 15));
-        m.b("&Ok")->click();
+        m.abschliessen(QDate(2027, 1, 15));
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }
-    QCOMPARE(erledigt(db), QString("7J2027-01-15 9N 12J2027-01-15 15N 20N"));
-    QCOMPARE(status(db), QString("DNNNNJNNNNNNNNNNJ"));
+    pruefeErledigt(db, "2027-01-15");
 }
 
 // A file chosen with "&Wählen" after the preparation is the one written.
@@ -493,9 +510,7 @@ void TstZahlDtausDialog::langerEigenerName()
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
-    m.vorbereiten();
-    m.inhalt();
-    m.erstellen();
+    m.bisZurDatei();
     const QString gekuerzt = "GRUENE SOEHNE BAECKER MUELL";
     const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
@@ -546,12 +561,9 @@ void TstZahlDtausDialog::ohneLastschriftDatum()
     ZahlungDtaus d;
     Maske m(d);
     QVERIFY(!m.datum);
-    m.vorbereiten();
-    m.inhalt();
-    m.erstellen();
+    m.bisZurDatei();
     m.b("&Ok")->click();
-    QCOMPARE(erledigt(db), QString("7J 9N 12J 15N 20N"));
-    QCOMPARE(status(db), QString("DNNNNJNNNNNNNNNNJ"));
+    pruefeErledigt(db, QString());
 }
 
 void TstZahlDtausDialog::datumBis1900()
@@ -561,11 +573,8 @@ void TstZahlDtausDialog::datumBis1900()
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
-    m.vorbereiten();
-    m.inhalt();
-    m.erstellen();
-    m.datum->setDate(QDate(1900, 12, 31));
-    m.b("&Ok")->click();
+    m.bisZurDatei();
+    m.abschliessen(QDate(1900, 12, 31));
     QCOMPARE(erledigt(db), QString("7J 9N 12J 15N 20N"));
 }
 
@@ -578,17 +587,14 @@ void TstZahlDtausDialog::abschlussFehler()
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
-    m.vorbereiten();
-    m.inhalt();
-    m.erstellen();
+    m.bisZurDatei();
     db.failOn("BEFORE UPDATE ON parameter");
     ModalAnswerer a;
     a.messageBox(titel, "Fehler beim Speichern");
     m.b("&Ok")->click();
     VERIFY_ANSWERED(a);
     db.allowAgain();
-    QCOMPARE(erledigt(db), QString("7N 9N 12N 15N 20N"));
-    QCOMPARE(status(db), QString("JNNNNJNNNNNNNNNNJ"));
+    pruefeNichtsErledigt(db);
     QCOMPARE(d.result(), 0);
     QVERIFY(m.b("&Ok")->isEnabled());
 }
@@ -603,30 +609,10 @@ void TstZahlDtausDialog::verwerfen()
     ZahlungDtaus d;
     Maske m(d);
     d.show();
-    m.vorbereiten();
-    m.inhalt();
-    m.erstellen();
-    {
-        ModalAnswerer a;
-        a.messageBox(titel, "Erstellte Datei verwerfen", QMessageBox::Cancel);
-        m.b("&Abbrechen")->click();
-        VERIFY_ANSWERED(a);
-        QVERIFY(d.isVisible());
-    }
-    {
-        ModalAnswerer a;
-        a.messageBox(titel, "Erstellte Datei verwerfen", QMessageBox::Cancel);
-        d.close();
-        VERIFY_ANSWERED(a);
-        QVERIFY(d.isVisible());
-    }
-    {
-        ModalAnswerer a;
-        a.messageBox(titel, "Erstellte Datei verwerfen", QMessageBox::Ok);
-        d.close();
-        VERIFY_ANSWERED(a);
-        QVERIFY(!d.isVisible());
-    }
+    m.bisZurDatei();
+    m.verlassen([&m] { m.b("&Abbrechen")->click(); }, QMessageBox::Cancel);
+    m.verlassen([&d] { d.close(); }, QMessageBox::Cancel);
+    m.verlassen([&d] { d.close(); }, QMessageBox::Ok);
     QVERIFY(QFile::exists(db.filePath("lastschrift.dta")));
     QCOMPARE(erledigt(db), QString("7N 9N 12N 15N 20N"));
 }
@@ -677,9 +663,7 @@ void TstZahlDtausDialog::demoVerein()
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
-    m.vorbereiten();
-    m.inhalt();
-    m.erstellen();
+    m.bisZurDatei();
     const DtausLeser leser(dateiInhalt(db.filePath("demo.dta")));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QList<int> mids;

@@ -5,6 +5,7 @@
 #include "core/vemomain.h"
 #include "fees/zahlmail.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/laufdialog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/smtppeer.h"
 #include "tests/support/testdb.h"
@@ -13,26 +14,6 @@
 namespace {
 
 const QString titel = "Zahlungen Email";
-
-// The run dialog's widgets as the treasurer sees them.
-struct Lauf {
-    explicit Lauf(ZahlungMail& d)
-        : d(d)
-        , boxen(d.findChildren<QCheckBox*>())
-    {
-    }
-    QCheckBox* box(const QString& text) const
-    {
-        for (QCheckBox* b : boxen)
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
-    void starte() const { knopf(&d, "&OK")->click(); }
-
-    ZahlungMail& d;
-    QList<QCheckBox*> boxen;
-};
 
 }  // namespace
 
@@ -59,22 +40,6 @@ private:
         db->exec(QString("INSERT INTO zahllauf (mid,sperren,art,form,bausteinm,cent,done) VALUES "
                          "(%1,'%2','%3','%4','%5',%6,'%7')")
                      .arg(mid).arg(sperren, art, form, baustein).arg(1000 + mid).arg(done));
-    }
-
-    QString dones() { return db->rows("SELECT mid||done FROM zahllauf ORDER BY mid").replace('\n', ' '); }
-    QString status() { return db->value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString(); }
-
-    // Runs the dialog and answers its closing message.
-    void laufe(ZahlungMail& d, const QString& meldung, const std::function<void(Lauf&)>& vorher = {})
-    {
-        Lauf lauf(d);
-        if (vorher)
-            vorher(lauf);
-        ModalAnswerer answerer;
-        answerer.messageBox(titel, meldung);
-        lauf.starte();
-        VERIFY_ANSWERED(answerer);
-        QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
     // The recipients of the mails the server took, in order.
@@ -117,11 +82,11 @@ private slots:
         zeile(8, "x");                  // no kind at all
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
         ZahlungMail d;
-        laufe(d, "Fertig", [](Lauf& l) { l.box("&3. Mahnung")->setChecked(false); });
+        laufe(d, titel, "Fertig", [](LaufMaske& l) { l.box("&3. Mahnung")->setChecked(false); });
 
         QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m4@example.org"}));
-        QCOMPARE(dones(), QString("1J 2N 3J 4J 5N 6N 7N 8N"));
-        QCOMPARE(status(), QString("JDJJJDJJJJJDJJJDJ"));
+        QCOMPARE(laufErledigt(*db), QString("1J 2N 3J 4J 5N 6N 7N 8N"));
+        QCOMPARE(laufStatus(*db), QString("JDJJJDJJJJJDJJJDJ"));
         const QByteArray mail = peer->mail(1);
         QVERIFY(mail.contains("Subject: Beitrag " + QByteArray::number(QDate::currentDate().year())));
         QVERIFY(mail.contains("Hallo Vorname Name1, bitte 10,01 EUR."));
@@ -141,10 +106,10 @@ private slots:
         }
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         ZahlungMail d;
-        laufe(d, "3 Emails konnten nicht gesendet werden");
+        laufe(d, titel, "3 Emails konnten nicht gesendet werden");
         QCOMPARE(peer->mails(), 7);
-        QCOMPARE(dones(), QString("1J 2J 3N 4J 5N 6J 7N 8J 9J 10J"));
-        QCOMPARE(status(), QString("NJNNNNNNNNNNNNNNN"));
+        QCOMPARE(laufErledigt(*db), QString("1J 2J 3N 4J 5N 6J 7N 8J 9J 10J"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
         QVERIFY(!empfaenger().contains("x@example.org"));
     }
 
@@ -155,17 +120,14 @@ private slots:
         zeile(2, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         ZahlungMail d;
-        laufe(d, "Fertig", [](Lauf& l) {
-            ModalAnswerer warnung;
-            warnung.messageBox("Zahlungen - Emails",
-                               "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
-                               "dass Emails doppelt versendet werden!");
-            l.box("&Bereits erstellte Mails neu erstellen")->setChecked(true);
-            VERIFY_ANSWERED(warnung);
+        laufe(d, titel, "Fertig", [](LaufMaske& l) {
+            l.neuMitWarnung("&Bereits erstellte Mails neu erstellen", "Zahlungen - Emails",
+                            "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
+                            "dass Emails doppelt versendet werden!");
         });
         QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org"}));
-        QCOMPARE(dones(), QString("1J 2J"));
-        QCOMPARE(status(), QString("NDNNNNNNNNNNNNNNN"));
+        QCOMPARE(laufErledigt(*db), QString("1J 2J"));
+        QCOMPARE(laufStatus(*db), QString("NDNNNNNNNNNNNNNNN"));
     }
 
     // Nothing ticked: nothing sent, yet every kind met is marked; a short
@@ -179,26 +141,18 @@ private slots:
         zeile(5, "1");
         db->setParam("Status/Zahlungen", "NJJNJNNN");
         ZahlungMail d;
-        laufe(d, "Fertig", [](Lauf& l) {
+        laufe(d, titel, "Fertig", [](LaufMaske& l) {
             for (QCheckBox* b : l.boxen)
                 b->setChecked(false);
         });
         QCOMPARE(peer->mails(), 0);
-        QCOMPARE(dones(), QString("1N 2N 3N 4N 5N"));
-        QCOMPARE(status(), QString("NDJDJDNN"));
+        QCOMPARE(laufErledigt(*db), QString("1N 2N 3N 4N 5N"));
+        QCOMPARE(laufStatus(*db), QString("NDJDJDNN"));
     }
 
     // An abort asked for during a mail takes effect after it: that mail
     // is sent and marked, nothing is marked "D".
-    void abbruch_data()
-    {
-        QTest::addColumn<int>("wie");
-        QTest::addColumn<int>("zeilen");
-        QTest::newRow("Abbruch, first of three") << int(Verlassen::Abbruch) << 3;
-        QTest::newRow("Escape, first of three") << int(Verlassen::Escape) << 3;
-        QTest::newRow("close, first of three") << int(Verlassen::Schliessen) << 3;
-        QTest::newRow("Abbruch, the last") << int(Verlassen::Abbruch) << 1;
-    }
+    void abbruch_data() { laufAbbruchFaelle(); }
     void abbruch()
     {
         QFETCH(int, wie);
@@ -209,11 +163,11 @@ private slots:
         ZahlungMail d;
         d.show();
         QTimer::singleShot(0, &d, [&d, wie] { verlasse(&d, &d, Verlassen(wie)); });
-        laufe(d, "Der Lauf wurde abgebrochen");
+        laufe(d, titel, "Der Lauf wurde abgebrochen");
         QCOMPARE(peer->mails(), 1);
         QCOMPARE(db->value("SELECT done FROM zahllauf WHERE mid=1").toString(), QString("J"));
         QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), 1);
-        QCOMPARE(status(), QString("NJNNNNNNNNNNNNNNN"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
     }
 
     // Idle, the dialog's ways out leave the run as it is.
@@ -223,11 +177,9 @@ private slots:
         QFETCH(int, wie);
         zeile(1, "R");
         ZahlungMail d;
-        d.show();
-        verlasse(&d, &d, Verlassen(wie));
-        QVERIFY(!d.isVisible());
+        verlasseUntaetig(d, Verlassen(wie));
         QCOMPARE(peer->mails(), 0);
-        QCOMPARE(dones(), QString("1N"));
+        QCOMPARE(laufErledigt(*db), QString("1N"));
     }
 
     // The payment menu runs the dialog and then follows the new state.
@@ -236,18 +188,10 @@ private slots:
         zeile(1, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         VemoMain w;
-        QAction* emails = menuEintrag(&w, "&Zahlungen", "&Emails");
+        QAction* emails = laufUeberMenue<ZahlungMail>(&w, "&Emails", "Zahlungen - Emails", titel, "Fertig");
         QVERIFY(emails);
-        QCOMPARE(emails->text(), QString("&Emails"));
-        ModalAnswerer answerer;
-        answerer.dialog<ZahlungMail>([](ZahlungMail* d) {
-            QCOMPARE(d->windowTitle(), QString("Zahlungen - Emails"));
-            QVERIFY(!d->parent());
-            knopf(d, "&OK")->click();
-        });
-        answerer.messageBox(titel, "Fertig");
-        emails->trigger();
-        VERIFY_ANSWERED(answerer);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(peer->mails(), 1);
         QCOMPARE(emails->text(), QString("&Emails (ok)"));
     }

@@ -1,0 +1,80 @@
+#include "tests/support/laufdialog.h"
+
+#include <QPushButton>
+
+#include "tests/support/testdb.h"
+
+LaufMaske::LaufMaske(QDialog& d)
+    : d(d)
+    , boxen(d.findChildren<QCheckBox*>())
+{
+}
+
+QCheckBox* LaufMaske::box(const QString& text) const
+{
+    for (QCheckBox* b : boxen)
+        if (b->text() == text)
+            return b;
+    return findeWidget<QCheckBox>(&d, text);
+}
+
+void LaufMaske::starte() const
+{
+    knopf(&d, "&OK")->click();
+}
+
+bool LaufMaske::bereit(const QString& neuText) const
+{
+    for (QCheckBox* b : boxen)
+        if (b != box(neuText) && !b->isEnabled())
+            return false;
+    return knopf(&d, "&OK")->isEnabled();
+}
+
+void LaufMaske::neuMitWarnung(const QString& neuText, const QString& warnTitel, const QString& warnung) const
+{
+    ModalAnswerer a;
+    a.messageBox(warnTitel, warnung);
+    box(neuText)->setChecked(true);
+    VERIFY_ANSWERED(a);
+}
+
+void laufe(QDialog& d, const QString& caption, const QString& meldung,
+           const std::function<void(LaufMaske&)>& vorher)
+{
+    LaufMaske lauf(d);
+    if (vorher)
+        vorher(lauf);
+    ModalAnswerer answerer;
+    answerer.messageBox(caption, meldung);
+    lauf.starte();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+QString laufErledigt(TestDb& db)
+{
+    return db.rows("SELECT mid||done FROM zahllauf ORDER BY mid").replace('\n', ' ');
+}
+
+QString laufStatus(TestDb& db)
+{
+    return db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString();
+}
+
+void laufAbbruchFaelle()
+{
+    QTest::addColumn<int>("wie");
+    QTest::addColumn<int>("zeilen");
+    QTest::newRow("Abbruch, first of three") << int(Verlassen::Abbruch) << 3;
+    QTest::newRow("Escape, first of three") << int(Verlassen::Escape) << 3;
+    QTest::newRow("close, first of three") << int(Verlassen::Schliessen) << 3;
+    QTest::newRow("Abbruch, the last") << int(Verlassen::Abbruch) << 1;
+}
+
+void verlasseUntaetig(QDialog& d, Verlassen wie)
+{
+    d.show();
+    verlasse(&d, &d, wie);
+    QVERIFY(!d.isVisible());
+}
