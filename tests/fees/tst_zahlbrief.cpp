@@ -68,9 +68,7 @@ private:
         if (adresse)
             db->exec(QString("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
                              "('M','%1','Name%2','Vorname','Weg %2','049%2','Ort%2')").arg(key).arg(mid));
-        db->exec(QString("INSERT INTO zahllauf (mid,sperren,art,form,bausteinb,cent,done) VALUES "
-                         "(%1,'%2','%3','%4','%5',%6,'%7')")
-                     .arg(mid).arg(sperren, art, form, baustein).arg(1000 + mid).arg(done));
+        laufZeile(*db, mid, art, form, done, sperren, "bausteinb", baustein);
     }
 
     // The text of each page of the last print.

@@ -137,6 +137,11 @@ void lauf(TestDb& db, const QString& kontoDtaus = "1200")
     db.setParam("Status/Zahlungen", "JNNNNJNNNNNNNNNNJ");
 }
 
+// A fresh database holding the run of lauf().
+struct LaufDb : TestDb {
+    explicit LaufDb(const QString& kontoDtaus = "1200") { lauf(*this, kontoDtaus); }
+};
+
 QString status(TestDb& db)
 {
     return db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString();
@@ -222,8 +227,7 @@ void TstZahlDtausDialog::menue()
 // steps, the file holds the good debits, "&Ok" marks exactly those.
 void TstZahlDtausDialog::ganzerWeg()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     PdfDruck pdf(db.dir());
     {
         ZahlungDtaus d;
@@ -266,8 +270,7 @@ void TstZahlDtausDialog::ganzerWeg()
 // sum and count.
 void TstZahlDtausDialog::inhaltsliste()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
@@ -294,8 +297,7 @@ void TstZahlDtausDialog::inhaltsliste()
 // row stands on the page of the totals.
 void TstZahlDtausDialog::mehrereSeiten()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     for (int i = 100; i < 250; ++i)
         lastschrift(db, i, QString("Zahler%1 Z").arg(i), QString::number(10000 + i), "28050100", 100);
     PdfDruck pdf(db.dir());
@@ -327,8 +329,7 @@ void TstZahlDtausDialog::mehrereSeiten()
 // changes no step.
 void TstZahlDtausDialog::fehlerliste()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     lastschrift(db, 30, "Otto Null", "4711", "28050100", 0);
     lastschrift(db, 31, "Ute Unbekannt", "4711", "99999999", 3600);
     PdfDruck pdf(db.dir());
@@ -350,8 +351,7 @@ void TstZahlDtausDialog::fehlerliste()
 // With every debit faulty there is no content list and no file.
 void TstZahlDtausDialog::alleFehlerhaft()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     db.exec("DELETE FROM zahllauf WHERE mid IN (7,12)");
     ZahlungDtaus d;
     Maske m(d);
@@ -366,8 +366,7 @@ void TstZahlDtausDialog::alleFehlerhaft()
 // list.
 void TstZahlDtausDialog::druckAbgebrochenOderFehlerhaft()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
@@ -411,8 +410,7 @@ void TstZahlDtausDialog::schreibfehler()
     QFETCH(QString, pfad);
     QFETCH(QString, grund);
     QFETCH(bool, geoeffnet);
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     PdfDruck pdf(db.dir());
     const QString ziel = pfad.startsWith('/') ? pfad : db.filePath(pfad);
     const QString vorher = db.filePath("lastschrift.dta");
@@ -454,8 +452,7 @@ void TstZahlDtausDialog::schreibfehler()
 // file of the run: "&Ok" closes its debits.
 void TstZahlDtausDialog::nichtGeoeffnetOk()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     PdfDruck pdf(db.dir());
     {
         ZahlungDtaus d;
@@ -476,8 +473,7 @@ void TstZahlDtausDialog::nichtGeoeffnetOk()
 // A file chosen with "&Wählen" after the preparation is the one written.
 void TstZahlDtausDialog::neueDateiWahl()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
@@ -504,8 +500,7 @@ void TstZahlDtausDialog::neueDateiWahl()
 // written cut to them, and the cut name is what is kept for next time.
 void TstZahlDtausDialog::langerEigenerName()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     db.setParam("dtaus/name", "Grüne Söhne Bäcker Müllerß");
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
@@ -534,8 +529,7 @@ void TstZahlDtausDialog::eigeneDatenFalsch()
 {
     QFETCH(QString, key);
     QFETCH(QString, wert);
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     db.setParam(key, wert);
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
@@ -555,8 +549,7 @@ void TstZahlDtausDialog::eigeneDatenFalsch()
 // marks the debits done without one.
 void TstZahlDtausDialog::ohneLastschriftDatum()
 {
-    TestDb db;
-    lauf(db, "1");
+    LaufDb db("1");
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
@@ -568,8 +561,7 @@ void TstZahlDtausDialog::ohneLastschriftDatum()
 
 void TstZahlDtausDialog::datumBis1900()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
@@ -582,8 +574,7 @@ void TstZahlDtausDialog::datumBis1900()
 // written, no debit is marked done and the dialog stays open.
 void TstZahlDtausDialog::abschlussFehler()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
@@ -603,8 +594,7 @@ void TstZahlDtausDialog::abschlussFehler()
 // the file and marks nothing.
 void TstZahlDtausDialog::verwerfen()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
@@ -621,8 +611,7 @@ void TstZahlDtausDialog::verwerfen()
 // warning.
 void TstZahlDtausDialog::erledigteNeu()
 {
-    TestDb db;
-    lauf(db);
+    LaufDb db;
     db.exec("UPDATE zahllauf SET done='J' WHERE mid=12");
     {
         ZahlungDtaus d;

@@ -37,9 +37,7 @@ private:
         const QString an = mail.isNull() ? QString("m%1@example.org").arg(mid) : mail;
         db->exec(QString("INSERT INTO adresse (art,key,name1,name2,mail) VALUES "
                          "('M','%1','Name%2','Vorname','%3')").arg(key).arg(mid).arg(an));
-        db->exec(QString("INSERT INTO zahllauf (mid,sperren,art,form,bausteinm,cent,done) VALUES "
-                         "(%1,'%2','%3','%4','%5',%6,'%7')")
-                     .arg(mid).arg(sperren, art, form, baustein).arg(1000 + mid).arg(done));
+        laufZeile(*db, mid, art, form, done, sperren, "bausteinm", baustein);
     }
 
     // The recipients of the mails the server took, in order.

@@ -52,6 +52,17 @@ void laufe(QDialog& d, const QString& caption, const QString& meldung,
     QCOMPARE(d.result(), int(QDialog::Accepted));
 }
 
+void laufZeile(TestDb& db, int mid, const QString& art, const QString& form, const QString& done,
+               const QString& sperren, const QString& bausteinSpalte, const QString& baustein)
+{
+    db.exec(QString("INSERT INTO zahllauf (mid,sperren,art,form,%1,cent,done) VALUES (%2,'%3','%4','%5','%6',%7,'%8')")
+                .arg(bausteinSpalte)
+                .arg(mid)
+                .arg(sperren, art, form, baustein)
+                .arg(1000 + mid)
+                .arg(done));
+}
+
 QString laufErledigt(TestDb& db)
 {
     return db.rows("SELECT mid||done FROM zahllauf ORDER BY mid").replace('\n', ' ');

@@ -43,6 +43,11 @@ struct LaufMaske {
 void laufe(QDialog& d, const QString& caption, const QString& meldung,
            const std::function<void(LaufMaske&)>& vorher = {});
 
+// A row of the run for member `mid`, owing 1000 + mid cents, its text
+// module `baustein` in the column `bausteinSpalte` (bausteinm, bausteinb).
+void laufZeile(TestDb& db, int mid, const QString& art, const QString& form, const QString& done,
+               const QString& sperren, const QString& bausteinSpalte, const QString& baustein);
+
 // "mid" and done mark of every row of the run, by mid, blank-separated.
 QString laufErledigt(TestDb& db);
 // The progress string of the payment run.
