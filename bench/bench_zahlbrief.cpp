@@ -44,16 +44,12 @@ bool fuellen()
            "('Mail/L','25'),('Mail/T','95'),('Mail/R','20'),('Mail/B','20'),('Mail/Pt','12')");
     q.prepare("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('T','Mitgliedsbeitrag %jahr%',?)");
     q.addBindValue(QString::fromUtf8(text));
-    if (!q.exec() || !q.exec("BEGIN TRANSACTION"))
+    if (!q.exec())
         return false;
-    for (int mid = 1; mid <= briefe; ++mid) {
-        const QString key = QString::asprintf("%08i", mid);
-        q.exec("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES ('M','" + key + "','Name"
-               + QString::number(mid) + "','Vorname','Lindenstraße " + QString::number(mid) + "','04910','Lindenau')");
-        q.exec("INSERT INTO zahllauf (mid,art,form,bausteinb,cent) VALUES (" + QString::number(mid)
-               + ",'R','B','T',3600)");
-    }
-    return q.exec("COMMIT TRANSACTION");
+    return laufZeilen(briefe, "B", [](int mid, const QString& key) {
+        return "INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES ('M','" + key + "','Name"
+               + QString::number(mid) + "','Vorname','Lindenstraße " + QString::number(mid) + "','04910','Lindenau')";
+    });
 }
 
 void insPdf(const QString& name)

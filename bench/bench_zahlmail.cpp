@@ -31,15 +31,10 @@ bool fuellen()
            "('Mail/Port','" + QString::number(peer->port()) + "')");
     q.exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('T','Beitrag %jahr%',"
            "'Hallo %vname% %nname%,\n\nbitte überweisen Sie %betrag% EUR von Konto %kontonr%.\n')");
-    q.exec("BEGIN TRANSACTION");
-    for (int mid = 1; mid <= notices; ++mid) {
-        const QString key = QString::asprintf("%08i", mid);
-        q.exec("INSERT INTO adresse (art,key,name1,name2,mail) VALUES ('M','" + key + "','Name"
-               + QString::number(mid) + "','Vorname','m" + QString::number(mid) + "@example.org')");
-        q.exec("INSERT INTO zahllauf (mid,art,form,bausteinm,cent) VALUES (" + QString::number(mid)
-               + ",'R','M','T',3600)");
-    }
-    return q.exec("COMMIT TRANSACTION");
+    return laufZeilen(notices, "M", [](int mid, const QString& key) {
+        return "INSERT INTO adresse (art,key,name1,name2,mail) VALUES ('M','" + key + "','Name" + QString::number(mid)
+               + "','Vorname','m" + QString::number(mid) + "@example.org')";
+    });
 }
 
 void BM_MailLauf(benchmark::State& state)

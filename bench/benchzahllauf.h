@@ -3,13 +3,15 @@
 
 // A payment run's e-mail or letter dialog driven as the treasurer drives
 // it: every row made open again, the run started with "&OK", its final
-// message box closed.
+// message box closed. And the rows of such a run written at once.
 
 #include <QApplication>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 // Closes the run's final message box as the treasurer does.
 inline void schliesseLaufMeldung()
@@ -32,6 +34,24 @@ void laufDurchDialog()
     for (QPushButton* b : d.template findChildren<QPushButton*>())
         if (b->text() == "&OK")
             b->click();
+}
+
+// Members 1 to `anzahl`, each with the address `adresse` inserts for it
+// (given the mid and the key) and an open invoice row of 36 EUR of the run
+// in `form` (M or B) with the text module T, in one transaction. False
+// when the transaction fails.
+inline bool laufZeilen(int anzahl, const QString& form, const std::function<QString(int, const QString&)>& adresse)
+{
+    QSqlQuery q;
+    if (!q.exec("BEGIN TRANSACTION"))
+        return false;
+    const QString baustein = form == "M" ? "bausteinm" : "bausteinb";
+    for (int mid = 1; mid <= anzahl; ++mid) {
+        q.exec(adresse(mid, QString::asprintf("%08i", mid)));
+        q.exec("INSERT INTO zahllauf (mid,art,form," + baustein + ",cent) VALUES (" + QString::number(mid) + ",'R','"
+               + form + "','T',3600)");
+    }
+    return q.exec("COMMIT TRANSACTION");
 }
 
 #endif
