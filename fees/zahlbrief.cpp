@@ -1,6 +1,5 @@
 #include "fees/zahlbrief.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFont>
 #include <QLabel>
@@ -154,7 +153,7 @@ bool ZahlungBrief::Druck::beenden()
 // The dialog
 
 ZahlungBrief::ZahlungBrief(QWidget* parent)
-    : ZahlLaufDialog(titel, "&Bereits erstellte Briefe neu drucken",
+    : ZahlLaufDialog(QLatin1Char('B'), titel, "&Bereits erstellte Briefe neu drucken",
                      "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
                      "dass Briefe doppelt gedruckt werden!",
                      parent)
@@ -177,34 +176,14 @@ void ZahlungBrief::pLauf()
     Druck druck(printer, layout);
     druck.jahr = laufDatum.year();
 
-    QSqlQuery zeilen;
-    zeilen.exec("SELECT mid,art,bausteinb,cent,done,sperren FROM zahllauf WHERE form='B' ORDER BY mid");
-    bool getroffen[8] = {};
     bool druckfehler = false;
-    while (zeilen.next() && !abort) {
-        QCoreApplication::processEvents();
-        const int i = artIndex(zeilen.value(1).toString());
-        if (i >= 0)
-            getroffen[i] = true;
-        if (zeilen.value(5).toString() == "J")
-            continue;
-        if (zeilen.value(4).toString() == "J" && !neuFlag)
-            continue;
-        if (pZeile(zeilen, druck) == Zeile::Druckfehler) {
-            druckfehler = true;
-            break;
-        }
-    }
-    status->clear();
-    zeilen.finish();
+    const QList<int> positionen = pZeilenGehen([&](const QSqlQuery& zeile) {
+        druckfehler = pZeile(zeile, druck) == Zeile::Druckfehler;
+        return !druckfehler;
+    });
     druckfehler = !druck.beenden() || druckfehler;
     pSetLauf(false);
 
-    QList<int> positionen;
-    for (int i = 0; i < 8; ++i) {
-        if (getroffen[i])
-            positionen << ZahlArtenOhneD().at(i).posBrief;
-    }
     pErgebnis(druck.seiten, druckfehler, positionen);
     accept();
 }

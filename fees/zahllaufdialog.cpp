@@ -2,17 +2,21 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QVariant>
 
 #include "fees/zahllauf.h"
 #include "widgets/knopf.h"
 
-ZahlLaufDialog::ZahlLaufDialog(const QString& titel, const QString& neuText, const QString& warnung,
-                               QWidget* parent)
+ZahlLaufDialog::ZahlLaufDialog(QChar form, const QString& titel, const QString& neuText,
+                               const QString& warnung, QWidget* parent)
     : QDialog(parent)
+    , form(form)
     , warnTitel(titel)
     , warnung(warnung)
 {
@@ -81,6 +85,36 @@ void ZahlLaufDialog::reject()
         abort = true;
     else
         QDialog::reject();
+}
+
+QList<int> ZahlLaufDialog::pZeilenGehen(const std::function<bool(const QSqlQuery&)>& zeile)
+{
+    QSqlQuery zeilen;
+    zeilen.prepare(QString("SELECT mid,art,%1,cent,done,sperren FROM zahllauf WHERE form='%2' ORDER BY mid")
+                       .arg(form == QLatin1Char('M') ? "bausteinm" : "bausteinb", form));
+    zeilen.exec();
+    bool getroffen[8] = {};
+    while (zeilen.next() && !abort) {
+        QCoreApplication::processEvents();
+        const int i = artIndex(zeilen.value(1).toString());
+        if (i >= 0)
+            getroffen[i] = true;
+        if (zeilen.value(5).toString() == "J")
+            continue;
+        if (zeilen.value(4).toString() == "J" && !neuFlag)
+            continue;
+        if (!zeile(zeilen))
+            break;
+    }
+    status->clear();
+    zeilen.finish();
+
+    QList<int> positionen;
+    for (int i = 0; i < 8; ++i) {
+        if (getroffen[i])
+            positionen << ZahlArtenOhneD().at(i).position(form);
+    }
+    return positionen;
 }
 
 int ZahlLaufDialog::artIndex(const QString& art)

@@ -1,15 +1,20 @@
 #ifndef VEMO_ZAHLLAUFDIALOG_H
 #define VEMO_ZAHLLAUFDIALOG_H
 
+#include <QChar>
 #include <QDialog>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSqlQuery;
 
 // The frame of the dialogs that carry out an open payment run by one form
-// (e-mails, letters): a box for each of the eight kinds other than D (all
+// (e-mails "M", letters "B"): a box for each of the eight kinds other than D (all
 // ticked at start), a box to carry out rows already done again, which warns
 // when ticked, "&OK" to start the run, "&Abbruch" and a status line.
 //
@@ -22,9 +27,11 @@ class ZahlLaufDialog : public QDialog
     Q_OBJECT
 
 protected:
-    // `titel` is the window's caption and the warning's; `neuText` the
-    // text of the box for done rows, `warnung` what ticking it shows.
-    ZahlLaufDialog(const QString& titel, const QString& neuText, const QString& warnung, QWidget* parent);
+    // `form` is the run's form the dialog carries out; `titel` the
+    // window's caption and the warning's; `neuText` the text of the box for
+    // done rows, `warnung` what ticking it shows.
+    ZahlLaufDialog(QChar form, const QString& titel, const QString& neuText, const QString& warnung,
+                   QWidget* parent);
 
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
@@ -34,6 +41,14 @@ protected:
     // Takes the ticks into artFlag and neuFlag.
     void pFelder();
     void pSetLauf(bool lauf);
+
+    // Walks the run's rows of the form in member order up to the last or
+    // an abort, taking pending events before each. Every row's kind counts
+    // as met; blocked rows, and done rows unless done rows are to be carried
+    // out again, are passed over; `zeile` gets each other row (mid, art, the
+    // form's text module, cent) and returns false to end the walk. Returns
+    // the progress positions of the form for the kinds met.
+    QList<int> pZeilenGehen(const std::function<bool(const QSqlQuery&)>& zeile);
 
     // The index of a kind other than D in ZahlArtenOhneD(); -1 for any other.
     static int artIndex(const QString& art);
@@ -48,6 +63,7 @@ private:
     void pFormular(const QString& neuText);
     void pDupWarn();
 
+    const QChar form;
     const QString warnTitel;
     const QString warnung;
     QCheckBox* arten[8] = {};

@@ -18,7 +18,7 @@ const char* const meldungTitel = "Zahlungen Email";
 }  // namespace
 
 ZahlungMail::ZahlungMail(QWidget* parent)
-    : ZahlLaufDialog(titel, "&Bereits erstellte Mails neu erstellen",
+    : ZahlLaufDialog(QLatin1Char('M'), titel, "&Bereits erstellte Mails neu erstellen",
                      "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
                      "dass Emails doppelt versendet werden!",
                      parent)
@@ -27,37 +27,20 @@ ZahlungMail::ZahlungMail(QWidget* parent)
 
 void ZahlungMail::pLauf()
 {
-    QSqlQuery zeilen;
     Smtp smtp;
     pFelder();
     pSetLauf(true);
     abort = false;
 
-    zeilen.exec("SELECT mid,art,bausteinm,cent,done,sperren FROM zahllauf WHERE form='M' ORDER BY mid");
     int fehler = 0;
-    bool getroffen[8] = {};
-    while (zeilen.next() && !abort) {
-        const int i = artIndex(zeilen.value(1).toString());
-        if (i >= 0)
-            getroffen[i] = true;
-        if (zeilen.value(5).toString() == "J")
-            continue;
-        if (zeilen.value(4).toString() == "J" && !neuFlag)
-            continue;
-        if (i < 0 || !artFlag[i])
-            continue;
-        if (!pSenden(zeilen, smtp))
+    const QList<int> positionen = pZeilenGehen([&](const QSqlQuery& zeile) {
+        const int i = artIndex(zeile.value(1).toString());
+        if (i >= 0 && artFlag[i] && !pSenden(zeile, smtp))
             ++fehler;
-    }
-    status->clear();
-    zeilen.finish();
+        return true;
+    });
     pSetLauf(false);
 
-    QList<int> positionen;
-    for (int i = 0; i < 8; ++i) {
-        if (getroffen[i])
-            positionen << ZahlArtenOhneD().at(i).posMail;
-    }
     pErgebnis(fehler, positionen);
     accept();
 }
