@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,17 +45,13 @@ const char* const sqlSatzNeu = "INSERT INTO spende (jdatum,jlfd,mid,sortname,art
                                "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
 const char* const sqlEinheit = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz='";
 
-// Today; the local date is worked out once a second.
-QDate heute()
+// The paid-until date a membership fee proposes from the stored one `p`:
+// a payment pays to the end of the year after a December date, else to the
+// end of p's own year; a refund (a negative amount) takes a year back.
+QDate bezahltBisVorschlag(const QDate& p, long long betrag)
 {
-    static qint64 sekunde = -1;
-    static QDate tag;
-    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch() / 1000;
-    if (jetzt != sekunde) {
-        sekunde = jetzt;
-        tag = QDateTime::fromMSecsSinceEpoch(jetzt * 1000).date();
-    }
-    return tag;
+    return betrag >= 0 ? QDate(p.month() == 12 ? p.year() + 1 : p.year(), 12, 31)
+                       : QDate(p.month() == 1 ? p.year() - 2 : p.year() - 1, 12, 31);
 }
 
 // Reads the first row of a prepared and bound query into `werte` (empty
@@ -348,10 +343,8 @@ void Spende::pBeitrDat()
         return;
     if (!bezahltRechnen) {
         wBezahltNeu->setDate(p);
-    } else if (betrag >= 0) {
-        wBezahltNeu->setDate(QDate(p.month() == 12 ? p.year() + 1 : p.year(), 12, 31));
     } else {
-        wBezahltNeu->setDate(QDate(p.month() == 1 ? p.year() - 2 : p.year() - 1, 12, 31));
+        wBezahltNeu->setDate(bezahltBisVorschlag(p, betrag));
     }
     wBezahltNeu->setEnabled(true);
 }
@@ -369,7 +362,7 @@ QString Spende::pVariablen(long long amount, QString text)
         else
             jahr = bezahltNeu.year();
     } else {
-        jahr = heute().year();
+        jahr = UtilHeute().year();
     }
     text.replace("%Jahr%", QString::number(jahr));
     if (!mitglied)
@@ -428,9 +421,7 @@ void Spende::setParam(int nummer, char kind, QDate paidUntil)
     formlos = false;
     setFeldMid(QString::number(nummer));
     pDisName();
-    static const QString codes = "ZGASMT";
-    const int i = codes.indexOf(QChar::fromLatin1(kind));
-    wArt->setCurrentIndex(i < 0 ? 0 : i);
+    wArt->setCurrentIndex(artIndex(QString(QChar::fromLatin1(kind))));
     pArtChg();
     if (kind == 'M') {
         bezahltPflegen = false;
@@ -647,9 +638,7 @@ bool Spende::setBeitrag(int nummer, char kind, QDate paidUntil)
     midText = mid > 0 ? QString::number(mid) : QString();
     gliederung = SqlText(formlosKnopf);
     quittung = UtilDbDatum(QDate(1900, 1, 1));
-    static const QString codes = "ZGASMT";
-    const int i = codes.indexOf(QChar::fromLatin1(kind));
-    art = artCode(i < 0 ? 0 : i);
+    art = artCode(artIndex(QString(QChar::fromLatin1(kind))));
     pArtParameter();
     // A share field holds 0 to 100 %.
     for (int c = 0; c < 6; ++c) {
@@ -668,8 +657,7 @@ bool Spende::setBeitrag(int nummer, char kind, QDate paidUntil)
     const QDate p = bezahltAlt;
     bezahltNeu = mitgliedDa ? p : keins;
     if (art == "M" && mitgliedDa)
-        bezahltNeu = betrag >= 0 ? QDate(p.month() == 12 ? p.year() + 1 : p.year(), 12, 31)
-                                 : QDate(p.month() == 1 ? p.year() - 2 : p.year() - 1, 12, 31);
+        bezahltNeu = bezahltBisVorschlag(p, betrag);
     if (kind == 'M' && paidUntil.isValid())
         bezahltNeu = qBound(wBezahltNeu->minimumDate(), paidUntil, wBezahltNeu->maximumDate());
     neuBerechnen = true;
@@ -866,7 +854,7 @@ bool Spende::pSchreibeBeitrag()
         const QString zahlart = m.at(0).toString();
         if (m.at(1).toString() > QString("!")) {
             zuweisung += ",zahlstatus=' ',statusdatum=?";
-            werte << UtilDbDatum(heute());
+            werte << UtilDbDatum(UtilHeute());
         }
         if (zahlart == "L" && betrag < 0)
             zuweisung += ",zahlart='G'";
@@ -933,7 +921,7 @@ void Spende::pAufteilen(bool cash, long long amount, long long gebuehr)
     pEbenen(r);
     // A member's fee year is set by its months (step 10).
     if (art != "M" || mid < 1 || mid > 999999)
-        r.beitragsJahr = heute().year();
+        r.beitragsJahr = UtilHeute().year();
     pKonten(cash, pBuchungstext(r.ebeneEinheit));
     pMonatstabelle(r);
     pBeitragsmonate(r, amount);

@@ -4,7 +4,6 @@
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 
-#include <QDateTime>
 #include <QVariant>
 
 #include <limits>
@@ -53,17 +52,6 @@ bool UtilBuchung::bereit(QSqlQuery& q, const char* sql)
         return true;
     q.setForwardOnly(true);
     return q.prepare(sql);
-}
-
-// The entry time to the second; the local time is worked out once a second.
-QString UtilBuchung::jetzt()
-{
-    const qint64 sekunde = QDateTime::currentMSecsSinceEpoch() / 1000;
-    if (sekunde != erfasstSekunde) {
-        erfasstSekunde = sekunde;
-        erfasst = UtilDbZeit(QDateTime::fromMSecsSinceEpoch(sekunde * 1000));
-    }
-    return erfasst;
 }
 
 void UtilBuchung::binde(QSqlQuery& q, const QStringList& werte)
@@ -131,7 +119,7 @@ int UtilBuchung::neueNummer(const QString& datum, const QStringList& kopf)
         || !bereit(neu, "INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) "
                         "VALUES(?,?,?,?,'0',?,?,?,?)"))
         return -1;
-    const QString erfasst = jetzt();
+    const QString erfasst = UtilDbJetzt();
     for (int versuch = 1;; ++versuch) {
         int nr = naechste.value(datum, 0);
         if (nr < 1) {

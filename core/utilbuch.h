@@ -35,7 +35,6 @@ public:
 
 private:
     static bool bereit(QSqlQuery& q, const char* sql);
-    QString jetzt();
     void binde(QSqlQuery& q, const QStringList& werte);
     int neueNummer(const QString& datum, const QStringList& kopf);
     bool umschreiben(const QString& datum, const QString& nr, QString* art, const QStringList& kopf);
@@ -52,8 +51,6 @@ private:
     QHash<QString, int> naechste;
     // The values bound to each statement.
     QHash<const QSqlQuery*, QStringList> gebunden;
-    qint64 erfasstSekunde = -1;
-    QString erfasst;
 };
 
 #endif

@@ -37,6 +37,42 @@ QString UtilDbZeit(const QDateTime& t)
     return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+namespace {
+
+// The local time of the current second, and its database text once asked.
+struct Uhr {
+    qint64 sekunde = -1;
+    QDateTime zeit;
+    QString text;
+};
+
+Uhr& uhr()
+{
+    static Uhr u;
+    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (jetzt != u.sekunde) {
+        u.sekunde = jetzt;
+        u.zeit = QDateTime::fromMSecsSinceEpoch(jetzt * 1000);
+        u.text.clear();
+    }
+    return u;
+}
+
+}  // namespace
+
+QDate UtilHeute()
+{
+    return uhr().zeit.date();
+}
+
+QString UtilDbJetzt()
+{
+    Uhr& u = uhr();
+    if (u.text.isEmpty())
+        u.text = UtilDbZeit(u.zeit);
+    return u.text;
+}
+
 QString UtilAnzeigeDatum(const QDate& d)
 {
     return d.toString(UtilAnzeigeFormat);

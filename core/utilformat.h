@@ -23,6 +23,11 @@ QString UtilDbDatum(const QDate& d);
 QDate UtilDatumAusDb(const QString& text);
 // A point in time as the database stores it ("yyyy-MM-dd hh:mm:ss").
 QString UtilDbZeit(const QDateTime& t);
+// Today and now as the local clock shows them, to the second. The local
+// time is worked out once a second (it reads the zone rules), so a loop
+// over thousands of rows may ask for it freely.
+QDate UtilHeute();
+QString UtilDbJetzt();  // now as the database stores a time
 // A date as shown to the treasurer ("dd.MM.yyyy").
 QString UtilAnzeigeDatum(const QDate& d);
 
