@@ -1,8 +1,10 @@
 // The account sheet and the account statement read each line with its
 // booking header and counter-account. Measures, for an account with 10,000
 // and with 100,000 lines on a database with the indexes of db/schema.sql:
-// the shared line reader alone, filling the sheet, printing the statement
-// into a PDF file, and beside them a plain SELECT of the same lines.
+// the shared line reader alone and filling the sheet, each alternating run by
+// run with a plain SELECT of the same lines through QSqlQuery (the reader
+// also beside that SELECT read straight from SQLite, as it reads itself), and
+// printing the statement into a PDF file.
 
 #include <benchmark/benchmark.h>
 
@@ -17,10 +19,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include "bench/benchdb.h"
+#include "bench/benchvergleich.h"
 #include "bookkeeping/einzelkto.h"
 #include "bookkeeping/kontozeilen.h"
 #include "bookkeeping/ktodruck.h"
+#include "core/sqlleser.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -73,10 +79,92 @@ QString kontoMit(int zeilen)
     return zeilen == 10000 ? "1200" : "1300";
 }
 
+// The bare pattern: the same lines of the account, nothing joined.
+const char* selectZeilen(const QString& konto, int zeilen)
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    q.prepare("SELECT datum,lfd,cent,kg FROM kgkto WHERE konto=? AND datum>=? AND datum<=? "
+              "ORDER BY datum,lfd,kg");
+    q.addBindValue(konto);
+    q.addBindValue(jahresanfang.toString(Qt::ISODate));
+    q.addBindValue(jahresende.toString(Qt::ISODate));
+    if (!q.exec())
+        return "the bare SELECT failed";
+    long long summe = 0;
+    int n = 0;
+    while (q.next()) {
+        benchmark::DoNotOptimize(q.value(0).toString());
+        summe += q.value(2).toLongLong();
+        ++n;
+    }
+    benchmark::DoNotOptimize(summe);
+    return n == zeilen ? nullptr : "wrong number of rows from the bare SELECT";
+}
+
+// The same bare SELECT read straight from SQLite, as the line reader reads:
+// shows what the join itself costs.
+const char* selectZeilenDirekt(const QString& konto, int zeilen)
+{
+    SqlLeser q("SELECT datum,lfd,cent,kg FROM kgkto WHERE konto=? AND datum>=? AND datum<=? "
+               "ORDER BY datum,lfd,kg");
+    if (!q.start({konto, jahresanfang.toString(Qt::ISODate), jahresende.toString(Qt::ISODate)}))
+        return "the bare SELECT failed";
+    long long summe = 0;
+    int n = 0;
+    while (q.next()) {
+        benchmark::DoNotOptimize(q.text(0));
+        summe += q.zahl(2);
+        ++n;
+    }
+    benchmark::DoNotOptimize(summe);
+    return n == zeilen ? nullptr : "wrong number of rows from the bare SELECT";
+}
+
+// Reads the account's lines through the line reader.
+const char* leseZeilen(const QString& konto, int zeilen)
+{
+    KontoZeilen z(konto, jahresanfang, jahresende, QString());
+    int n = 0;
+    if (!z.start())
+        return "the reader failed";
+    while (z.next()) {
+        benchmark::DoNotOptimize(z.gegenkonto());
+        ++n;
+    }
+    return n == zeilen ? nullptr : "wrong number of rows from the reader";
+}
+
+// The ratio of each way at 100,000 lines, for the summary.
+Vergleich leser, leserDirekt, blatt;
+
+void BM_KontoZeilen(benchmark::State& state)
+{
+    const int zeilen = state.range(0);
+    const QString konto = kontoMit(zeilen);
+    Vergleich v;
+    vergleicheAbwechselnd(
+        state, zeilen == 100000 ? &leser : &v, "reader_s", [&] { return leseZeilen(konto, zeilen); },
+        [&] { return selectZeilen(konto, zeilen); });
+}
+BENCHMARK(BM_KontoZeilen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_KontoZeilenNebenDirekt(benchmark::State& state)
+{
+    const int zeilen = state.range(0);
+    const QString konto = kontoMit(zeilen);
+    Vergleich v;
+    vergleicheAbwechselnd(
+        state, zeilen == 100000 ? &leserDirekt : &v, "reader_s", [&] { return leseZeilen(konto, zeilen); },
+        [&] { return selectZeilenDirekt(konto, zeilen); });
+}
+BENCHMARK(BM_KontoZeilenNebenDirekt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_EinzelKtoFuellen(benchmark::State& state)
 {
+    const int zeilen = state.range(0);
     EinzelKto dlg;
-    dlg.findChild<WKonto*>()->setText(kontoMit(state.range(0)));
+    dlg.findChild<WKonto*>()->setText(kontoMit(zeilen));
     dlg.findChild<QDateEdit*>("von")->setDate(jahresanfang);
     dlg.findChild<QDateEdit*>("bis")->setDate(jahresende);
     QPushButton* ok = nullptr;
@@ -84,31 +172,16 @@ void BM_EinzelKtoFuellen(benchmark::State& state)
         if (b->text() == "&OK")
             ok = b;
     const QTableView* liste = dlg.findChild<QTableView*>();
-    for (auto _ : state) {
-        ok->click();
-        if (liste->model()->rowCount() != state.range(0))
-            state.SkipWithError("wrong number of rows");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Vergleich v;
+    vergleicheAbwechselnd(
+        state, zeilen == 100000 ? &blatt : &v, "sheet_s",
+        [&] {
+            ok->click();
+            return liste->model()->rowCount() == zeilen ? nullptr : "wrong number of rows on the sheet";
+        },
+        [&] { return selectZeilen(kontoMit(zeilen), zeilen); });
 }
 BENCHMARK(BM_EinzelKtoFuellen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-void BM_KontoZeilen(benchmark::State& state)
-{
-    for (auto _ : state) {
-        KontoZeilen zeilen(kontoMit(state.range(0)), jahresanfang, jahresende, QString());
-        int n = 0;
-        if (zeilen.start())
-            while (zeilen.next()) {
-                benchmark::DoNotOptimize(zeilen.gegenkonto());
-                ++n;
-            }
-        if (n != state.range(0))
-            state.SkipWithError("wrong number of rows");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_KontoZeilen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_DruckKonto(benchmark::State& state)
 {
@@ -132,42 +205,25 @@ void BM_DruckKonto(benchmark::State& state)
 }
 BENCHMARK(BM_DruckKonto)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_SelectZeilen(benchmark::State& state)
-{
-    const QString konto = kontoMit(state.range(0));
-    for (auto _ : state) {
-        QSqlQuery q;
-        q.setForwardOnly(true);
-        q.prepare("SELECT datum,lfd,cent,kg FROM kgkto WHERE konto=? AND datum>=? AND datum<=? "
-                  "ORDER BY datum,lfd,kg");
-        q.addBindValue(konto);
-        q.addBindValue(jahresanfang.toString(Qt::ISODate));
-        q.addBindValue(jahresende.toString(Qt::ISODate));
-        q.exec();
-        long long summe = 0;
-        int n = 0;
-        while (q.next()) {
-            benchmark::DoNotOptimize(q.value(0).toString());
-            summe += q.value(2).toLongLong();
-            ++n;
-        }
-        benchmark::DoNotOptimize(summe);
-        if (n != state.range(0))
-            state.SkipWithError("wrong number of rows");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_SelectZeilen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return benchMitDatenbank(argc, argv, [] {
+    const int rc = benchMitDatenbank(argc, argv, [] {
         QSqlQuery q;
         if (!ladeSchema(q))
             return false;
         fill();
         return true;
     });
+    if (rc == 0 && leser.ohne > 0 && blatt.ohne > 0)
+        std::printf("\n100,000 lines: bare SELECT %.3f s; line reader %.3f s, ratio %.2f (CPU %.2f); "
+                    "filling the sheet %.3f s, ratio %.2f (CPU %.2f); goal: at most 3.00\n",
+                    leser.ohne, leser.mit, leser.verhaeltnis(), leser.cpuVerhaeltnis(), blatt.mit,
+                    blatt.verhaeltnis(), blatt.cpuVerhaeltnis());
+    if (rc == 0 && leserDirekt.ohne > 0)
+        std::printf("the bare SELECT read straight from SQLite as the reader reads: %.3f s, "
+                    "line reader / that: %.2f\n",
+                    leserDirekt.ohne, leserDirekt.verhaeltnis());
+    return rc;
 }

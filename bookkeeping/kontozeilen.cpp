@@ -1,45 +1,52 @@
 #include "bookkeeping/kontozeilen.h"
 
-#include <QVariant>
-
 #include "core/util.h"
 #include "core/utilformat.h"
 
+namespace {
+
+// Each line with its header and the account of the booking's other line, in
+// one statement, so a long sheet costs no statement per line. The other line
+// is the first of the booking's other lines in line order: for the lines
+// "1" and "2" every booking has, the join finds it by its key; only a booking
+// missing one of them needs the search through its lines.
+const char* const zeilenSql =
+    "SELECT k.datum,k.lfd,k.cent,j.kost,j.butext,j.beschluss,j.beleg,j.art='A',"
+    "COALESCE(g.konto,(SELECT x.konto FROM kgkto x WHERE x.datum=k.datum AND x.lfd=k.lfd "
+    "AND x.kg!=k.kg ORDER BY x.kg LIMIT 1)) "
+    "FROM kgkto k JOIN journdat j ON j.datum=k.datum AND j.lfd=k.lfd "
+    "LEFT JOIN kgkto g ON g.datum=k.datum AND g.lfd=k.lfd AND g.kg=CASE k.kg WHEN 1 THEN 2 ELSE 1 END "
+    "WHERE k.konto=? AND k.datum>=? AND k.datum<=? ORDER BY k.datum,k.lfd,k.kg";
+
+}  // namespace
+
 KontoZeilen::KontoZeilen(const QString& konto, QDate von, QDate bis, const QString& filter)
-    : filter(filter)
+    : konto(konto)
+    , bisText(UtilDbDatum(bis))
+    , filter(filter)
     , vonText(UtilDbDatum(von))
     , gjVon(UtilDbDatum(UtilGJVonDatum(von)))
+    , zeilen(zeilenSql)
 {
-    // One statement gives each line with its header and the account of the
-    // booking's other line, so a long sheet costs no statement per line.
-    zeilen.setForwardOnly(true);
-    zeilen.prepare("SELECT k.datum,k.lfd,k.cent,j.kost,j.butext,j.beschluss,j.beleg,j.art='A',"
-                   "(SELECT g.konto FROM kgkto g WHERE g.datum=k.datum AND g.lfd=k.lfd AND g.kg!=k.kg "
-                   "ORDER BY g.kg LIMIT 1) "
-                   "FROM kgkto k JOIN journdat j ON j.datum=k.datum AND j.lfd=k.lfd "
-                   "WHERE k.konto=? AND k.datum>=? AND k.datum<=? ORDER BY k.datum,k.lfd,k.kg");
-    zeilen.addBindValue(konto);
-    zeilen.addBindValue(gjVon);
-    zeilen.addBindValue(UtilDbDatum(bis));
 }
 
 bool KontoZeilen::start()
 {
-    return zeilen.exec();
+    return zeilen.start({konto, gjVon, bisText});
 }
 
 bool KontoZeilen::next()
 {
     while (zeilen.next()) {
-        datum = zeilen.value(0).toString();
-        lfd = zeilen.value(1).toInt();
-        cent = zeilen.value(2).toLongLong();
-        kost = zeilen.value(3).toString();
-        butext = zeilen.value(4).toString();
-        beschluss = zeilen.value(5).toString();
-        beleg = zeilen.value(6).toString();
-        abgrenzung = zeilen.value(7).toInt() == 1;
-        gegen = zeilen.value(8).toString();
+        datum = zeilen.text(0);
+        lfd = int(zeilen.zahl(1));
+        cent = zeilen.zahl(2);
+        kost = zeilen.text(3);
+        butext = zeilen.text(4);
+        beschluss = zeilen.text(5);
+        beleg = zeilen.text(6);
+        abgrenzung = zeilen.zahl(7) == 1;
+        gegen = zeilen.text(8);
         if (filter.isEmpty() || kost.toUpper() == filter)
             return true;
     }

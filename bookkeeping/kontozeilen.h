@@ -2,8 +2,9 @@
 #define VEMO_KONTOZEILEN_H
 
 #include <QDate>
-#include <QSqlQuery>
 #include <QString>
+
+#include "core/sqlleser.h"
 
 // The booking lines of one account as the account sheet and the account
 // statement read them: from the start of the fiscal year of the period's
@@ -39,14 +40,17 @@ public:
     // Counts in the running and the end balance: every booking but an
     // accrual booking after the first day of the fiscal year.
     bool imSaldo() const { return !abgrenzung || datum == gjVon; }
-    // The account of the booking's other line; empty when there is none.
+    // The account of the booking's other line (of several, the first in line
+    // order); empty when there is none.
     QString gegenkonto() const { return gegen; }
 
 private:
+    const QString konto;
+    const QString bisText;
     const QString filter;
     const QString vonText;
     const QString gjVon;
-    QSqlQuery zeilen;
+    SqlLeser zeilen;
     QString gegen;
 };
 

@@ -84,6 +84,8 @@ private slots:
     void salden_data();
     void salden();
     void spalten();
+    void gegenkonto_data();
+    void gegenkonto();
     void kostenstelle();
     void keinKonto();
     void fehlenderKopf();
@@ -210,6 +212,54 @@ void TstEinzelKto::spalten()
         QCOMPARE(m->index(0, s).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     for (int s = 0; s < 6; ++s)
         QVERIFY(!(m->flags(m->index(0, s)) & Qt::ItemIsEditable));
+}
+
+void TstEinzelKto::gegenkonto_data()
+{
+    // The lines of one booking as "kg account cent", and for the account
+    // shown each listed line as "counter-account amount".
+    QTest::addColumn<QStringList>("buchung");
+    QTest::addColumn<QString>("konto");
+    QTest::addColumn<QStringList>("zeilen");
+    const QStringList zwei = {"1 1200 500", "2 3000 -500"};
+    QTest::newRow("account line") << zwei << "1200" << QStringList{"3000 5.00"};
+    QTest::newRow("counter-account line") << zwei << "3000" << QStringList{"1200 -5.00"};
+    // Both lines on one account: both listed, in line order.
+    QTest::newRow("one account") << QStringList{"1 1200 500", "2 1200 -500"} << "1200"
+                                 << QStringList{"1200 5.00", "1200 -5.00"};
+    // Of several other lines, the first in line order.
+    const QStringList drei = {"1 1200 1000", "2 3000 -600", "3 4000 -400"};
+    QTest::newRow("three lines, first") << drei << "1200" << QStringList{"3000 10.00"};
+    QTest::newRow("three lines, second") << drei << "3000" << QStringList{"1200 -6.00"};
+    QTest::newRow("three lines, third") << drei << "4000" << QStringList{"1200 -4.00"};
+    // Lines that are not "1" and "2", as a database of other origin may hold.
+    QTest::newRow("lines 1 and 3") << QStringList{"1 1200 700", "3 4000 -700"} << "1200"
+                                   << QStringList{"4000 7.00"};
+    QTest::newRow("lines 2 and 3, second") << QStringList{"2 3000 700", "3 4000 -700"} << "3000"
+                                           << QStringList{"4000 7.00"};
+    QTest::newRow("lines 2 and 3, third") << QStringList{"2 3000 700", "3 4000 -700"} << "4000"
+                                          << QStringList{"3000 -7.00"};
+    QTest::newRow("single line") << QStringList{"1 1200 900"} << "1200" << QStringList{" 9.00"};
+}
+
+void TstEinzelKto::gegenkonto()
+{
+    QFETCH(QStringList, buchung);
+    QFETCH(QString, konto);
+    QFETCH(QStringList, zeilen);
+    TestDb db;
+    db.exec("INSERT INTO journdat (datum,lfd,butext) VALUES ('2025-04-02',1,'Umbuchung')");
+    for (const QString& zeile : buchung) {
+        const QStringList teile = zeile.split(' ');
+        db.exec(QString("INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES ('2025-04-02',1,%1,'%2',%3)")
+                    .arg(teile.at(0), teile.at(1), teile.at(2)));
+    }
+    Blatt b;
+    b.zeige(konto, maerz, juni);
+    QStringList gelesen;
+    for (int i = 0; i < b.liste->model()->rowCount(); ++i)
+        gelesen << b.zelle(i, 4) + ' ' + b.zelle(i, 5);
+    QCOMPARE(gelesen, zeilen);
 }
 
 void TstEinzelKto::kostenstelle()

@@ -1,0 +1,76 @@
+#include "core/sqlleser.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The SQLite handle behind the default connection, or nullptr when the
+// connection is not open or not SQLite.
+sqlite3* verbindung()
+{
+    const QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    if (!db.isOpen())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+}  // namespace
+
+SqlLeser::SqlLeser(const QString& statement)
+    : sql(statement.toUtf8())
+{
+}
+
+SqlLeser::~SqlLeser()
+{
+    sqlite3_finalize(stmt);
+}
+
+bool SqlLeser::start(const QStringList& werte)
+{
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    fehler = false;
+    sqlite3* db = verbindung();
+    bool bereit = db && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK;
+    for (int i = 0; bereit && i < werte.size(); ++i) {
+        const QByteArray wert = werte.at(i).toUtf8();
+        bereit = sqlite3_bind_text(stmt, i + 1, wert.constData(), int(wert.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    if (!bereit) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    return bereit;
+}
+
+bool SqlLeser::next()
+{
+    if (!stmt || fehler)
+        return false;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    fehler = rc != SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    return false;
+}
+
+QString SqlLeser::text(int spalte) const
+{
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, spalte));
+    return QString::fromUtf8(t, sqlite3_column_bytes(stmt, spalte));
+}
+
+long long SqlLeser::zahl(int spalte) const
+{
+    return sqlite3_column_int64(stmt, spalte);
+}

@@ -1,0 +1,49 @@
+#ifndef VEMO_SQLLESER_H
+#define VEMO_SQLLESER_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3_stmt;
+
+// A SELECT read row by row straight from SQLite on the default connection,
+// for lists long enough that the copies QSqlQuery makes of every value show:
+// the account sheet and the account statement read tens of thousands of
+// lines. It sees what the connection sees, uncommitted work of an open
+// transaction included. Values are taken by column position; a NULL reads
+// as an empty text or 0.
+//
+// Only for reading: statements that change the database run through
+// QSqlQuery and the checks of utilsql.
+class SqlLeser
+{
+public:
+    // `statement` is a SELECT with "?" for the values start() binds.
+    explicit SqlLeser(const QString& statement);
+    ~SqlLeser();
+    SqlLeser(const SqlLeser&) = delete;
+    SqlLeser& operator=(const SqlLeser&) = delete;
+
+    // Prepares the statement and binds `werte` as texts by position, so the
+    // first row is read by the next call of next(). False when the default
+    // connection is not an open SQLite database or the statement cannot be
+    // prepared or bound.
+    bool start(const QStringList& werte);
+    // Moves to the next row; false after the last, and when a row cannot be
+    // read (fehlgeschlagen() tells which).
+    bool next();
+    // Whether reading ended because a row could not be read.
+    bool fehlgeschlagen() const { return fehler; }
+
+    // The values of the row next() moved to.
+    QString text(int spalte) const;
+    long long zahl(int spalte) const;
+
+private:
+    const QByteArray sql;
+    sqlite3_stmt* stmt = nullptr;
+    bool fehler = false;
+};
+
+#endif
