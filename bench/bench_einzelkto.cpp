@@ -138,25 +138,27 @@ const char* leseZeilen(const QString& konto, int zeilen)
 // The ratio of each way at 100,000 lines, for the summary.
 Vergleich leser, leserDirekt, blatt;
 
-void BM_KontoZeilen(benchmark::State& state)
+// The line reader beside a way of reading the bare SELECT; `summe` takes the
+// ratio at 100,000 lines.
+void leserNeben(benchmark::State& state, Vergleich* summe, const char* (*bare)(const QString&, int))
 {
     const int zeilen = state.range(0);
     const QString konto = kontoMit(zeilen);
     Vergleich v;
     vergleicheAbwechselnd(
-        state, zeilen == 100000 ? &leser : &v, "reader_s", [&] { return leseZeilen(konto, zeilen); },
-        [&] { return selectZeilen(konto, zeilen); });
+        state, zeilen == 100000 ? summe : &v, "reader_s", [&] { return leseZeilen(konto, zeilen); },
+        [&] { return bare(konto, zeilen); });
+}
+
+void BM_KontoZeilen(benchmark::State& state)
+{
+    leserNeben(state, &leser, selectZeilen);
 }
 BENCHMARK(BM_KontoZeilen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_KontoZeilenNebenDirekt(benchmark::State& state)
 {
-    const int zeilen = state.range(0);
-    const QString konto = kontoMit(zeilen);
-    Vergleich v;
-    vergleicheAbwechselnd(
-        state, zeilen == 100000 ? &leserDirekt : &v, "reader_s", [&] { return leseZeilen(konto, zeilen); },
-        [&] { return selectZeilenDirekt(konto, zeilen); });
+    leserNeben(state, &leserDirekt, selectZeilenDirekt);
 }
 BENCHMARK(BM_KontoZeilenNebenDirekt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
