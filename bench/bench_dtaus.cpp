@@ -175,12 +175,11 @@ BENCHMARK(BM_Datei)->Iterations(laeufe)->UseRealTime()->Unit(benchmark::kMillise
 int main(int argc, char** argv)
 {
     const int rc = benchMitDatenbank(argc, argv, fuellen);
-    const Vergleich& v = ergebnis.vorbereitung;
-    if (rc == 0 && v.mit > 0 && v.ohne > 0)
-        std::printf("\n%d direct debits: preparation %.3f s, bare statements %.3f s (CPU %.3f s and %.3f s)\n"
-                    "cost ratio preparation / bare: %.2f, in CPU time %.2f (goal: at most 2.00)\n"
-                    "file of the good debits: %.3f s, %lld bytes\n",
-                    lastschriften, v.mit, v.ohne, v.cpuMit, v.cpuOhne, v.verhaeltnis(), v.cpuVerhaeltnis(), ergebnis.datei,
+    if (rc == 0 && ergebnis.datei > 0) {
+        druckeVergleich(std::to_string(lastschriften) + " direct debits", "preparation", "bare statements",
+                        ergebnis.vorbereitung, 2);
+        std::printf("file of the good debits: %.3f s, %lld bytes\n", ergebnis.datei,
                     static_cast<long long>(ergebnis.dateiBytes));
+    }
     return rc;
 }

@@ -4,7 +4,8 @@
 // the shared line reader alone and filling the sheet, each alternating run by
 // run with a plain SELECT of the same lines through QSqlQuery (the reader
 // also beside that SELECT read straight from SQLite, as it reads itself), and
-// printing the statement into a PDF file.
+// printing the statement into a PDF file. The comparisons run for two
+// seconds each: the first filling of a sheet carries costs of its own.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,6 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
-
-#include <cstdio>
 
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
@@ -154,13 +153,13 @@ void BM_KontoZeilen(benchmark::State& state)
 {
     leserNeben(state, &leser, selectZeilen);
 }
-BENCHMARK(BM_KontoZeilen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KontoZeilen)->Arg(10000)->Arg(100000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_KontoZeilenNebenDirekt(benchmark::State& state)
 {
     leserNeben(state, &leserDirekt, selectZeilenDirekt);
 }
-BENCHMARK(BM_KontoZeilenNebenDirekt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KontoZeilenNebenDirekt)->Arg(10000)->Arg(100000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_EinzelKtoFuellen(benchmark::State& state)
 {
@@ -183,7 +182,7 @@ void BM_EinzelKtoFuellen(benchmark::State& state)
         },
         [&] { return selectZeilen(kontoMit(zeilen), zeilen); });
 }
-BENCHMARK(BM_EinzelKtoFuellen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EinzelKtoFuellen)->Arg(10000)->Arg(100000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_DruckKonto(benchmark::State& state)
 {
@@ -218,14 +217,10 @@ int main(int argc, char** argv)
         fill();
         return true;
     });
-    if (rc == 0 && leser.ohne > 0 && blatt.ohne > 0)
-        std::printf("\n100,000 lines: bare SELECT %.3f s; line reader %.3f s, ratio %.2f (CPU %.2f); "
-                    "filling the sheet %.3f s, ratio %.2f (CPU %.2f); goal: at most 3.00\n",
-                    leser.ohne, leser.mit, leser.verhaeltnis(), leser.cpuVerhaeltnis(), blatt.mit,
-                    blatt.verhaeltnis(), blatt.cpuVerhaeltnis());
-    if (rc == 0 && leserDirekt.ohne > 0)
-        std::printf("the bare SELECT read straight from SQLite as the reader reads: %.3f s, "
-                    "line reader / that: %.2f\n",
-                    leserDirekt.ohne, leserDirekt.verhaeltnis());
+    if (rc == 0) {
+        druckeVergleich("100,000 lines", "line reader", "bare SELECT", leser, 3);
+        druckeVergleich("100,000 lines", "filling the sheet", "bare SELECT", blatt, 3);
+        druckeVergleich("100,000 lines", "line reader", "bare SELECT read as the reader reads", leserDirekt, 3);
+    }
     return rc;
 }

@@ -14,8 +14,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cstdio>
-
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
 #include "bookkeeping/spende.h"
@@ -244,12 +242,9 @@ BENCHMARK(BM_AbschlussNebenOhnePruefung)->Iterations(laeufe)->UseRealTime()->Uni
 int main(int argc, char** argv)
 {
     const int rc = benchMitDatenbank(argc, argv, fuellen);
-    const Vergleich& v = ergebnis.abschluss;
-    if (rc == 0 && v.mit > 0 && v.ohne > 0)
-        std::printf("\nclosing %d direct debits (%d bookings): closing %.3f s, bare pattern %.3f s "
-                    "(CPU %.3f s and %.3f s)\n"
-                    "cost ratio closing / bare: %.2f, in CPU time %.2f (goal: at most 1.50)\n",
-                    lastschriften, ergebnis.buchungen, v.mit, v.ohne, v.cpuMit, v.cpuOhne, v.verhaeltnis(),
-                    v.cpuVerhaeltnis());
+    if (rc == 0)
+        druckeVergleich("closing " + std::to_string(lastschriften) + " direct debits ("
+                            + std::to_string(ergebnis.buchungen) + " bookings)",
+                        "closing", "bare pattern", ergebnis.abschluss, 1.5);
     return rc;
 }

@@ -14,8 +14,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cstdio>
-
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
 #include "core/utilformat.h"
@@ -134,10 +132,8 @@ BENCHMARK(BM_GeneratorNebenOhnePruefung)->Iterations(laeufe)->UseRealTime()->Uni
 int main(int argc, char** argv)
 {
     const int rc = benchMitDatenbank(argc, argv, fuellen);
-    if (rc == 0 && ergebnis.mit > 0 && ergebnis.ohne > 0)
-        std::printf("\nrun of %d members: generator %.3f s, bare pattern %.3f s (CPU %.3f s and %.3f s)\n"
-                    "cost ratio generator / bare: %.2f, in CPU time %.2f (goal: at most 1.50)\n",
-                    mitglieder, ergebnis.mit, ergebnis.ohne, ergebnis.cpuMit, ergebnis.cpuOhne, ergebnis.verhaeltnis(),
-                    ergebnis.cpuVerhaeltnis());
+    if (rc == 0)
+        druckeVergleich("run of " + std::to_string(mitglieder) + " members", "generator", "bare pattern", ergebnis,
+                        1.5);
     return rc;
 }

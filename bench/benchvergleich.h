@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -34,6 +35,19 @@ struct Vergleich {
     double verhaeltnis() const { return mit / ohne; }
     double cpuVerhaeltnis() const { return cpuMit / cpuOhne; }
 };
+
+// Prints the summary of a comparison, when it ran: `was` names the work
+// measured, `weg` and `ohne` the two ways; `ziel` is the highest ratio
+// allowed.
+inline void druckeVergleich(const std::string& was, const char* weg, const char* ohne, const Vergleich& v, double ziel)
+{
+    if (v.mit <= 0 || v.ohne <= 0)
+        return;
+    std::printf("\n%s: %s %.3f s, %s %.3f s (CPU %.3f s and %.3f s)\n"
+                "cost ratio %s / %s: %.2f, in CPU time %.2f (goal: at most %.2f)\n",
+                was.c_str(), weg, v.mit, ohne, v.ohne, v.cpuMit, v.cpuOhne, weg, ohne, v.verhaeltnis(),
+                v.cpuVerhaeltnis(), ziel);
+}
 
 // One step of a comparison: nullptr when it went well, else what failed.
 using VergleichSchritt = std::function<const char*()>;

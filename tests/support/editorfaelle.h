@@ -87,6 +87,20 @@ struct EditorFall {
     QVariant nichtsAngelegt = QString();
 };
 
+// After a failed save or delete of the record `key`: the tables hold what
+// they held (`vorher`), and the form stays on the record in edit mode,
+// showing `werte` in its fields.
+template <class E>
+void pruefeFormBleibt(TestDb& db, const EditorFall<E>& fall, const QString& vorher, QWidget* schluessel,
+                      const QVariant& key, const QList<Eingabe>& eingaben, const QVariantList& werte)
+{
+    QCOMPARE(stand(db, fall.stand), vorher);
+    QVERIFY(imBearbeitenModus(schluessel, eingaben));
+    QCOMPARE(angezeigt(schluessel), gezeigterSchluessel(key));
+    for (int i = 0; i < eingaben.size(); ++i)
+        QCOMPARE(angezeigt(eingaben.at(i).feld), werte.at(i));
+}
+
 // A save of `key` while `trigger` makes a statement fail.
 template <class E>
 void pruefeSpeicherFehler(TestDb& db, const EditorFall<E>& fall, const QVariant& key, const QString& trigger)
@@ -104,11 +118,12 @@ void pruefeSpeicherFehler(TestDb& db, const EditorFall<E>& fall, const QVariant&
     klicke(d.get(), "&Speichern");
     VERIFY_ANSWERED(answerer);
     // Rolled back as a whole, and nothing typed is lost.
-    QCOMPARE(stand(db, fall.stand), vorher);
-    QVERIFY(imBearbeitenModus(schluessel, eingaben));
-    QCOMPARE(angezeigt(schluessel), gezeigterSchluessel(key));
+    QVariantList getippt;
     for (const Eingabe& e : eingaben)
-        QCOMPARE(angezeigt(e.feld), e.wert);
+        getippt << e.wert;
+    pruefeFormBleibt(db, fall, vorher, schluessel, key, eingaben, getippt);
+    if (QTest::currentTestFailed())
+        return;
 
     // No transaction was left open: the same form saves once the table
     // takes the rows again.
@@ -137,11 +152,9 @@ void pruefeLoeschFehler(TestDb& db, const EditorFall<E>& fall, const QVariant& k
     answerer.deleteQuestion(QMessageBox::Ok).messageBox(fall.titel, "Fehler beim Löschen");
     klicke(d.get(), "&Löschen");
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(stand(db, fall.stand), vorher);
-    QVERIFY(imBearbeitenModus(schluessel, eingaben));
-    QCOMPARE(angezeigt(schluessel), gezeigterSchluessel(key));
-    for (int i = 0; i < eingaben.size(); ++i)
-        QCOMPARE(angezeigt(eingaben.at(i).feld), gelesen.at(i));
+    pruefeFormBleibt(db, fall, vorher, schluessel, key, eingaben, gelesen);
+    if (QTest::currentTestFailed())
+        return;
     if (fall.zeigt)
         fall.zeigt(*d, key);
 }
