@@ -206,12 +206,7 @@ bool erstelleLauf(const QDate& tag)
     return ZahlLaufErstellen(p, tag, &e);
 }
 
-// The faults that end a transaction or keep it from beginning.
-enum class Fehlerart { Rollback, Voll, Sperre };
-
 }  // namespace
-
-Q_DECLARE_METATYPE(Fehlerart)
 
 class TstZahlAbschluss : public QObject
 {
@@ -529,8 +524,9 @@ void TstZahlAbschluss::unbookedDebitNamed()
 
 void TstZahlAbschluss::faultEndingTheTransactionStoresNothing_data()
 {
-    QTest::addColumn<Fehlerart>("art");
-    QTest::addColumn<QString>("wann");
+    // A fault as TestDb::fail() takes it; none: another program holds the
+    // database.
+    QTest::addColumn<QString>("fall");
     const QList<QPair<const char*, QString>> stellen = {
         {"status of the first row", "BEFORE UPDATE OF zahlstatus ON mitglied WHEN NEW.mid=11"},
         {"main booking of a later debit", "BEFORE INSERT ON journdat WHEN NEW.butext LIKE 'MID 13 %'"},
@@ -541,34 +537,30 @@ void TstZahlAbschluss::faultEndingTheTransactionStoresNothing_data()
         {"removing the run", "BEFORE DELETE ON zahllauf"},
         {"removing its year", "BEFORE DELETE ON parameter WHEN OLD.key='Status/ZahlungenJahr'"}};
     for (const auto& [name, wann] : stellen) {
-        QTest::addRow("rollback, %s", name) << Fehlerart::Rollback << wann;
-        QTest::addRow("disk full, %s", name) << Fehlerart::Voll << wann;
+        const QStringList faelle = TestDb::faults(wann);
+        QTest::addRow("rollback, %s", name) << faelle.at(1);
+        QTest::addRow("disk full, %s", name) << faelle.at(2);
     }
-    QTest::newRow("another program holds the database") << Fehlerart::Sperre << QString();
+    QTest::newRow("another program holds the database") << QString();
 }
 
 // A fault that ends the transaction, wherever it strikes, leaves the run
 // and the books as they were, says so, and the run can be closed again.
 void TstZahlAbschluss::faultEndingTheTransactionStoresNothing()
 {
-    QFETCH(Fehlerart, art);
-    QFETCH(QString, wann);
+    QFETCH(QString, fall);
     // Member 13 pays this time.
     db->exec("UPDATE mitglied SET bezahlt='2025-12-31' WHERE mid=13");
     const QString vorher = db->snapshot();
     {
         std::unique_ptr<DbSperre> sperre;
-        if (art == Fehlerart::Rollback)
-            db->failOnRollback(wann);
-        else if (art == Fehlerart::Voll)
-            db->diskFullOn(wann);
-        else
+        if (fall.isEmpty())
             sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
+        else
+            db->fail(fall);
         schliesseAb(QMessageBox::Yes, {nichtsGespeichert});
     }
-    if (art == Fehlerart::Rollback)
-        db->allowAgain();
-    db->diskFree();
+    db->allowAgain();
     QCOMPARE(db->snapshot(), vorher);
 
     schliesseAb(QMessageBox::Yes, {nichtGebucht({ohneDatum14}), fertig});

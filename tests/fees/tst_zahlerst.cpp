@@ -150,13 +150,7 @@ void alterLauf(TestDb& db)
     db.setParam("Status/ZahlungenJahr", QString::number(heute().year() - 1));
 }
 
-// How a run fails: a statement refused, SQLite rolling the transaction back
-// by itself, a full disk, another program holding the database.
-enum class Fehlerart { Abbruch, Rollback, Voll, Sperre };
-
 }  // namespace
-
-Q_DECLARE_METATYPE(Fehlerart)
 
 class TstZahlungErst : public QObject
 {
@@ -565,8 +559,9 @@ void TstZahlungErst::nichtsGefunden()
 
 void TstZahlungErst::laufFehlschlag_data()
 {
-    QTest::addColumn<Fehlerart>("art");
-    QTest::addColumn<QString>("wann");
+    // A fault as TestDb::fail() takes it; none: another program holds the
+    // database.
+    QTest::addColumn<QString>("fall");
     const QList<QPair<const char*, QString>> stellen = {
         {"row in the middle", "BEFORE INSERT ON zahllauf WHEN NEW.mid=3"},
         {"last row", "BEFORE INSERT ON zahllauf WHEN NEW.mid=5"},
@@ -574,19 +569,19 @@ void TstZahlungErst::laufFehlschlag_data()
         {"year of the run", "BEFORE INSERT ON parameter WHEN NEW.key='Status/ZahlungenJahr'"},
         {"old run", "BEFORE DELETE ON zahllauf"}};
     for (const auto& [name, wann] : stellen) {
-        QTest::addRow("%s", name) << Fehlerart::Abbruch << wann;
-        QTest::addRow("rollback, %s", name) << Fehlerart::Rollback << wann;
-        QTest::addRow("disk full, %s", name) << Fehlerart::Voll << wann;
+        const QStringList faelle = TestDb::faults(wann);
+        QTest::addRow("%s", name) << faelle.at(0);
+        QTest::addRow("rollback, %s", name) << faelle.at(1);
+        QTest::addRow("disk full, %s", name) << faelle.at(2);
     }
-    QTest::newRow("another program holds the database") << Fehlerart::Sperre << QString();
+    QTest::newRow("another program holds the database") << QString();
 }
 
 // A run that fails anywhere leaves the open run as it was, says so, and
 // keeps the dialog open for another try.
 void TstZahlungErst::laufFehlschlag()
 {
-    QFETCH(Fehlerart, art);
-    QFETCH(QString, wann);
+    QFETCH(QString, fall);
     alleParameter(*db);
     alterLauf(*db);
     for (int mid = 1; mid <= 5; ++mid)
@@ -596,22 +591,16 @@ void TstZahlungErst::laufFehlschlag()
     d.show();
     {
         std::unique_ptr<DbSperre> sperre;
-        if (art == Fehlerart::Abbruch)
-            db->failOn(wann);
-        else if (art == Fehlerart::Rollback)
-            db->failOnRollback(wann);
-        else if (art == Fehlerart::Voll)
-            db->diskFullOn(wann);
-        else
+        if (fall.isEmpty())
             sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
+        else
+            db->fail(fall);
         ModalAnswerer answerer;
         answerer.messageBox(titel, "Fehler beim Speichern");
         klicke(&d, "&Ok");
         VERIFY_ANSWERED(answerer);
     }
-    if (art == Fehlerart::Abbruch || art == Fehlerart::Rollback)
-        db->allowAgain();
-    db->diskFree();
+    db->allowAgain();
     QVERIFY(d.isVisible());
     QVERIFY(knopf(&d, "&Ok")->isEnabled());
     QCOMPARE(db->snapshot(), vorher);
