@@ -11,35 +11,6 @@
 #include "core/utilsql.h"
 #include "fees/zahllauf.h"
 
-#include <sqlite3.h>
-
-namespace {
-
-// Whether the statement that failed last met a fault of the machine rather
-// than of its row: a full or failing disk, a lock, a file that may not be
-// written. It strikes every row alike, so the closing stores nothing.
-bool stoerungDerMaschine()
-{
-    sqlite3* h = SqlHandle();
-    if (!h)
-        return true;
-    switch (sqlite3_errcode(h) & 0xff) {
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_CORRUPT:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
 
 ZahlungAbschluss::ZahlungAbschluss(Spende& spende, const QDate& heute)
     : spende(spende)
@@ -164,7 +135,7 @@ bool ZahlungAbschluss::bucheLastschrift(const Zeile& z, QString* grund)
     *grund = "Fehler beim Speichern";
     const bool ok = (!zeilenEinzeln || zeile.begin()) && bucheBeitrag(z, grund) && (!zeilenEinzeln || zeile.commit());
     // Asked before the row's savepoint is undone, which would hide it.
-    stoerung = !ok && stoerungDerMaschine();
+    stoerung = !ok && SqlMaschinenfehler();
     return ok;
 }
 
