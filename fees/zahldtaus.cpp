@@ -197,6 +197,14 @@ void ZahlungDtaus::pDupWarn()
 
 void ZahlungDtaus::pTempTable()
 {
+    if (!DtausKontoGut(konto->text())) {
+        konto->setFocus();
+        QMessageBox::critical(this, meldungTitel,
+                              "Das eigene Konto ist ungültig: höchstens zehn Ziffern, "
+                              "getrennt allenfalls durch Leerzeichen oder Bindestriche.",
+                              QMessageBox::Ok);
+        return;
+    }
     pFelder();
     if (!DtausVorbereiten(reprocess, &vorbereitung)) {
         // Nothing is prepared; the treasurer may try again.

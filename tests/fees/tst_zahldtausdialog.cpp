@@ -204,6 +204,9 @@ private slots:
     void langerEigenerName();
     void eigeneDatenFalsch_data();
     void eigeneDatenFalsch();
+    void eigenesKontoBeimVorbereiten_data();
+    void eigenesKontoBeimVorbereiten();
+    void inhaltslisteBreit();
     void ohneLastschriftDatum();
     void datumBis1900();
     void abschlussFehler();
@@ -519,7 +522,6 @@ void TstZahlDtausDialog::eigeneDatenFalsch_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("wert");
     QTest::newRow("name of one character") << "dtaus/name" << "X";
-    QTest::newRow("account of eleven digits") << "dtaus/konto" << "30012345678";
     QTest::newRow("account of one digit") << "dtaus/konto" << "3";
     QTest::newRow("bank code of seven digits") << "dtaus/blz" << "2805010";
 }
@@ -543,6 +545,62 @@ void TstZahlDtausDialog::eigeneDatenFalsch()
     QVERIFY(!QFile::exists(db.filePath("lastschrift.dta")));
     QCOMPARE(m.schritte(), QString("01110"));
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='" + key + "'").toString(), wert);
+}
+
+void TstZahlDtausDialog::eigenesKontoBeimVorbereiten_data()
+{
+    QTest::addColumn<QString>("falsch");
+    QTest::newRow("eleven digits") << "30012345678";
+    QTest::newRow("letters") << "3001AB4567";
+    QTest::newRow("letter O for a zero") << "300123456O";
+}
+
+// An own account the file cannot carry is refused at the preparation, with
+// a message, while the field can still be corrected; corrected, the run
+// goes on to a file that carries it.
+void TstZahlDtausDialog::eigenesKontoBeimVorbereiten()
+{
+    QFETCH(QString, falsch);
+    LaufDb db;
+    db.setParam("dtaus/konto", falsch);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    {
+        ModalAnswerer a;
+        a.messageBox(titel, "Das eigene Konto ist ungültig: höchstens zehn Ziffern, "
+                            "getrennt allenfalls durch Leerzeichen oder Bindestriche.");
+        m.b("&Vorbereiten")->click();
+        VERIFY_ANSWERED(a);
+    }
+    QCOMPARE(m.schritte(), QString("10000"));
+    QVERIFY(m.konto->isEnabled());
+    QVERIFY(!tabelleDa());
+
+    m.konto->setText("0-3001234567");
+    m.bisZurDatei();
+    const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.kopf().konto, QString("3001234567"));
+}
+
+// The content list shows the holder as the file carries it, and a blank
+// between a label and a total of a million and more.
+void TstZahlDtausDialog::inhaltslisteBreit()
+{
+    LaufDb db;
+    lastschrift(db, 30, "Friederike Mustermann-Lüdenscheid", "4711", "28050100", 9999999900LL);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    const QString text = PdfDruck::text(pdf.lastFile());
+    QVERIFY2(PdfDruck::folge(text, {"2", "99.999.999,00", "4711", "28050100", "FRIEDERIKE", "MUSTERMANN-LUEDE",
+                                    "MITGLIEDSNR.", "30"}),
+             qPrintable(text));
+    QVERIFY2(!text.contains("LUEDENSCHEID"), qPrintable(text));
+    QVERIFY2(PdfDruck::folge(text, {"Summe:", "100.000.083,00"}), qPrintable(text));
 }
 
 // Without a debit account the run has no debit date: no field, and "&Ok"
