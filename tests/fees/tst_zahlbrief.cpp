@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/vemomain.h"
@@ -359,6 +361,60 @@ private slots:
         QCOMPARE(laufErledigt(*db), QString("1N 2N"));
         QCOMPARE(laufStatus(*db), QString("NNJNNNJNNNNNNNNNN"));
         QVERIFY(!QFile::exists(db->filePath("fehlt/briefe.pdf")));
+    }
+
+    void markenScheitern_data()
+    {
+        QTest::addColumn<QString>("fehler");
+        QTest::addColumn<QString>("wo");
+        QTest::addColumn<bool>("gespeichert");
+        const QString zeile2 = "BEFORE UPDATE ON zahllauf WHEN NEW.mid=2";
+        QTest::newRow("ABORT at a row's mark") << "abort" << zeile2 << false;
+        QTest::newRow("ROLLBACK at a row's mark") << "rollback" << zeile2 << false;
+        QTest::newRow("ROLLBACK at the progress string") << "rollback" << "BEFORE UPDATE ON parameter" << false;
+        QTest::newRow("another program holds the write lock") << "sperre" << QString() << false;
+        // The marks change rows in place: they need no room on the disk.
+        QTest::newRow("full disk") << "voll" << QString() << true;
+    }
+    // The marks of the printed letters and the positions of the kinds met
+    // are stored all or nothing; when they cannot be, the message says that
+    // the pages were printed but not marked.
+    void markenScheitern()
+    {
+        QFETCH(QString, fehler);
+        QFETCH(QString, wo);
+        QFETCH(bool, gespeichert);
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
+        if (fehler == "abort")
+            db->failOn(wo);
+        else if (fehler == "rollback")
+            db->failOnRollback(wo);
+        else if (fehler == "voll")
+            db->diskFull();
+        const QString vorher = db->snapshot();
+        {
+            std::unique_ptr<DbSperre> sperre;
+            if (fehler == "sperre")
+                sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
+            ZahlungBrief d;
+            laufe(d, titel,
+                  gespeichert ? gedruckt(3)
+                              : "3 Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
+                                "Ein neuer Lauf druckt sie noch einmal.");
+            if (sperre)
+                QVERIFY(sperre->waits() > 0);
+        }
+        if (fehler == "voll")
+            db->diskFree();
+        QCOMPARE(PdfDruck::pages(pdf->lastFile()), 3);
+        if (gespeichert) {
+            QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
+            QCOMPARE(laufStatus(*db), QString("NNDNNNNNNNNNNNNNN"));
+        } else {
+            QCOMPARE(db->snapshot(), vorher);
+        }
     }
 
     // A printed row is printed again only when asked for, after a warning.
