@@ -204,23 +204,24 @@ void ZahlungBrief::pLauf()
     Druck druck(printer, layout);
     druck.jahr = laufDatum.year();
     Vorrat vorrat;
-    bool gelesen = vorrat.lesen();
+    const bool vorratGelesen = vorrat.lesen();
 
     QStringList gedruckt;
     bool druckfehler = false;
+    bool gelesen = false;
     const QList<int> positionen = pZeilenGehen(
         [&](const LaufZeile& zeile) {
-            const Zeile z = gelesen ? pZeile(zeile, vorrat, druck) : Zeile::Uebergangen;
+            const Zeile z = vorratGelesen ? pZeile(zeile, vorrat, druck) : Zeile::Uebergangen;
             if (z == Zeile::Gedruckt)
                 gedruckt << zeile.mid;
             druckfehler = z == Zeile::Druckfehler;
-            return gelesen && !druckfehler;
+            return vorratGelesen && !druckfehler;
         },
         &gelesen);
     druckfehler = !druck.beenden() || druckfehler;
     pSetLauf(false);
 
-    if (!gelesen)
+    if (!gelesen || !vorratGelesen)
         QMessageBox::critical(this, meldungTitel, "Der Zahllauf kann nicht gelesen werden", QMessageBox::Ok);
     else if (!pVermerken(gedruckt, abort || druckfehler ? QList<int>() : positionen))
         QMessageBox::critical(this, meldungTitel,

@@ -306,7 +306,10 @@ void ZahlungDtaus::pAbschluss()
     if (datum)
         lastschriftDatum = datum->date();
     if (!DtausAbschliessen(datum ? lastschriftDatum : QDate())) {
-        QMessageBox::critical(this, meldungTitel, "Fehler beim Speichern", QMessageBox::Ok);
+        QMessageBox::critical(this, meldungTitel,
+                              "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
+                              "der Abschluss kann wiederholt werden.",
+                              QMessageBox::Ok);
         return;
     }
     accept();

@@ -372,9 +372,10 @@ private slots:
         QTest::newRow("ABORT at a row's mark") << "abort" << zeile2 << false;
         QTest::newRow("ROLLBACK at a row's mark") << "rollback" << zeile2 << false;
         QTest::newRow("ROLLBACK at the progress string") << "rollback" << "BEFORE UPDATE ON parameter" << false;
+        QTest::newRow("full disk at a row's mark") << "voll" << zeile2 << false;
+        QTest::newRow("full disk at the progress string") << "voll" << "BEFORE UPDATE ON parameter" << false;
         QTest::newRow("another program holds the write lock") << "sperre" << QString() << false;
-        // The marks change rows in place: they need no room on the disk.
-        QTest::newRow("full disk") << "voll" << QString() << true;
+        QTest::newRow("no fault") << QString() << QString() << true;
     }
     // The marks of the printed letters and the positions of the kinds met
     // are stored all or nothing; when they cannot be, the message says that
@@ -392,7 +393,7 @@ private slots:
         else if (fehler == "rollback")
             db->failOnRollback(wo);
         else if (fehler == "voll")
-            db->diskFull();
+            db->diskFullOn(wo);
         const QString vorher = db->snapshot();
         {
             std::unique_ptr<DbSperre> sperre;

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 
 #include "core/druckwahl.h"
 #include "core/util.h"
@@ -209,6 +210,7 @@ private slots:
     void inhaltslisteBreit();
     void ohneLastschriftDatum();
     void datumBis1900();
+    void abschlussFehler_data();
     void abschlussFehler();
     void verwerfen();
     void erledigteNeu();
@@ -628,24 +630,59 @@ void TstZahlDtausDialog::datumBis1900()
     QCOMPARE(erledigt(db), QString("7J 9N 12J 15N 20N"));
 }
 
-// Closing the debits is all or nothing: when the progress string cannot be
-// written, no debit is marked done and the dialog stays open.
+void TstZahlDtausDialog::abschlussFehler_data()
+{
+    QTest::addColumn<QString>("fehler");
+    QTest::addColumn<QString>("wo");
+    const QString marke = "BEFORE UPDATE ON zahllauf WHEN NEW.mid=12";
+    const QString stand = "BEFORE UPDATE ON parameter";
+    QTest::newRow("ABORT at the progress string") << "abort" << stand;
+    QTest::newRow("ROLLBACK at a debit's mark") << "rollback" << marke;
+    QTest::newRow("ROLLBACK at the progress string") << "rollback" << stand;
+    QTest::newRow("full disk at a debit's mark") << "voll" << marke;
+    QTest::newRow("full disk at the progress string") << "voll" << stand;
+    QTest::newRow("another program holds the write lock") << "sperre" << QString();
+}
+
+// Closing the debits is all or nothing: when a mark or the progress string
+// cannot be written, the database stays as it was, the message says so and
+// the dialog stays open for another try.
 void TstZahlDtausDialog::abschlussFehler()
 {
+    QFETCH(QString, fehler);
+    QFETCH(QString, wo);
     LaufDb db;
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
     m.bisZurDatei();
-    db.failOn("BEFORE UPDATE ON parameter");
-    ModalAnswerer a;
-    a.messageBox(titel, "Fehler beim Speichern");
-    m.b("&Ok")->click();
-    VERIFY_ANSWERED(a);
-    db.allowAgain();
+    if (fehler == "abort")
+        db.failOn(wo);
+    else if (fehler == "rollback")
+        db.failOnRollback(wo);
+    else if (fehler == "voll")
+        db.diskFullOn(wo);
+    const QString vorher = db.snapshot();
+    {
+        std::unique_ptr<DbSperre> sperre;
+        if (fehler == "sperre")
+            sperre = std::make_unique<DbSperre>(db, "IMMEDIATE");
+        ModalAnswerer a;
+        a.messageBox(titel, "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
+                            "der Abschluss kann wiederholt werden.");
+        m.b("&Ok")->click();
+        VERIFY_ANSWERED(a);
+    }
+    QCOMPARE(db.snapshot(), vorher);
+    if (fehler == "voll")
+        db.diskFree();
+    else if (fehler != "sperre")
+        db.allowAgain();
     pruefeNichtsErledigt(db);
     QCOMPARE(d.result(), 0);
     QVERIFY(m.b("&Ok")->isEnabled());
+    m.abschliessen(QDate(2026, 3, 5));
+    pruefeErledigt(db, "2026-03-05");
 }
 
 // Once a file exists, leaving asks; Cancel keeps the dialog open, Ok leaves

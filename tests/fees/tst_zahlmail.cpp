@@ -222,29 +222,35 @@ private slots:
 
     void markeScheitert_data()
     {
-        QTest::addColumn<bool>("rollback");
-        QTest::newRow("ABORT") << false;
-        QTest::newRow("ROLLBACK") << true;
+        QTest::addColumn<QString>("fehler");
+        QTest::newRow("ABORT") << "abort";
+        QTest::newRow("ROLLBACK") << "rollback";
+        QTest::newRow("full disk") << "voll";
     }
     // The mark of the second member cannot be written: the first is sent
     // and marked, the run stops before the second mail and names it; once
     // the fault is gone, a run sends the rest, none twice.
     void markeScheitert()
     {
-        QFETCH(bool, rollback);
+        QFETCH(QString, fehler);
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         const QString wo = "BEFORE UPDATE ON zahllauf WHEN NEW.mid=2";
-        if (rollback)
+        if (fehler == "rollback")
             db->failOnRollback(wo);
+        else if (fehler == "voll")
+            db->diskFullOn(wo);
         else
             db->failOn(wo);
         {
             ZahlungMail d;
             laufe(d, titel, nichtVermerkbar(2));
         }
-        db->allowAgain();
+        if (fehler == "voll")
+            db->diskFree();
+        else
+            db->allowAgain();
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
