@@ -388,12 +388,7 @@ private slots:
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
-        if (fehler == "abort")
-            db->failOn(wo);
-        else if (fehler == "rollback")
-            db->failOnRollback(wo);
-        else if (fehler == "voll")
-            db->diskFullOn(wo);
+        db->fault(fehler, wo);
         const QString vorher = db->snapshot();
         {
             std::unique_ptr<DbSperre> sperre;
@@ -407,8 +402,7 @@ private slots:
             if (sperre)
                 QVERIFY(sperre->waits() > 0);
         }
-        if (fehler == "voll")
-            db->diskFree();
+        db->heal();
         QCOMPARE(PdfDruck::pages(pdf->lastFile()), 3);
         if (gespeichert) {
             QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));

@@ -656,12 +656,7 @@ void TstZahlDtausDialog::abschlussFehler()
     ZahlungDtaus d;
     Maske m(d);
     m.bisZurDatei();
-    if (fehler == "abort")
-        db.failOn(wo);
-    else if (fehler == "rollback")
-        db.failOnRollback(wo);
-    else if (fehler == "voll")
-        db.diskFullOn(wo);
+    db.fault(fehler, wo);
     const QString vorher = db.snapshot();
     {
         std::unique_ptr<DbSperre> sperre;
@@ -674,10 +669,7 @@ void TstZahlDtausDialog::abschlussFehler()
         VERIFY_ANSWERED(a);
     }
     QCOMPARE(db.snapshot(), vorher);
-    if (fehler == "voll")
-        db.diskFree();
-    else if (fehler != "sperre")
-        db.allowAgain();
+    db.heal();
     pruefeNichtsErledigt(db);
     QCOMPARE(d.result(), 0);
     QVERIFY(m.b("&Ok")->isEnabled());

@@ -236,21 +236,12 @@ private slots:
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        const QString wo = "BEFORE UPDATE ON zahllauf WHEN NEW.mid=2";
-        if (fehler == "rollback")
-            db->failOnRollback(wo);
-        else if (fehler == "voll")
-            db->diskFullOn(wo);
-        else
-            db->failOn(wo);
+        db->fault(fehler, "BEFORE UPDATE ON zahllauf WHEN NEW.mid=2");
         {
             ZahlungMail d;
             laufe(d, titel, nichtVermerkbar(2));
         }
-        if (fehler == "voll")
-            db->diskFree();
-        else
-            db->allowAgain();
+        db->heal();
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
