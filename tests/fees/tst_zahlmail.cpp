@@ -252,6 +252,23 @@ private slots:
         QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
     }
 
+    // Every notice is sent and marked, but the progress string cannot be
+    // stored: the run says so instead of "Fertig".
+    void standScheitert()
+    {
+        zeile(1, "R");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        db->failOnRollback("BEFORE UPDATE ON parameter");
+        ZahlungMail d;
+        laufe(d, titel,
+              "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.");
+        db->heal();
+        QCOMPARE(peer->mails(), 2);
+        QCOMPARE(laufErledigt(*db), QString("1J 2J"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
+    }
+
     // The server has taken the first mail, but its mark cannot be committed
     // (a reader of another program keeps the write from the file): the run
     // stops before the next mail and names the member whose notice was sent
