@@ -221,16 +221,9 @@ void ZahlungBrief::pLauf()
     druckfehler = !druck.beenden() || druckfehler;
     pSetLauf(false);
 
-    if (!gelesen || !vorratGelesen)
-        QMessageBox::critical(this, meldungTitel, "Der Zahllauf kann nicht gelesen werden", QMessageBox::Ok);
-    else if (!pVermerken(gedruckt, abort || druckfehler ? QList<int>() : positionen))
-        QMessageBox::critical(this, meldungTitel,
-                              QString::number(druck.seiten)
-                                  + " Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
-                                    "Ein neuer Lauf druckt sie noch einmal.",
-                              QMessageBox::Ok);
-    else
-        pErgebnis(druck.seiten, druckfehler);
+    gelesen = gelesen && vorratGelesen;
+    const bool vermerkt = gelesen && pVermerken(gedruckt, abort || druckfehler ? QList<int>() : positionen);
+    pErgebnis(druck.seiten, gelesen, vermerkt, druckfehler);
     accept();
 }
 
@@ -278,8 +271,20 @@ bool ZahlungBrief::pVermerken(const QStringList& gedruckt, const QList<int>& pos
     return (positionen.isEmpty() || ZahlStatusErledigt(positionen)) && t.commit();
 }
 
-void ZahlungBrief::pErgebnis(int seiten, bool druckfehler)
+void ZahlungBrief::pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler)
 {
+    if (!gelesen) {
+        QMessageBox::critical(this, meldungTitel, "Der Zahllauf kann nicht gelesen werden", QMessageBox::Ok);
+        return;
+    }
+    if (!vermerkt) {
+        QMessageBox::critical(this, meldungTitel,
+                              QString::number(seiten)
+                                  + " Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
+                                    "Ein neuer Lauf druckt sie noch einmal.",
+                              QMessageBox::Ok);
+        return;
+    }
     if (druckfehler) {
         QMessageBox::critical(this, meldungTitel, "Fehler beim Drucken, der Druck wurde abgebrochen.",
                               QMessageBox::Ok);

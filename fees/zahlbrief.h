@@ -92,7 +92,7 @@ private:
 
     Zeile pZeile(const LaufZeile& zeile, const Vorrat& vorrat, Druck& druck);
     bool pVermerken(const QStringList& gedruckt, const QList<int>& positionen);
-    void pErgebnis(int seiten, bool druckfehler);
+    void pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler);
 
 };
 

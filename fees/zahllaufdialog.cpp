@@ -97,31 +97,37 @@ struct GelesenZeile {
     bool gesperrt = false;
 };
 
+// The run's rows of the form in member order, read whole; false when they
+// cannot be read.
+bool zeilenLesen(QChar form, QList<GelesenZeile>* zeilen)
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec(QString("SELECT mid,art,%1,cent,done,sperren FROM zahllauf WHERE form='%2' ORDER BY mid")
+                    .arg(form == QLatin1Char('M') ? "bausteinm" : "bausteinb", form)))
+        return false;
+    while (q.next()) {
+        GelesenZeile g;
+        g.zeile.mid = q.value(0).toString();
+        g.zeile.nummer = q.value(0).toInt();
+        g.zeile.art = q.value(1).toString();
+        g.zeile.baustein = q.value(2).toString();
+        g.zeile.cent = q.value(3).toLongLong();
+        g.done = q.value(4).toString() == "J";
+        g.gesperrt = q.value(5).toString() == "J";
+        *zeilen << g;
+    }
+    return !q.lastError().isValid();
+}
+
 }  // namespace
 
 QList<int> ZahlLaufDialog::pZeilenGehen(const std::function<bool(const LaufZeile&)>& zeile, bool* gelesen)
 {
     QList<GelesenZeile> zeilen;
-    {
-        QSqlQuery q;
-        q.setForwardOnly(true);
-        const bool ausgefuehrt
-            = q.exec(QString("SELECT mid,art,%1,cent,done,sperren FROM zahllauf WHERE form='%2' ORDER BY mid")
-                         .arg(form == QLatin1Char('M') ? "bausteinm" : "bausteinb", form));
-        while (ausgefuehrt && q.next()) {
-            GelesenZeile g;
-            g.zeile.mid = q.value(0).toString();
-            g.zeile.nummer = q.value(0).toInt();
-            g.zeile.art = q.value(1).toString();
-            g.zeile.baustein = q.value(2).toString();
-            g.zeile.cent = q.value(3).toLongLong();
-            g.done = q.value(4).toString() == "J";
-            g.gesperrt = q.value(5).toString() == "J";
-            zeilen << g;
-        }
-        if (gelesen)
-            *gelesen = ausgefuehrt && !q.lastError().isValid();
-    }
+    const bool ok = zeilenLesen(form, &zeilen);
+    if (gelesen)
+        *gelesen = ok;
 
     bool getroffen[8] = {};
     for (const GelesenZeile& g : std::as_const(zeilen)) {
