@@ -365,44 +365,44 @@ private slots:
 
     void markenScheitern_data()
     {
-        QTest::addColumn<QString>("fehler");
-        QTest::addColumn<QString>("wo");
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("sperre");
         QTest::addColumn<bool>("gespeichert");
-        const QString zeile2 = "BEFORE UPDATE ON zahllauf WHEN NEW.mid=2";
-        QTest::newRow("ABORT at a row's mark") << "abort" << zeile2 << false;
-        QTest::newRow("ROLLBACK at a row's mark") << "rollback" << zeile2 << false;
-        QTest::newRow("ROLLBACK at the progress string") << "rollback" << "BEFORE UPDATE ON parameter" << false;
-        QTest::newRow("full disk at a row's mark") << "voll" << zeile2 << false;
-        QTest::newRow("full disk at the progress string") << "voll" << "BEFORE UPDATE ON parameter" << false;
-        QTest::newRow("another program holds the write lock") << "sperre" << QString() << false;
-        QTest::newRow("no fault") << QString() << QString() << true;
+        // At a row's mark and at the progress string.
+        for (const char* wo : {"BEFORE UPDATE ON zahllauf WHEN NEW.mid=2", "BEFORE UPDATE ON parameter"}) {
+            for (const QString& fall : TestDb::faults(wo))
+                QTest::newRow(qPrintable(fall)) << fall << false << false;
+        }
+        QTest::newRow("another program holds the write lock") << QString() << true << false;
+        QTest::newRow("no fault") << QString() << false << true;
     }
     // The marks of the printed letters and the positions of the kinds met
     // are stored all or nothing; when they cannot be, the message says that
     // the pages were printed but not marked.
     void markenScheitern()
     {
-        QFETCH(QString, fehler);
-        QFETCH(QString, wo);
+        QFETCH(QString, fall);
+        QFETCH(bool, sperre);
         QFETCH(bool, gespeichert);
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
-        db->fault(fehler, wo);
+        if (!fall.isEmpty())
+            db->fail(fall);
         const QString vorher = db->snapshot();
         {
-            std::unique_ptr<DbSperre> sperre;
-            if (fehler == "sperre")
-                sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
+            std::unique_ptr<DbSperre> andere;
+            if (sperre)
+                andere = std::make_unique<DbSperre>(*db, "IMMEDIATE");
             ZahlungBrief d;
             laufe(d, titel,
                   gespeichert ? gedruckt(3)
                               : "3 Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
                                 "Ein neuer Lauf druckt sie noch einmal.");
-            if (sperre)
-                QVERIFY(sperre->waits() > 0);
+            if (andere)
+                QVERIFY(andere->waits() > 0);
         }
-        db->heal();
+        db->allowAgain();
         QCOMPARE(PdfDruck::pages(pdf->lastFile()), 3);
         if (gespeichert) {
             QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));

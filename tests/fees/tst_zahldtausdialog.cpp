@@ -632,16 +632,15 @@ void TstZahlDtausDialog::datumBis1900()
 
 void TstZahlDtausDialog::abschlussFehler_data()
 {
-    QTest::addColumn<QString>("fehler");
-    QTest::addColumn<QString>("wo");
-    const QString marke = "BEFORE UPDATE ON zahllauf WHEN NEW.mid=12";
-    const QString stand = "BEFORE UPDATE ON parameter";
-    QTest::newRow("ABORT at the progress string") << "abort" << stand;
-    QTest::newRow("ROLLBACK at a debit's mark") << "rollback" << marke;
-    QTest::newRow("ROLLBACK at the progress string") << "rollback" << stand;
-    QTest::newRow("full disk at a debit's mark") << "voll" << marke;
-    QTest::newRow("full disk at the progress string") << "voll" << stand;
-    QTest::newRow("another program holds the write lock") << "sperre" << QString();
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<bool>("sperre");
+    // At a debit's mark (in the midst of the one UPDATE) and at the progress
+    // string.
+    for (const char* wo : {"BEFORE UPDATE ON zahllauf WHEN NEW.mid=12", "BEFORE UPDATE ON parameter"}) {
+        for (const QString& fall : TestDb::faults(wo))
+            QTest::newRow(qPrintable(fall)) << fall << false;
+    }
+    QTest::newRow("another program holds the write lock") << QString() << true;
 }
 
 // Closing the debits is all or nothing: when a mark or the progress string
@@ -649,19 +648,20 @@ void TstZahlDtausDialog::abschlussFehler_data()
 // the dialog stays open for another try.
 void TstZahlDtausDialog::abschlussFehler()
 {
-    QFETCH(QString, fehler);
-    QFETCH(QString, wo);
+    QFETCH(QString, fall);
+    QFETCH(bool, sperre);
     LaufDb db;
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
     m.bisZurDatei();
-    db.fault(fehler, wo);
+    if (!fall.isEmpty())
+        db.fail(fall);
     const QString vorher = db.snapshot();
     {
-        std::unique_ptr<DbSperre> sperre;
-        if (fehler == "sperre")
-            sperre = std::make_unique<DbSperre>(db, "IMMEDIATE");
+        std::unique_ptr<DbSperre> andere;
+        if (sperre)
+            andere = std::make_unique<DbSperre>(db, "IMMEDIATE");
         ModalAnswerer a;
         a.messageBox(titel, "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
                             "der Abschluss kann wiederholt werden.");
@@ -669,7 +669,7 @@ void TstZahlDtausDialog::abschlussFehler()
         VERIFY_ANSWERED(a);
     }
     QCOMPARE(db.snapshot(), vorher);
-    db.heal();
+    db.allowAgain();
     pruefeNichtsErledigt(db);
     QCOMPARE(d.result(), 0);
     QVERIFY(m.b("&Ok")->isEnabled());

@@ -222,26 +222,25 @@ private slots:
 
     void markeScheitert_data()
     {
-        QTest::addColumn<QString>("fehler");
-        QTest::newRow("ABORT") << "abort";
-        QTest::newRow("ROLLBACK") << "rollback";
-        QTest::newRow("full disk") << "voll";
+        QTest::addColumn<QString>("fall");
+        for (const QString& fall : TestDb::faults("BEFORE UPDATE ON zahllauf WHEN NEW.mid=2"))
+            QTest::newRow(qPrintable(fall)) << fall;
     }
     // The mark of the second member cannot be written: the first is sent
     // and marked, the run stops before the second mail and names it; once
     // the fault is gone, a run sends the rest, none twice.
     void markeScheitert()
     {
-        QFETCH(QString, fehler);
+        QFETCH(QString, fall);
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        db->fault(fehler, "BEFORE UPDATE ON zahllauf WHEN NEW.mid=2");
+        db->fail(fall);
         {
             ZahlungMail d;
             laufe(d, titel, nichtVermerkbar(2));
         }
-        db->heal();
+        db->allowAgain();
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
@@ -263,7 +262,7 @@ private slots:
         ZahlungMail d;
         laufe(d, titel,
               "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.");
-        db->heal();
+        db->allowAgain();
         QCOMPARE(peer->mails(), 2);
         QCOMPARE(laufErledigt(*db), QString("1J 2J"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));

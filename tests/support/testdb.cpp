@@ -236,23 +236,6 @@ void TestDb::allowAgain()
     exec("DROP TRIGGER IF EXISTS nein");
 }
 
-void TestDb::fault(const QString& art, const QString& when)
-{
-    if (art == "abort")
-        failOn(when);
-    else if (art == "rollback")
-        failOnRollback(when);
-    else if (art == "voll")
-        diskFullOn(when);
-}
-
-void TestDb::heal()
-{
-    diskFree();
-    QSqlQuery q;
-    q.exec("DROP TRIGGER IF EXISTS nein");
-}
-
 void TestDb::diskFull()
 {
     // The limit cannot be set below the pages in use: this is the file as

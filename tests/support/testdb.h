@@ -69,13 +69,6 @@ public:
     void diskFullOn(const QString& when);
     void diskFree();
 
-    // One of the faults above by name, for tables of cases: "abort"
-    // (failOn), "rollback" (failOnRollback) or "voll" (diskFullOn) at the
-    // statements `when` names; any other name injects nothing. heal() lifts
-    // whichever was injected.
-    void fault(const QString& art, const QString& when);
-    void heal();
-
     // Every row of every table of the database but "ballast", table by
     // table in a fixed order: for "afterwards as before" comparisons.
     QString snapshot();
