@@ -98,6 +98,7 @@ class TstSpendenParam : public QObject
 private slots:
     void construction();
     void kindWithoutRowOpensEmpty();
+    void tabFollowsForm();
     void readExisting();
     void savedValues_data();
     void savedValues();
@@ -167,6 +168,26 @@ void TstSpendenParam::kindWithoutRowOpensEmpty()
         QCOMPARE(f.kost.at(i)->text(), QString());
     }
     QCOMPARE(d.focusWidget(), f.proz.at(5));
+}
+
+// From the Ortsverband, where edit mode begins, Tab walks the form as laid
+// out: the shares row by row, the check box, each case's cost centre and
+// account, the buttons, and round again.
+void TstSpendenParam::tabFollowsForm()
+{
+    TestDb db;
+    db.exec("DELETE FROM spendenparam");
+    SpendenParam d;
+    Form f(d);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    f.lies(1);
+    QCOMPARE(d.focusWidget(), f.proz.at(5));
+    QStringList erwartet = {"prozkv", "prozbzv", "prozlv", "prozbuv", "prozint", "midbuchung"};
+    for (int i = 0; i < 6; ++i)
+        erwartet << kostSpalten.at(i) << kontoSpalten.at(i);
+    erwartet << "&Speichern" << "&Abbruch" << "prozov";
+    QCOMPARE(tabFolge(&d, erwartet.size()), erwartet);
 }
 
 void TstSpendenParam::readExisting()

@@ -405,6 +405,9 @@ void TstZuwenddruck::demoAssociation()
     // Last year's fee and donation of member 2 on one receipt; member 6's
     // refunded donation on none.
     const QString t = PdfDruck::text(pdf.lastFile());
+    // The letterhead once on every page, the association's lines below it.
+    QCOMPARE(t.count("Velmarogruppe Deutschland"), seiten);
+    QCOMPARE(t.count(UtilSpendeAdr(1)), seiten);
     QVERIFY(t.contains("Jürgen Bäcker"));
     QVERIFY(PdfDruck::folge(t, {"73,00", UtilZahlwort(7300)}));
     QVERIFY(!t.contains("Öztürk"));
