@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
+#include "core/utilsql.h"
 #include "core/vemomain.h"
 #include "donations/zuwenddruck.h"
 #include "masterdata/mitglieder.h"
@@ -19,6 +22,7 @@
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pdfdruck.h"
+#include "tests/support/sperrprozess.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "widgets/wmitglied.h"
@@ -99,6 +103,9 @@ private slots:
     void printDateFields();
     void run_data();
     void run();
+    void recordFails_data();
+    void recordFails();
+    void recordWaitsForLock();
     void abort_data();
     void abort();
     void printDialogCancelled();
@@ -203,6 +210,123 @@ void TstZuwenddruck::run()
     if (ja)
         QCOMPARE(quittung(db, tag("03-01"), 2), heute());
     QVERIFY(!ZwispendeAktiv);
+}
+
+namespace {
+
+// How storing the print dates fails.
+enum class Fehler { Sperre, Rollback, Abort, Voll };
+
+// Makes storing the print dates fail: another program takes the write lock,
+// or the update of the fourth of the seven dates fails.
+std::unique_ptr<DbSperre> scheitern(TestDb& db, Fehler fehler)
+{
+    const QString wann = "BEFORE UPDATE ON spende WHEN NEW.mid=4 AND NEW.jdatum='" + tag("05-01") + "'";
+    switch (fehler) {
+    case Fehler::Sperre:
+        return std::make_unique<DbSperre>(db, "IMMEDIATE");
+    case Fehler::Rollback:
+        db.failOnRollback(wann);
+        break;
+    case Fehler::Abort:
+        db.failOn(wann);
+        break;
+    case Fehler::Voll:
+        db.diskFullOn(wann);
+        break;
+    }
+    return nullptr;
+}
+
+// A run of the seven receipts answered with Yes while `fehler` makes
+// storing their dates fail; `vorher` is the database as the question found
+// it.
+void laufOhneVermerk(TestDb& db, Fehler fehler, QString* vorher)
+{
+    Zuwenddruck d(-1, nullptr);
+    std::unique_ptr<DbSperre> sperre;
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        QCOMPARE(box->text(), frage(7));
+        // The netting marks of the preparation are written by now.
+        *vorher = db.snapshot();
+        sperre = scheitern(db, fehler);
+        box->button(QMessageBox::Yes)->click();
+    });
+    answerer.dialog<QMessageBox>([](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), titel);
+        QCOMPARE(box->text(), QString("Fehler beim Speichern\nDer Druck wurde nicht in den Stammdaten vermerkt."));
+        box->button(QMessageBox::Ok)->click();
+    });
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    if (sperre)
+        QVERIFY(sperre->isValid() && sperre->waits() > 0);
+}
+
+}  // namespace
+
+void TstZuwenddruck::recordFails_data()
+{
+    QTest::addColumn<int>("fehler");
+    QTest::newRow("another program holds the write lock") << int(Fehler::Sperre);
+    QTest::newRow("a trigger rolls the transaction back") << int(Fehler::Rollback);
+    QTest::newRow("a trigger aborts the statement") << int(Fehler::Abort);
+    QTest::newRow("the disk is full") << int(Fehler::Voll);
+}
+
+// Yes to the question, and the print dates cannot be stored: none of them
+// is, and the treasurer is told, so that the next run does not find them
+// recorded when they are not.
+void TstZuwenddruck::recordFails()
+{
+    QFETCH(int, fehler);
+    TestDb db;
+    siebenBelege(db);
+    PdfDruck pdf(db.dir());
+    QString vorher;
+    laufOhneVermerk(db, Fehler(fehler), &vorher);
+    if (QTest::currentTestFailed())
+        return;
+    if (Fehler(fehler) == Fehler::Rollback || Fehler(fehler) == Fehler::Abort)
+        db.allowAgain();
+    db.diskFree();
+    QCOMPARE(db.snapshot(), vorher);
+    QCOMPARE(gedruckte(db), QStringList());
+    QVERIFY(!ZwispendeAktiv);
+    QVERIFY(!SqlTransaktion::abgebrochen());
+
+    // The same receipts are offered again, and this time recorded.
+    Zuwenddruck wieder(-1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, frage(7), QMessageBox::Yes);
+    klicke(&wieder, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gedruckte(db), alleSieben);
+}
+
+// Another program holds the write lock when Yes is answered and lets it go
+// while the program waits for it, as it always does: the dates are stored.
+void TstZuwenddruck::recordWaitsForLock()
+{
+    TestDb db;
+    siebenBelege(db);
+    PdfDruck pdf(db.dir());
+    Zuwenddruck d(-1, nullptr);
+    std::unique_ptr<SperrProzess> anderes;
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        QCOMPARE(box->text(), frage(7));
+        anderes = std::make_unique<SperrProzess>(db, 1500);
+        QVERIFY(anderes->isValid());
+        box->button(QMessageBox::Yes)->click();
+    });
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(anderes && anderes->freigegeben());
+    QCOMPARE(gedruckte(db), alleSieben);
 }
 
 void TstZuwenddruck::abort_data()
