@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 #include "bookkeeping/spende.h"
 #include "core/vemomain.h"
 #include "donations/spendenparam.h"
@@ -111,6 +113,8 @@ private slots:
     void leaveSelectionMode();
     void failedSaveKeepsInput_data();
     void failedSaveKeepsInput();
+    void saveUnderFault_data();
+    void saveUnderFault();
     void contributionUsesSavedKind();
     void menuEntry();
 };
@@ -369,6 +373,64 @@ void TstSpendenParam::failedSaveKeepsInput()
     TestDb db;
     beispiel(db);
     pruefeSpeicherFehler(db, rahmen(db), key, trigger);
+}
+
+void TstSpendenParam::saveUnderFault_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("fehler");
+    // A kind with a row is updated, one without is inserted.
+    for (int key : {2, 6})
+        for (const char* fehler : {"lock", "rollback", "disk full"})
+            QTest::newRow(qPrintable(QString("%1 %2").arg(key == 2 ? "update" : "insert", fehler)))
+                << key << QString(fehler);
+}
+
+// A save that meets another program's write lock, a trigger that rolls back
+// or a full disk stores nothing, says so and keeps the form; once the fault
+// is gone the same form is saved.
+void TstSpendenParam::saveUnderFault()
+{
+    QFETCH(int, key);
+    QFETCH(QString, fehler);
+    TestDb db;
+    beispiel(db);
+    const EditorFall<SpendenParam> fall = rahmen(db);
+    SpendenParam d;
+    Form f(d);
+    f.lies(key);
+    const QList<Eingabe> eingaben = fall.eingaben(d);
+    QVariantList getippt;
+    for (const Eingabe& e : eingaben) {
+        gibEin(e);
+        getippt << e.wert;
+    }
+    const QString vorher = db.snapshot();
+    const QString wann = key == 2 ? "BEFORE UPDATE ON spendenparam" : "BEFORE INSERT ON spendenparam";
+    std::unique_ptr<DbSperre> sperre;
+    if (fehler == "lock")
+        sperre = std::make_unique<DbSperre>(db, "IMMEDIATE");
+    else if (fehler == "rollback")
+        db.failOnRollback(wann);
+    else
+        db.diskFullOn(wann);
+
+    ModalAnswerer answerer;
+    answerer.messageBox(fall.titel, "Fehler beim Speichern");
+    klicke(&d, "&Speichern");
+    VERIFY_ANSWERED(answerer);
+    if (sperre)
+        QVERIFY(sperre->waits() > 0);
+    sperre.reset();
+    if (fehler == "rollback")
+        db.allowAgain();
+    db.diskFree();
+    QCOMPARE(db.snapshot(), vorher);
+    pruefeFormBleibt(db, fall, stand(db, fall.stand), f.art, key, eingaben, getippt);
+
+    klicke(&d, "&Speichern");
+    QVERIFY(f.auswahl());
+    fall.gespeichert(d, key);
 }
 
 void TstSpendenParam::contributionUsesSavedKind()
