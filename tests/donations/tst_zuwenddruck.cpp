@@ -105,6 +105,7 @@ private slots:
     void run();
     void recordFails_data();
     void recordFails();
+    void recordWaitsForLock_data();
     void recordWaitsForLock();
     void abort_data();
     void abort();
@@ -307,26 +308,46 @@ void TstZuwenddruck::recordFails()
     QCOMPARE(gedruckte(db), alleSieben);
 }
 
+void TstZuwenddruck::recordWaitsForLock_data()
+{
+    QTest::addColumn<bool>("ausEditor");
+    QTest::newRow("from the main window") << false;
+    // The member editor keeps its own reads open meanwhile.
+    QTest::newRow("from the member editor") << true;
+}
+
 // Another program holds the write lock when Yes is answered and lets it go
 // while the program waits for it, as it always does: the dates are stored.
 void TstZuwenddruck::recordWaitsForLock()
 {
+    QFETCH(bool, ausEditor);
     TestDb db;
     siebenBelege(db);
+    db.exec("INSERT INTO mitglied (mid,gliederung) VALUES (4,'LINDENAU')");
     PdfDruck pdf(db.dir());
-    Zuwenddruck d(-1, nullptr);
     std::unique_ptr<SperrProzess> anderes;
     ModalAnswerer answerer;
-    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
-        QCOMPARE(box->text(), frage(7));
+    const int seiten = ausEditor ? 3 : 7;
+    const auto jaUnterSperre = [&](QMessageBox* box) {
+        QCOMPARE(box->text(), frage(seiten));
         anderes = std::make_unique<SperrProzess>(db, 1500);
         QVERIFY(anderes->isValid());
         box->button(QMessageBox::Yes)->click();
-    });
-    klicke(&d, "&Drucken");
+    };
+    if (ausEditor) {
+        Mitglieder m(false, nullptr);
+        schluessel(m.findChild<WMitglied*>("mid"), "4");
+        answerer.dialog<Zuwenddruck>([](Zuwenddruck* d) { klicke(d, "&Drucken"); });
+        answerer.dialog<QMessageBox>(jaUnterSperre);
+        klicke(&m, "&Zuwendungsbest.");
+    } else {
+        Zuwenddruck d(-1, nullptr);
+        answerer.dialog<QMessageBox>(jaUnterSperre);
+        klicke(&d, "&Drucken");
+    }
     VERIFY_ANSWERED(answerer);
     QVERIFY(anderes && anderes->freigegeben());
-    QCOMPARE(gedruckte(db), alleSieben);
+    QCOMPARE(gedruckte(db), ausEditor ? alleSieben.mid(3, 3) : alleSieben);
 }
 
 void TstZuwenddruck::abort_data()
