@@ -204,8 +204,7 @@ bool aufwand(const ZuwendEintrag& e)
 // receipted, unless a receipt was issued for them) and merges an entry into
 // the last receipt of its day and class (waiver of expenses or not); the
 // merged entry stays with amount 0, so that its booking is recorded as
-// printed too. Returns the number of entries
-// left and their total.
+// printed too. Returns the number of entries left and their total.
 int verdichten(ZuwendEintrag* tab, int anzahl, long long* summe)
 {
     int k = 0;

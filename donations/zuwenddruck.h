@@ -27,11 +27,14 @@ class QVBoxLayout;
 // preparation overwrites it.
 //
 // Page: DruckZuwend prints one entry of the table as one page and records
-// the booking with its print date in the temporary table zwispende.
+// the booking with its print date in the temporary table zwispende. The
+// donor's address lines stay inside the address window and the donor box,
+// descenders included, whatever the metrics of the print font.
 //
 // Run: the dialog Zuwenddruck selects the members, prepares and prints them
 // and asks at the end whether the print is to be recorded; only then do the
-// print dates reach spende.quittung (ZuwendZwidatEnd(true)).
+// print dates reach spende.quittung (ZuwendZwidatEnd(true)), all of them as
+// one change or, with a message, none.
 //
 // spende.quittung: a date before 2000-01-01 (or none) means not yet
 // printed, a later date the day the receipt was printed, 2200-12-31 never
@@ -44,7 +47,7 @@ struct ZuwendEintrag {
     long long cent = 0; // amount; 0: no page of its own (merged or netted)
     QString art;        // kind of contribution
     QDate drudat;       // print date: today, or the earlier date of a reprint
-    bool quittiert = false;  // a receipt was issued for it (a date from 2000 on)
+    bool quittiert = false; // a receipt was issued for it (a date from 2000 on)
 };
 
 inline constexpr int ZuwendMax = 100;
