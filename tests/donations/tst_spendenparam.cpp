@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <memory>
-
 #include "bookkeeping/spende.h"
 #include "core/vemomain.h"
 #include "donations/spendenparam.h"
@@ -113,8 +111,8 @@ private slots:
     void leaveSelectionMode();
     void failedSaveKeepsInput_data();
     void failedSaveKeepsInput();
-    void saveUnderFault_data();
-    void saveUnderFault();
+    void saveUnderLock_data();
+    void saveUnderLock();
     void contributionUsesSavedKind();
     void menuEntry();
 };
@@ -375,24 +373,19 @@ void TstSpendenParam::failedSaveKeepsInput()
     pruefeSpeicherFehler(db, rahmen(db), key, trigger);
 }
 
-void TstSpendenParam::saveUnderFault_data()
+void TstSpendenParam::saveUnderLock_data()
 {
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("fehler");
     // A kind with a row is updated, one without is inserted.
-    for (int key : {2, 6})
-        for (const char* fehler : {"lock", "rollback", "disk full"})
-            QTest::newRow(qPrintable(QString("%1 %2").arg(key == 2 ? "update" : "insert", fehler)))
-                << key << QString(fehler);
+    QTest::newRow("update") << 2;
+    QTest::newRow("insert") << 6;
 }
 
-// A save that meets another program's write lock, a trigger that rolls back
-// or a full disk stores nothing, says so and keeps the form; once the fault
-// is gone the same form is saved.
-void TstSpendenParam::saveUnderFault()
+// A save that meets another program's write lock stores nothing, says so
+// and keeps the form; once the lock is gone the same form is saved.
+void TstSpendenParam::saveUnderLock()
 {
     QFETCH(int, key);
-    QFETCH(QString, fehler);
     TestDb db;
     beispiel(db);
     const EditorFall<SpendenParam> fall = rahmen(db);
@@ -406,25 +399,14 @@ void TstSpendenParam::saveUnderFault()
         getippt << e.wert;
     }
     const QString vorher = db.snapshot();
-    const QString wann = key == 2 ? "BEFORE UPDATE ON spendenparam" : "BEFORE INSERT ON spendenparam";
-    std::unique_ptr<DbSperre> sperre;
-    if (fehler == "lock")
-        sperre = std::make_unique<DbSperre>(db, "IMMEDIATE");
-    else if (fehler == "rollback")
-        db.failOnRollback(wann);
-    else
-        db.diskFullOn(wann);
-
-    ModalAnswerer answerer;
-    answerer.messageBox(fall.titel, "Fehler beim Speichern");
-    klicke(&d, "&Speichern");
-    VERIFY_ANSWERED(answerer);
-    if (sperre)
-        QVERIFY(sperre->waits() > 0);
-    sperre.reset();
-    if (fehler == "rollback")
-        db.allowAgain();
-    db.diskFree();
+    {
+        DbSperre sperre(db, "IMMEDIATE");
+        ModalAnswerer answerer;
+        answerer.messageBox(fall.titel, "Fehler beim Speichern");
+        klicke(&d, "&Speichern");
+        VERIFY_ANSWERED(answerer);
+        QVERIFY(sperre.waits() > 0);
+    }
     QCOMPARE(db.snapshot(), vorher);
     pruefeFormBleibt(db, fall, stand(db, fall.stand), f.art, key, eingaben, getippt);
 

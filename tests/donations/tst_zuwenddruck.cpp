@@ -215,43 +215,26 @@ void TstZuwenddruck::run()
 
 namespace {
 
-// How storing the print dates fails.
-enum class Fehler { Sperre, Rollback, Abort, Voll };
+// Another program holding the write lock, beside the faults of TestDb.
+const QString sperre = QStringLiteral("SPERRE");
 
-// Makes storing the print dates fail: another program takes the write lock,
-// or the update of the fourth of the seven dates fails.
-std::unique_ptr<DbSperre> scheitern(TestDb& db, Fehler fehler)
-{
-    const QString wann = "BEFORE UPDATE ON spende WHEN NEW.mid=4 AND NEW.jdatum='" + tag("05-01") + "'";
-    switch (fehler) {
-    case Fehler::Sperre:
-        return std::make_unique<DbSperre>(db, "IMMEDIATE");
-    case Fehler::Rollback:
-        db.failOnRollback(wann);
-        break;
-    case Fehler::Abort:
-        db.failOn(wann);
-        break;
-    case Fehler::Voll:
-        db.diskFullOn(wann);
-        break;
-    }
-    return nullptr;
-}
-
-// A run of the seven receipts answered with Yes while `fehler` makes
-// storing their dates fail; `vorher` is the database as the question found
-// it.
-void laufOhneVermerk(TestDb& db, Fehler fehler, QString* vorher)
+// A run of the seven receipts answered with Yes while `fall` makes storing
+// their dates fail: another program takes the write lock, or the update of
+// the fourth date fails (TestDb::fail()). `vorher` is the database as the
+// question found it.
+void laufOhneVermerk(TestDb& db, const QString& fall, QString* vorher)
 {
     Zuwenddruck d(-1, nullptr);
-    std::unique_ptr<DbSperre> sperre;
+    std::unique_ptr<DbSperre> andere;
     ModalAnswerer answerer;
     answerer.dialog<QMessageBox>([&](QMessageBox* box) {
         QCOMPARE(box->text(), frage(7));
         // The netting marks of the preparation are written by now.
         *vorher = db.snapshot();
-        sperre = scheitern(db, fehler);
+        if (fall == sperre)
+            andere = std::make_unique<DbSperre>(db, "IMMEDIATE");
+        else
+            db.fail(fall);
         box->button(QMessageBox::Yes)->click();
     });
     answerer.dialog<QMessageBox>([](QMessageBox* box) {
@@ -263,19 +246,21 @@ void laufOhneVermerk(TestDb& db, Fehler fehler, QString* vorher)
     klicke(&d, "&Drucken");
     VERIFY_ANSWERED(answerer);
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    if (sperre)
-        QVERIFY(sperre->isValid() && sperre->waits() > 0);
+    if (andere)
+        QVERIFY(andere->isValid() && andere->waits() > 0);
 }
 
 }  // namespace
 
 void TstZuwenddruck::recordFails_data()
 {
-    QTest::addColumn<int>("fehler");
-    QTest::newRow("another program holds the write lock") << int(Fehler::Sperre);
-    QTest::newRow("a trigger rolls the transaction back") << int(Fehler::Rollback);
-    QTest::newRow("a trigger aborts the statement") << int(Fehler::Abort);
-    QTest::newRow("the disk is full") << int(Fehler::Voll);
+    QTest::addColumn<QString>("fall");
+    QTest::newRow("another program holds the write lock") << sperre;
+    const QString wann = "BEFORE UPDATE ON spende WHEN NEW.mid=4 AND NEW.jdatum='" + tag("05-01") + "'";
+    const QStringList faelle = TestDb::faults(wann);
+    QTest::newRow("a trigger aborts the update") << faelle.at(0);
+    QTest::newRow("a trigger rolls the transaction back") << faelle.at(1);
+    QTest::newRow("the disk is full") << faelle.at(2);
 }
 
 // Yes to the question, and the print dates cannot be stored: none of them
@@ -283,17 +268,15 @@ void TstZuwenddruck::recordFails_data()
 // recorded when they are not.
 void TstZuwenddruck::recordFails()
 {
-    QFETCH(int, fehler);
+    QFETCH(QString, fall);
     TestDb db;
     siebenBelege(db);
     PdfDruck pdf(db.dir());
     QString vorher;
-    laufOhneVermerk(db, Fehler(fehler), &vorher);
+    laufOhneVermerk(db, fall, &vorher);
     if (QTest::currentTestFailed())
         return;
-    if (Fehler(fehler) == Fehler::Rollback || Fehler(fehler) == Fehler::Abort)
-        db.allowAgain();
-    db.diskFree();
+    db.allowAgain();
     QCOMPARE(db.snapshot(), vorher);
     QCOMPARE(gedruckte(db), QStringList());
     QVERIFY(!ZwispendeAktiv);
