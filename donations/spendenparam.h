@@ -36,6 +36,7 @@ private:
 
     void baueFormular(QGridLayout* grid);
     void baueFaelle(QGridLayout* grid, int ersteZeile);
+    void tabFolge();
 
     void pFelder() override;
     QString schluesselWert() const override { return art; }
