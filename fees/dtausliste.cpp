@@ -11,6 +11,7 @@
 
 #include "core/druckwahl.h"
 #include "core/utilformat.h"
+#include "fees/zahllauf.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const Dt
                  {75, "Verwendungszweck"}});
     if (!liste.beginne())
         return DtausDruck::Fehler;
-    const int jahr = QDate::currentDate().year();
+    const int jahr = ZahlLaufJahr();
     int lfd = 0;
     bool gedruckt = true;
     const bool gelesen = DtausGuteZeilen([&](const DtausZeile& z) {

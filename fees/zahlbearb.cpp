@@ -257,7 +257,7 @@ void ZahlungBearb::pTest()
                                              QString(), &ok);
     if (!ok)
         return;
-    if (smtp.setText(bausteinm, "M", memberKey(mid), mid.toInt(), QDate::currentDate().year(), cent)) {
+    if (smtp.setText(bausteinm, "M", memberKey(mid), mid.toInt(), ZahlLaufJahr(), cent)) {
         smtp.setTo(an);
         if (smtp.sendMail()) {
             QMessageBox::information(this, testTitel, "Email wurde verschickt", QMessageBox::Ok);

@@ -105,7 +105,7 @@ struct ZahlungBrief::Druck {
     QFont adrSchrift;
     QFont betreffSchrift;
     QFont textSchrift;
-    int jahr = 0;  // the year of the run's date, for "%jahr%"
+    int jahr = 0;  // the run's year, for "%jahr%"
     int seiten = 0;
 };
 
@@ -190,7 +190,6 @@ ZahlungBrief::ZahlungBrief(QWidget* parent)
 
 void ZahlungBrief::pLauf()
 {
-    const QDate laufDatum = QDate::currentDate();
     pFelder();
     pSetLauf(true);
     abort = false;
@@ -202,7 +201,7 @@ void ZahlungBrief::pLauf()
         return;
     }
     Druck druck(printer, layout);
-    druck.jahr = laufDatum.year();
+    druck.jahr = ZahlLaufJahr();
     Vorrat vorrat;
     const bool vorratGelesen = vorrat.lesen();
 

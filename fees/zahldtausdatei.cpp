@@ -417,8 +417,9 @@ bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& h
     satzA(satz, eigen, heute);
     bool ok = schreibeSatz(f, satz, satzKurz);
     Summen s;
+    const int jahr = ZahlLaufJahr();
     const bool gelesen = ok && DtausGuteZeilen([&](const DtausZeile& z) {
-        satzC(satz, eigen, z, heute.year());
+        satzC(satz, eigen, z, jahr);
         ok = schreibeSatz(f, satz, satzLang);
         ++s.anzahl;
         s.konten += z.konto;

@@ -1,5 +1,6 @@
 #include "fees/zahllauf.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -152,6 +153,14 @@ bool ZahlJahrLesen(int* jahr)
             *jahr = j;
     }
     return z != SqlZeile::Fehler;
+}
+
+int ZahlLaufJahr()
+{
+    int jahr = 0;
+    if (!ZahlJahrLesen(&jahr) || jahr == 0)
+        jahr = QDate::currentDate().year();
+    return jahr;
 }
 
 bool ZahllaufLoeschen()

@@ -107,6 +107,10 @@ bool ZahlStatusSchreiben(const QString& status, int jahr);
 // Reads the run's year into *jahr, 0 when none is stored or it is no year.
 // False when the read failed.
 bool ZahlJahrLesen(int* jahr);
+// The year the notices, letters and debits of the open run name ("%jahr%",
+// the DTAUS purpose): the stored year, else (a run made before it was kept,
+// or a read that failed) the current year.
+int ZahlLaufJahr();
 
 // Removes the run: its progress string and year, then every row of
 // zahllauf. False at the first statement that fails.

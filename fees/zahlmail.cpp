@@ -29,6 +29,7 @@ void ZahlungMail::pLauf()
     pFelder();
     pSetLauf(true);
     abort = false;
+    jahr = ZahlLaufJahr();
 
     int fehler = 0;
     Versand halt = Versand::Gesendet;
@@ -69,7 +70,7 @@ void ZahlungMail::pLauf()
 ZahlungMail::Versand ZahlungMail::pSenden(const LaufZeile& zeile, Smtp& smtp)
 {
     if (!smtp.setText(zeile.baustein, "M", QString::asprintf("%08i", zeile.nummer), zeile.nummer,
-                      QDate::currentDate().year(), zeile.cent))
+                      jahr, zeile.cent))
         return Versand::Fehlgeschlagen;
     SqlTransaktion t;
     if (!t.begin() || !SqlAusfuehren("UPDATE zahllauf SET done='J' WHERE mid='" + zeile.mid + "'"))

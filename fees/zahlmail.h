@@ -51,6 +51,8 @@ private:
     void pHalt(Versand grund, const QString& mid);
     void pErgebnis(int fehler, const QList<int>& positionen);
 
+    // The run's year, for "%jahr%".
+    int jahr = 0;
 };
 
 #endif

@@ -103,6 +103,18 @@ private slots:
         delete db;
     }
 
+    // "%jahr%" is the year whose fees the run collects, also when the
+    // letters are printed in the next year.
+    void jahrDesLaufs()
+    {
+        zeile(1, "R");
+        db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
+        db->setParam("Status/ZahlungenJahr", "2025");
+        ZahlungBrief d;
+        laufe(d, titel, gedruckt(1));
+        QVERIFY(PdfDruck::folge(seiten().value(0), {"Beitrag", "2025", "für", "1"}));
+    }
+
     // Which rows get a page, what each page says, which positions become
     // "D".
     void ablauf()

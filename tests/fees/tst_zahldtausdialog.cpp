@@ -194,6 +194,7 @@ private slots:
     void menue();
     void ganzerWeg();
     void inhaltsliste();
+    void jahrDesLaufs();
     void mehrereSeiten();
     void fehlerliste();
     void alleFehlerhaft();
@@ -269,6 +270,26 @@ void TstZahlDtausDialog::ganzerWeg()
     }
     pruefeErledigt(db, "2027-01-15");
     QVERIFY(!tabelleDa());
+}
+
+// The purpose names the year whose fees the run collects, in the file and
+// in the content list, also when the file is written in the next year.
+void TstZahlDtausDialog::jahrDesLaufs()
+{
+    LaufDb db;
+    db.setParam("Status/ZahlungenJahr", "2025");
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    QVERIFY(PdfDruck::folge(PdfDruck::text(pdf.lastFile()), {"JAHRESBEITRAG", "VG", "2025"}));
+    m.erstellen();
+    const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.lastschriften().size(), 2);
+    for (const auto& l : leser.lastschriften())
+        QCOMPARE(l.zweck2, QString("JAHRESBEITRAG VG 2025"));
 }
 
 // The content list holds the good debits in the file's order with their

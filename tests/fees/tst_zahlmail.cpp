@@ -79,6 +79,18 @@ private slots:
         delete db;
     }
 
+    // "%jahr%" is the year whose fees the run collects, also when the
+    // notices go out in the next year.
+    void jahrDesLaufs()
+    {
+        zeile(1, "R");
+        db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
+        db->setParam("Status/ZahlungenJahr", "2025");
+        ZahlungMail d;
+        laufe(d, titel, "Fertig");
+        QVERIFY(peer->mail(1).contains("Subject: Beitrag 2025\r\n"));
+    }
+
     // What is sent, what is passed over, which positions become "D".
     void ablauf()
     {
