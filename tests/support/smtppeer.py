@@ -13,13 +13,18 @@ one a line).
 
 With --user and --password it offers AUTH PLAIN and LOGIN over plain TCP
 and accepts exactly that pair. With --direkt the clients talk to aiosmtpd
-itself and no connection is recorded (for measuring).
+itself and no connection is recorded (for measuring). With --zeilenweise
+the recorder passes each reply line on in a write of its own and pauses
+after every continuation line ("250-..."), so that the lines of a
+multi-line reply reach the client in separate TCP segments, the last one
+well after the others, as a server or a network may split them.
 """
 
 import argparse
 import asyncio
 import itertools
 import os
+import re
 import sys
 import warnings
 
@@ -68,6 +73,34 @@ async def weiter(leser, schreiber, mitschnitt):
         schreiber.close()
 
 
+# A pause long enough for the client to take the lines before it on their
+# own.
+PAUSE = 0.05
+
+
+async def zeilenweise(leser, schreiber, mitschnitt):
+    rest = b""
+    try:
+        while True:
+            daten = await leser.read(65536)
+            if not daten:
+                break
+            mitschnitt.extend(daten)
+            *zeilen, rest = re.split(b"(?<=\n)", rest + daten)
+            for zeile in zeilen:
+                schreiber.write(zeile)
+                await schreiber.drain()
+                if zeile[3:4] == b"-":
+                    await asyncio.sleep(PAUSE)
+        if rest:
+            schreiber.write(rest)
+            await schreiber.drain()
+    except (ConnectionError, OSError):
+        pass
+    finally:
+        schreiber.close()
+
+
 async def main():
     warnings.simplefilter("ignore")
     args = argparse.ArgumentParser()
@@ -75,6 +108,7 @@ async def main():
     args.add_argument("--user")
     args.add_argument("--password", default="")
     args.add_argument("--direkt", action="store_true")
+    args.add_argument("--zeilenweise", action="store_true")
     a = args.parse_args()
 
     ablage = Ablage(a.ordner)
@@ -90,7 +124,8 @@ async def main():
         basis = os.path.join(a.ordner, "conn-%d" % next(verbindungen))
         c2s, s2c = bytearray(), bytearray()
         s_leser, s_schreiber = await asyncio.open_connection("127.0.0.1", smtp_port)
-        await asyncio.gather(weiter(c_leser, s_schreiber, c2s), weiter(s_leser, c_schreiber, s2c))
+        antworten = zeilenweise if a.zeilenweise else weiter
+        await asyncio.gather(weiter(c_leser, s_schreiber, c2s), antworten(s_leser, c_schreiber, s2c))
         schreibe(basis + ".s2c", bytes(s2c))
         schreibe(basis + ".c2s", bytes(c2s))
 
