@@ -124,6 +124,19 @@ bool starte(ZahlungErst& d, const QString& meldung, const QString& caption = tit
     return answerer.allAnswered() && !d.isVisible() && d.result() == QDialog::Accepted;
 }
 
+// Clicks "&Ok" and confirms the summary, whatever it says; true when it
+// came.
+bool bestaetige(ZahlungErst& d)
+{
+    d.show();
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([](QMessageBox* m) { m->button(QMessageBox::Ok)->click(); });
+    klicke(&d, "&Ok");
+    if (!answerer.allAnswered())
+        qWarning("%s", qPrintable(answerer.report()));
+    return answerer.allAnswered();
+}
+
 QString zeile(int mid, const char* art, const char* form, const QString& m, const QString& b, long long cent,
               const char* neu)
 {
@@ -478,12 +491,8 @@ void TstZahlungErst::bedingungen()
     ZahlungErst d;
     for (const QString& b : abgewaehlt)
         box(d, b)->setChecked(false);
-    d.show();
     // The summary's text is checked by the decision table.
-    ModalAnswerer answerer;
-    answerer.dialog<QMessageBox>([](QMessageBox* m) { m->button(QMessageBox::Ok)->click(); });
-    klicke(&d, "&Ok");
-    VERIFY_ANSWERED(answerer);
+    QVERIFY(bestaetige(d));
     QCOMPARE(db->rows("SELECT mid,art,form,bausteinm,bausteinb FROM zahllauf ORDER BY mid").split('\n'), erwartet);
     QCOMPARE(db->rows(statusSql), status);
 }
@@ -523,11 +532,7 @@ void TstZahlungErst::anteilig()
     alleParameter(*db);
     fuegeEin(*db, {1, zahlart, zahlstatus, "2000-01-01", "-", beitrag, bezahlt, eintritt});
     ZahlungErst d;
-    d.show();
-    ModalAnswerer answerer;
-    answerer.dialog<QMessageBox>([](QMessageBox* m) { m->button(QMessageBox::Ok)->click(); });
-    klicke(&d, "&Ok");
-    VERIFY_ANSWERED(answerer);
+    QVERIFY(bestaetige(d));
     QCOMPARE(db->rows("SELECT art,cent FROM zahllauf"), erwartet);
 }
 

@@ -58,27 +58,14 @@ def pruefer(benutzer, passwort):
     return pruefe
 
 
-async def weiter(leser, schreiber, mitschnitt):
-    try:
-        while True:
-            daten = await leser.read(65536)
-            if not daten:
-                break
-            mitschnitt.extend(daten)
-            schreiber.write(daten)
-            await schreiber.drain()
-    except (ConnectionError, OSError):
-        pass
-    finally:
-        schreiber.close()
-
-
 # A pause long enough for the client to take the lines before it on their
 # own.
 PAUSE = 0.05
 
 
-async def zeilenweise(leser, schreiber, mitschnitt):
+# Passes one direction of a connection on and keeps its bytes in
+# mitschnitt; with zeilenweise line by line, as --zeilenweise describes.
+async def weiter(leser, schreiber, mitschnitt, zeilenweise=False):
     rest = b""
     try:
         while True:
@@ -86,11 +73,14 @@ async def zeilenweise(leser, schreiber, mitschnitt):
             if not daten:
                 break
             mitschnitt.extend(daten)
-            *zeilen, rest = re.split(b"(?<=\n)", rest + daten)
-            for zeile in zeilen:
-                schreiber.write(zeile)
+            if zeilenweise:
+                *stuecke, rest = re.split(b"(?<=\n)", rest + daten)
+            else:
+                stuecke = [daten]
+            for stueck in stuecke:
+                schreiber.write(stueck)
                 await schreiber.drain()
-                if zeile[3:4] == b"-":
+                if zeilenweise and stueck[3:4] == b"-":
                     await asyncio.sleep(PAUSE)
         if rest:
             schreiber.write(rest)
@@ -124,8 +114,8 @@ async def main():
         basis = os.path.join(a.ordner, "conn-%d" % next(verbindungen))
         c2s, s2c = bytearray(), bytearray()
         s_leser, s_schreiber = await asyncio.open_connection("127.0.0.1", smtp_port)
-        antworten = zeilenweise if a.zeilenweise else weiter
-        await asyncio.gather(weiter(c_leser, s_schreiber, c2s), antworten(s_leser, c_schreiber, s2c))
+        await asyncio.gather(weiter(c_leser, s_schreiber, c2s),
+                             weiter(s_leser, c_schreiber, s2c, a.zeilenweise))
         schreibe(basis + ".s2c", bytes(s2c))
         schreibe(basis + ".c2s", bytes(c2s))
 
