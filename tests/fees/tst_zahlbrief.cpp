@@ -12,7 +12,7 @@
 
 #include "core/druckwahl.h"
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "fees/zahlbrief.h"
 #include "fees/zahlerst.h"
 #include "tests/support/bedienung.h"

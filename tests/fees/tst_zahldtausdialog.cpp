@@ -17,7 +17,7 @@
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "fees/zahldtaus.h"
 #include "fees/zahlerst.h"
 #include "tests/fees/dtausleser.h"

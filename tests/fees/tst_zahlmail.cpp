@@ -2,7 +2,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "fees/zahlmail.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/laufdialog.h"
