@@ -20,7 +20,7 @@ SmtpPeer* peer = nullptr;
 
 bool fuellen()
 {
-    peer = new SmtpPeer(QString(), QString(), false);
+    peer = new SmtpPeer(QString(), QString(), SmtpPeer::Direkt);
     if (!peer->isValid())
         return false;
     QSqlQuery q;

@@ -175,6 +175,17 @@ void TstSpendeAufteilung::aufteilung_data()
     QTest::newRow("international share goes with the federal one") << "G" << 4711 << "LINDENAU" << "LINDENAU"
         << "1000,1000,0,0,8000,0" << false << 0.0 << false << 10000LL << QDate() << ""
         << "MID 4711 Muster, Erika Spende KV LINDENAU" << "2100|B-%Y-4711" << "2000|50B0|B-%Y-4711";
+    // Booked on the member account, as the closing of a payment run books
+    // a fee, the own share keeps its row and takes the rest: an
+    // international share missing from the federal row would land there.
+    QTest::newRow("international share goes with the federal one, member account") << "G" << 4711 << "LINDENAU"
+        << "LINDENAU" << "1000,1000,0,0,8000,0" << true << 0.0 << false << 10000LL << QDate() << ""
+        << "MID 4711 Muster, Erika Spende KV LINDENAU" << "074711|B-%Y-4711"
+        << "8000|2100|B-%Y-4711 ; 2000|50B0|B-%Y-4711";
+    QTest::newRow("international share in a fee of 50.00, member account") << "M" << 4715 << "LINDENAU"
+        << "LINDENAU" << "500,1500,2000,0,6000,0" << true << 0.0 << false << 5000LL << j24 << ""
+        << "MID 4715 Voll, Vera Mitgliedsbeitrag 2024" << "074715|B-2024-4715"
+        << "3000|2100|B-2024-4715 ; 1000|50B0|B-2024-4715 ; 1000|50L1|B-2024-4715";
 
     // The chain of units.
     QTest::newRow("district missing from the chain goes to the state") << "G" << 4711 << "LINDENAU" << "LINDENAU"

@@ -275,6 +275,31 @@ private slots:
         QVERIFY(peer.mail(2).contains("bitte zahle 1,00 EUR.\r\n"));
     }
 
+    // A server or the network may split a multi-line reply across TCP
+    // segments: the client waits for the reply's last line before it sends
+    // the next command.
+    void zeilenweiseAntworten()
+    {
+        SmtpPeer peer("kasse", "geheim", SmtpPeer::Zeilenweise);
+        QVERIFY(peer.isValid());
+        einstellungen(peer.port(), "kasse@kv.example", "kasse", "geheim");
+        Smtp smtp;
+        // A client that answers too early leaves the server inside DATA
+        // after QUIT; no need to wait a minute for that.
+        smtp.setZeitLimit(5000);
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        QVERIFY(smtp.sendMail());
+
+        const QByteArray gesendet = peer.gesendet(1);
+        const QByteArray token = QByteArray("\0kasse\0geheim", 13).toBase64();
+        QCOMPARE(gesendet, "EHLO kv.example\r\nAUTH PLAIN " + token
+                               + "\r\nMAIL From:<kasse@kv.example>\r\nRCPT To:<anna@example.org>\r\n"
+                                 "DATA\r\n" + erwarteteNachricht(smtp, gesendet) + ".\r\nQUIT\r\n");
+        // The reply to EHLO had lines to split.
+        QVERIFY(peer.empfangen(1).contains("\r\n250-"));
+        QCOMPARE(peer.mails(), 1);
+    }
+
     void skript_data()
     {
         QTest::addColumn<QString>("abs");
@@ -370,7 +395,9 @@ private slots:
     }
 
     // A recipient or sender that could add commands or headers is refused
-    // before any connection is made.
+    // before any connection is made: sendMail returns at once, and no
+    // connection has reached the server, neither accepted nor waiting in
+    // its listen backlog.
     void einschleusen_data()
     {
         QTest::addColumn<QString>("to");
@@ -394,10 +421,17 @@ private slots:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         einstellungen(server.serverPort(), abs);
         Smtp smtp;
+        smtp.setZeitLimit(3000);
         QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
         smtp.setTo(to);
+        QElapsedTimer uhr;
+        uhr.start();
         QVERIFY(!smtp.sendMail());
-        QVERIFY(!server.waitForNewConnection(300));
+        QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
+        // A connection accepted inside sendMail's own event loop waits in
+        // the server's queue; one still in the listen backlog is taken now.
+        QVERIFY(!server.waitForNewConnection(100));
+        QVERIFY(!server.hasPendingConnections());
     }
 
     // The connection attempt ends with the time limit, and each mail starts

@@ -127,6 +127,19 @@ bool starte(ZahlungErst& d, const QString& meldung, const QString& caption = tit
     return answerer.allAnswered() && !d.isVisible() && d.result() == QDialog::Accepted;
 }
 
+// Clicks "&Ok" and confirms the summary, whatever it says; true when it
+// came.
+bool bestaetige(ZahlungErst& d)
+{
+    d.show();
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([](QMessageBox* m) { m->button(QMessageBox::Ok)->click(); });
+    klicke(&d, "&Ok");
+    if (!answerer.allAnswered())
+        qWarning("%s", qPrintable(answerer.report()));
+    return answerer.allAnswered();
+}
+
 QString zeile(int mid, const char* art, const char* form, const QString& m, const QString& b, long long cent,
               const char* neu)
 {
@@ -172,6 +185,8 @@ private slots:
     void entscheidung();
     void bedingungen_data();
     void bedingungen();
+    void anteilig_data();
+    void anteilig();
     void nichtsGefunden();
     void laufFehlschlag_data();
     void laufFehlschlag();
@@ -532,14 +547,49 @@ void TstZahlungErst::bedingungen()
     ZahlungErst d;
     for (const QString& b : abgewaehlt)
         box(d, b)->setChecked(false);
-    d.show();
     // The summary's text is checked by the decision table.
-    ModalAnswerer answerer;
-    answerer.dialog<QMessageBox>([](QMessageBox* m) { m->button(QMessageBox::Ok)->click(); });
-    klicke(&d, "&Ok");
-    VERIFY_ANSWERED(answerer);
+    QVERIFY(bestaetige(d));
     QCOMPARE(db->rows("SELECT mid,art,form,bausteinm,bausteinb FROM zahllauf ORDER BY mid").split('\n'), erwartet);
     QCOMPARE(db->rows(statusSql), status);
+}
+
+void TstZahlungErst::anteilig_data()
+{
+    QTest::addColumn<QString>("zahlart");
+    QTest::addColumn<QString>("zahlstatus");
+    QTest::addColumn<qlonglong>("beitrag");
+    QTest::addColumn<QString>("bezahlt");
+    QTest::addColumn<QString>("eintritt");
+    QTest::addColumn<QString>("erwartet");  // kind|cent
+    const QString vorjahr = vorjahresende();
+    const QString frueh = "2000-01-01";
+    QTest::newRow("50.00 from July") << "V" << " " << 5000LL << vorjahr << imJahr(7, 1) << "R|2500";
+    QTest::newRow("50.00 from July, direct debit") << "L" << "R" << 5000LL << vorjahr << imJahr(7, 31) << "D|2500";
+    QTest::newRow("50.00 paid into June") << "V" << " " << 5000LL << imJahr(6, 30) << frueh << "R|2916";
+    QTest::newRow("40.00 whole year") << "V" << " " << 4000LL << vorjahr << frueh << "R|4000";
+    QTest::newRow("99.99 from February") << "V" << " " << 9999LL << vorjahr << imJahr(2, 1) << "R|9165";
+    QTest::newRow("12,345.67 paid into April") << "V" << " " << 1234567LL << imJahr(4, 30) << frueh << "R|925925";
+    QTest::newRow("0.07 from July") << "V" << " " << 7LL << vorjahr << imJahr(7, 1) << "R|3";
+    QTest::newRow("10.00 in December") << "V" << " " << 1000LL << vorjahr << imJahr(12, 1) << "R|83";
+    QTest::newRow("-50.00 from July") << "V" << " " << -5000LL << vorjahr << imJahr(7, 1) << "R|-2500";
+    QTest::newRow("-1.00 from October") << "V" << " " << -100LL << vorjahr << imJahr(10, 1) << "R|-25";
+}
+
+// The amount is the share of the yearly fee from the base month to the
+// year's end, to the cent, also for a fee that twelve does not divide.
+void TstZahlungErst::anteilig()
+{
+    QFETCH(QString, zahlart);
+    QFETCH(QString, zahlstatus);
+    QFETCH(qlonglong, beitrag);
+    QFETCH(QString, bezahlt);
+    QFETCH(QString, eintritt);
+    QFETCH(QString, erwartet);
+    alleParameter(*db);
+    fuegeEin(*db, {1, zahlart, zahlstatus, "2000-01-01", "-", beitrag, bezahlt, eintritt});
+    ZahlungErst d;
+    QVERIFY(bestaetige(d));
+    QCOMPARE(db->rows("SELECT art,cent FROM zahllauf"), erwartet);
 }
 
 // A run that finds no member due still discards the open one, and leaves

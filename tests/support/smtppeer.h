@@ -14,20 +14,28 @@
 // Debian python with tests/support/smtppeer.py), with AUTH PLAIN when a
 // user is given. It keeps the raw bytes of every connection in both
 // directions and of every message it accepted. Lives as long as the
-// object. Header-only, so that benchmarks can use it as well; they pass
-// mitschnitt false to measure the server alone, without the recorder in
-// front of it (nothing then for gesendet() and empfangen()).
+// object. Header-only, so that benchmarks can use it as well.
 class SmtpPeer
 {
 public:
+    // How the client reaches the server. Mitschnitt: through the recorder.
+    // Direkt: without it, for benchmarks that measure the server alone
+    // (nothing then for gesendet() and empfangen()). Zeilenweise: through
+    // the recorder, which passes each reply line on in a write of its own
+    // and pauses 50 ms after each line of a multi-line reply but the last,
+    // so that its lines reach the client in separate reads.
+    enum Weg { Mitschnitt, Direkt, Zeilenweise };
+
     explicit SmtpPeer(const QString& user = QString(), const QString& password = QString(),
-                      bool mitschnitt = true)
+                      Weg weg = Mitschnitt)
     {
         QStringList args{QStringLiteral(VEMO_SOURCE_DIR "/tests/support/smtppeer.py"), ordner.path()};
         if (!user.isNull())
             args << "--user" << user << "--password" << password;
-        if (!mitschnitt)
+        if (weg == Direkt)
             args << "--direkt";
+        else if (weg == Zeilenweise)
+            args << "--zeilenweise";
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start("/usr/bin/python3", args);
         QDeadlineTimer frist(20000);

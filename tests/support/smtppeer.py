@@ -13,13 +13,18 @@ one a line).
 
 With --user and --password it offers AUTH PLAIN and LOGIN over plain TCP
 and accepts exactly that pair. With --direkt the clients talk to aiosmtpd
-itself and no connection is recorded (for measuring).
+itself and no connection is recorded (for measuring). With --zeilenweise
+the recorder passes each reply line on in a write of its own and pauses
+after every continuation line ("250-..."), so that the lines of a
+multi-line reply reach the client in separate TCP segments, the last one
+well after the others, as a server or a network may split them.
 """
 
 import argparse
 import asyncio
 import itertools
 import os
+import re
 import sys
 import warnings
 
@@ -53,14 +58,32 @@ def pruefer(benutzer, passwort):
     return pruefe
 
 
-async def weiter(leser, schreiber, mitschnitt):
+# A pause long enough for the client to take the lines before it on their
+# own.
+PAUSE = 0.05
+
+
+# Passes one direction of a connection on and keeps its bytes in
+# mitschnitt; with zeilenweise line by line, as --zeilenweise describes.
+async def weiter(leser, schreiber, mitschnitt, zeilenweise=False):
+    rest = b""
     try:
         while True:
             daten = await leser.read(65536)
             if not daten:
                 break
             mitschnitt.extend(daten)
-            schreiber.write(daten)
+            if zeilenweise:
+                *stuecke, rest = re.split(b"(?<=\n)", rest + daten)
+            else:
+                stuecke = [daten]
+            for stueck in stuecke:
+                schreiber.write(stueck)
+                await schreiber.drain()
+                if zeilenweise and stueck[3:4] == b"-":
+                    await asyncio.sleep(PAUSE)
+        if rest:
+            schreiber.write(rest)
             await schreiber.drain()
     except (ConnectionError, OSError):
         pass
@@ -75,6 +98,7 @@ async def main():
     args.add_argument("--user")
     args.add_argument("--password", default="")
     args.add_argument("--direkt", action="store_true")
+    args.add_argument("--zeilenweise", action="store_true")
     a = args.parse_args()
 
     ablage = Ablage(a.ordner)
@@ -90,7 +114,8 @@ async def main():
         basis = os.path.join(a.ordner, "conn-%d" % next(verbindungen))
         c2s, s2c = bytearray(), bytearray()
         s_leser, s_schreiber = await asyncio.open_connection("127.0.0.1", smtp_port)
-        await asyncio.gather(weiter(c_leser, s_schreiber, c2s), weiter(s_leser, c_schreiber, s2c))
+        await asyncio.gather(weiter(c_leser, s_schreiber, c2s),
+                             weiter(s_leser, c_schreiber, s2c, a.zeilenweise))
         schreibe(basis + ".s2c", bytes(s2c))
         schreibe(basis + ".c2s", bytes(c2s))
 
