@@ -104,11 +104,13 @@ DbSperre::DbSperre(const TestDb& db, const QString& art)
                == SQLITE_OK;
     sqlite3_busy_handler(
         defaultHandle(),
-        [](void* zaehler, int) {
-            ++*static_cast<int*>(zaehler);
+        [](void* sperre, int) {
+            auto* s = static_cast<DbSperre*>(sperre);
+            if (++s->wartezeiten == s->freiNach)
+                sqlite3_exec(s->andere, "ROLLBACK", nullptr, nullptr, nullptr);
             return 0;
         },
-        &wartezeiten);
+        this);
 }
 
 DbSperre::~DbSperre()
