@@ -6,22 +6,8 @@
 
 #include <sqlite3.h>
 
-namespace {
+#include "core/utilsql.h"
 
-// The SQLite handle behind the default connection, or nullptr when the
-// connection is not open or not SQLite.
-sqlite3* verbindung()
-{
-    const QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
-    if (!db.isOpen())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
-}
-
-}  // namespace
 
 SqlLeser::SqlLeser(const QString& statement)
     : sql(statement.toUtf8())
@@ -38,7 +24,7 @@ bool SqlLeser::start(const QStringList& werte)
     sqlite3_finalize(stmt);
     stmt = nullptr;
     fehler = false;
-    sqlite3* db = verbindung();
+    sqlite3* db = SqlHandle();
     bool bereit = db && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK;
     for (int i = 0; bereit && i < werte.size(); ++i) {
         const QByteArray wert = werte.at(i).toUtf8();

@@ -1,11 +1,27 @@
 #include "core/utilsql.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
-
-#include "core/utilformat.h"
 #include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
 
 #include <utility>
+
+#include "core/utilformat.h"
+
+sqlite3* SqlHandle()
+{
+    const QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    if (!db.isOpen())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
 
 QString SqlText(QString text)
 {
@@ -29,12 +45,12 @@ static SqlZeile ersteZeile(QSqlQuery& q, bool ausgefuehrt)
 
 SqlZeile SqlErsteZeile(QSqlQuery& q, const QString& statement)
 {
-    return ersteZeile(q, q.exec(statement));
+    return ersteZeile(q, !SqlTransaktion::abgebrochen() && q.exec(statement));
 }
 
 SqlZeile SqlErsteZeile(QSqlQuery& q)
 {
-    return ersteZeile(q, q.exec());
+    return ersteZeile(q, !SqlTransaktion::abgebrochen() && q.exec());
 }
 
 void SqlBinden(QSqlQuery& q, const QStringList& werte, QStringList* gebunden)
@@ -59,31 +75,38 @@ bool SqlBelegt(const QSqlQuery& q)
     return zahl && (code == 5 || code == 6 || code == 8);  // BUSY, LOCKED, READONLY
 }
 
-bool SqlAusfuehren(const QString& statement)
+// Runs a statement on the default connection, whatever state our
+// transactions are in: for the transactions' own statements.
+static bool ausfuehren(const QString& statement)
 {
     QSqlQuery q;
     return q.exec(statement);
 }
 
+bool SqlAusfuehren(const QString& statement)
+{
+    return !SqlTransaktion::abgebrochen() && ausfuehren(statement);
+}
+
 bool SqlEinfuegen(QSqlQuery& q, const QString& statement)
 {
-    return q.exec(statement) && q.numRowsAffected() == 1;
+    return !SqlTransaktion::abgebrochen() && q.exec(statement) && q.numRowsAffected() == 1;
 }
 
 bool SqlEinfuegen(QSqlQuery& q)
 {
-    return q.exec() && q.numRowsAffected() == 1;
+    return !SqlTransaktion::abgebrochen() && q.exec() && q.numRowsAffected() == 1;
 }
 
 bool SqlGeaendert(QSqlQuery& q)
 {
-    return q.exec() && q.numRowsAffected() >= 1;
+    return !SqlTransaktion::abgebrochen() && q.exec() && q.numRowsAffected() >= 1;
 }
 
 bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
 {
     QSqlQuery u;
-    if (!u.exec(update))
+    if (SqlTransaktion::abgebrochen() || !u.exec(update))
         return false;
     if (u.numRowsAffected() >= 1)
         return true;
@@ -91,24 +114,68 @@ bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
     return SqlEinfuegen(i, insert);
 }
 
-int SqlTransaktion::tiefe = 0;
+namespace {
+
+// Our transactions open now: 0 none, 1 the outer one, more savepoints.
+int tiefe = 0;
+
+// The connection our open transactions run on, taken when the outermost one
+// begins.
+sqlite3* transaktionsHandle = nullptr;
+// SQLite rolled back the transaction that our open ones belong to.
+bool vonSqliteBeendet = false;
+// We are rolling back ourselves.
+bool eigeneRuecknahme = false;
+
+// SQLite calls this for every rollback of a whole transaction, also the
+// ones it makes by itself after a full disk, an I/O error, RAISE(ROLLBACK)
+// or an interrupt.
+void beiRuecknahme(void*)
+{
+    if (tiefe > 0 && !eigeneRuecknahme)
+        vonSqliteBeendet = true;
+}
+
+// SQLite calls this before every commit, also the one a statement makes on
+// its own outside a transaction. While a transaction of ours has been ended
+// by SQLite, a statement of its unit of work that still runs would commit
+// on its own: turned into a rollback, it writes nothing.
+int vorFestschreiben(void*)
+{
+    return tiefe > 0 && vonSqliteBeendet ? 1 : 0;
+}
+
+QString sicherungspunkt(int ebene)
+{
+    return QString("vemo%1").arg(ebene);
+}
+
+}  // namespace
+
+bool SqlTransaktion::abgebrochen()
+{
+    return tiefe > 0 && (vonSqliteBeendet || !transaktionsHandle || sqlite3_get_autocommit(transaktionsHandle));
+}
 
 SqlTransaktion::~SqlTransaktion()
 {
     rollback();
 }
 
-static QString sicherungspunkt(int ebene)
-{
-    return QString("vemo%1").arg(ebene);
-}
-
 bool SqlTransaktion::begin()
 {
-    if (offen)
+    if (offen || abgebrochen())
         return false;
     ebene = tiefe;
-    offen = SqlAusfuehren(ebene == 0 ? QString("BEGIN TRANSACTION") : "SAVEPOINT " + sicherungspunkt(ebene));
+    if (ebene == 0) {
+        transaktionsHandle = SqlHandle();
+        if (!transaktionsHandle)
+            return false;
+        vonSqliteBeendet = false;
+        sqlite3_rollback_hook(transaktionsHandle, beiRuecknahme, nullptr);
+        sqlite3_commit_hook(transaktionsHandle, vorFestschreiben, nullptr);
+    }
+    offen = ausfuehren(ebene == 0 ? QString("BEGIN IMMEDIATE TRANSACTION") : "SAVEPOINT " + sicherungspunkt(ebene));
     if (offen)
         ++tiefe;
     return offen;
@@ -116,14 +183,11 @@ bool SqlTransaktion::begin()
 
 bool SqlTransaktion::commit()
 {
-    if (!offen)
+    if (!offen || abgebrochen())
         return false;
-    const bool ok = SqlAusfuehren(ebene == 0 ? QString("COMMIT TRANSACTION")
-                                             : "RELEASE SAVEPOINT " + sicherungspunkt(ebene));
-    if (ok) {
-        offen = false;
-        --tiefe;
-    }
+    const bool ok = ausfuehren(ebene == 0 ? QString("COMMIT TRANSACTION") : "RELEASE SAVEPOINT " + sicherungspunkt(ebene));
+    if (ok)
+        schliessen();
     return ok;
 }
 
@@ -131,12 +195,26 @@ void SqlTransaktion::rollback()
 {
     if (!offen)
         return;
-    if (ebene == 0) {
-        SqlAusfuehren("ROLLBACK TRANSACTION");
-    } else {
-        SqlAusfuehren("ROLLBACK TO SAVEPOINT " + sicherungspunkt(ebene));
-        SqlAusfuehren("RELEASE SAVEPOINT " + sicherungspunkt(ebene));
+    // What SQLite has rolled back already needs no statement.
+    if (!abgebrochen()) {
+        eigeneRuecknahme = true;
+        if (ebene == 0) {
+            ausfuehren("ROLLBACK TRANSACTION");
+        } else {
+            ausfuehren("ROLLBACK TO SAVEPOINT " + sicherungspunkt(ebene));
+            ausfuehren("RELEASE SAVEPOINT " + sicherungspunkt(ebene));
+        }
+        eigeneRuecknahme = false;
     }
+    schliessen();
+}
+
+void SqlTransaktion::schliessen()
+{
     offen = false;
     --tiefe;
+    if (tiefe == 0) {
+        vonSqliteBeendet = false;
+        transaktionsHandle = nullptr;
+    }
 }

@@ -5,10 +5,19 @@
 #include <QStringList>
 
 class QSqlQuery;
+struct sqlite3;
 
 // Statements that change the database, checked alike everywhere: a
 // statement has failed when it does not execute, or when an INSERT adds no
 // row. An UPDATE or DELETE that changes no row has not failed.
+//
+// While one of our transactions is open but SQLite has ended it by itself
+// (see SqlTransaktion), every routine here that runs a statement refuses:
+// it runs nothing and reports failure.
+
+// The SQLite handle behind the default connection, or nullptr when the
+// connection is not open or not SQLite.
+sqlite3* SqlHandle();
 
 // A free text ready for a statement: apostrophes as backticks, white space
 // simplified, half characters as "?".
@@ -21,7 +30,8 @@ QString SqlSchluessel(QString text);
 // statement does not execute, or the database is busy or locked while the
 // row is fetched) is not a read that found nothing.
 enum class SqlZeile { Fehler, Keine, Gefunden };
-// Runs a SELECT on q and moves q to its first row.
+// Runs a SELECT on q and moves q to its first row. Refused (Fehler) while
+// a transaction of ours has been ended by SQLite.
 SqlZeile SqlErsteZeile(QSqlQuery& q, const QString& statement);
 // The same for a query prepared and bound on q.
 SqlZeile SqlErsteZeile(QSqlQuery& q);
@@ -52,16 +62,29 @@ bool SqlGeaendert(QSqlQuery& q);
 bool SqlAendernOderEinfuegen(const QString& update, const QString& insert);
 
 // One transaction on the default connection: begin() sends "BEGIN
-// TRANSACTION", commit() "COMMIT TRANSACTION", and rollback() or, at the
-// latest, the destructor "ROLLBACK TRANSACTION" while the transaction is
-// open. A failed BEGIN means a transaction is already open: it is not ours
-// to end, so nothing is rolled back. A failed COMMIT leaves the transaction
-// open, so it is rolled back before the next statement would run inside it.
+// IMMEDIATE TRANSACTION", which takes the write lock at once (waiting for
+// another program's lock as the driver waits), so no statement inside meets
+// the lock half-way; commit() sends "COMMIT TRANSACTION", and rollback() or,
+// at the latest, the destructor "ROLLBACK TRANSACTION" while the transaction
+// is open. A failed BEGIN means a transaction is already open or the lock
+// was not to be had: it is not ours to end, so nothing is rolled back. A
+// failed COMMIT leaves the transaction open, so it is rolled back before the
+// next statement would run inside it.
 //
 // Begun while another SqlTransaktion is open, it is a part of that one: a
 // savepoint that commit() releases into the outer transaction and rollback()
 // undoes alone. So a routine that stores its work all or nothing can also
 // run inside a larger whole that its caller stores all or nothing.
+//
+// SQLite may end a transaction by itself: a full disk, an input/output
+// error, a trigger raising ROLLBACK or an interrupt roll all of it back and
+// put the connection back into autocommit. From then on the transaction is
+// no longer intact: every statement that would still write commits nothing
+// (it is turned into a rollback) and the routines of this file refuse to
+// run, so no part of the unit of work lands on its own; commit() fails and
+// begin() of a nested part fails. A caller that goes on after a failed
+// statement (skipping one row, say) asks intakt() first and stops when it
+// is not. All of this ends when the outermost SqlTransaktion is closed.
 class SqlTransaktion
 {
 public:
@@ -74,10 +97,16 @@ public:
     bool commit();
     void rollback();
 
+    // Open, and not ended by SQLite.
+    bool intakt() const { return offen && !abgebrochen(); }
+    // Whether one of our transactions is open but SQLite has ended it.
+    static bool abgebrochen();
+
 private:
-    // Our transactions open now: 0 none, 1 the outer one, more savepoints.
-    static int tiefe;
+    void schliessen();
+
     bool offen = false;
+    // 0 the outer transaction, more a savepoint inside it.
     int ebene = 0;
 };
 

@@ -31,6 +31,9 @@ private slots:
     void geschachtelteTransaktion_data();
     void geschachtelteTransaktion();
     void fremdeTransaktionBleibt();
+    void vonSqliteBeendet_data();
+    void vonSqliteBeendet();
+    void sperreWirdAbgewartet();
     void bindenNurGeaendert();
 
 private:
@@ -254,6 +257,85 @@ void TstUtilSql::fremdeTransaktionBleibt()
     }
     QVERIFY(SqlAusfuehren("COMMIT TRANSACTION"));
     QCOMPARE(db->count("SELECT * FROM kontenplan WHERE konto='2000'"), 1);
+}
+
+// A unit of work of three rows whose second fails. Where only that
+// statement is undone the transaction stays intact and the others can be
+// stored; where SQLite ends the whole transaction (a trigger raising
+// ROLLBACK, a full disk under a single-row write), nothing of the unit is
+// stored: not the row before, nor a row written after it, through the
+// checked routines or past them, nor a part begun after it.
+void TstUtilSql::vonSqliteBeendet_data()
+{
+    QTest::addColumn<QString>("fehler");
+    QTest::addColumn<bool>("intakt");
+    QTest::newRow("ABORT undoes the statement") << "abort" << true;
+    QTest::newRow("ROLLBACK ends the transaction") << "rollback" << false;
+    QTest::newRow("full disk") << "voll" << false;
+}
+
+void TstUtilSql::vonSqliteBeendet()
+{
+    QFETCH(QString, fehler);
+    QFETCH(bool, intakt);
+    const QString vorher = db->snapshot();
+    const QString lang(20000, 'x');  // needs pages of its own
+    if (fehler == "abort")
+        db->failOn("BEFORE INSERT ON kontenplan WHEN NEW.konto='3000'");
+    else if (fehler == "rollback")
+        db->failOnRollback("BEFORE INSERT ON kontenplan WHEN NEW.konto='3000'");
+    {
+        SqlTransaktion t;
+        QVERIFY(t.begin());
+        QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('2000')"));
+        if (fehler == "voll")
+            db->diskFull();
+        QVERIFY(!SqlAusfuehren("INSERT INTO kontenplan (konto,text) VALUES ('3000','" + lang + "')"));
+        QCOMPARE(t.intakt(), intakt);
+        QCOMPARE(SqlTransaktion::abgebrochen(), !intakt);
+        QSqlQuery q;
+        QCOMPARE(SqlEinfuegen(q, "INSERT INTO kontenplan (konto) VALUES ('4000')"), intakt);
+        QCOMPARE(SqlErsteZeile(q, "SELECT count(*) FROM kontenplan") == SqlZeile::Gefunden, intakt);
+        // A statement run past the checked routines writes nothing either.
+        QSqlQuery vorbei;
+        QCOMPARE(vorbei.exec("INSERT INTO kontenplan (konto) VALUES ('5000')"), intakt);
+        SqlTransaktion teil;
+        QCOMPARE(teil.begin(), intakt);
+        teil.rollback();
+        QCOMPARE(t.commit(), intakt);
+    }
+    db->diskFree();
+    if (intakt)
+        QCOMPARE(db->rows("SELECT konto FROM kontenplan ORDER BY konto").replace('\n', '|'),
+                 QString("1000|1200|2000|4000|5000"));
+    else
+        QCOMPARE(db->snapshot(), vorher);
+    // Afterwards the connection works as before, in and outside transactions.
+    QVERIFY(!SqlTransaktion::abgebrochen());
+    QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('6000')"));
+    SqlTransaktion danach;
+    QVERIFY(danach.begin());
+    QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('7000')"));
+    QVERIFY(danach.commit());
+    QCOMPARE(db->count("SELECT * FROM kontenplan WHERE konto IN ('6000','7000')"), 2);
+}
+
+// Another program holds the write lock: the transaction waits for it at its
+// beginning, before anything is read or written, and gives up as a whole
+// when the wait ends without it; a transaction that has read first would
+// not wait at all for the lock when it comes to write.
+void TstUtilSql::sperreWirdAbgewartet()
+{
+    DbSperre sperre(*db, "IMMEDIATE");
+    QVERIFY(sperre.isValid());
+    SqlTransaktion t;
+    QVERIFY(!t.begin());
+    QVERIFY(sperre.waits() >= 1);
+    QVERIFY(!SqlTransaktion::abgebrochen());
+    sperre.release();
+    QVERIFY(t.begin());
+    QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('2000')"));
+    QVERIFY(t.commit());
 }
 
 // Run after run, each row gets exactly the values given for it, whether

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "core/util.h"
+#include "core/utilsql.h"
 
 QString sourcePath(const QString& relative)
 {
@@ -90,9 +91,7 @@ void TestDb::reopenReadOnly()
 
 sqlite3* defaultHandle()
 {
-    const QVariant v = QSqlDatabase::database(QSqlDatabase::defaultConnection, false).driver()->handle();
-    return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(v.data())
-                                                                  : nullptr;
+    return SqlHandle();
 }
 
 DbSperre::DbSperre(const TestDb& db, const QString& art)
@@ -208,7 +207,56 @@ void TestDb::failOn(const QString& when)
     exec(failTrigger(when));
 }
 
+QString TestDb::rollbackTrigger(const QString& when)
+{
+    return "CREATE TRIGGER nein " + when + " BEGIN SELECT RAISE(ROLLBACK,'nein'); END";
+}
+
+void TestDb::failOnRollback(const QString& when)
+{
+    exec(rollbackTrigger(when));
+}
+
 void TestDb::allowAgain()
 {
     exec("DROP TRIGGER nein");
+}
+
+void TestDb::diskFull()
+{
+    // The limit cannot be set below the pages in use: this is the file as
+    // it is now.
+    exec("PRAGMA max_page_count = 1");
+}
+
+void TestDb::diskFullOn(const QString& when)
+{
+    exec("CREATE TABLE IF NOT EXISTS ballast (b BLOB)");
+    exec("CREATE TRIGGER voll " + when + " BEGIN INSERT INTO ballast VALUES (zeroblob(65536)); END");
+    diskFull();
+}
+
+void TestDb::diskFree()
+{
+    exec("PRAGMA max_page_count = 1073741823");
+    QSqlQuery q;
+    q.exec("DROP TRIGGER IF EXISTS voll");
+}
+
+QString TestDb::snapshot()
+{
+    QStringList out;
+    const QStringList tabellen = rows("SELECT name FROM sqlite_master WHERE type='table' "
+                                      "AND name NOT LIKE 'sqlite%' AND name<>'ballast' ORDER BY name")
+                                     .split('\n', Qt::SkipEmptyParts);
+    for (const QString& t : tabellen) {
+        out << "[" + t + "]";
+        // Ordered by every column, so that the order of storing does not count.
+        const int spalten = QSqlDatabase::database().record(t).count();
+        QStringList ordnung;
+        for (int i = 1; i <= spalten; ++i)
+            ordnung << QString::number(i);
+        out << rows("SELECT * FROM \"" + t + "\" ORDER BY " + ordnung.join(','));
+    }
+    return out.join('\n');
 }

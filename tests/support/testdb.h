@@ -38,14 +38,33 @@ public:
     void setParam(const QString& key, const QString& value);
     void removeParam(const QString& key);
 
-    // Makes the statements named by `when` fail, as a full disk or a locked
-    // file would: a trigger "nein" that raises ABORT. `when` is the trigger's
-    // event, e.g. "BEFORE INSERT ON kontenplan" or "BEFORE INSERT ON kgkto
-    // WHEN NEW.kg=2". One at a time; allowAgain() drops it.
+    // Makes the statements named by `when` fail: a trigger "nein" that
+    // raises ABORT, so the statement is undone and the transaction around
+    // it goes on. `when` is the trigger's event, e.g. "BEFORE INSERT ON
+    // kontenplan" or "BEFORE INSERT ON kgkto WHEN NEW.kg=2". One at a time;
+    // allowAgain() drops it.
     void failOn(const QString& when);
+    // The same with RAISE(ROLLBACK): SQLite rolls back the whole transaction
+    // by itself and the connection is back in autocommit.
+    void failOnRollback(const QString& when);
     void allowAgain();
-    // The statement failOn() runs, for tables of cases.
+    // The statements failOn() and failOnRollback() run, for tables of cases.
     static QString failTrigger(const QString& when);
+    static QString rollbackTrigger(const QString& when);
+
+    // A full disk: the program's connection may not let the file grow by a
+    // single page, so every statement that needs a new page fails with
+    // SQLITE_FULL (a single-row write then rolls back the whole
+    // transaction). diskFullOn() makes exactly the statements named by
+    // `when` need new pages: a trigger "voll" fills a table "ballast".
+    // diskFree() lifts both.
+    void diskFull();
+    void diskFullOn(const QString& when);
+    void diskFree();
+
+    // Every row of every table of the database but "ballast", table by
+    // table in a fixed order: for "afterwards as before" comparisons.
+    QString snapshot();
 
     // Closes and reopens the default connection on the same file.
     void reopen();
@@ -90,7 +109,7 @@ private:
     int freiNach = 0;
 };
 
-// The SQLite handle of the default connection.
+// The SQLite handle of the default connection (SqlHandle()).
 sqlite3* defaultHandle();
 
 // Loads a file of SQL statements into a database file through SQLite itself.
