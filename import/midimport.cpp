@@ -101,12 +101,12 @@ QString datum(const QString& feld, const QDate& ersatz)
 
 // The fee in euros as the list writes it. A value with a comma is German,
 // its points group the thousands ("1.234,56"); so is a value of digits with
-// points between groups of three ("1.500"). Any other value is read with
+// points between groups of three ("1.500", not "0.125"). Any other value is read with
 // the decimal point first, then as German. A text that no reading takes is
 // no fee (0).
 double beitragEuro(const QString& feld)
 {
-    static const QRegularExpression tausender("^[+-]?[0-9]{1,3}(\\.[0-9]{3})+$");
+    static const QRegularExpression tausender("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$");
     const QLocale deutsch(QLocale::German);
     bool ok = false;
     double euro = 0;
@@ -346,7 +346,9 @@ private:
         MIDRolle rolle;
         QLineEdit* feld;
     };
-    void setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder) const;
+    // Sets the fields of the roles the list supplies; with ohneLeere not
+    // those supplied without a column of their own.
+    void setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder, bool ohneLeere = false) const;
     bool bloeckeSchreiben(const MIDSatz& satz, Konto konto);
     Konto kontoVon(const MIDSatz& satz) const;
     int fehlende();
@@ -516,11 +518,11 @@ MIDLauf::Konto MIDLauf::kontoVon(const MIDSatz& satz) const
     return Konto::Uebernehmen;
 }
 
-void MIDLauf::setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder) const
+void MIDLauf::setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder, bool ohneLeere) const
 {
     // A field whose role the list lacks keeps what was stored.
     for (const Feld& f : felder)
-        if (spalten.da(f.rolle))
+        if (spalten.da(f.rolle) && !(ohneLeere && spalten.nr[f.rolle] == MIDLeereSpalte))
             f.feld->setText(satz.wert[f.rolle]);
 }
 
@@ -538,15 +540,19 @@ bool MIDLauf::bloeckeSchreiben(const MIDSatz& satz, Konto konto)
         return false;
     if (konto != Konto::Uebernehmen)
         return true;
-    // BIC and IBAN belong to the account: an unchanged one keeps them.
+    // Bank name, BIC and IBAN belong to the account: for an unchanged one,
+    // what the list gives no column for (BIC and IBAN never have one) keeps
+    // what was stored.
     const bool gleichesKonto =
         bank.KontoNr()->text() == satz.wert[RKontoNr] && bank.KontoBlz()->text() == satz.wert[RBlz];
-    setzeFelder(satz, {{RInhaber, bank.KontoInh()},
-                       {RKontoNr, bank.KontoNr()},
-                       {RBlz, bank.KontoBlz()},
-                       {RBank, bank.KontoBank()}});
-    if (!gleichesKonto)
-        setzeFelder(satz, {{RBic, bank.KontoBic()}, {RIban, bank.KontoIban()}});
+    setzeFelder(satz,
+                {{RInhaber, bank.KontoInh()},
+                 {RKontoNr, bank.KontoNr()},
+                 {RBlz, bank.KontoBlz()},
+                 {RBank, bank.KontoBank()},
+                 {RBic, bank.KontoBic()},
+                 {RIban, bank.KontoIban()}},
+                gleichesKonto);
     return bank.write("M", key);
 }
 
