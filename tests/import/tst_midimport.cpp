@@ -837,15 +837,14 @@ void TstMIDImport::einheitenNichtLesbar()
 
 void TstMIDImport::speicherFehler_data()
 {
-    QTest::addColumn<QString>("fehler");  // the trigger's event, or the whole trigger
-    QTest::addColumn<bool>("zurueck");    // RAISE(ROLLBACK) instead of RAISE(ABORT)
+    QTest::addColumn<QString>("fehler");   // the trigger's event, or the whole trigger
+    QTest::addColumn<QString>("wie");      // "refused", "rolls back" or "disk full"
     QTest::addColumn<QString>("zweiter");  // the list's second member, whose store fails
     const QString alt = "7;Alt;Neuer Weg;999;12345678";
     const QString neu = "150;Neu;Weg 150;999;12345678";
-    for (bool zurueck : {false, true}) {
-        const char* wie = zurueck ? "rolls back" : "refused";
+    for (const char* wie : {"refused", "rolls back", "disk full"}) {
         auto fall = [&](const char* was, const QString& wann, const QString& zweiter) {
-            QTest::addRow("%s %s", was, wie) << wann << zurueck << zweiter;
+            QTest::addRow("%s %s", was, wie) << wann << QString(wie) << zweiter;
         };
         fall("member update", "BEFORE UPDATE ON mitglied WHEN OLD.mid=7", alt);
         fall("address update", "BEFORE UPDATE ON adresse WHEN OLD.key='00000007'", alt);
@@ -856,8 +855,8 @@ void TstMIDImport::speicherFehler_data()
     }
     // An insert that adds no row has failed as well.
     QTest::newRow("member insert ignored")
-        << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END" << false
-        << neu;
+        << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END"
+        << "ignored" << neu;
 }
 
 void TstMIDImport::speicherFehler()
@@ -866,13 +865,15 @@ void TstMIDImport::speicherFehler()
     // record is not stored at all, nothing after it either, and the box
     // says how many members were stored before.
     QFETCH(QString, fehler);
-    QFETCH(bool, zurueck);
+    QFETCH(QString, wie);
     QFETCH(QString, zweiter);
     const QString vorher = db->snapshot();
-    if (fehler.startsWith("CREATE"))
+    if (wie == "ignored")
         QVERIFY(db->exec(fehler));
-    else if (zurueck)
+    else if (wie == "rolls back")
         db->failOnRollback(fehler);
+    else if (wie == "disk full")
+        db->diskFullOn(fehler);
     else
         db->failOn(fehler);
     Form f;
@@ -888,7 +889,10 @@ void TstMIDImport::speicherFehler()
     QCOMPARE(db->rows("SELECT name1,strasse FROM adresse WHERE key='00000101'"), QString("Eins|Weg 1"));
     QCOMPARE(db->rows("SELECT nummer,blz FROM bankverbindung WHERE key='00000101'"), QString("111|10010010"));
     // Without the first member, the database is as it was.
-    db->allowAgain();
+    if (wie == "disk full")
+        db->diskFree();
+    else
+        db->allowAgain();
     QVERIFY(db->exec("DELETE FROM mitglied WHERE mid=101;\n"
                      "DELETE FROM adresse WHERE key='00000101';\n"
                      "DELETE FROM bankverbindung WHERE key='00000101'"));
