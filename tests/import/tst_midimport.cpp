@@ -87,6 +87,14 @@ struct Form {
     QList<QWidget*> eingaben() const { return {datei(), waehlen(), trenner(), begrenzer(), datum(), ok(), abbruch()}; }
 };
 
+// Expects the report of a run that offers the missing members for marking
+// as left, with these lines before the question, and answers No.
+void erwarteFrage(ModalAnswerer& answerer, const QString& zeilen)
+{
+    answerer.messageBox("Import abgeschlossen",
+                        zeilen + "\nNicht mehr vorhandene Mitglieder als ausgetreten markieren?", QMessageBox::No);
+}
+
 // The rows of a list file: a header and members n to m with their names.
 QByteArray mitglieder(int von, int bis)
 {
@@ -614,10 +622,7 @@ void TstMIDImport::kurzeZeilen()
     // are empty fields, so the exit date is "not left".
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Import abgeschlossen",
-                        "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden\n"
-                        "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
-                        QMessageBox::No);
+    erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden");
     importiere(f,
                QList<QStringList>{{"Mitgliedsnr", "Nachname", "Vorname", "Eintrittsdatum", "Austrittsdatum",
                                    "Gesamtbeitrag"},
@@ -654,10 +659,7 @@ void TstMIDImport::abgeschnitten()
     if (fehler)
         answerer.messageBox("Fehler bei Import", "Fehler beim Lesen der Datei");
     else
-        answerer.messageBox("Import abgeschlossen",
-                            "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden\n"
-                            "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
-                            QMessageBox::No);
+        erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden");
     importiere(f, "Mitgliedsnr;Nachname;Strasse;PLZ;Stadt\n101;Eins;Weg 1;20095;Hamburg\n" + letzte, answerer);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QVERIFY(!zwimidDa());
@@ -677,10 +679,7 @@ void TstMIDImport::zeilenumbruchImFeld()
     const QString adresse7 = db->rows("SELECT * FROM adresse WHERE key='00000007'");
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Import abgeschlossen",
-                        "2 Sätze gelesen\n2 Sätze neu\n4 Sätze nicht mehr vorhanden\n"
-                        "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
-                        QMessageBox::No);
+    erwarteFrage(answerer, "2 Sätze gelesen\n2 Sätze neu\n4 Sätze nicht mehr vorhanden");
     importiere(f,
                QList<QStringList>{{"Mitgliedsnr", "Nachname", "Bemerkung", "Strasse", "PLZ"},
                                   {"20", "Neu", "zahlt bar,\n7,Auszug", "Weg 1", "12345"},
@@ -699,11 +698,8 @@ void TstMIDImport::werteDerListe()
     QVERIFY(db->exec("UPDATE mitglied SET sex='W' WHERE mid=14"));
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Import abgeschlossen",
-                        "4 Sätze gelesen\n2 Sätze neu\n2 Sätze aktualisiert\n"
-                        "2 Beiträge über 99.999.999,99 EUR nicht übernommen\n2 Sätze nicht mehr vorhanden\n"
-                        "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
-                        QMessageBox::No);
+    erwarteFrage(answerer, "4 Sätze gelesen\n2 Sätze neu\n2 Sätze aktualisiert\n"
+                        "2 Beiträge über 99.999.999,99 EUR nicht übernommen\n2 Sätze nicht mehr vorhanden");
     importiere(f,
                QList<QStringList>{{"Mitglieds-Nr", "First name", "Last name", "Gender", "Gesamtbeitrag"},
                                   {"7", "Jürgen", "Alt", "male", "8000000000000000"},
@@ -750,15 +746,12 @@ void TstMIDImport::bankverbindung()
     QFETCH(int, zuLang);
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Import abgeschlossen",
-                        "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n"
-                            + (zuLang ? QString::number(zuLang)
-                                            + " Bankverbindungen mit zu langer Kontonummer oder Bankleitzahl nicht "
-                                              "übernommen\n"
-                                      : QString())
-                            + "3 Sätze nicht mehr vorhanden\n"
-                              "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
-                        QMessageBox::No);
+    erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n"
+                               + (zuLang ? QString::number(zuLang)
+                                               + " Bankverbindungen mit zu langer Kontonummer oder Bankleitzahl "
+                                                 "nicht übernommen\n"
+                                         : QString())
+                               + "3 Sätze nicht mehr vorhanden");
     importiere(f,
                QString("Mitgliedsnr;Nachname;Einzugsermächtigung;Kontoinhaber;Kontonummer;Bankleitzahl\n"
                        "7;Alt;ja;%1\n30;Neu;ja;%1\n")

@@ -32,6 +32,16 @@ struct Block {
         csv.FuellLayout(grid, 0, 1);
     }
     QWidget* at(int row, int column) const { return imRaster(grid, row, column); }
+    // Writes `bytes` as "liste.csv" into `dir` and names that file in the
+    // block; the file's path, empty when it could not be written.
+    QString datei(const QTemporaryDir& dir, const QByteArray& bytes) const
+    {
+        const QString path = dir.filePath("liste.csv");
+        if (!schreibeDatei(path, bytes))
+            return QString();
+        name()->setText(path);
+        return path;
+    }
     QLineEdit* name() const { return qobject_cast<QLineEdit*>(at(0, 2)); }
     QLineEdit* trenner() const { return qobject_cast<QLineEdit*>(at(1, 2)); }
     QLineEdit* begrenzer() const { return qobject_cast<QLineEdit*>(at(1, 4)); }
@@ -199,10 +209,8 @@ void TstCSVDatei::read()
     QFETCH(QString, begrenzer);
     QFETCH(Zeilen, zeilen);
     QTemporaryDir dir;
-    const QString path = dir.filePath("liste.csv");
-    QVERIFY(schreibeDatei(path, bytes));
     Block b(true, true);
-    b.name()->setText(path);
+    QVERIFY(!b.datei(dir, bytes).isEmpty());
     b.trenner()->setText(trenner);
     b.begrenzer()->setText(begrenzer);
     QVERIFY(b.csv.isValid());
@@ -251,10 +259,8 @@ void TstCSVDatei::lineEnded()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<bool>, beendet);
     QTemporaryDir dir;
-    const QString path = dir.filePath("liste.csv");
-    QVERIFY(schreibeDatei(path, bytes));
     Block b(false, true);
-    b.name()->setText(path);
+    QVERIFY(!b.datei(dir, bytes).isEmpty());
     QVERIFY(!b.csv.lineEnded());
     QVERIFY(b.csv.isValid());
     QList<bool> gesehen;
@@ -285,10 +291,8 @@ void TstCSVDatei::cutOffInQuotes()
     QFETCH(QByteArray, bytes);
     QFETCH(Zeilen, zeilen);
     QTemporaryDir dir;
-    const QString path = dir.filePath("liste.csv");
-    QVERIFY(schreibeDatei(path, bytes));
     Block b(false, true);
-    b.name()->setText(path);
+    QVERIFY(!b.datei(dir, bytes).isEmpty());
     QVERIFY(b.csv.isValid());
     QCOMPARE(leseAlles(b.csv), zeilen);
     QVERIFY(b.csv.readError());
@@ -368,12 +372,11 @@ void TstCSVDatei::readErrorWithinFile()
     QFETCH(qint64, ab);
     QFETCH(Zeilen, zeilen);
     QTemporaryDir dir;
-    const QString path = dir.filePath("liste.csv");
+    Block b(false, true);
     // A line cut short by the error would pass for a record with a
     // shortened number or name.
-    QVERIFY(schreibeDatei(path, "1,Anna\n22,Bert\n333,Carla\n"));
-    Block b(false, true);
-    b.name()->setText(path);
+    const QString path = b.datei(dir, "1,Anna\n22,Bert\n333,Carla\n");
+    QVERIFY(!path.isEmpty());
     Lesefehler fehler(path, ab);
     QVERIFY(b.csv.isValid());
     QCOMPARE(leseAlles(b.csv), zeilen);
