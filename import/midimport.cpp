@@ -101,9 +101,9 @@ QString datum(const QString& feld, const QDate& ersatz)
 
 // The fee in euros as the list writes it. A value with a comma is German,
 // its points group the thousands ("1.234,56"); so is a value of digits with
-// points between groups of three ("1.500", not "0.125"). Any other value is read with
-// the decimal point first, then as German. A text that no reading takes is
-// no fee (0).
+// points between groups of three ("1.500", not "0.125"). Any other value is
+// read with the decimal point first, then as German. A text that no reading
+// takes is no fee (0).
 double beitragEuro(const QString& feld)
 {
     static const QRegularExpression tausender("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$");

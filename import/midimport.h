@@ -106,8 +106,8 @@ struct MIDSatz {
 QString MIDSchluessel(int mid);
 
 // The record of one line: its fields (as read) cleaned, given to their
-// roles by the column map and converted; payment kind and account holder
-// completed.
+// roles by the column map and converted (a field the line lacks as an empty
+// one); payment kind and account holder completed.
 MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten);
 
 // Whether a member number is one the import stores: a regular member, not
