@@ -364,21 +364,10 @@ void Journal::pWrite()
     pFelder();
     if (!pCheck())
         return;
-    const long long cent = Felder::cent(betrag);
-    const int neu = UtilBuch(datum->date(), lfd, kostS, belegS, textS, cent, kontoS, gegenkontoS,
-                             beschlussS, QString());
-    if (neu < 1) {
-        QMessageBox::critical(this, "Journal", "Fehler beim Generieren der Nummer", QMessageBox::Ok);
+    const int neu = spende.buchen(this, datum->date(), lfd, kostS, belegS, textS, Felder::cent(betrag), kontoS,
+                                  gegenkontoS, beschlussS);
+    if (neu < 1)
         return;
-    }
-    if (!spende.write(datum->date(), neu)) {
-        // The booking is stored, its record is not: the form stays open on
-        // the stored booking, so that saving again stores the record
-        // without booking the amount twice.
-        nummer->setText(QString::number(neu));
-        QMessageBox::critical(this, "Journal", "Fehler beim Speichern der Spende", QMessageBox::Ok);
-        return;
-    }
     if (einzelBuchung)
         accept();
     pFuellListe();

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
@@ -769,6 +770,33 @@ bool Spende::read(QDate jdatum, int jlfd)
 
 bool Spende::write(QDate jdatum, int jlfd)
 {
+    if (!pSchreiben(jdatum, jlfd))
+        return false;
+    pGespeichert();
+    return true;
+}
+
+int Spende::buchen(QWidget* fenster, QDate datum, int lfd, const QString& kost, const QString& beleg,
+                   const QString& text, long long cent, const QString& konto, const QString& gegenkonto,
+                   const QString& beschluss)
+{
+    SqlTransaktion t;
+    const int nr = t.begin() ? UtilBuch(datum, lfd, kost, beleg, text, cent, konto, gegenkonto, beschluss, QString())
+                             : -1;
+    if (nr < 1) {
+        QMessageBox::critical(fenster, "Journal", "Fehler beim Generieren der Nummer", QMessageBox::Ok);
+        return -1;
+    }
+    if (!pSchreiben(datum, nr) || !t.commit()) {
+        QMessageBox::critical(fenster, "Journal", "Fehler beim Speichern der Spende", QMessageBox::Ok);
+        return -1;
+    }
+    pGespeichert();
+    return nr;
+}
+
+bool Spende::pSchreiben(QDate jdatum, int jlfd)
+{
     pSatz();
     const QString datum = UtilDbDatum(jdatum);
     const QString lfd = QString::number(jlfd);
@@ -782,12 +810,14 @@ bool Spende::write(QDate jdatum, int jlfd)
                     && (mid < 1 ? SqlAusfuehren("DELETE FROM spende WHERE jdatum='" + datum + "' AND jlfd='" + lfd + "'")
                                 : pSchreibeSatz(datum, lfd) && pSchreibeBeitrag())
                     && (formlos || t.commit());
-    if (!ok)
-        return false;
+    return ok;
+}
+
+void Spende::pGespeichert()
+{
     bezahltRechnen = false;
     if (!formlos)
         pBeitrDat();
-    return true;
 }
 
 bool Spende::pSchreibeSatz(const QString& datum, const QString& lfd)

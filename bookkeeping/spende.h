@@ -45,6 +45,15 @@ public:
     // is given; a membership fee moves the member's paid-until date and
     // payment state. False when a statement failed.
     bool write(QDate jdatum, int jlfd);
+    // Books through UtilBuch (the account takes the amount, the
+    // counter-account its negation; lfd 0 asks for a new number) and
+    // stores this record under the booking, both as one change. Returns the
+    // running number; below 1, after telling what failed in a box captioned
+    // "Journal" over `fenster`, nothing of either is stored and the record
+    // is as it was, so that saving again does all of it.
+    int buchen(QWidget* fenster, QDate datum, int lfd, const QString& kost, const QString& beleg,
+               const QString& text, long long cent, const QString& konto, const QString& gegenkonto,
+               const QString& beschluss);
 
     // Starts an empty record of kind "Z".
     void clear();
@@ -155,6 +164,10 @@ private:
     // fee the member's paid-until date and payment state; false when a
     // statement fails.
     bool pSchreibeSatz(const QString& datum, const QString& lfd);
+    // write() in its two steps: storing, which leaves the form as it was,
+    // and moving the form on to what is now stored.
+    bool pSchreiben(QDate jdatum, int jlfd);
+    void pGespeichert();
     bool pSchreibeBeitrag();
 
     Stand pStand();

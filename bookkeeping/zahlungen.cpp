@@ -181,13 +181,10 @@ void Zahlungen::pWrite()
         return;
     }
 
-    const int lfd = UtilBuch(tag, 0, kostS, belegS, textS, betragCent, kontoS, gegenkontoS,
-                             beschlussS, QString());
-    if (lfd < 1) {
-        QMessageBox::critical(this, "Journal", "Fehler beim Generieren der Nummer", QMessageBox::Ok);
+    // The payment and its record first, as one: after a failure nothing
+    // else is booked and the form stays for the next save.
+    if (spende.buchen(this, tag, 0, kostS, belegS, textS, betragCent, kontoS, gegenkontoS, beschlussS) < 1)
         return;
-    }
-    const bool spendeGespeichert = spende.write(tag, lfd);
 
     // Every row is booked on its own; a row that fails does not stop the
     // others, and the treasurer is told afterwards what to book by hand.
@@ -208,9 +205,6 @@ void Zahlungen::pWrite()
     QStringList fehler;
     if (!nichtGebucht.isEmpty())
         fehler << "Fehler beim Generieren der Nummer" << nichtGebucht;
-    if (!spendeGespeichert)
-        fehler << "Fehler beim Speichern der Spende"
-               << QString("Buchung %1 Nr. %2").arg(UtilAnzeigeDatum(tag)).arg(lfd);
     if (!fehler.isEmpty())
         QMessageBox::critical(this, "Journal", fehler.join('\n'), QMessageBox::Ok);
     leeren();

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 
 #include "core/utilformat.h"
@@ -82,6 +84,38 @@ bool hatTabellen(const QSqlDatabase& db)
                == SqlZeile::Gefunden
            && q.value(0).toInt() == 4;
 }
+
+// A lock on the database file, held by a connection of its own while the
+// file is copied, so that no other program changes it half-way: shared (the
+// others may read, nobody may write; for a backup) or exclusive (nobody may
+// read or write; for a restore). It waits for another program's lock as the
+// driver does, and holds it until it is destroyed.
+class DateiSperre
+{
+public:
+    DateiSperre(const QString& datei, bool exklusiv)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &verbindung, SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(verbindung, 5000);
+        gehalten = sqlite3_exec(verbindung,
+                                exklusiv ? "BEGIN EXCLUSIVE TRANSACTION"
+                                         : "BEGIN TRANSACTION; SELECT count(*) FROM sqlite_master",
+                                nullptr, nullptr, nullptr)
+                   == SQLITE_OK;
+    }
+    ~DateiSperre() { sqlite3_close_v2(verbindung); }
+    DateiSperre(const DateiSperre&) = delete;
+    DateiSperre& operator=(const DateiSperre&) = delete;
+
+    bool gehalten = false;
+
+private:
+    sqlite3* verbindung = nullptr;
+};
+
+const char* const belegt = "Die Datenbank wird von einem anderen Programm benutzt";
 
 }  // namespace
 
@@ -180,11 +214,17 @@ void SaveSave()
         return;
 
     db.close();
-    // An existing backup of that name stays until the new one is complete.
-    if (SaveKopieren(datei, ziel))
-        QMessageBox::information(nullptr, "Datensicherung", "Fertig");
-    else
-        QMessageBox::critical(nullptr, "Datensicherung", "Fehler beim Kopieren");
+    {
+        // Nobody writes while the copy is made; an existing backup of that
+        // name stays until the new one is complete.
+        DateiSperre sperre(datei, false);
+        if (!sperre.gehalten)
+            QMessageBox::critical(nullptr, "Datensicherung", QString("Fehler beim Kopieren\n") + belegt);
+        else if (SaveKopieren(datei, ziel))
+            QMessageBox::information(nullptr, "Datensicherung", "Fertig");
+        else
+            QMessageBox::critical(nullptr, "Datensicherung", "Fehler beim Kopieren");
+    }
     wiederOeffnen(db);
 }
 
@@ -216,11 +256,18 @@ void SaveRestore()
         return;
 
     db.close();
-    // The database file keeps its contents until the complete copy
-    // replaces it.
-    if (SaveKopieren(quelle, datei))
-        QMessageBox::information(nullptr, "Datenwiederherstellung", "Fertig");
-    else
-        QMessageBox::critical(nullptr, "Datenwiederherstellung", "Fehler beim Kopieren");
+    {
+        // Nobody may use the file while it is replaced: another program's
+        // work in progress would otherwise be rolled back into the restored
+        // file. The database file keeps its contents until the complete
+        // copy replaces it.
+        DateiSperre sperre(datei, true);
+        if (!sperre.gehalten)
+            QMessageBox::critical(nullptr, "Datenwiederherstellung", QString("Fehler beim Kopieren\n") + belegt);
+        else if (SaveKopieren(quelle, datei))
+            QMessageBox::information(nullptr, "Datenwiederherstellung", "Fertig");
+        else
+            QMessageBox::critical(nullptr, "Datenwiederherstellung", "Fehler beim Kopieren");
+    }
     wiederOeffnen(db);
 }

@@ -9,7 +9,10 @@ class QFileDialog;
 
 // Backup and restore of the database file. Both close the default
 // connection around the copy and open it again afterwards; when it cannot
-// be opened again the program ends with exit code 1.
+// be opened again the program ends with exit code 1. While the copy is made
+// the file is locked against other programs (against writing for a backup,
+// against any use for a restore); when the lock cannot be had in the usual
+// wait, nothing is copied and the box says so.
 
 // Asks for a file and writes a byte copy of the database file into it.
 void SaveSave();

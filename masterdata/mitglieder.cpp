@@ -573,14 +573,27 @@ void Mitglieder::pMitglied()
         return;
     }
 
+    // The move and the member saved under the new number are one change:
+    // after any failure nothing is moved and the form shows what it showed.
+    const Felder::Stand vorher(this);
     SqlTransaktion t;
-    const bool verschoben = t.begin() && pDelete1() && MitgliedUmnummern(alt, neu) && t.commit();
+    const bool verschoben = t.begin() && pDelete1() && MitgliedUmnummern(alt, neu)
+                            && pUebernehmen(neu, ziel, zielAdresse, zielBank) && speichere() && t.commit();
     if (!verschoben) {
         t.rollback();
+        vorher.zurueck();
+        pFelder();
         QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
         return;
     }
+    nachAenderung();
+    eMid->setText(QString::number(neu));
+    pRead();
+}
 
+bool Mitglieder::pUebernehmen(int neu, const QVariantList& ziel, const QVariantList& zielAdresse,
+                              const QVariantList& zielBank)
+{
     // The existing member's values take precedence where he has any.
     if (!ziel.isEmpty()) {
         uebernimmText(eIntern, ziel.at(0));
@@ -618,10 +631,7 @@ void Mitglieder::pMitglied()
             uebernimmText(felder.at(i), zielBank.at(i));
     }
 
-    // The member under the new number: saved in its own transaction, then
-    // shown again.
     eMid->setText(QString::number(neu));
-    pWrite();
-    eMid->setText(QString::number(neu));
-    pRead();
+    pFelder();
+    return true;
 }

@@ -53,6 +53,10 @@ private:
     void pFelder() override;
     void pFuellListe();
     bool pDelete1();
+    // Renumbering: the form takes the number `neu` and what the member
+    // under it already holds (his values take precedence where he has any).
+    bool pUebernehmen(int neu, const QVariantList& ziel, const QVariantList& zielAdresse,
+                      const QVariantList& zielBank);
 
     QString schluesselWert() const override { return midText; }
     bool schluesselGueltig() const override;

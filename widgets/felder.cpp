@@ -1,10 +1,12 @@
 #include "widgets/felder.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QValidator>
 
 #include <cmath>
@@ -175,6 +177,38 @@ void reihenfolge(const QList<QWidget*>& felder)
 {
     for (int i = 1; i < felder.size(); ++i)
         QWidget::setTabOrder(felder.at(i - 1), felder.at(i));
+}
+
+Stand::Stand(const QWidget* form)
+{
+    // Line edits first: those inside the boxes then take what the boxes
+    // put back after them.
+    for (QLineEdit* e : form->findChildren<QLineEdit*>())
+        werte.append({e, e->text()});
+    for (QComboBox* c : form->findChildren<QComboBox*>())
+        werte.append({c, c->currentIndex()});
+    for (QDoubleSpinBox* b : form->findChildren<QDoubleSpinBox*>())
+        werte.append({b, b->value()});
+    for (QSpinBox* b : form->findChildren<QSpinBox*>())
+        werte.append({b, b->value()});
+    for (QDateEdit* d : form->findChildren<QDateEdit*>())
+        werte.append({d, d->date()});
+}
+
+void Stand::zurueck() const
+{
+    for (const auto& [feld, wert] : werte) {
+        if (auto* e = qobject_cast<QLineEdit*>(feld))
+            e->setText(wert.toString());
+        else if (auto* c = qobject_cast<QComboBox*>(feld))
+            c->setCurrentIndex(wert.toInt());
+        else if (auto* b = qobject_cast<QDoubleSpinBox*>(feld))
+            b->setValue(wert.toDouble());
+        else if (auto* b = qobject_cast<QSpinBox*>(feld))
+            b->setValue(wert.toInt());
+        else if (auto* d = qobject_cast<QDateEdit*>(feld))
+            d->setDate(wert.toDate());
+    }
 }
 
 }  // namespace Felder

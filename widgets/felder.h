@@ -3,7 +3,10 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QString>
+#include <QVariant>
 
 class QDateEdit;
 class QDoubleSpinBox;
@@ -44,6 +47,19 @@ QLineEdit* ganzzahl(QWidget* parent, int breite, int von, int bis);
 
 // The Tab order of a form: the fields in the order given.
 void reihenfolge(const QList<QWidget*>& felder);
+
+// What the input fields of a form show (line edits, combo boxes, number and
+// date boxes), taken when made, to be put back by zurueck() after a step
+// that filled the form and then failed as a whole.
+class Stand
+{
+public:
+    explicit Stand(const QWidget* form);
+    void zurueck() const;
+
+private:
+    QList<QPair<QPointer<QWidget>, QVariant>> werte;
+};
 
 }  // namespace Felder
 

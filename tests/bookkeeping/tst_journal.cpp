@@ -147,6 +147,7 @@ private slots:
     void einzelBuchungUnbekannt();
     void mitgliedsbeitrag();
     void spendeAbbrechen();
+    void spendeFehler_data();
     void spendeFehler();
     void ausDemHauptfenster();
 
@@ -806,11 +807,31 @@ void TstJournal::spendeAbbrechen()
     QCOMPARE(db->count("SELECT * FROM spende"), 0);
 }
 
-// A record that cannot be stored is reported; the form stays on the stored
-// booking, and saving again stores the record without a second booking.
+// A booking and its record are stored as one. When either cannot be
+// stored, whether the statement alone is undone, SQLite ends the whole
+// transaction or the disk is full, the failure is reported, nothing of
+// either is stored, and the form stays as it was: saving again stores the
+// booking once, with its record.
+void TstJournal::spendeFehler_data()
+{
+    QTest::addColumn<QString>("fehler");
+    QTest::addColumn<QString>("wann");
+    QTest::addColumn<QString>("meldung");
+    const QString satz = "BEFORE INSERT ON spende";
+    const QString zeile = "BEFORE INSERT ON kgkto WHEN NEW.kg=2";
+    QTest::newRow("record: statement undone") << "abort" << satz << "Fehler beim Speichern der Spende";
+    QTest::newRow("record: transaction ended") << "rollback" << satz << "Fehler beim Speichern der Spende";
+    QTest::newRow("record: disk full") << "voll" << satz << "Fehler beim Speichern der Spende";
+    QTest::newRow("booking: transaction ended") << "rollback" << zeile << "Fehler beim Generieren der Nummer";
+    QTest::newRow("booking: disk full") << "voll" << zeile << "Fehler beim Generieren der Nummer";
+}
+
 void TstJournal::spendeFehler()
 {
-    db->failOn("BEFORE INSERT ON spende");
+    QFETCH(QString, fehler);
+    QFETCH(QString, wann);
+    QFETCH(QString, meldung);
+    const QString vorher = db->snapshot();
     Journal j;
     Form f(&j);
     f.datum->setDate(tag);
@@ -821,17 +842,26 @@ void TstJournal::spendeFehler()
         QTest::keyClicks(findeWidget<QLineEdit>(s, "mitglied"), "42");
         QTest::mouseClick(findeWidget<QPushButton>(s, "speichern"), Qt::LeftButton);
     });
-    answerer.messageBox("Journal", "Fehler beim Speichern der Spende");
     f.klick("S&penden");
+    VERIFY_ANSWERED(answerer);
+    if (fehler == "abort")
+        db->failOn(wann);
+    else if (fehler == "rollback")
+        db->failOnRollback(wann);
+    else
+        db->diskFullOn(wann);
+    answerer.messageBox("Journal", meldung);
     f.klick("&Speichern");
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(db->count("SELECT * FROM journdat"), 1);
-    QCOMPARE(db->count("SELECT * FROM spende"), 0);
+    if (fehler == "voll")
+        db->diskFree();
+    else
+        db->allowAgain();
+    QCOMPARE(db->snapshot(), vorher);
     QVERIFY(!f.wahlModus());
-    QCOMPARE(f.nummer->text(), QString("1"));
+    QCOMPARE(f.nummer->text(), QString("0"));
     QCOMPARE(f.text->text(), QString("Spende"));
 
-    db->allowAgain();
     f.klick("&Speichern");
     QVERIFY(f.wahlModus());
     QCOMPARE(db->rows("SELECT lfd,butext FROM journdat"), QString("1|Spende"));

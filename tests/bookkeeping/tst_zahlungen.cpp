@@ -116,6 +116,7 @@ private slots:
     void zeileStopptNachGeliehenerKostenstelle();
     void hauptbuchungFehler();
     void zeilenFehler();
+    void spendeFehler_data();
     void spendeFehler();
     void ausDemHauptfenster();
     void tabFolgtDerMaske();
@@ -415,11 +416,29 @@ void TstZahlungen::zeilenFehler()
     QCOMPARE(f.text->text(), QString());
 }
 
-// A record that cannot be stored is reported with its booking, so that it
-// can be attached in the journal; the rows are booked all the same.
+// The payment and its record are stored as one. When the record cannot be
+// stored, whether the statement alone is undone, SQLite ends the whole
+// transaction or the disk is full, nothing is booked, not the rows either,
+// and the form stays: saving again books all of it once.
+void TstZahlungen::spendeFehler_data()
+{
+    QTest::addColumn<QString>("fehler");
+    QTest::newRow("statement undone") << "abort";
+    QTest::newRow("transaction ended") << "rollback";
+    QTest::newRow("disk full") << "voll";
+}
+
 void TstZahlungen::spendeFehler()
 {
-    db->failOn("BEFORE INSERT ON spende");
+    QFETCH(QString, fehler);
+    const QString vorher = db->snapshot();
+    const QString wann = "BEFORE INSERT ON spende";
+    if (fehler == "abort")
+        db->failOn(wann);
+    else if (fehler == "rollback")
+        db->failOnRollback(wann);
+    else
+        db->diskFullOn(wann);
     Zahlungen z;
     Form f(&z);
     f.datum->setDate(tag);
@@ -435,12 +454,20 @@ void TstZahlungen::spendeFehler()
     f.fuelle("1200", 30, "Spende", "SPENDE", "2200");
     f.zeile(0, 10, "KV", "50400");
 
-    answerer.messageBox("Journal", "Fehler beim Speichern der Spende\nBuchung 20.12.2026 Nr. 1");
+    answerer.messageBox("Journal", "Fehler beim Speichern der Spende");
     f.klick("&Speichern");
     VERIFY_ANSWERED(answerer);
+    if (fehler == "voll")
+        db->diskFree();
+    else
+        db->allowAgain();
+    QCOMPARE(db->snapshot(), vorher);
+    QCOMPARE(f.text->text(), QString("Spende"));
+
+    f.klick("&Speichern");
     QCOMPARE(buchungen(*db), QString("1|SPENDE||Spende||1200|3000|2200|-3000\n"
                                      "2|KV||Spende||2200|1000|50400|-1000"));
-    QCOMPARE(db->count("SELECT * FROM spende"), 0);
+    QCOMPARE(db->rows("SELECT jlfd,mid FROM spende"), QString("1|42"));
     QCOMPARE(f.text->text(), QString());
 }
 

@@ -159,8 +159,15 @@ void TstBlzDatei::failureKeepsOldTable_data()
     QTest::newRow("refused insert")
         << QStringList({satz("37050198", "Gut", "A", "00"), satz("66666666", "Verweigert", "B", "00"),
                         satz("12345678", "Danach", "C", "00")})
-        << "CREATE TRIGGER nein BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666' BEGIN SELECT RAISE(ABORT,'x'); END"
-        << "Fehler beim Speichern";
+        << "BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'" << "Fehler beim Speichern";
+    QTest::newRow("insert ends the transaction")
+        << QStringList({satz("37050198", "Gut", "A", "00"), satz("66666666", "Verweigert", "B", "00"),
+                        satz("12345678", "Danach", "C", "00")})
+        << "ROLLBACK BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'" << "Fehler beim Speichern";
+    QTest::newRow("disk full")
+        << QStringList({satz("37050198", "Gut", "A", "00"), satz("66666666", "Voll", "B", "00"),
+                        satz("12345678", "Danach", "C", "00")})
+        << "VOLL BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'" << "Fehler beim Speichern";
 }
 
 void TstBlzDatei::failureKeepsOldTable()
@@ -169,11 +176,12 @@ void TstBlzDatei::failureKeepsOldTable()
     QFETCH(QString, ausloeser);
     QFETCH(QString, meldung);
     if (!ausloeser.isEmpty())
-        db->exec(ausloeser);
+        db->fail(ausloeser);
     ModalAnswerer answerer;
     answerer.fileDialog(datei(*dir, zeilen)).messageBox("Bankleitzahlendatei", meldung);
     BlzDateiLesen(nullptr);
     VERIFY_ANSWERED(answerer);
+    db->allowAgain();
     QCOMPARE(db->rows("SELECT land,blz,name,pruefart,bic FROM blzdatei"), alteListe);
     QVERIFY(!QApplication::overrideCursor());
     // No transaction is left open.

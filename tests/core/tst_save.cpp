@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <csignal>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -198,6 +199,9 @@ private slots:
     void failedRestoreKeepsDatabase();
     void fullDiskKeepsDatabase();
     void failedReopenEndsProgram();
+    void restoreWaitsForOtherProgram_data();
+    void restoreWaitsForOtherProgram();
+    void backupWaitsForOtherWriter();
     void restoreRefusesOtherFiles_data();
     void restoreRefusesOtherFiles();
     void copyOfUnreadableSourceLeavesNothing();
@@ -478,6 +482,97 @@ void TstSave::failedReopenEndsProgram()
     QCOMPARE(endeCodes, QList<int>({1}));
     // No empty database was made in its place.
     QVERIFY(!QFileInfo::exists(db->path()));
+}
+
+// Another program uses the database: reading it (SHARED, as in a read
+// transaction), about to commit a change (RESERVED, IMMEDIATE) or writing it
+// (EXCLUSIVE). A restore would pull the file away under it; it is refused
+// after the usual wait, and the database stays as it was.
+// Another program half-way through reading the database file: a statement
+// of its own that has read its first row.
+struct LesendesProgramm {
+    explicit LesendesProgramm(const QString& datei)
+    {
+        sqlite3_open(QFile::encodeName(datei).constData(), &verbindung);
+        sqlite3_prepare_v2(verbindung, "SELECT konto FROM kontenplan", -1, &stmt, nullptr);
+        liest = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    ~LesendesProgramm()
+    {
+        sqlite3_finalize(stmt);
+        sqlite3_close(verbindung);
+    }
+    sqlite3* verbindung = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    bool liest = false;
+};
+
+void TstSave::restoreWaitsForOtherProgram_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("reading") << "DEFERRED";
+    QTest::newRow("changing") << "IMMEDIATE";
+    QTest::newRow("writing") << "EXCLUSIVE";
+}
+
+void TstSave::restoreWaitsForOtherProgram()
+{
+    QFETCH(QString, art);
+    const QString sicherung = ablage->filePath("x.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
+    const QByteArray vorher = dateiInhalt(db->path());
+    // A deferred transaction of the other program holds its lock from its
+    // first read on.
+    DbSperre sperre(*db, art);
+    QVERIFY(sperre.isValid());
+    std::unique_ptr<LesendesProgramm> leser;
+    if (art == "DEFERRED")
+        leser = std::make_unique<LesendesProgramm>(db->path());
+
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
+        .messageBox("Datenwiederherstellung",
+                    "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
+    SaveRestore();
+    VERIFY_ANSWERED(answerer);
+    leser.reset();
+    sperre.release();
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(dateiInhalt(db->path()), vorher);
+    QCOMPARE(db->count("SELECT * FROM kontenplan"), 2);
+    QVERIFY(endeCodes.isEmpty());
+}
+
+// A backup is made while another program is in the middle of a change: the
+// copy holds the database as committed. While the other program writes the
+// file itself, no copy is made.
+void TstSave::backupWaitsForOtherWriter()
+{
+    const QString ziel = ablage->filePath("sicherung.sav");
+    {
+        DbSperre sperre(*db, "EXCLUSIVE");
+        QVERIFY(sperre.isValid());
+        ModalAnswerer answerer;
+        waehle(answerer, ziel);
+        answerer.messageBox("Datensicherung",
+                            "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
+        SaveSave();
+        VERIFY_ANSWERED(answerer);
+        QVERIFY(!QFileInfo::exists(ziel));
+    }
+    {
+        const QByteArray vorher = dateiInhalt(db->path());
+        DbSperre sperre(*db, "IMMEDIATE");
+        QVERIFY(sperre.isValid());
+        ModalAnswerer answerer;
+        waehle(answerer, ziel);
+        answerer.messageBox("Datensicherung", "Fertig");
+        SaveSave();
+        VERIFY_ANSWERED(answerer);
+        QCOMPARE(dateiInhalt(ziel), vorher);
+    }
 }
 
 void TstSave::restoreRefusesOtherFiles_data()

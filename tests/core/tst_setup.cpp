@@ -77,6 +77,7 @@ private slots:
     void numberFieldsTakeDigitsOnly_data();
     void numberFieldsTakeDigitsOnly();
     void replacesItsGroupsOnly();
+    void failedSaveKeepsEverything_data();
     void failedSaveKeepsEverything();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
@@ -322,13 +323,22 @@ void TstSetup::replacesItsGroupsOnly()
         QCOMPARE(gespeichert(*db, k), QString("bleibt?"));
 }
 
+void TstSetup::failedSaveKeepsEverything_data()
+{
+    QTest::addColumn<QString>("fehler");
+    // The last insert is refused: undone alone, the transaction ended by
+    // SQLite, the disk full.
+    for (const QString& f : TestDb::faults("BEFORE INSERT ON parameter WHEN NEW.key='Spende/Min'"))
+        QTest::newRow(qPrintable(f.section(' ', 0, 0))) << f;
+}
+
 void TstSetup::failedSaveKeepsEverything()
 {
+    QFETCH(QString, fehler);
     for (const Einstellung& e : alle)
         db->setParam(e.key, e.wert);
     const QString vorher = db->rows("SELECT key,wert FROM parameter ORDER BY key");
-    // The last insert is refused.
-    db->failOn("BEFORE INSERT ON parameter WHEN NEW.key='Spende/Min'");
+    db->fail(fehler);
 
     Setup s;
     zeile(s, "Mail/Host")->setText("neu.example.org");

@@ -283,6 +283,17 @@ void TstUtilBuch::failureInside_data()
     const QString commit = "CREATE TABLE pruef (konto TEXT REFERENCES kontenplan(konto) DEFERRABLE INITIALLY DEFERRED);\n"
                            "CREATE TRIGGER f AFTER INSERT ON kgkto WHEN NEW.kg=2 BEGIN "
                            "INSERT INTO pruef VALUES ('FEHLT'); END";
+    // SQLite ends the whole transaction itself: nothing written before or
+    // after the failing statement may stay.
+    QTest::newRow("new: second line ends the transaction")
+        << 0 << "CREATE TRIGGER f BEFORE INSERT ON kgkto WHEN NEW.kg=2 BEGIN SELECT RAISE(ROLLBACK,'x'); END";
+    QTest::newRow("new: header ends the transaction")
+        << 0 << "CREATE TRIGGER f BEFORE INSERT ON journdat BEGIN SELECT RAISE(ROLLBACK,'x'); END";
+    QTest::newRow("rewrite: second line ends the transaction")
+        << 1 << "CREATE TRIGGER f BEFORE INSERT ON kgkto WHEN NEW.kg=2 BEGIN SELECT RAISE(ROLLBACK,'x'); END";
+    QTest::newRow("new: disk full at the second line") << 0 << "voll:BEFORE INSERT ON kgkto WHEN NEW.kg=2";
+    QTest::newRow("new: disk full at the header") << 0 << "voll:BEFORE INSERT ON journdat";
+    QTest::newRow("rewrite: disk full at the header") << 1 << "voll:BEFORE UPDATE ON journdat";
     QTest::newRow("new: commit fails") << 0 << commit;
     QTest::newRow("rewrite: commit fails") << 1 << commit;
 }
@@ -298,14 +309,21 @@ void TstUtilBuch::failureInside()
     // A stale line under the next number, so that the DELETE of a new
     // booking reaches a trigger on it.
     db.exec("INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES ('2026-03-14',2,3,'9997',7)");
-    db.exec(ausloeser);
+    const bool voll = ausloeser.startsWith("voll:");
+    if (voll)
+        db.diskFullOn(ausloeser.mid(5));
+    else
+        db.exec(ausloeser);
     const QString vorher = journal(db) + "\n--\n" + zeilen(db);
 
     QCOMPARE(UtilBuch(tag, lfd, "K9", "B9", "Geändert", 777, "4500", "1300", "", ""), -1);
     QCOMPARE(journal(db) + "\n--\n" + zeilen(db), vorher);
 
     // No transaction is left open: once the cause is gone, booking works.
-    db.exec("DROP TRIGGER f");
+    if (voll)
+        db.diskFree();
+    else
+        db.exec("DROP TRIGGER f");
     QCOMPARE(UtilBuch(tag, lfd, "K9", "B9", "Geändert", 777, "4500", "1300", "", ""), lfd > 0 ? lfd : 2);
     QCOMPARE(db.value("SELECT sum(cent) FROM kgkto WHERE kg<3").toLongLong(), 0LL);
 }

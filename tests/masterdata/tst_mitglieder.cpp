@@ -248,6 +248,7 @@ private slots:
     void contributionSign();
     void renumber();
     void renumberIntoExistingMember();
+    void renumberSaveFailsAfterMove_data();
     void renumberSaveFailsAfterMove();
     void renumberRefused_data();
     void renumberRefused();
@@ -957,30 +958,46 @@ void TstMitglieder::renumberIntoExistingMember()
     QCOMPARE(f.listenZeilen().size(), 3);
 }
 
+// The move and the save of the member under his new number are one change:
+// when the save fails, however it fails, nothing has moved, the form shows
+// the provisional member as before, and renumbering again does all of it.
+void TstMitglieder::renumberSaveFailsAfterMove_data()
+{
+    QTest::addColumn<QString>("fehler");
+    for (const QString& f : TestDb::faults("BEFORE INSERT ON adresse"))
+        QTest::newRow(qPrintable(f)) << f;
+}
+
 void TstMitglieder::renumberSaveFailsAfterMove()
 {
+    QFETCH(QString, fehler);
     TestDb db;
     provisorisch(db);
-    db.failOn("BEFORE INSERT ON adresse");
+    db.fail(fehler);
+    const QString daten = alles(db);
     Mitglieder d(false, nullptr);
     Form f(d);
     f.nummer("1000000");
+    f.tel->setText("getippt");
     ModalAnswerer answerer;
-    answerer.inputDialog(815).messageBox("Mitglieder", "Fehler beim Speichern");
+    answerer.inputDialog(815).messageBox("Mitglieder", "Fehler beim Umnummerieren");
     f.klick("-> &Mitglied");
     VERIFY_ANSWERED(answerer);
-    // The rows have moved, but the member is not saved yet: the form keeps
-    // him under the new number, and saving again stores him.
-    QVERIFY(f.bearbeiten());
-    QCOMPARE(f.mid->text(), QString("815"));
-    QCOMPARE(f.name1->text(), QString("Muster"));
-    QCOMPARE(db.count("SELECT * FROM spende WHERE mid=815"), 2);
     db.allowAgain();
-    f.klick("&Speichern");
-    QVERIFY(f.auswahl());
-    QCOMPARE(db.rows("SELECT mid,intnr FROM mitglied ORDER BY mid"), QString("815|5\n1000001|0"));
+    QCOMPARE(alles(db), daten);
+    QVERIFY(f.bearbeiten());
+    QCOMPARE(f.mid->text(), QString("1000000"));
+    QCOMPARE(f.name1->text(), QString("Muster"));
+    QCOMPARE(f.tel->text(), QString("getippt"));
+
+    answerer.inputDialog(815);
+    f.klick("-> &Mitglied");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(f.mid->text(), QString("815"));
+    QCOMPARE(db.rows("SELECT mid,intnr,tel FROM mitglied ORDER BY mid"), QString("815|5|getippt\n1000001|0|"));
     QCOMPARE(db.rows("SELECT key,name1,ort FROM adresse"), QString("00000815|Muster|Berlin"));
     QCOMPARE(db.rows("SELECT key,iban FROM bankverbindung"), QString("00000815|DE02"));
+    QCOMPARE(db.count("SELECT * FROM spende WHERE mid=815"), 2);
 }
 
 void TstMitglieder::renumberRefused_data()

@@ -102,9 +102,11 @@ void speicherFehlerFaelle(const QStringList& tabellen, const QVariant& neu, cons
     QTest::addColumn<QVariant>("key");
     QTest::addColumn<QString>("trigger");
     for (const QString& t : tabellen) {
-        QTest::addRow("%s insert", qPrintable(t)) << neu << "BEFORE INSERT ON " + t;
+        for (const QString& fall : TestDb::faults("BEFORE INSERT ON " + t))
+            QTest::addRow("%s", qPrintable(fall)) << neu << fall;
         if (vorhanden.isValid())
-            QTest::addRow("%s update", qPrintable(t)) << vorhanden << "BEFORE UPDATE ON " + t;
+            for (const QString& fall : TestDb::faults("BEFORE UPDATE ON " + t))
+                QTest::addRow("%s", qPrintable(fall)) << vorhanden << fall;
     }
 }
 
@@ -112,7 +114,8 @@ void loeschFehlerFaelle(const QStringList& tabellen)
 {
     QTest::addColumn<QString>("trigger");
     for (const QString& t : tabellen)
-        QTest::addRow("%s", qPrintable(t)) << "BEFORE DELETE ON " + t;
+        for (const QString& fall : TestDb::faults("BEFORE DELETE ON " + t))
+            QTest::addRow("%s", qPrintable(fall)) << fall;
 }
 
 void anlegenVerlassenFaelle()

@@ -27,8 +27,9 @@
 //   saves nothing.
 // An editor's test states only what is its own in an EditorFall: how it is
 // built, its caption, its key field, what a user types and where the rows
-// lie; which statement fails comes from its table of cases (failOn() of
-// TestDb).
+// lie; which statement fails, and how, comes from its table of cases
+// (TestDb::fail()): undone alone, the transaction ended by SQLite, or the
+// disk full.
 
 // A value a user gives a field: the text of a line edit or text edit, the
 // index of a combo box, the value of a spin box, the date of a date edit,
@@ -55,12 +56,12 @@ bool imBearbeitenModus(const QWidget* schluesselFeld, const QList<Eingabe>& eing
 // The rows of all these statements, to show that none changed.
 QString stand(TestDb& db, const QStringList& abfragen);
 
-// In a _data function: the columns "key" and "trigger", for each table a
-// row whose insert fails for the new key `neu` and, unless `vorhanden` is
-// invalid, one whose update fails for the stored key `vorhanden`.
+// In a _data function: the columns "key" and "trigger", for each table the
+// faults (TestDb::faults()) of its insert for the new key `neu` and, unless
+// `vorhanden` is invalid, of its update for the stored key `vorhanden`.
 void speicherFehlerFaelle(const QStringList& tabellen, const QVariant& neu, const QVariant& vorhanden);
-// In a _data function: the column "trigger", for each table a row whose
-// delete fails.
+// In a _data function: the column "trigger", for each table the faults of
+// its delete.
 void loeschFehlerFaelle(const QStringList& tabellen);
 // In a _data function: the column "wie" with the ways of leaving a dialog
 // (verlassenFaelle()) and, as -1, Escape before any key was entered.
@@ -105,7 +106,7 @@ void pruefeFormBleibt(TestDb& db, const EditorFall<E>& fall, const QString& vorh
 template <class E>
 void pruefeSpeicherFehler(TestDb& db, const EditorFall<E>& fall, const QVariant& key, const QString& trigger)
 {
-    db.failOn(trigger);
+    db.fail(trigger);
     const QString vorher = stand(db, fall.stand);
     std::unique_ptr<E> d = fall.baue(false);
     QWidget* schluessel = fall.schluessel(*d);
@@ -139,7 +140,7 @@ void pruefeSpeicherFehler(TestDb& db, const EditorFall<E>& fall, const QVariant&
 template <class E>
 void pruefeLoeschFehler(TestDb& db, const EditorFall<E>& fall, const QVariant& key, const QString& trigger)
 {
-    db.failOn(trigger);
+    db.fail(trigger);
     const QString vorher = stand(db, fall.stand);
     std::unique_ptr<E> d = fall.baue(false);
     QWidget* schluessel = fall.schluessel(*d);
@@ -164,7 +165,7 @@ void pruefeLoeschFehler(TestDb& db, const EditorFall<E>& fall, const QVariant& k
 template <class E>
 void pruefeAnlegenFehler(TestDb& db, const EditorFall<E>& fall, const QVariant& key, const QString& trigger)
 {
-    db.failOn(trigger);
+    db.fail(trigger);
     const QString vorher = stand(db, fall.stand);
     std::unique_ptr<E> d = fall.baue(true);
     bool bearbeitetNachFehler = false;

@@ -217,9 +217,25 @@ void TestDb::failOnRollback(const QString& when)
     exec(rollbackTrigger(when));
 }
 
+void TestDb::fail(const QString& fall)
+{
+    if (fall.startsWith("ROLLBACK "))
+        failOnRollback(fall.mid(9));
+    else if (fall.startsWith("VOLL "))
+        diskFullOn(fall.mid(5));
+    else
+        failOn(fall);
+}
+
+QStringList TestDb::faults(const QString& when)
+{
+    return {when, "ROLLBACK " + when, "VOLL " + when};
+}
+
 void TestDb::allowAgain()
 {
-    exec("DROP TRIGGER nein");
+    diskFree();
+    exec("DROP TRIGGER IF EXISTS nein");
 }
 
 void TestDb::diskFull()

@@ -47,6 +47,13 @@ public:
     // The same with RAISE(ROLLBACK): SQLite rolls back the whole transaction
     // by itself and the connection is back in autocommit.
     void failOnRollback(const QString& when);
+    // A fault as a table of cases names it: `when` alone fails as failOn(),
+    // "ROLLBACK " + when as failOnRollback(), "VOLL " + when as diskFullOn().
+    void fail(const QString& fall);
+    // The three ways of a fault for the statements named by `when`, for
+    // tables of cases: {when, "ROLLBACK " + when, "VOLL " + when}.
+    static QStringList faults(const QString& when);
+    // Drops any of these faults.
     void allowAgain();
     // The statements failOn() and failOnRollback() run, for tables of cases.
     static QString failTrigger(const QString& when);
