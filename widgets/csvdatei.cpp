@@ -140,7 +140,9 @@ bool CSVDatei::startLine()
     if (!datei.isOpen() || datei.atEnd())
         return false;
     // A line feed between delimiters belongs to the field: the record goes
-    // on in the next line of the file until its delimiters are paired.
+    // on in the next line of the file until its delimiters are paired. A
+    // blank, which writing takes for no delimiter, joins no lines.
+    const bool ueberZeilen = begrenzer != 0 && begrenzer != ' ';
     QByteArray satz;
     qsizetype offen = 0;
     do {
@@ -151,7 +153,7 @@ bool CSVDatei::startLine()
             lesefehler = true;
             return false;
         }
-        if (begrenzer != 0)
+        if (ueberZeilen)
             offen += gelesen.count(begrenzer);
         satz += gelesen;
     } while (offen % 2 != 0 && !datei.atEnd());

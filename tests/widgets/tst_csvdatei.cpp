@@ -180,6 +180,8 @@ void TstCSVDatei::read_data()
                                              << Zeilen{{"a\r\n\r\nb", "c\r\n"}, {"d\r\n"}};
     QTest::newRow("doubled delimiter before line break") << QByteArray("\"a\"\"\nb\",c\n") << "," << q
                                                          << Zeilen{{"a\nb", "c\n"}};
+    QTest::newRow("blank delimiter joins no lines") << QByteArray("a b c\nd e\n") << "," << " "
+                                                   << Zeilen{{"abc\n"}, {"de\n"}};
     QTest::newRow("line break in quotes, no delimiter set") << QByteArray("\"a\nb\"\n") << "," << ""
                                                             << Zeilen{{"\"a\n"}, {"b\"\n"}};
     QTest::newRow("last line without line end") << QByteArray("1,2\n3,4") << "," << q
