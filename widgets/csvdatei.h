@@ -20,8 +20,9 @@ class QGridLayout;
 // Files are read as UTF-8 (a field whose bytes are no UTF-8 as ISO 8859-1,
 // as older programs write it): a separator ends a field unless it stands between
 // delimiters, a delimiter toggles quoting and is dropped, and the line end
-// stays with the last field of a line. A line end between delimiters is
-// part of the field, so a record may span several lines of the file. Files are written as ISO 8859-1 with
+// stays with the last field of a line. A line end between delimiters (other
+// than a blank) is part of the field, so a record may span several lines of
+// the file. Files are written as ISO 8859-1 with
 // a line feed as line end; characters that ISO 8859-1 lacks become "?".
 //
 // The block itself is no widget and has no parent; its widgets are created
