@@ -353,23 +353,24 @@ void Spende::pBeitrDat()
 QString Spende::pVariablen(long long amount, QString text)
 {
     // A member's fee is of the year it pays; anything else of this year.
-    int jahr = 0;
     const bool mitglied = mid >= 1 && mid <= 999999;
-    if (art == "M" && mitglied) {
-        if (amount < 0)
-            jahr = bezahltNeu.addDays(1).year();
-        else if (bezahltNeu < bezahltAlt)
-            jahr = bezahltAlt.addDays(1).year();
-        else
-            jahr = bezahltNeu.year();
-    } else {
-        jahr = UtilHeute().year();
-    }
+    const int jahr = art == "M" && mitglied ? pBeitragsJahr(amount) : UtilHeute().year();
     text.replace("%Jahr%", QString::number(jahr));
     if (!mitglied)
         mid = 0;
     text.replace("%MID%", QString::number(mid));
     return text;
+}
+
+int Spende::pBeitragsJahr(long long amount) const
+{
+    if (formlos && formlosJahr > 0)
+        return formlosJahr;
+    if (amount < 0)
+        return bezahltNeu.addDays(1).year();
+    if (bezahltNeu < bezahltAlt)
+        return bezahltAlt.addDays(1).year();
+    return bezahltNeu.year();
 }
 
 QString* Spende::pParameter(int i)
@@ -596,7 +597,7 @@ void Spende::endeSerie()
     clear();
 }
 
-bool Spende::setBeitrag(int nummer, char kind, QDate paidUntil)
+bool Spende::setBeitrag(int nummer, char kind, QDate paidUntil, int beitragsJahr)
 {
     if (!serie)
         return false;
@@ -618,6 +619,7 @@ bool Spende::setBeitrag(int nummer, char kind, QDate paidUntil)
         formlosKnopf = feldGliederung();
     formlos = true;
     formlosMid = nummer;
+    formlosJahr = kind == 'M' ? beitragsJahr : 0;
     formlosKey = key;
     formlosAdresse = adresse;
     formlosMitglied = mitglied;
@@ -661,6 +663,9 @@ bool Spende::setBeitrag(int nummer, char kind, QDate paidUntil)
         bezahltNeu = bezahltBisVorschlag(p, betrag);
     if (kind == 'M' && paidUntil.isValid())
         bezahltNeu = qBound(wBezahltNeu->minimumDate(), paidUntil, wBezahltNeu->maximumDate());
+    // A fee of a given year does not take back what was paid beyond it.
+    if (formlosJahr > 0 && bezahltNeu < bezahltAlt)
+        bezahltNeu = bezahltAlt;
     neuBerechnen = true;
     return true;
 }
@@ -1066,12 +1071,7 @@ void Spende::pBeitragsmonate(Rechnung& r, long long amount)
 {
     if (art != "M" || mid < 1 || mid > 999999)
         return;
-    if (amount < 0)
-        r.beitragsJahr = bezahltNeu.addDays(1).year();
-    else if (bezahltNeu < bezahltAlt)
-        r.beitragsJahr = bezahltAlt.addDays(1).year();
-    else
-        r.beitragsJahr = bezahltNeu.year();
+    r.beitragsJahr = pBeitragsJahr(amount);
     QVariantList m;
     if (formlos) {
         if (!formlosMitglied.isEmpty())

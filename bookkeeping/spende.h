@@ -70,7 +70,10 @@ public:
     // then use this record; write() stores it without a savepoint of its own,
     // the caller's transaction holds it. False when the member could not be
     // read.
-    bool setBeitrag(int mid, char kind, QDate paidUntil);
+    // With `beitragsJahr` a membership fee pays that year, whatever dates it
+    // moves: its booking text, cost centre and months are of that year, and
+    // the member's paid-until date moves up to paidUntil but never back.
+    bool setBeitrag(int mid, char kind, QDate paidUntil, int beitragsJahr = 0);
     // The member or donor name as the dialog shows it.
     QString disName() const;
 
@@ -149,6 +152,8 @@ private:
     void pFelder();
     void pBeitrDat();
     QString pVariablen(long long amount, QString text);
+    // The year a member's fee of this amount pays.
+    int pBeitragsJahr(long long amount) const;
     // The split of the amount into the rows, in its steps.
     void pAufteilen(bool cash, long long amount, long long gebuehr);
     void pEbenen(Rechnung& r);
@@ -231,6 +236,7 @@ private:
     // The record was set by setBeitrag(): the form does not show it.
     bool formlos = false;
     int formlosMid = 0;
+    int formlosJahr = 0;  // the fee year given to setBeitrag(), or 0
     QString formlosKey;
     // What the unit button would show had setBeitrag() used it.
     QString formlosKnopf;

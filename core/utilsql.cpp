@@ -83,6 +83,27 @@ static bool ausfuehren(const QString& statement)
     return q.exec(statement);
 }
 
+bool SqlMaschinenfehler()
+{
+    sqlite3* h = SqlHandle();
+    if (!h)
+        return true;
+    switch (sqlite3_errcode(h) & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool SqlAusfuehren(const QString& statement)
 {
     return !SqlTransaktion::abgebrochen() && ausfuehren(statement);

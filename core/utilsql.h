@@ -45,6 +45,11 @@ void SqlBinden(QSqlQuery& q, const QStringList& werte, QStringList* gebunden);
 // locked by another program or read-only: trying it again at once is of no
 // use.
 bool SqlBelegt(const QSqlQuery& q);
+// Whether the statement that failed last on the default connection met a
+// fault of the machine rather than of its row: a full or failing disk, a
+// lock, a file that may not be written. Such a fault strikes every row
+// alike; true also when there is no connection.
+bool SqlMaschinenfehler();
 
 // Runs one statement on the default connection; false when it does not
 // execute.

@@ -324,14 +324,11 @@ void VemoMain::pZahlAbschl()
     const bool ok = abschluss.ausfuehren();
     pSetZahlMenu();
     if (!ok) {
-        QMessageBox::critical(this, "Vemo", "Fehler beim Speichern", QMessageBox::Ok);
+        QMessageBox::critical(this, "Vemo", ZahlungAbschluss::fehlerText(), QMessageBox::Ok);
         return;
     }
-    if (!abschluss.fehlgeschlagen().isEmpty())
-        QMessageBox::warning(this, "Vemo",
-                             QStringList{"Fehler beim Generieren der Nummer", abschluss.fehlgeschlagen().join('\n')}
-                                 .join('\n'),
-                             QMessageBox::Ok);
+    if (!abschluss.warnung().isEmpty())
+        QMessageBox::warning(this, "Vemo", abschluss.warnung(), QMessageBox::Ok);
     QMessageBox::information(this, "Vemo", "Zahlungen sind abgeschlossen", QMessageBox::Ok);
 }
 void VemoMain::pBlzImp()

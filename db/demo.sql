@@ -65,7 +65,8 @@ INSERT INTO parameter (key,wert) VALUES
  ('dtaus/konto','3001234567'),
  ('dtaus/blz','28050100'),
  ('dtaus/datei','DTAUS0.TXT'),
- ('Status/Zahlungen','JJNNJNJJNJNNJJNNJ');
+ ('Status/Zahlungen','JJNNJNJJNJNNJJNNJ'),
+ ('Status/ZahlungenJahr','2026');
 
 -- Chart of accounts
 INSERT INTO kontenplan (konto,text,abgrart) VALUES

@@ -232,7 +232,9 @@ CREATE INDEX blzdatei_land_blz ON blzdatei (land, blz);
 ------------------------------------------------------------------------------------------
 -- Fee collection
 
--- The open payment run, one row per member. Its progress is the setting Status/Zahlungen.
+-- The open payment run, one row per member. Its progress is the setting Status/Zahlungen,
+-- the year whose fees it collects (the year it was created in) the setting
+-- Status/ZahlungenJahr; both rows exist exactly while a run is open.
 CREATE TABLE zahllauf (
   mid       INTEGER PRIMARY KEY,
   sperren   TEXT DEFAULT 'N',          -- 'J' blocked

@@ -11,6 +11,7 @@
 #include "core/utilsql.h"
 #include "fees/zahllauf.h"
 
+
 ZahlungAbschluss::ZahlungAbschluss(Spende& spende, const QDate& heute)
     : spende(spende)
     , heute(heute)
@@ -20,14 +21,30 @@ ZahlungAbschluss::ZahlungAbschluss(Spende& spende, const QDate& heute)
 bool ZahlungAbschluss::ausfuehren()
 {
     // A closing in which every row can be booked is made in one go. Only
-    // when something fails is it undone and made again, now each row under
-    // a savepoint of its own, so that a row that fails is undone alone.
-    return versuche(false) || versuche(true);
+    // when one row fails and the transaction survives it is it undone and
+    // made again, now each row under a savepoint of its own, so that a row
+    // that fails is undone alone. After a failure that ended the
+    // transaction, or hit every row alike, there is nothing to retry.
+    return versuche(false) || (wiederholbar && versuche(true));
+}
+
+QString ZahlungAbschluss::warnung() const
+{
+    if (fehler.isEmpty())
+        return QString();
+    return "Diese Lastschriften sind nicht gebucht, bitte von Hand buchen:\n" + fehler.join('\n');
+}
+
+QString ZahlungAbschluss::fehlerText()
+{
+    return "Fehler beim Speichern\nEs wurde nichts abgeschlossen: die Zahlungen sind unverändert und "
+           "können erneut abgeschlossen werden.";
 }
 
 bool ZahlungAbschluss::versuche(bool einzeln)
 {
     zeilenEinzeln = einzeln;
+    wiederholbar = false;
     fehler.clear();
     buchung.vergessen();
     // The contribution records of the whole closing, without the form.
@@ -38,13 +55,14 @@ bool ZahlungAbschluss::versuche(bool einzeln)
     } serie(spende);
     SqlTransaktion t;
     QList<Zeile> zeilen;
-    if (!t.begin() || !leseZeilen(&zeilen)
+    if (!t.begin() || !ZahlJahrLesen(&jahr) || !leseZeilen(&zeilen)
         || !status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?"))
         return false;
     for (const Zeile& z : zeilen)
-        if (!schliesseAb(z))
+        if (!schliesseAb(z, t))
             return false;
-    if (!ZahllaufLoeschen() || !t.commit()) {
+    if (!t.intakt() || !ZahllaufLoeschen() || !t.commit()) {
+        wiederholbar = false;
         fehler.clear();
         return false;
     }
@@ -57,54 +75,106 @@ bool ZahlungAbschluss::leseZeilen(QList<Zeile>* zeilen) const
     q.setForwardOnly(true);
     if (!q.exec("SELECT mid,statusneu,art,bausteinm,bausteinb,cent from zahllauf WHERE done='J' ORDER BY mid"))
         return false;
-    while (q.next())
+    while (q.next()) {
+        const QString datum = q.value(4).toString();
         zeilen->append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                        UtilDatumAusDb(q.value(4).toString()), q.value(5).toLongLong()});
+                        datum, UtilDatumAusDb(datum), q.value(5).toLongLong()});
+    }
     return !q.lastError().isValid();
 }
 
-bool ZahlungAbschluss::schliesseAb(const Zeile& z)
+bool ZahlungAbschluss::schliesseAb(const Zeile& z, const SqlTransaktion& aussen)
 {
     status.bindValue(0, z.statusneu);
     status.bindValue(1, UtilDbDatum(heute));
     status.bindValue(2, z.mid);
-    if (!status.exec())
+    if (!status.exec() || !aussen.intakt())
         return false;
-    if (z.art != "D" || z.konto.isEmpty() || !z.datum.isValid())
+    if (z.art != "D")
         return true;
-    if (bucheLastschrift(z))
+    const QString ohne = ohneBuchung(z);
+    if (!ohne.isEmpty()) {
+        nenne(z, ohne);
         return true;
-    if (!zeilenEinzeln)
+    }
+    QString grund;
+    if (bucheLastschrift(z, &grund))
+        return true;
+    // A row is passed over only for a fault of its own, while the whole
+    // closing can still be stored; once SQLite has ended the transaction
+    // nothing more is written.
+    if (!zeilenEinzeln || !aussen.intakt() || stoerung) {
+        wiederholbar = aussen.intakt() && !stoerung;
         return false;
+    }
     // Its savepoint has undone the row's bookings, with their numbers.
     buchung.vergessen();
-    fehler << QString("MID %1: %2 EUR").arg(z.mid).arg(UtilCentText(z.cent, QLocale()));
+    nenne(z, grund);
     return true;
 }
 
-bool ZahlungAbschluss::bucheLastschrift(const Zeile& z)
+QString ZahlungAbschluss::ohneBuchung(const Zeile& z)
+{
+    if (z.konto.isEmpty())
+        return "kein Konto der Lastschrift";
+    if (z.datumText.trimmed().isEmpty())
+        return "kein Lastschriftdatum";
+    if (!z.datum.isValid())
+        return "Lastschriftdatum nicht lesbar";
+    return QString();
+}
+
+void ZahlungAbschluss::nenne(const Zeile& z, const QString& grund)
+{
+    fehler << QString("MID %1: %2 EUR, %3").arg(z.mid).arg(UtilCentText(z.cent, QLocale()), grund);
+}
+
+bool ZahlungAbschluss::bucheLastschrift(const Zeile& z, QString* grund)
 {
     SqlTransaktion zeile;
-    if (zeilenEinzeln && !zeile.begin())
+    *grund = "Fehler beim Speichern";
+    const bool ok = (!zeilenEinzeln || zeile.begin()) && bucheBeitrag(z, grund) && (!zeilenEinzeln || zeile.commit());
+    // Asked before the row's savepoint is undone, which would hide it.
+    stoerung = !ok && SqlMaschinenfehler();
+    return ok;
+}
+
+bool ZahlungAbschluss::bucheBeitrag(const Zeile& z, QString* grund)
+{
+    const int beitragsJahr = jahr > 0 ? jahr : z.datum.year();
+    if (!spende.setBeitrag(z.mid, 'M', QDate(beitragsJahr, 12, 31), beitragsJahr)) {
+        *grund = "Mitglied nicht lesbar";
         return false;
-    if (!spende.setBeitrag(z.mid, 'M', QDate(heute.year(), 12, 31)))
-        return false;
+    }
     long long c = 0;
     QString text;
     QString hauptkonto;
     QString kost;
     spende.aufteilung(false, -2, z.cent, &c, &hauptkonto, &text);
     spende.aufteilung(false, -1, z.cent, &c, &hauptkonto, &kost);
-    const int lfd = buchung.buche(z.datum, 0, kost, QString(), text, z.cent, z.konto, hauptkonto, QString(), QString());
-    if (lfd < 1)
+    if (hauptkonto.isEmpty()) {
+        *grund = "kein Hauptkonto für den Mitgliedsbeitrag";
         return false;
+    }
+    const int lfd = buchung.buche(z.datum, 0, kost, QString(), text, z.cent, z.konto, hauptkonto, QString(), QString());
+    if (lfd < 1) {
+        *grund = "Fehler beim Generieren der Nummer";
+        return false;
+    }
     for (int i = 0; i <= 5; ++i) {
         QString konto;
         QString k;
         spende.aufteilung(false, i, z.cent, &c, &konto, &k);
         if (c != 0 && !konto.isEmpty()
-            && buchung.buche(z.datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1)
+            && buchung.buche(z.datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1) {
+            *grund = "Fehler bei der Aufteilungsbuchung";
             return false;
+        }
     }
-    return spende.write(z.datum, lfd) && (!zeilenEinzeln || zeile.commit());
+    if (!spende.write(z.datum, lfd)) {
+        *grund = "Fehler beim Speichern des Beitrags";
+        return false;
+    }
+    *grund = "Fehler beim Speichern";
+    return true;
 }

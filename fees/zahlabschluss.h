@@ -8,22 +8,32 @@
 #include "core/utilbuch.h"
 
 class Spende;
+class SqlTransaktion;
 
 // Closes the payment run: every member of a carried-out row gets the new
 // payment status the run foresaw (dated today); every carried-out direct
 // debit with an account and a debit date is booked as a membership fee on
 // its debit date, from the debit account to the fee's main account and on
 // to the levels' accounts as the contribution record splits it, with the
-// contribution record under the main booking's key (which moves the member's
-// paid-until date to 31 December of the closing year); then the run and its
-// progress string are removed.
+// contribution record under the main booking's key; then the run, its
+// progress string and its year are removed.
+//
+// The fee is of the year the run collected for, the year it was created in
+// (ZahlJahrKey; a run made before that was kept counts as of the year of
+// its debit date): the booking text and cost centre name that year, and the
+// member is paid up to its 31 December. A paid-until date that lies later
+// already stays where it is: the closing never moves one back.
 //
 // All of it is stored in one transaction: when any statement or the COMMIT
-// fails, nothing is stored and the run stays, to be closed again, so that no
-// debit is ever booked twice. A row whose main booking cannot be made (no
-// running number left on its date, a refused insert) books nothing at all:
-// its member is listed in fehlgeschlagen() for booking by hand, and the
-// closing goes on with the next row.
+// fails, when SQLite ends the transaction by itself (a full disk, a trigger
+// that rolls back) or another program holds the database, nothing is
+// stored and the run stays as it was, to be closed again, so that no debit
+// is ever booked twice; so also when a statement meets a fault of the
+// machine (a full disk, a lock) while SQLite keeps the transaction. A debit
+// that cannot be booked for a fault of its own (no running number left on
+// its date, no main account, a refused insert) books nothing at all, and so does a debit without account
+// or readable debit date; each is listed in fehlgeschlagen() with what
+// failed, for booking by hand, and the closing goes on with the next row.
 class ZahlungAbschluss
 {
 public:
@@ -33,8 +43,13 @@ public:
 
     // False when nothing was stored.
     bool ausfuehren();
-    // "MID n: amount EUR" of every debit whose booking failed.
+    // "MID n: amount EUR, what failed" of every carried-out debit that was
+    // not booked.
     QStringList fehlgeschlagen() const { return fehler; }
+    // The warning that lists them; empty when every debit was booked.
+    QString warnung() const;
+    // The message of a closing that stored nothing.
+    static QString fehlerText();
 
 private:
     struct Zeile {
@@ -42,6 +57,7 @@ private:
         QString statusneu;
         QString art;
         QString konto;
+        QString datumText;
         QDate datum;
         long long cent;
     };
@@ -50,15 +66,26 @@ private:
     // savepoint of its own. False when nothing was stored.
     bool versuche(bool einzeln);
     bool leseZeilen(QList<Zeile>* zeilen) const;
-    bool schliesseAb(const Zeile& z);
-    // Books one debit; false when a booking or its record failed (then its
-    // own savepoint, if it has one, undoes whatever it wrote).
-    bool bucheLastschrift(const Zeile& z);
+    bool schliesseAb(const Zeile& z, const SqlTransaktion& aussen);
+    // Why a carried-out debit is not to be booked; empty when it is.
+    static QString ohneBuchung(const Zeile& z);
+    // Books one debit; false, with *grund telling what failed, when a
+    // booking or its record failed (then its own savepoint, if it has one,
+    // undoes whatever it wrote).
+    bool bucheLastschrift(const Zeile& z, QString* grund);
+    // Its bookings and its record, without the savepoint.
+    bool bucheBeitrag(const Zeile& z, QString* grund);
+    void nenne(const Zeile& z, const QString& grund);
 
     Spende& spende;
     const QDate heute;
+    int jahr = 0;
     UtilBuchung buchung;
     bool zeilenEinzeln = false;
+    // The attempt failed at one row while its transaction stayed sound.
+    bool wiederholbar = false;
+    // The debit that failed last met a fault of the machine.
+    bool stoerung = false;
     QSqlQuery status;
     QStringList fehler;
 };

@@ -148,8 +148,9 @@ bool ZahlungBearb::pFormWaehlbar() const
 void ZahlungBearb::felderFreigeben(bool bearbeiten)
 {
     eSperren->setEnabled(bearbeiten);
+    // A debit once in the DTAUS file keeps the amount that was collected.
     if (eBetrag)
-        eBetrag->setEnabled(bearbeiten);
+        eBetrag->setEnabled(bearbeiten && !erledigt);
     if (testen)
         testen->setEnabled(bearbeiten);
     if (eForm)
@@ -169,6 +170,7 @@ void ZahlungBearb::felderLeeren()
     if (lBetrag)
         lBetrag->clear();
     cent = 0;
+    erledigt = false;
 }
 
 bool ZahlungBearb::lies()
@@ -179,6 +181,7 @@ bool ZahlungBearb::lies()
         || q.value(1).toString() != art)
         return false;
     cent = q.value(6).toLongLong();
+    erledigt = q.value(7).toString() == "J";
     const bool gesperrt = q.value(2).toString() == "J";
     const QString rowForm = q.value(3).toString();
     bausteinm = q.value(4).toString();
@@ -227,7 +230,10 @@ void ZahlungBearb::pBaustein(int index)
 
 bool ZahlungBearb::speichere()
 {
-    const QString aenderung = dtaus ? "cent='" + betrag + "'" : "form='" + form + "'";
+    // The amount of a done row stays as collected, also should the row have
+    // been done since it was read.
+    const QString aenderung = dtaus ? "cent=CASE WHEN done='J' THEN cent ELSE '" + betrag + "' END"
+                                    : "form='" + form + "'";
     return SqlAusfuehren("UPDATE zahllauf SET manuell='J',sperren='" + sperren + "'," + aenderung
                          + " WHERE mid='" + mid + "'");
 }

@@ -15,8 +15,10 @@ class WMitglied;
 // row, "O.K." for one carried out). A row chosen by member number or from
 // the list can be blocked, switched between e-mail and letter (only when
 // the member has an e-mail address and both text modules are named) or,
-// for a direct debit (kind "D"), given another amount. Saving marks the row
-// as changed by hand; rows are never added or removed here.
+// for a direct debit (kind "D") not yet done, given another amount: once
+// the debit is in the DTAUS file, the amount collected is what the closing
+// books, and it stays. Saving marks the row as changed by hand; rows are
+// never added or removed here.
 //
 // "&Testen" sends the row's e-mail notice, filled for the member, to an
 // address the treasurer types, and changes nothing in the database. Kind
@@ -71,6 +73,7 @@ private:
     QString bausteinb;
     QString mail;
     long long cent = 0;
+    bool erledigt = false;  // the row read is done: its amount is fixed
     bool lesen = false;
 };
 

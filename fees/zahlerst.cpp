@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -17,11 +18,11 @@
 
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
-#include "widgets/knopf.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -38,6 +39,14 @@ const char* const tageTexte[4] = {"Rechnung->Lastschrift", "Rechnung->1.Mahnung"
 bool istD(int i)
 {
     return ZahlArten().at(i).art == QLatin1Char('D');
+}
+
+bool istReturn(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int taste = static_cast<const QKeyEvent*>(event)->key();
+    return taste == Qt::Key_Return || taste == Qt::Key_Enter;
 }
 
 int artIndex(QChar art)
@@ -250,7 +259,7 @@ bool ZahlLaufErstellen(const ZahlParameter& p, const QDate& heute, ZahlErgebnis*
     SqlTransaktion t;
     if (!t.begin() || !ZahllaufLoeschen() || !alleMitglieder(p, heute, ergebnis, fortschritt))
         return false;
-    if (ergebnis->gefunden() && !ZahlStatusSchreiben(ergebnis->status()))
+    if (ergebnis->gefunden() && !ZahlStatusSchreiben(ergebnis->status(), heute.year()))
         return false;
     return t.commit();
 }
@@ -329,8 +338,11 @@ void ZahlungErst::baueRaster()
 
 void ZahlungErst::baueKnoepfe()
 {
-    ok = Knopf("&Ok", this);
-    abbruch = Knopf("&Abbruch", this);
+    // The standard dialog keys: Return presses "&Ok", or the button that
+    // has the focus.
+    ok = new QPushButton("&Ok", this);
+    ok->setDefault(true);
+    abbruch = new QPushButton("&Abbruch", this);
     fortschritt = new QLabel(this);
     fortschritt->setFixedSize(150, 25);
     QHBoxLayout* h = new QHBoxLayout;
@@ -343,6 +355,7 @@ void ZahlungErst::baueKnoepfe()
 
 void ZahlungErst::verbinde()
 {
+    konto->installEventFilter(this);
     connect(ok, &QPushButton::clicked, this, &ZahlungErst::pLauf);
     connect(abbruch, &QPushButton::clicked, this, &ZahlungErst::reject);
     void (ZahlungErst::*const umschalter[9])(int) = {
@@ -461,6 +474,24 @@ void ZahlungErst::setLauf(bool an)
     laeuft = an;
     ok->setEnabled(!an);
     abbruch->setEnabled(!an);
+}
+
+// Return in the account field that looks up a search text does only that:
+// the run starts with the next Return, once the account is shown.
+bool ZahlungErst::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == konto && istReturn(event))
+        kontoSucht = konto->istSuche();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ZahlungErst::keyPressEvent(QKeyEvent* event)
+{
+    if (istReturn(event) && std::exchange(kontoSucht, false)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ZahlungErst::reject()

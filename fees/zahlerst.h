@@ -76,8 +76,8 @@ struct ZahlErgebnis {
 };
 
 // Creates the run for `heute` in one transaction: the previous run goes,
-// the new rows come, and the progress string is written when any row was
-// made. `fortschritt` is told the number of the member being decided: of
+// the new rows come, and the progress string with the run's year (that of
+// `heute`) is written when any row was made. `fortschritt` is told the number of the member being decided: of
 // the first, and then of one every 50 ms, so that a dialog can show it and
 // serve its events without slowing the run.
 // False, with the previous run still in place, when any statement fails.
@@ -87,7 +87,9 @@ bool ZahlLaufErstellen(const ZahlParameter& p, const QDate& heute, ZahlErgebnis*
 // The dialog "Erstellung Zahlungsdaten". "&Ok" saves the parameters,
 // creates the run, shows what was made and closes; while the run is being
 // made the dialog cannot be left. When saving or creating fails it says so
-// and stays open with nothing changed by that step.
+// and stays open with nothing changed by that step. The standard dialog
+// keys hold: Return presses "&Ok" (or the button with the focus), except in
+// the account field holding a search text, where it opens the lookup.
 class ZahlungErst : public QDialog
 {
     Q_OBJECT
@@ -97,6 +99,10 @@ public:
 
 public slots:
     void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 protected slots:
     void pLauf();
@@ -138,6 +144,8 @@ private:
     QPushButton* abbruch = nullptr;
     QLabel* fortschritt = nullptr;
     bool laeuft = false;
+    // The Return under way was typed in the account field on a search text.
+    bool kontoSucht = false;
 
     ZahlParameter parameter;
 };

@@ -123,18 +123,40 @@ bool ZahlStatusDtausErledigt()
     return statusAendern(ZahlPosDtausErledigt(status));
 }
 
-bool ZahlStatusSchreiben(const QString& status)
+bool ZahlStatusSchreiben(const QString& status, int jahr)
 {
-    if (!SqlAusfuehren("DELETE FROM parameter WHERE key='Status/Zahlungen'"))
+    if (!SqlAusfuehren("DELETE FROM parameter WHERE key='Status/Zahlungen'")
+        || !SqlAusfuehren("DELETE FROM parameter WHERE key='" + ZahlJahrKey + "'"))
         return false;
     QSqlQuery q;
-    q.prepare("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen',?)");
-    q.addBindValue(status);
-    return SqlEinfuegen(q);
+    if (!q.prepare("INSERT INTO parameter (key,wert) VALUES (?,?)"))
+        return false;
+    const QStringList werte[2] = {{"Status/Zahlungen", status}, {ZahlJahrKey, QString::number(jahr)}};
+    for (const QStringList& w : werte) {
+        q.bindValue(0, w.at(0));
+        q.bindValue(1, w.at(1));
+        if (!SqlEinfuegen(q))
+            return false;
+    }
+    return true;
+}
+
+bool ZahlJahrLesen(int* jahr)
+{
+    *jahr = 0;
+    QSqlQuery q;
+    const SqlZeile z = SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='" + ZahlJahrKey + "'");
+    if (z == SqlZeile::Gefunden) {
+        const int j = q.value(0).toString().trimmed().toInt();
+        if (j >= 1900 && j <= 9999)
+            *jahr = j;
+    }
+    return z != SqlZeile::Fehler;
 }
 
 bool ZahllaufLoeschen()
 {
     return SqlAusfuehren("DELETE FROM parameter WHERE key='Status/Zahlungen'")
+        && SqlAusfuehren("DELETE FROM parameter WHERE key='" + ZahlJahrKey + "'")
         && SqlAusfuehren("DELETE FROM zahllauf");
 }

@@ -96,12 +96,20 @@ bool ZahlStatusErledigt(const QList<int>& positionen);
 // The same for position 0 by the DTAUS dialog's rule.
 bool ZahlStatusDtausErledigt();
 
-// Writes a new progress string in place of any stored one. False when a
-// statement fails.
-bool ZahlStatusSchreiben(const QString& status);
+// The setting that holds, beside the progress string, the year whose fees
+// the open run collects: the year it was created in. A run closed after the
+// year's end still pays that year. Runs made before it was kept have none.
+inline const QString ZahlJahrKey = QStringLiteral("Status/ZahlungenJahr");
 
-// Removes the run: its progress string, then every row of zahllauf. False
-// at the first statement that fails.
+// Writes a new progress string and the run's year in place of any stored
+// ones. False when a statement fails.
+bool ZahlStatusSchreiben(const QString& status, int jahr);
+// Reads the run's year into *jahr, 0 when none is stored or it is no year.
+// False when the read failed.
+bool ZahlJahrLesen(int* jahr);
+
+// Removes the run: its progress string and year, then every row of
+// zahllauf. False at the first statement that fails.
 bool ZahllaufLoeschen();
 
 #endif

@@ -36,6 +36,12 @@ QString WKonto::text() const
     return s;
 }
 
+bool WKonto::istSuche() const
+{
+    const QString s = suchText();
+    return !s.isEmpty() && (QString("MLGK").contains(s.at(0)) || s.endsWith('?'));
+}
+
 QString WKonto::suchText() const
 {
     return SqlSchluessel(QLineEdit::text());
@@ -94,8 +100,7 @@ void WKonto::pEnter()
 void WKonto::focusOutEvent(QFocusEvent* e)
 {
     if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
-        const QString s = suchText();
-        if (!s.isEmpty() && (QString("MLGK").contains(s.at(0)) || s.endsWith('?'))) {
+        if (istSuche()) {
             pEnter();
             if (!gefunden) {
                 // The search is not done: the user stays in the field.

@@ -24,6 +24,8 @@ public:
     // The entered account: simplified, upper case, apostrophes as backticks;
     // empty unless it begins with two digits.
     QString text() const;
+    // The field holds a search text, which Return and Tab look up.
+    bool istSuche() const;
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;

@@ -8,6 +8,7 @@
 #include "core/utilsql.h"
 #include "core/vemomain.h"
 #include "fees/zahlabschluss.h"
+#include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
@@ -43,7 +44,7 @@ INSERT INTO zahllauf (mid,art,form,bausteinm,bausteinb,cent,statusneu,done) VALU
  (14,'D','B','1200','',6000,'L','J'),
  (15,'2','B','','',6000,'2','N'),
  (16,'D','B','1200','2026-11-16',4800,'L','J');
-INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','DJNNNNNNNNNNNNNNN')
+INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','DJNNNNNNNNNNNNNNN'),('Status/ZahlungenJahr','%2')
 )";
 
 QString heute()
@@ -64,7 +65,7 @@ QString stand(TestDb& db)
          + db.rows("SELECT * FROM spende ORDER BY jdatum,jlfd") + "\n--\n"
          + db.rows("SELECT * FROM mitglied ORDER BY mid") + "\n--\n"
          + db.rows("SELECT * FROM zahllauf ORDER BY mid") + "\n--\n"
-         + db.rows("SELECT * FROM parameter WHERE key='Status/Zahlungen'");
+         + db.rows("SELECT * FROM parameter WHERE key LIKE 'Status/Zahlungen%' ORDER BY key");
 }
 
 // Closes from the menu's slot, answering the question with `antwort`; the
@@ -81,6 +82,18 @@ void schliesseAb(QMessageBox::StandardButton antwort, const QList<QPair<QString,
 }
 
 const QPair<QString, QString> fertig = {"Vemo", "Zahlungen sind abgeschlossen"};
+const QPair<QString, QString> nichtsGespeichert = {
+    "Vemo", "Fehler beim Speichern\nEs wurde nichts abgeschlossen: die Zahlungen sind unverändert und können "
+            "erneut abgeschlossen werden."};
+
+// The warning naming the debits left for booking by hand.
+QPair<QString, QString> nichtGebucht(const QStringList& zeilen)
+{
+    return {"Vemo", "Diese Lastschriften sind nicht gebucht, bitte von Hand buchen:\n" + zeilen.join('\n')};
+}
+
+// Member 14's debit carries no debit date in every run of the fixture.
+const QString ohneDatum14 = "MID 14: 60,00 EUR, kein Lastschriftdatum";
 
 // A run over every member of the demo association: direct debits on three
 // dates (one of them with bookings already, one with no number left), some
@@ -103,6 +116,9 @@ QStringList schliesseEinzeln()
     SqlTransaktion t;
     if (!t.begin())
         return {"BEGIN"};
+    int jahr = 0;
+    if (!ZahlJahrLesen(&jahr) || jahr == 0)
+        return {"Jahr"};
     Spende spende;
     QSqlQuery q;
     q.exec("SELECT mid,statusneu,art,bausteinm,bausteinb,cent from zahllauf WHERE done='J' ORDER BY mid");
@@ -121,31 +137,40 @@ QStringList schliesseEinzeln()
         const QDate datum = UtilDatumAusDb(z[4].toString());
         const QString bank = z[3].toString();
         const long long cent = z[5].toLongLong();
-        if (z[2].toString() != "D" || bank.isEmpty() || !datum.isValid())
+        if (z[2].toString() != "D")
             continue;
+        QString grund;
+        if (bank.isEmpty())
+            grund = "kein Konto der Lastschrift";
+        else if (!datum.isValid())
+            grund = "kein Lastschriftdatum";
         SqlTransaktion zeile;
-        zeile.begin();
-        spende.clear();
-        spende.setParam(mid, 'M', QDate(heute.year(), 12, 31));
-        long long c = 0;
-        QString text;
-        QString hauptkonto;
-        QString kost;
-        spende.aufteilung(false, -2, cent, &c, &hauptkonto, &text);
-        spende.aufteilung(false, -1, cent, &c, &hauptkonto, &kost);
-        bool ok = true;
-        const int lfd = UtilBuch(datum, 0, kost, QString(), text, cent, bank, hauptkonto, QString(), QString());
-        ok = lfd >= 1;
-        for (int i = 0; ok && i <= 5; ++i) {
-            QString konto;
-            QString k;
-            spende.aufteilung(false, i, cent, &c, &konto, &k);
-            if (c != 0 && !konto.isEmpty()
-                && UtilBuch(datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1)
-                ok = false;
+        if (grund.isEmpty()) {
+            zeile.begin();
+            spende.clear();
+            spende.setParam(mid, 'M', QDate(jahr, 12, 31));
+            long long c = 0;
+            QString text;
+            QString hauptkonto;
+            QString kost;
+            spende.aufteilung(false, -2, cent, &c, &hauptkonto, &text);
+            spende.aufteilung(false, -1, cent, &c, &hauptkonto, &kost);
+            const int lfd = UtilBuch(datum, 0, kost, QString(), text, cent, bank, hauptkonto, QString(), QString());
+            if (lfd < 1)
+                grund = "Fehler beim Generieren der Nummer";
+            for (int i = 0; grund.isEmpty() && i <= 5; ++i) {
+                QString konto;
+                QString k;
+                spende.aufteilung(false, i, cent, &c, &konto, &k);
+                if (c != 0 && !konto.isEmpty()
+                    && UtilBuch(datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1)
+                    grund = "Fehler bei der Aufteilungsbuchung";
+            }
+            if (grund.isEmpty() && !(spende.write(datum, lfd) && zeile.commit()))
+                grund = "Fehler beim Speichern des Beitrags";
         }
-        if (!(ok && spende.write(datum, lfd) && zeile.commit()))
-            fehler << QString("MID %1: %2 EUR").arg(mid).arg(UtilCentText(cent, QLocale()));
+        if (!grund.isEmpty())
+            fehler << QString("MID %1: %2 EUR, %3").arg(mid).arg(UtilCentText(cent, QLocale()), grund);
     }
     if (!ZahllaufLoeschen() || !t.commit())
         return {"COMMIT"};
@@ -161,6 +186,24 @@ QString gebucht(TestDb& db)
            + "\n--\n" + db.rows("SELECT * FROM mitglied ORDER BY mid") + "\n--\n"
            + db.rows("SELECT * FROM zahllauf ORDER BY mid") + "\n--\n"
            + db.rows("SELECT * FROM parameter WHERE key='Status/Zahlungen'");
+}
+
+// A run of direct debits and their announcements, made on `tag`.
+bool erstelleLauf(const QDate& tag)
+{
+    ZahlParameter p;
+    for (int i = 0; i < ZahlArten().size(); ++i) {
+        const QChar art = ZahlArten().at(i).art;
+        if (art == QLatin1Char('D')) {
+            p.textMail[i] = "1200";
+            p.mail[i] = p.brief[i] = true;
+        } else if (art == QLatin1Char('L')) {
+            p.textBrief[i] = "LAST";
+            p.brief[i] = true;
+        }
+    }
+    ZahlErgebnis e;
+    return ZahlLaufErstellen(p, tag, &e);
 }
 
 }  // namespace
@@ -182,6 +225,12 @@ private slots:
     void apostropheInName();
     void demoRunAsBookedOneByOne();
     void rowFailingAfterItsBookingsUndoneAlone();
+    void feeOfTheRunsYear_data();
+    void feeOfTheRunsYear();
+    void unbookedDebitNamed_data();
+    void unbookedDebitNamed();
+    void faultEndingTheTransactionStoresNothing_data();
+    void faultEndingTheTransactionStoresNothing();
 
 private:
     TestDb* db = nullptr;
@@ -190,7 +239,7 @@ private:
 void TstZahlAbschluss::init()
 {
     db = new TestDb;
-    QVERIFY(db->exec(QString(fixture).arg(jahresende())));
+    QVERIFY(db->exec(QString(fixture).arg(jahresende()).arg(QDate::currentDate().year())));
     UtilInit(true);
 }
 
@@ -209,7 +258,7 @@ void TstZahlAbschluss::noChangesNothing()
 
 void TstZahlAbschluss::closesDoneRows()
 {
-    schliesseAb(QMessageBox::Yes, {fertig});
+    schliesseAb(QMessageBox::Yes, {nichtGebucht({ohneDatum14}), fertig});
     const QString h = heute();
     const QString e = jahresende();
     // R: status only. D booked, member paid to the year's end: status blank.
@@ -271,12 +320,12 @@ void TstZahlAbschluss::interruptedClosingStoresNothing()
     QFETCH(QString, ausloeser);
     QVERIFY(db->exec(ausloeser));
     const QString vorher = stand(*db);
-    schliesseAb(QMessageBox::Yes, {{"Vemo", "Fehler beim Speichern"}});
+    schliesseAb(QMessageBox::Yes, {nichtsGespeichert});
     QCOMPARE(stand(*db), vorher);
 
     // Closed again once the database takes it, every debit is booked once.
     db->exec("DROP TRIGGER f");
-    schliesseAb(QMessageBox::Yes, {fertig});
+    schliesseAb(QMessageBox::Yes, {nichtGebucht({ohneDatum14}), fertig});
     QCOMPARE(db->value("SELECT count(*) FROM journdat").toInt(), 12);
     QCOMPARE(db->value("SELECT count(*) FROM spende").toInt(), 3);
     QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
@@ -286,7 +335,8 @@ void TstZahlAbschluss::failedMainBookingBooksNothingOfItsRow()
 {
     // No running number left on the first debit date.
     db->exec("INSERT INTO journdat (datum,lfd,butext) VALUES ('2026-11-15',9999,'voll')");
-    schliesseAb(QMessageBox::Yes, {{"Vemo", "Fehler beim Generieren der Nummer\nMID 12: 60,00 EUR\nMID 13: 60,00 EUR"},
+    schliesseAb(QMessageBox::Yes, {nichtGebucht({"MID 12: 60,00 EUR, Fehler beim Generieren der Nummer",
+                                                 "MID 13: 60,00 EUR, Fehler beim Generieren der Nummer", ohneDatum14}),
                                    fertig});
     // Nothing was booked on that date; the other debit is.
     QCOMPARE(db->value("SELECT count(*) FROM journdat WHERE datum='2026-11-15'").toInt(), 1);
@@ -358,7 +408,8 @@ void TstZahlAbschluss::rowFailingAfterItsBookingsUndoneAlone()
     // bookings are made: they go with it, and the next debit of that date
     // books under the same numbers.
     db->exec("CREATE TRIGGER f BEFORE INSERT ON spende WHEN NEW.mid=12 BEGIN SELECT RAISE(ABORT,'x'); END");
-    schliesseAb(QMessageBox::Yes, {{"Vemo", "Fehler beim Generieren der Nummer\nMID 12: 60,00 EUR"}, fertig});
+    schliesseAb(QMessageBox::Yes,
+                {nichtGebucht({"MID 12: 60,00 EUR, Fehler beim Speichern des Beitrags", ohneDatum14}), fertig});
     QCOMPARE(db->rows("SELECT jdatum,jlfd,mid FROM spende ORDER BY jdatum,jlfd"),
              QString("2026-11-15|1|13\n2026-11-16|1|16"));
     QCOMPARE(db->rows("SELECT datum,group_concat(lfd) FROM journdat GROUP BY datum ORDER BY datum"),
@@ -367,6 +418,156 @@ void TstZahlAbschluss::rowFailingAfterItsBookingsUndoneAlone()
     QCOMPARE(db->value("SELECT count(*) FROM journdat WHERE butext LIKE 'MID 12 %'").toInt(), 0);
     QCOMPARE(db->rows("SELECT mid,zahlstatus,bezahlt FROM mitglied WHERE mid IN (12,13) ORDER BY mid"),
              QString("12|L|2025-12-31\n13|L|%1").arg(jahresende()));
+    QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
+}
+
+void TstZahlAbschluss::feeOfTheRunsYear_data()
+{
+    const int y = QDate::currentDate().year();
+    const QString jahr = QString::number(y);
+    const QString ende = QString("%1-12-31").arg(y);
+    const QString naechstesEnde = QString("%1-12-31").arg(y + 1);
+    QTest::addColumn<QDate>("erstellt");
+    QTest::addColumn<QString>("lastschrift");
+    QTest::addColumn<QDate>("geschlossen");
+    QTest::addColumn<QString>("nachErstellung");  // run before closing
+    QTest::addColumn<QString>("bezahlt");
+    QTest::addColumn<QString>("zahlstatus");
+    QTest::addColumn<QString>("naechsterLauf");  // member 12's row in the next run
+    QTest::newRow("closed after the year's end")
+        << QDate(y, 12, 10) << QString("%1-12-15").arg(y) << QDate(y + 1, 1, 4) << QString() << ende << " " << "L";
+    QTest::newRow("debited after the year's end")
+        << QDate(y, 12, 20) << QString("%1-01-03").arg(y + 1) << QDate(y + 1, 1, 10) << QString() << ende << " "
+        << "L";
+    QTest::newRow("run made before its year was kept")
+        << QDate(y, 12, 10) << QString("%1-12-15").arg(y) << QDate(y + 1, 1, 4)
+        << "DELETE FROM parameter WHERE key='Status/ZahlungenJahr'" << ende << " " << "L";
+    QTest::newRow("paid ahead meanwhile")
+        << QDate(y, 12, 10) << QString("%1-12-15").arg(y) << QDate(y + 1, 1, 4)
+        << QString("UPDATE mitglied SET bezahlt='%1' WHERE mid=12").arg(naechstesEnde) << naechstesEnde << "L"
+        << "";
+}
+
+// A debit pays the year the run collected for, whenever the run is closed.
+void TstZahlAbschluss::feeOfTheRunsYear()
+{
+    QFETCH(QDate, erstellt);
+    QFETCH(QString, lastschrift);
+    QFETCH(QDate, geschlossen);
+    QFETCH(QString, nachErstellung);
+    QFETCH(QString, bezahlt);
+    QFETCH(QString, zahlstatus);
+    QFETCH(QString, naechsterLauf);
+    const QString jahr = QString::number(erstellt.year());
+    db->exec("DELETE FROM zahllauf;\nDELETE FROM mitglied WHERE mid<>12");
+    QVERIFY(erstelleLauf(erstellt));
+    QCOMPARE(db->rows("SELECT mid,art FROM zahllauf"), QString("12|D"));
+    db->exec("UPDATE zahllauf SET done='J',bausteinb='" + lastschrift + "'");
+    if (!nachErstellung.isEmpty())
+        db->exec(nachErstellung);
+
+    Spende spende;
+    ZahlungAbschluss abschluss(spende, geschlossen);
+    QVERIFY(abschluss.ausfuehren());
+    QCOMPARE(abschluss.fehlgeschlagen(), QStringList());
+    QCOMPARE(db->rows("SELECT bezahlt,zahlstatus FROM mitglied WHERE mid=12"), bezahlt + "|" + zahlstatus);
+    QCOMPARE(db->rows("SELECT DISTINCT datum,butext,kost FROM journdat"),
+             QString("%1|MID 12 Zwei, Z Mitgliedsbeitrag %2|BEITRAG %2").arg(lastschrift, jahr));
+    QCOMPARE(db->count("SELECT * FROM parameter WHERE key LIKE 'Status/%'"), 0);
+
+    // The next run collects the following year's fee.
+    QVERIFY(erstelleLauf(geschlossen.addDays(6)));
+    QCOMPARE(db->rows("SELECT art FROM zahllauf WHERE mid=12"), naechsterLauf);
+}
+
+void TstZahlAbschluss::unbookedDebitNamed_data()
+{
+    QTest::addColumn<QString>("vorher");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("no account") << "UPDATE zahllauf SET bausteinm=''" << "kein Konto der Lastschrift";
+    QTest::newRow("no debit date") << "UPDATE zahllauf SET bausteinb=''" << "kein Lastschriftdatum";
+    QTest::newRow("blank debit date") << "UPDATE zahllauf SET bausteinb=' '" << "kein Lastschriftdatum";
+    QTest::newRow("unreadable debit date")
+        << "UPDATE zahllauf SET bausteinb='15.11.2026'" << "Lastschriftdatum nicht lesbar";
+    QTest::newRow("impossible debit date")
+        << "UPDATE zahllauf SET bausteinb='2026-02-30'" << "Lastschriftdatum nicht lesbar";
+    QTest::newRow("no main account") << "UPDATE spendenparam SET midbuchung='N',kontobank=''"
+                                     << "kein Hauptkonto für den Mitgliedsbeitrag";
+    QTest::newRow("no running number left")
+        << "INSERT INTO journdat (datum,lfd,butext) VALUES ('2026-11-15',9999,'voll')"
+        << "Fehler beim Generieren der Nummer";
+    QTest::newRow("split booking refused")
+        << TestDb::failTrigger("BEFORE INSERT ON kgkto WHEN NEW.konto='50L1'") << "Fehler bei der Aufteilungsbuchung";
+    QTest::newRow("record refused") << TestDb::failTrigger("BEFORE INSERT ON spende")
+                                    << "Fehler beim Speichern des Beitrags";
+    QTest::newRow("paid-until refused") << TestDb::failTrigger("BEFORE UPDATE OF bezahlt ON mitglied")
+                                        << "Fehler beim Speichern des Beitrags";
+}
+
+// A carried-out debit that books nothing is named with what failed, and the
+// rest of the run is closed.
+void TstZahlAbschluss::unbookedDebitNamed()
+{
+    QFETCH(QString, vorher);
+    QFETCH(QString, grund);
+    db->exec("DELETE FROM zahllauf WHERE mid NOT IN (11,12)");
+    QVERIFY(db->exec(vorher));
+    const QString buchungen = db->rows("SELECT * FROM journdat");
+    schliesseAb(QMessageBox::Yes, {nichtGebucht({"MID 12: 60,00 EUR, " + grund}), fertig});
+    QCOMPARE(db->rows("SELECT * FROM journdat"), buchungen);
+    QCOMPARE(db->count("SELECT * FROM kgkto"), 0);
+    QCOMPARE(db->count("SELECT * FROM spende"), 0);
+    QCOMPARE(db->rows("SELECT mid,zahlstatus,statusdatum,bezahlt FROM mitglied WHERE mid IN (11,12) ORDER BY mid"),
+             QString("11|R|%1|2025-12-31\n12|L|%1|2025-12-31").arg(heute()));
+    QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
+}
+
+void TstZahlAbschluss::faultEndingTheTransactionStoresNothing_data()
+{
+    // A fault as TestDb::fail() takes it; none: another program holds the
+    // database.
+    QTest::addColumn<QString>("fall");
+    const QList<QPair<const char*, QString>> stellen = {
+        {"status of the first row", "BEFORE UPDATE OF zahlstatus ON mitglied WHEN NEW.mid=11"},
+        {"main booking of a later debit", "BEFORE INSERT ON journdat WHEN NEW.butext LIKE 'MID 13 %'"},
+        {"split booking", "BEFORE INSERT ON kgkto WHEN NEW.datum='2026-11-16' AND NEW.konto='50L1'"},
+        {"record of the last debit", "BEFORE INSERT ON spende WHEN NEW.mid=16"},
+        {"paid-until date", "BEFORE UPDATE OF bezahlt ON mitglied WHEN NEW.mid=13"},
+        {"status of the last row", "BEFORE UPDATE OF zahlstatus ON mitglied WHEN NEW.mid=16 AND NEW.zahlstatus='L'"},
+        {"removing the run", "BEFORE DELETE ON zahllauf"},
+        {"removing its year", "BEFORE DELETE ON parameter WHEN OLD.key='Status/ZahlungenJahr'"}};
+    for (const auto& [name, wann] : stellen) {
+        const QStringList faelle = TestDb::faults(wann);
+        QTest::addRow("rollback, %s", name) << faelle.at(1);
+        QTest::addRow("disk full, %s", name) << faelle.at(2);
+    }
+    QTest::newRow("another program holds the database") << QString();
+}
+
+// A fault that ends the transaction, wherever it strikes, leaves the run
+// and the books as they were, says so, and the run can be closed again.
+void TstZahlAbschluss::faultEndingTheTransactionStoresNothing()
+{
+    QFETCH(QString, fall);
+    // Member 13 pays this time.
+    db->exec("UPDATE mitglied SET bezahlt='2025-12-31' WHERE mid=13");
+    const QString vorher = db->snapshot();
+    {
+        std::unique_ptr<DbSperre> sperre;
+        if (fall.isEmpty())
+            sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
+        else
+            db->fail(fall);
+        schliesseAb(QMessageBox::Yes, {nichtsGespeichert});
+    }
+    db->allowAgain();
+    QCOMPARE(db->snapshot(), vorher);
+
+    schliesseAb(QMessageBox::Yes, {nichtGebucht({ohneDatum14}), fertig});
+    QCOMPARE(db->rows("SELECT mid,zahlstatus,bezahlt FROM mitglied WHERE mid IN (12,13,16) ORDER BY mid"),
+             QString("12| |%1\n13| |%1\n16| |%1").arg(jahresende()));
+    QCOMPARE(db->value("SELECT count(*) FROM journdat").toInt(), 12);
+    QCOMPARE(db->value("SELECT count(*) FROM spende").toInt(), 3);
     QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
 }
 

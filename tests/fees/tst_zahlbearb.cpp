@@ -166,6 +166,38 @@ private slots:
         QCOMPARE(reihe(7), erwartet);
     }
 
+    // A debit once in the DTAUS file keeps the amount collected: the field
+    // is locked, and saving (the block, say) leaves the amount, also when
+    // the row was done after it was read.
+    void erledigteLastschrift_data()
+    {
+        QTest::addColumn<bool>("vorherErledigt");
+        QTest::newRow("done before reading") << true;
+        QTest::newRow("done while open") << false;
+    }
+    void erledigteLastschrift()
+    {
+        QFETCH(bool, vorherErledigt);
+        zeile(7, "D", "B", 5000, "1200", vorherErledigt ? "2026-11-15" : "", "N", vorherErledigt ? "J" : "N");
+        ZahlungBearb d("D");
+        Form f(d);
+        f.lies(7);
+        QVERIFY(!f.auswahl());
+        QCOMPARE(f.betrag->isEnabled(), !vorherErledigt);
+        QVERIFY(f.sperren->isEnabled());
+        if (!vorherErledigt)
+            db->exec("UPDATE zahllauf SET done='J',bausteinb='2026-11-15' WHERE mid=7");
+        f.betrag->setValue(70.0);
+        f.sperren->setChecked(true);
+        klicke(&d, "&Speichern");
+        QVERIFY(f.auswahl());
+        QCOMPARE(reihe(7), QString("J|B|J|5000|J"));
+        // The next debit read is open again.
+        zeile(8, "D", "B", 3600, "1200", "");
+        f.lies(8);
+        QVERIFY(f.betrag->isEnabled());
+    }
+
     // A notice: block and form are stored, the amount never.
     void speichernForm()
     {

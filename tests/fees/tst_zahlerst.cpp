@@ -6,11 +6,13 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <memory>
 
 #include "core/start.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahlerst.h"
+#include "widgets/kplsuche.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
@@ -146,6 +148,7 @@ void alterLauf(TestDb& db)
     db.exec("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done) VALUES "
             "(901,'J','R','M','J','ALT','ALT',100,'R','J'),(902,'N','D','B','N','1200','',200,'L','N')");
     db.setParam("Status/Zahlungen", "JDNNNNNNNNNNNNNNN");
+    db.setParam("Status/ZahlungenJahr", QString::number(heute().year() - 1));
 }
 
 }  // namespace
@@ -158,6 +161,8 @@ private slots:
     void init();
     void cleanup();
     void aufbau();
+    void returnTaste_data();
+    void returnTaste();
     void leereEinstellungen();
     void laedtUndSpeichert();
     void tageFelder_data();
@@ -210,9 +215,59 @@ void TstZahlungErst::aufbau()
     QCOMPARE(imRaster<QLineEdit>(raster, 15, 3), feld(d, "Zahlungen/TextMahn3B"));
     QCOMPARE(imRaster<QLineEdit>(raster, 11, 2), feld(d, "Zahlungen/KontoDtaus"));
     QVERIFY(imRaster<QLabel>(raster, 11, 3));
-    // Return in a field never starts the run.
-    QVERIFY(!knopf(&d, "&Ok")->autoDefault());
-    QVERIFY(!knopf(&d, "&Abbruch")->autoDefault());
+}
+
+void TstZahlungErst::returnTaste_data()
+{
+    QTest::addColumn<QString>("name");  // setting of a field, label of a box or button
+    QTest::addColumn<QString>("text");  // typed into the field first
+    QTest::addColumn<bool>("lauf");     // the run is made
+    QTest::newRow("day field") << "Zahlungen/TageMahn2" << QString() << true;
+    QTest::newRow("empty day field") << "Zahlungen/TageLast" << "" << true;
+    QTest::newRow("e-mail module") << "Zahlungen/TextRechM" << QString() << true;
+    QTest::newRow("letter module") << "Zahlungen/TextMahn3B" << QString() << true;
+    QTest::newRow("debit account") << "Zahlungen/KontoDtaus" << QString() << true;
+    QTest::newRow("check box") << "1. Mahnung" << QString() << true;
+    QTest::newRow("on Ok") << "&Ok" << QString() << true;
+    QTest::newRow("on Abbruch") << "&Abbruch" << QString() << false;
+    // The lookup opens (and is left here); the run does not start.
+    QTest::newRow("account search") << "Zahlungen/KontoDtaus" << "K Bank" << false;
+}
+
+// The standard dialog keys: Return presses "&Ok", or the button that has
+// the focus; in the account field a search text is looked up first.
+void TstZahlungErst::returnTaste()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, lauf);
+    alleParameter(*db);
+    alterLauf(*db);
+    fuegeEin(*db, {1, "V", " ", "2000-01-01", "a@example.org"});
+    ZahlungErst d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QWidget* w = nullptr;
+    if (name.startsWith("Zahlungen/"))
+        w = feld(d, name);
+    else if (name.startsWith('&'))
+        w = knopf(&d, name);
+    else
+        w = box(d, name);
+    QVERIFY(w);
+    if (!text.isNull())
+        static_cast<QLineEdit*>(w)->setText(text);
+    w->setFocus();
+    ModalAnswerer answerer;
+    if (lauf)
+        answerer.messageBox(titel, QString("Zahlungen sind erstellt<table>%1</table>")
+                                       .arg(summenZeile(1, "Rechnungen", "36,00")));
+    else if (!text.isNull())
+        answerer.rejectDialog<KplSuche>();
+    QTest::keyClick(w, Qt::Key_Return);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->rows("SELECT mid FROM zahllauf ORDER BY mid"), QString(lauf ? "1" : "901\n902"));
+    QCOMPARE(d.isVisible(), !lauf && !text.isNull());
 }
 
 void TstZahlungErst::leereEinstellungen()
@@ -522,44 +577,61 @@ void TstZahlungErst::nichtsGefunden()
         b->setChecked(false);
     QVERIFY(starte(d, keine));
     QCOMPARE(db->count("SELECT mid FROM zahllauf"), 0);
-    QCOMPARE(db->count(statusSql), 0);
+    QCOMPARE(db->count("SELECT key FROM parameter WHERE key LIKE 'Status/%'"), 0);
 }
 
 void TstZahlungErst::laufFehlschlag_data()
 {
-    QTest::addColumn<QString>("wann");
-    QTest::newRow("row in the middle") << "BEFORE INSERT ON zahllauf WHEN NEW.mid=3";
-    QTest::newRow("progress string") << "BEFORE INSERT ON parameter WHEN NEW.key='Status/Zahlungen'";
-    QTest::newRow("old run") << "BEFORE DELETE ON zahllauf";
+    // A fault as TestDb::fail() takes it; none: another program holds the
+    // database.
+    QTest::addColumn<QString>("fall");
+    const QList<QPair<const char*, QString>> stellen = {
+        {"row in the middle", "BEFORE INSERT ON zahllauf WHEN NEW.mid=3"},
+        {"last row", "BEFORE INSERT ON zahllauf WHEN NEW.mid=5"},
+        {"progress string", "BEFORE INSERT ON parameter WHEN NEW.key='Status/Zahlungen'"},
+        {"year of the run", "BEFORE INSERT ON parameter WHEN NEW.key='Status/ZahlungenJahr'"},
+        {"old run", "BEFORE DELETE ON zahllauf"}};
+    for (const auto& [name, wann] : stellen) {
+        const QStringList faelle = TestDb::faults(wann);
+        QTest::addRow("%s", name) << faelle.at(0);
+        QTest::addRow("rollback, %s", name) << faelle.at(1);
+        QTest::addRow("disk full, %s", name) << faelle.at(2);
+    }
+    QTest::newRow("another program holds the database") << QString();
 }
 
 // A run that fails anywhere leaves the open run as it was, says so, and
 // keeps the dialog open for another try.
 void TstZahlungErst::laufFehlschlag()
 {
-    QFETCH(QString, wann);
+    QFETCH(QString, fall);
     alleParameter(*db);
     alterLauf(*db);
     for (int mid = 1; mid <= 5; ++mid)
         fuegeEin(*db, {mid, "V", " ", "2000-01-01", "a@example.org"});
-    const QString vorher = db->rows(zeilenSql);
-    db->failOn(wann);
+    const QString vorher = db->snapshot();
     ZahlungErst d;
     d.show();
     {
+        std::unique_ptr<DbSperre> sperre;
+        if (fall.isEmpty())
+            sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
+        else
+            db->fail(fall);
         ModalAnswerer answerer;
         answerer.messageBox(titel, "Fehler beim Speichern");
         klicke(&d, "&Ok");
         VERIFY_ANSWERED(answerer);
     }
+    db->allowAgain();
     QVERIFY(d.isVisible());
     QVERIFY(knopf(&d, "&Ok")->isEnabled());
-    QCOMPARE(db->rows(zeilenSql), vorher);
-    QCOMPARE(db->rows(statusSql), QString("JDNNNNNNNNNNNNNNN"));
+    QCOMPARE(db->snapshot(), vorher);
 
-    db->allowAgain();
     QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>").arg(summenZeile(5, "Rechnungen", "180,00"))));
     QCOMPARE(db->count("SELECT mid FROM zahllauf"), 5);
+    QCOMPARE(db->rows("SELECT key,wert FROM parameter WHERE key LIKE 'Status/%' ORDER BY key"),
+             QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN\nStatus/ZahlungenJahr|%1").arg(heute().year()));
 }
 
 // Saving the parameters is all or nothing; a failed save creates no run.

@@ -17,6 +17,8 @@ private slots:
     void gespeichertFehler_data();
     void gespeichertFehler();
     void schreibenUndLoeschen();
+    void jahrDesLaufs_data();
+    void jahrDesLaufs();
 };
 
 // The steps of a run find each kind by its letter, and the loops over the
@@ -173,13 +175,17 @@ void TstZahllauf::gespeichertFehler()
 void TstZahllauf::schreibenUndLoeschen()
 {
     TestDb db;
-    const QString sql = "SELECT wert FROM parameter WHERE key='Status/Zahlungen'";
-    QVERIFY(ZahlStatusSchreiben("JNNNNNNNNNNNNNNNN"));
-    QVERIFY(ZahlStatusSchreiben("NJNNNNNNNNNNNNNNN"));
-    QCOMPARE(db.rows(sql), QString("NJNNNNNNNNNNNNNNN"));
+    const QString sql = "SELECT key,wert FROM parameter WHERE key LIKE 'Status/%' ORDER BY key";
+    QVERIFY(ZahlStatusSchreiben("JNNNNNNNNNNNNNNNN", 2025));
+    QVERIFY(ZahlStatusSchreiben("NJNNNNNNNNNNNNNNN", 2026));
+    QCOMPARE(db.rows(sql), QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN\nStatus/ZahlungenJahr|2026"));
+    int jahr = 0;
+    QVERIFY(ZahlJahrLesen(&jahr));
+    QCOMPARE(jahr, 2026);
 
-    db.failOn("BEFORE INSERT ON parameter");
-    QVERIFY(!ZahlStatusSchreiben("DDDDDDDDDDDDDDDDD"));
+    // The year is refused after the string went in.
+    db.failOn("BEFORE INSERT ON parameter WHEN NEW.key='Status/ZahlungenJahr'");
+    QVERIFY(!ZahlStatusSchreiben("DDDDDDDDDDDDDDDDD", 2027));
     db.allowAgain();
 
     db.exec("INSERT INTO zahllauf (mid,art,cent) VALUES (1,'R',3600),(2,'D',1200)");
@@ -189,6 +195,28 @@ void TstZahllauf::schreibenUndLoeschen()
     QVERIFY(ZahllaufLoeschen());
     QCOMPARE(db.count(sql), 0);
     QCOMPARE(db.count("SELECT mid FROM zahllauf"), 0);
+}
+
+void TstZahllauf::jahrDesLaufs_data()
+{
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<int>("jahr");
+    QTest::newRow("stored") << "2026" << 2026;
+    QTest::newRow("none stored") << QString() << 0;
+    QTest::newRow("no year") << "Dezember" << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TstZahllauf::jahrDesLaufs()
+{
+    QFETCH(QString, gespeichert);
+    QFETCH(int, jahr);
+    TestDb db;
+    if (!gespeichert.isNull())
+        db.setParam("Status/ZahlungenJahr", gespeichert);
+    int gelesen = -1;
+    QVERIFY(ZahlJahrLesen(&gelesen));
+    QCOMPARE(gelesen, jahr);
 }
 
 VEMO_TEST_MAIN(TstZahllauf)
