@@ -830,26 +830,32 @@ void TstMIDImport::einheitenNichtLesbar()
 
 void TstMIDImport::speicherFehler_data()
 {
-    QTest::addColumn<QString>("fehler");   // the trigger's event, or the whole trigger
-    QTest::addColumn<QString>("wie");      // "refused", "rolls back" or "disk full"
+    // A fault as TestDb::fail() takes it, or a whole trigger.
+    QTest::addColumn<QString>("fall");
     QTest::addColumn<QString>("zweiter");  // the list's second member, whose store fails
     const QString alt = "7;Alt;Neuer Weg;999;12345678";
     const QString neu = "150;Neu;Weg 150;999;12345678";
-    for (const char* wie : {"refused", "rolls back", "disk full"}) {
-        auto fall = [&](const char* was, const QString& wann, const QString& zweiter) {
-            QTest::addRow("%s %s", was, wie) << wann << QString(wie) << zweiter;
-        };
-        fall("member update", "BEFORE UPDATE ON mitglied WHEN OLD.mid=7", alt);
-        fall("address update", "BEFORE UPDATE ON adresse WHEN OLD.key='00000007'", alt);
-        fall("bank update", "BEFORE UPDATE ON bankverbindung WHEN OLD.key='00000007'", alt);
-        fall("member insert", "BEFORE INSERT ON mitglied WHEN NEW.mid=150", neu);
-        fall("address insert", "AFTER INSERT ON adresse WHEN NEW.key='00000150'", neu);
-        fall("bank insert", "BEFORE INSERT ON bankverbindung WHEN NEW.key='00000150'", neu);
+    const struct {
+        const char* name;
+        const char* wann;
+        const QString& zweiter;
+    } stellen[] = {
+        {"member update", "BEFORE UPDATE ON mitglied WHEN OLD.mid=7", alt},
+        {"address update", "BEFORE UPDATE ON adresse WHEN OLD.key='00000007'", alt},
+        {"bank update", "BEFORE UPDATE ON bankverbindung WHEN OLD.key='00000007'", alt},
+        {"member insert", "BEFORE INSERT ON mitglied WHEN NEW.mid=150", neu},
+        {"address insert", "AFTER INSERT ON adresse WHEN NEW.key='00000150'", neu},
+        {"bank insert", "BEFORE INSERT ON bankverbindung WHEN NEW.key='00000150'", neu},
+    };
+    for (const auto& s : stellen) {
+        const QStringList faelle = TestDb::faults(s.wann);
+        QTest::addRow("%s", s.name) << faelle.at(0) << s.zweiter;
+        QTest::addRow("rollback, %s", s.name) << faelle.at(1) << s.zweiter;
+        QTest::addRow("disk full, %s", s.name) << faelle.at(2) << s.zweiter;
     }
     // An insert that adds no row has failed as well.
     QTest::newRow("member insert ignored")
-        << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END"
-        << "ignored" << neu;
+        << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END" << neu;
 }
 
 void TstMIDImport::speicherFehler()
@@ -857,18 +863,13 @@ void TstMIDImport::speicherFehler()
     // The database refuses a statement of the second member's record: that
     // record is not stored at all, nothing after it either, and the box
     // says how many members were stored before.
-    QFETCH(QString, fehler);
-    QFETCH(QString, wie);
+    QFETCH(QString, fall);
     QFETCH(QString, zweiter);
     const QString vorher = db->snapshot();
-    if (wie == "ignored")
-        QVERIFY(db->exec(fehler));
-    else if (wie == "rolls back")
-        db->failOnRollback(fehler);
-    else if (wie == "disk full")
-        db->diskFullOn(fehler);
+    if (fall.startsWith("CREATE"))
+        QVERIFY(db->exec(fall));
     else
-        db->failOn(fehler);
+        db->fail(fall);
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\n1 Sätze vor dem Fehler gespeichert");
@@ -882,10 +883,7 @@ void TstMIDImport::speicherFehler()
     QCOMPARE(db->rows("SELECT name1,strasse FROM adresse WHERE key='00000101'"), QString("Eins|Weg 1"));
     QCOMPARE(db->rows("SELECT nummer,blz FROM bankverbindung WHERE key='00000101'"), QString("111|10010010"));
     // Without the first member, the database is as it was.
-    if (wie == "disk full")
-        db->diskFree();
-    else
-        db->allowAgain();
+    db->allowAgain();
     QVERIFY(db->exec("DELETE FROM mitglied WHERE mid=101;\n"
                      "DELETE FROM adresse WHERE key='00000101';\n"
                      "DELETE FROM bankverbindung WHERE key='00000101'"));
@@ -928,18 +926,19 @@ void TstMIDImport::volleFestplatte()
 
 void TstMIDImport::markierenFehler_data()
 {
-    QTest::addColumn<bool>("zurueck");
-    QTest::newRow("refused") << false;
-    QTest::newRow("rolls back") << true;
+    QTest::addColumn<QString>("fall");  // as TestDb::fail() takes it
+    const QStringList faelle = TestDb::faults(
+        "BEFORE UPDATE OF austritt ON mitglied WHEN OLD.mid=12 AND NEW.austritt='2024-03-31'");
+    QTest::newRow("refused") << faelle.at(0);
+    QTest::newRow("rolls back") << faelle.at(1);
 }
 
 void TstMIDImport::markierenFehler()
 {
     // The second of the members to be marked cannot be: nobody is marked,
     // and the box says so.
-    QFETCH(bool, zurueck);
-    const QString wann = "BEFORE UPDATE OF austritt ON mitglied WHEN OLD.mid=12 AND NEW.austritt='2024-03-31'";
-    zurueck ? db->failOnRollback(wann) : db->failOn(wann);
+    QFETCH(QString, fall);
+    db->fail(fall);
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Import abgeschlossen",
