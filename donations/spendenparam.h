@@ -1,7 +1,7 @@
 #ifndef VEMO_SPENDENPARAM_H
 #define VEMO_SPENDENPARAM_H
 
-#include "core/editorrahmen.h"
+#include "widgets/editorrahmen.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "donations/spendenexport.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"

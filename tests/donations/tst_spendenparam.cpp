@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "bookkeeping/spende.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "donations/spendenparam.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/editorfaelle.h"

@@ -12,7 +12,7 @@
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "donations/zuwenddruck.h"
 #include "masterdata/mitglieder.h"
 #include "tests/donations/zuwendungen.h"
