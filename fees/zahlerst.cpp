@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <climits>
 #include <memory>
 #include <utility>
 
@@ -118,7 +119,9 @@ long long betrag(const Mitglied& m, const QDate& jahresanfang)
     if (m.eintritt.isValid() && m.eintritt > basis)
         basis = m.eintritt;
     const long long beitrag = m.beitrag == 0 ? 3600 : m.beitrag;
-    return beitrag * (13 - basis.month()) / 12;
+    const int monate = 13 - basis.month();
+    // Whole twelfths first, so that no fee the table may hold overflows.
+    return beitrag / 12 * monate + beitrag % 12 * monate / 12;
 }
 
 Mitglied mitglied(const QSqlQuery& q)
@@ -183,7 +186,9 @@ bool einMitglied(const Mitglied& m, const ZahlParameter& p, const QDate& heute, 
     if (!einfueger.einfuegen(i, form, m.mid, cent))
         return false;
     ++e->zaehler[ZahlArten().at(i).position(form)];
-    e->summe[i] += cent;
+    // A sum beyond the range stays at its end.
+    if (__builtin_add_overflow(e->summe[i], cent, &e->summe[i]))
+        e->summe[i] = cent > 0 ? LLONG_MAX : LLONG_MIN;
     return true;
 }
 

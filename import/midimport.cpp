@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -82,27 +84,51 @@ const Wahlspalte updateSpalten[] = {{RGeschlecht, "sex"},  {RNation, "nation"}, 
 const Wahlspalte insertSpalten[] = {{RGeschlecht, "sex"},  {RNation, "nation"},   {RTelefon, "tel"},
                                     {RGebDatum, "gebdat"}, {REinzug, "zahlart"}, {RBeitrag, "beitrag"}};
 
+// Provisional records are numbered from here on.
+const int vorlaeufigAb = 1000000;
+
 const QDate keinDatum(1900, 1, 1);
 const QDate nichtAusgetreten(2200, 1, 1);
+
+// The highest fee in cents the program's amount fields take
+// (99,999,999.99 EUR); the list's fee must not lie beyond it.
+const double beitragGrenze = 9999999999.0;
 
 QString datum(const QString& feld, const QDate& ersatz)
 {
     return UtilDbDatum(CSVDatei::toDate(feld, ersatz));
 }
 
-// The fee in cents. A fee with a decimal comma is read as the German
-// number; a text that neither reading takes, or that gives no amount of
-// cents (nan, inf, too large), is no fee.
-long long beitragCent(const QString& feld)
+// The fee in euros as the list writes it. A value with a comma is German,
+// its points group the thousands ("1.234,56"); so is a value of digits with
+// points between groups of three ("1.500", not "0.125"). Any other value is
+// read with the decimal point first, then as German. A text that no reading
+// takes is no fee (0).
+double beitragEuro(const QString& feld)
 {
+    static const QRegularExpression tausender("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$");
+    const QLocale deutsch(QLocale::German);
     bool ok = false;
-    double euro = feld.toDouble(&ok);
-    if (!ok)
-        euro = QLocale(QLocale::German).toDouble(feld, &ok);
-    const double cent = ok ? euro * 100.0 : 0.0;
-    if (!std::isfinite(cent) || std::fabs(cent) >= 9.2e18)
-        return 0;
-    return std::llround(cent);
+    double euro = 0;
+    if (feld.contains(',') || tausender.match(feld).hasMatch()) {
+        euro = deutsch.toDouble(feld, &ok);
+    } else {
+        euro = feld.toDouble(&ok);
+        if (!ok)
+            euro = deutsch.toDouble(feld, &ok);
+    }
+    return ok ? euro : 0.0;
+}
+
+// The fee in cents, rounded half away from zero; a fee that is no amount
+// (nan, inf) or lies beyond the amount fields' limit is not taken: 0, and
+// *zuHoch tells the latter.
+long long beitragCent(const QString& feld, bool* zuHoch)
+{
+    const double cent = beitragEuro(feld) * 100.0;
+    // inf lies beyond the limit; nan is no amount.
+    *zuHoch = std::fabs(cent) > beitragGrenze;
+    return *zuHoch || std::isnan(cent) ? 0 : std::llround(cent);
 }
 
 // The value of a role from its cleaned field.
@@ -113,6 +139,8 @@ QString wandle(int rolle, const QString& feld)
     case RIntNr:
         return QString::number(feld.toInt());
     case RGeschlecht: {
+        if (feld.toUpper() == "FEMALE")
+            return "W";
         const QString g = feld.toUpper().left(1);
         return g == "M" || g == "W" ? g : QString();
     }
@@ -125,8 +153,6 @@ QString wandle(int rolle, const QString& feld)
         const QString e = feld.toUpper();
         return e == "YES" || e == "JA" ? "L" : "V";
     }
-    case RBeitrag:
-        return QString::number(beitragCent(feld));
     case RGemeinde:
     case RLandkreis:
     case RRegBezirk:
@@ -190,9 +216,15 @@ MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten)
     for (int r = 0; r < MIDRollen; ++r) {
         const int n = spalten.nr[r];
         // The record-created column only ever stands in for the entry date.
-        if (r == RAngelegt || n < 0 || n >= felder.size())
+        if (r == RAngelegt || n < 0)
             continue;
-        s.wert[r] = wandle(r, SqlText(felder.at(n)));
+        // Exporters leave out empty fields at the end of a line: a field
+        // the line lacks is an empty field.
+        const QString feld = SqlText(felder.value(n));
+        if (r == RBeitrag)
+            s.wert[r] = QString::number(beitragCent(feld, &s.beitragZuHoch));
+        else
+            s.wert[r] = wandle(r, feld);
     }
     s.mid = s.wert[RMid].toInt();
     zahlartPruefen(s);
@@ -200,13 +232,18 @@ MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten)
     return s;
 }
 
-QStringList MIDEinheiten()
+bool MIDNummerGueltig(int mid)
+{
+    return mid > 0 && mid < vorlaeufigAb;
+}
+
+QStringList MIDEinheiten(bool* ok)
 {
     // An own unit that is not set asks for the units without a parent, and
-    // heads the list unset. A unit that cannot be read adds nothing.
+    // heads the list unset.
     const QString selbst = UtilSelbst();
-    bool gelesen = true;
-    QStringList einheiten = UtilGliederungUnter(selbst.isNull() ? QString("") : selbst, &gelesen);
+    *ok = true;
+    QStringList einheiten = UtilGliederungUnter(selbst.isNull() ? QString("") : selbst, ok);
     einheiten[0] = selbst;
     return einheiten;
 }
@@ -296,14 +333,24 @@ public:
 
 private:
     enum class Ende { Dateiende, Lesefehler, Speicherfehler };
+    // What the list's account does to the stored bank connection.
+    enum class Konto { Uebernehmen, Lassen, ZuLang };
 
     QStringList felder();
-    void tabelleAnlegen();
+    bool tabelleAnlegen();
     Ende saetze();
     void fortschritt(int mid);
-    bool speichern(const MIDSatz& satz);
-    void mitgliedSchreiben(const MIDSatz& satz);
-    void bloeckeSchreiben(const MIDSatz& satz);
+    bool speichern(MIDSatz& satz);
+    int* mitgliedSchreiben(const MIDSatz& satz);
+    struct Feld {
+        MIDRolle rolle;
+        QLineEdit* feld;
+    };
+    // Sets the fields of the roles the list supplies; with ohneLeere not
+    // those supplied without a column of their own.
+    void setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder, bool ohneLeere = false) const;
+    bool bloeckeSchreiben(const MIDSatz& satz, Konto konto);
+    Konto kontoVon(const MIDSatz& satz) const;
     int fehlende();
     void melden(Ende ende, int fehlend);
     QString bericht(int fehlend) const;
@@ -318,12 +365,15 @@ private:
     WAdresse adresse{1, nullptr};
     WBank bank{nullptr};
     MIDSpalten spalten;
+    int kopfFelder = 0;
     QStringList einheiten;
     int seitAnzeige = 0;
     int gelesen = 0;
     int neu = 0;
     int aktualisiert = 0;
-    int ohneNummer = 0;
+    int uebersprungen = 0;
+    int beitraegeZuHoch = 0;
+    int kontenZuLang = 0;
 };
 
 void MIDLauf::fehler(const QString& text)
@@ -348,26 +398,34 @@ bool MIDLauf::vorbereiten()
             fehler("Fehler beim Lesen der Datei");
         return false;
     }
-    if (!MIDKopf(felder(), spalten)) {
+    const QStringList kopf = felder();
+    if (!MIDKopf(kopf, spalten)) {
         fehler("Datei hat falsches Format");
         return false;
     }
-    einheiten = MIDEinheiten();
+    kopfFelder = int(kopf.size());
+    // Without the whole tree, members of the own part would be moved to
+    // the own unit.
+    bool ok = false;
+    einheiten = MIDEinheiten(&ok);
+    if (!ok) {
+        fehler("Fehler beim Lesen der Datenbank");
+        return false;
+    }
     return true;
 }
 
-void MIDLauf::tabelleAnlegen()
+bool MIDLauf::tabelleAnlegen()
 {
-    q.exec("CREATE TEMPORARY TABLE zwimid (mid int, PRIMARY KEY(mid ASC))");
-    q.exec("INSERT INTO zwimid (mid) SELECT mid FROM mitglied WHERE mid<'1000000' AND austritt>'" + erstellt()
-           + "'");
+    return q.exec("CREATE TEMPORARY TABLE zwimid (mid int, PRIMARY KEY(mid ASC))")
+           && q.exec("INSERT INTO zwimid (mid) SELECT mid FROM mitglied WHERE mid<'" + QString::number(vorlaeufigAb)
+                     + "' AND austritt>'" + erstellt() + "'");
 }
 
 void MIDLauf::ausfuehren()
 {
-    tabelleAnlegen();
     WarteCursor warten;
-    const Ende ende = saetze();
+    const Ende ende = tabelleAnlegen() ? saetze() : Ende::Speicherfehler;
     dialog.status.setText(QString());
     const int fehlend = fehlende();
     warten.restore();
@@ -379,20 +437,22 @@ void MIDLauf::ausfuehren()
 MIDLauf::Ende MIDLauf::saetze()
 {
     while (csv.startLine()) {
-        MIDSatz satz = MIDSatzLesen(felder(), spalten);
-        // A line without a member number would be stored as member 0 and
-        // overwrite the one before.
-        if (satz.mid <= 0) {
-            ++ohneNummer;
+        const QStringList f = felder();
+        // A last line without its line end that lacks fields of the header
+        // was cut off: half a member is no member.
+        if (!csv.lineEnded() && f.size() < kopfFelder)
+            return Ende::Lesefehler;
+        MIDSatz satz = MIDSatzLesen(f, spalten);
+        // A line without a regular member number would be stored as member
+        // 0, over the one before, or over a provisional record.
+        if (!MIDNummerGueltig(satz.mid)) {
+            ++uebersprungen;
             continue;
         }
         fortschritt(satz.mid);
         MIDEinheitWahl(satz, spalten, einheiten);
-        adresse.read("M", satz.schluessel());
-        bank.read("M", satz.schluessel());
         if (!speichern(satz))
             return Ende::Speicherfehler;
-        ++gelesen;
     }
     return csv.readError() ? Ende::Lesefehler : Ende::Dateiende;
 }
@@ -406,51 +466,94 @@ void MIDLauf::fortschritt(int mid)
     seitAnzeige = 0;
 }
 
-bool MIDLauf::speichern(const MIDSatz& satz)
+// The member's stored address and bank connection into the carriers, then
+// its rows all or nothing. A stored row that cannot be read is not taken as
+// none, which would write the list's fields over it.
+bool MIDLauf::speichern(MIDSatz& satz)
 {
-    SqlTransaktion transaktion;
-    transaktion.begin();
-    mitgliedSchreiben(satz);
-    bloeckeSchreiben(satz);
-    q.exec("DELETE FROM zwimid WHERE mid='" + satz.schluessel() + "'");
-    if (transaktion.commit())
-        return true;
-    transaktion.rollback();
-    return false;
-}
-
-void MIDLauf::mitgliedSchreiben(const MIDSatz& satz)
-{
-    q.exec(MIDUpdateText(satz, spalten));
-    if (q.numRowsAffected() > 0) {
-        ++aktualisiert;
-        return;
+    const QString key = satz.schluessel();
+    const Konto konto = kontoVon(satz);
+    // A direct debit needs the account the connection keeps.
+    if (konto == Konto::ZuLang && satz.wert[REinzug] == "L")
+        satz.wert[REinzug] = "V";
+    int* zaehler = nullptr;
+    bool ok = adresse.read("M", key) && bank.read("M", key);
+    if (ok) {
+        SqlTransaktion transaktion;
+        ok = transaktion.begin() && (zaehler = mitgliedSchreiben(satz)) && bloeckeSchreiben(satz, konto)
+             && q.exec("DELETE FROM zwimid WHERE mid='" + key + "'") && transaktion.commit();
     }
-    q.exec(MIDInsertText(satz, spalten, csv.creationDate()));
-    if (q.numRowsAffected() > 0)
-        ++neu;
+    adresse.clear();
+    bank.clear();
+    if (!ok)
+        return false;
+    ++*zaehler;
+    ++gelesen;
+    beitraegeZuHoch += satz.beitragZuHoch;
+    kontenZuLang += konto == Konto::ZuLang;
+    return true;
 }
 
-void MIDLauf::bloeckeSchreiben(const MIDSatz& satz)
+// Updates the member's row, or inserts it when there is none. The counter
+// the record advances; null when a statement failed (an insert that adds no
+// row has failed).
+int* MIDLauf::mitgliedSchreiben(const MIDSatz& satz)
+{
+    if (!q.exec(MIDUpdateText(satz, spalten)))
+        return nullptr;
+    if (q.numRowsAffected() > 0)
+        return &aktualisiert;
+    return SqlEinfuegen(q, MIDInsertText(satz, spalten, csv.creationDate())) ? &neu : nullptr;
+}
+
+MIDLauf::Konto MIDLauf::kontoVon(const MIDSatz& satz) const
+{
+    const QString& nummer = satz.wert[RKontoNr];
+    const QString& blz = satz.wert[RBlz];
+    // Cut, the account would be another one.
+    if (nummer.size() > bank.KontoNr()->maxLength() || blz.size() > bank.KontoBlz()->maxLength())
+        return Konto::ZuLang;
+    if ((spalten.da(RKontoNr) || spalten.da(RBlz)) && nummer.isEmpty() && blz.isEmpty())
+        return Konto::Lassen;
+    return Konto::Uebernehmen;
+}
+
+void MIDLauf::setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder, bool ohneLeere) const
 {
     // A field whose role the list lacks keeps what was stored.
-    const struct {
-        MIDRolle rolle;
-        QLineEdit* feld;
-    } felder[] = {
-        {RVorname, adresse.Name2()}, {RNachname, adresse.Name1()}, {RStrasse, adresse.Strasse()},
-        {RPlz, adresse.Plz()},       {RStadt, adresse.Ort()},      {RLand, adresse.Land()},
-        {RMail, adresse.Mail()},     {RInhaber, bank.KontoInh()},  {RKontoNr, bank.KontoNr()},
-        {RBlz, bank.KontoBlz()},     {RBank, bank.KontoBank()},    {RBic, bank.KontoBic()},
-        {RIban, bank.KontoIban()},
-    };
-    for (const auto& f : felder)
-        if (spalten.da(f.rolle))
+    for (const Feld& f : felder)
+        if (spalten.da(f.rolle) && !(ohneLeere && spalten.nr[f.rolle] == MIDLeereSpalte))
             f.feld->setText(satz.wert[f.rolle]);
-    adresse.write("M", satz.schluessel());
-    adresse.clear();
-    bank.write("M", satz.schluessel());
-    bank.clear();
+}
+
+bool MIDLauf::bloeckeSchreiben(const MIDSatz& satz, Konto konto)
+{
+    const QString key = satz.schluessel();
+    setzeFelder(satz, {{RVorname, adresse.Name2()},
+                       {RNachname, adresse.Name1()},
+                       {RStrasse, adresse.Strasse()},
+                       {RPlz, adresse.Plz()},
+                       {RStadt, adresse.Ort()},
+                       {RLand, adresse.Land()},
+                       {RMail, adresse.Mail()}});
+    if (!adresse.write("M", key))
+        return false;
+    if (konto != Konto::Uebernehmen)
+        return true;
+    // Bank name, BIC and IBAN belong to the account: for an unchanged one,
+    // what the list gives no column for (BIC and IBAN never have one) keeps
+    // what was stored.
+    const bool gleichesKonto =
+        bank.KontoNr()->text() == satz.wert[RKontoNr] && bank.KontoBlz()->text() == satz.wert[RBlz];
+    setzeFelder(satz,
+                {{RInhaber, bank.KontoInh()},
+                 {RKontoNr, bank.KontoNr()},
+                 {RBlz, bank.KontoBlz()},
+                 {RBank, bank.KontoBank()},
+                 {RBic, bank.KontoBic()},
+                 {RIban, bank.KontoIban()}},
+                gleichesKonto);
+    return bank.write("M", key);
 }
 
 int MIDLauf::fehlende()
@@ -471,14 +574,15 @@ void MIDLauf::melden(Ende ende, int fehlend)
         return;
     }
     if (ende == Ende::Speicherfehler) {
-        fehler("Fehler beim Speichern der Daten");
+        fehler("Fehler beim Speichern der Daten\n" + QString::number(gelesen) + " Sätze vor dem Fehler gespeichert");
         return;
     }
     if (gelesen == 0) {
         fehler("Keine Daten gefunden");
         return;
     }
-    if (fehlend <= 0) {
+    // A skipped line may be a member who is still there.
+    if (fehlend <= 0 || uebersprungen > 0) {
         QMessageBox::information(nullptr, "Import abgeschlossen", bericht(fehlend), QMessageBox::Ok);
         return;
     }
@@ -491,26 +595,45 @@ void MIDLauf::melden(Ende ende, int fehlend)
 QString MIDLauf::bericht(int fehlend) const
 {
     QStringList zeilen = {QString::number(gelesen) + " Sätze gelesen"};
-    if (neu != 0)
-        zeilen << QString::number(neu) + " Sätze neu";
-    if (aktualisiert != 0)
-        zeilen << QString::number(aktualisiert) + " Sätze aktualisiert";
-    if (ohneNummer > 0)
-        zeilen << QString::number(ohneNummer) + " Sätze ohne Mitgliedsnummer übersprungen";
+    auto zeile = [&zeilen](int n, const char* text) {
+        if (n > 0)
+            zeilen << QString::number(n) + QString::fromUtf8(text);
+    };
+    zeile(neu, " Sätze neu");
+    zeile(aktualisiert, " Sätze aktualisiert");
+    zeile(uebersprungen, " Sätze ohne gültige Mitgliedsnummer übersprungen");
+    zeile(beitraegeZuHoch, " Beiträge über 99.999.999,99 EUR nicht übernommen");
+    zeile(kontenZuLang, " Bankverbindungen mit zu langer Kontonummer oder Bankleitzahl nicht übernommen");
+    zeile(fehlend, " Sätze nicht mehr vorhanden");
     if (fehlend > 0)
-        zeilen << QString::number(fehlend) + " Sätze nicht mehr vorhanden"
-               << "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?";
+        zeilen << (uebersprungen > 0 ? "Wegen übersprungener Sätze wird niemand als ausgetreten markiert"
+                                     : "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?");
     return zeilen.join('\n');
 }
 
 void MIDLauf::markieren()
 {
     WarteCursor warten;
-    if (!q.exec("SELECT mid FROM zwimid"))
+    // Every number first: nothing is written while the read is open.
+    QStringList mids;
+    const SqlZeile zeile = SqlErsteZeile(q, "SELECT mid FROM zwimid");
+    if (zeile == SqlZeile::Gefunden)
+        do
+            mids << q.value(0).toString();
+        while (q.next());
+    bool ok = zeile != SqlZeile::Fehler && !q.lastError().isValid();
+    q.finish();
+
+    // All of them or none.
+    SqlTransaktion transaktion;
+    ok = ok && transaktion.begin();
+    for (const QString& mid : std::as_const(mids))
+        ok = ok && markierung.exec("UPDATE mitglied SET austritt='" + erstellt() + "' WHERE mid = '" + mid + "'");
+    if (ok && transaktion.commit())
         return;
-    while (q.next())
-        markierung.exec("UPDATE mitglied SET austritt='" + erstellt() + "' WHERE mid = '" + q.value(0).toString()
-                        + "'");
+    transaktion.rollback();
+    warten.restore();
+    fehler("Fehler beim Speichern der Daten\nKein Mitglied als ausgetreten markiert");
 }
 
 MIDImport::MIDImport(QWidget* parent)

@@ -17,13 +17,20 @@
 //
 // The list's first line is its header: the columns are recognised by the
 // search key of their names, in German or English; member number and last
-// name are required. Every later line is one member: stored members are
-// updated (never their payment fields), the others inserted, and address
-// and bank connection are written; each member in a transaction of its own.
-// A line without a member number is skipped and counted apart. A run that
-// gets past the header always ends with a report or an error box and closes
-// the dialog; a failed commit or a read error stops it without marking
-// anybody. While it runs, the dialog takes no input and cannot be closed.
+// name are required. Every later record is one member (a quoted field may
+// span lines; fields missing at the end of a line are empty): stored
+// members are updated (never their payment fields), the others inserted,
+// and address and bank connection are written; each member all or nothing
+// in a transaction of its own. A line without a regular member number (1 to
+// 999999) is skipped and counted apart, and then nobody is offered for
+// marking as left. A fee beyond the amount fields' limit, and an account
+// number or bank code longer than the bank block takes, are not taken and
+// are counted. A run that gets past the header always ends with a report or
+// an error box and closes the dialog; a statement the database refuses, a
+// failed read of the stored data or of the file (a last line cut off
+// included) stops it without marking anybody. A failed read of the unit
+// tree stops it before anything is written. While it runs, the dialog takes
+// no input and cannot be closed.
 //
 // The phases of a run are open for themselves: header to column map, fields
 // of a line to the record's values, values to the two structure units,
@@ -82,6 +89,8 @@ bool MIDKopf(const QStringList& felder, MIDSpalten& spalten);
 struct MIDSatz {
     // The member number; 0 or less when the line gives none.
     int mid = 0;
+    // The list's fee lay beyond the amount fields' limit (its value is 0).
+    bool beitragZuHoch = false;
     // The values by role, converted for storing: dates "yyyy-MM-dd", the
     // fee in cents, the regions upper-cased, the payment kind of the
     // direct-debit role "L" or "V", the member number as member key.
@@ -97,13 +106,17 @@ struct MIDSatz {
 QString MIDSchluessel(int mid);
 
 // The record of one line: its fields (as read) cleaned, given to their
-// roles by the column map and converted; payment kind and account holder
-// completed.
+// roles by the column map and converted (a field the line lacks as an empty
+// one); payment kind and account holder completed.
 MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten);
 
+// Whether a member number is one the import stores: a regular member, not
+// a provisional record.
+bool MIDNummerGueltig(int mid);
+
 // The own structure unit first, then every unit below it, breadth-first,
-// each once.
-QStringList MIDEinheiten();
+// each once. *ok is false when the tree could not be read whole.
+QStringList MIDEinheiten(bool* ok);
 // Chooses the record's member and residence unit: the first of its regions
 // (municipality up to state) that is in the unit list, else the own unit
 // (the list's first entry) with the first region given as residence.

@@ -139,23 +139,38 @@ bool CSVDatei::startLine()
     zeile.clear();
     if (!datei.isOpen() || datei.atEnd())
         return false;
-    const QByteArray gelesen = datei.readLine();
-    if (datei.error() != QFileDevice::NoError) {
-        // A read that failed within the line leaves only its beginning:
-        // that is no line of the file.
+    // A line feed between delimiters belongs to the field: the record goes
+    // on in the next line of the file until its delimiters are paired. A
+    // blank, which writing takes for no delimiter, joins no lines.
+    const bool ueberZeilen = begrenzer != 0 && begrenzer != ' ';
+    QByteArray satz;
+    qsizetype offen = 0;
+    do {
+        const QByteArray gelesen = datei.readLine();
+        if (datei.error() != QFileDevice::NoError || (gelesen.isEmpty() && !datei.atEnd())) {
+            // A read that failed, or got nowhere although the file goes
+            // on, leaves only the beginning of a record: that is no record.
+            lesefehler = true;
+            return false;
+        }
+        if (ueberZeilen)
+            offen += gelesen.count(begrenzer);
+        satz += gelesen;
+    } while (offen % 2 != 0 && !datei.atEnd());
+    if (offen % 2 != 0) {
+        // The file ends within a quoted field: it was cut off.
         lesefehler = true;
         return false;
     }
-    if (gelesen.isEmpty()) {
-        // Nothing read although the file goes on: reading again would not
-        // get further.
-        lesefehler = !datei.atEnd();
-        return false;
-    }
-    zeile = gelesen;
+    zeile = satz;
     pos = 0;
     laenge = int(zeile.size());
     return true;
+}
+
+bool CSVDatei::lineEnded() const
+{
+    return laenge > 0 && zeile.at(laenge - 1) == '\n';
 }
 
 bool CSVDatei::eol() const

@@ -20,7 +20,9 @@ class QGridLayout;
 // Files are read as UTF-8 (a field whose bytes are no UTF-8 as ISO 8859-1,
 // as older programs write it): a separator ends a field unless it stands between
 // delimiters, a delimiter toggles quoting and is dropped, and the line end
-// stays with the last field of a line. Files are written as ISO 8859-1 with
+// stays with the last field of a line. A line end between delimiters (other
+// than a blank) is part of the field, so a record may span several lines of
+// the file. Files are written as ISO 8859-1 with
 // a line feed as line end; characters that ISO 8859-1 lacks become "?".
 //
 // The block itself is no widget and has no parent; its widgets are created
@@ -48,10 +50,14 @@ public:
     // message).
     bool isValid();
 
-    // Reader. startLine() makes the next line of the file current; false at
-    // the end of the file or on a read error (then readError() is true; a
-    // line cut short by the error is not delivered).
+    // Reader. startLine() makes the next record of the file current (one
+    // line, or more while a quoted field goes on); false at the end of the
+    // file or on a read error (then readError() is true). A record cut short
+    // by the error, or by the end of the file within a quoted field, is not
+    // delivered. lineEnded() tells whether the current record ends with a
+    // line feed: only the last one of a file may lack it.
     bool startLine();
+    bool lineEnded() const;
     QString readField();
     bool eol() const;
     bool readError() const { return lesefehler; }

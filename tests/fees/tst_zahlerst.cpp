@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <memory>
 
 #include "app/start.h"
@@ -183,6 +184,7 @@ private slots:
     void verlassenSpeichertNichts_data();
     void verlassenSpeichertNichts();
     void entscheidung();
+    void beitragOhneUeberlauf();
     void bedingungen_data();
     void bedingungen();
     void anteilig_data();
@@ -497,6 +499,27 @@ void TstZahlungErst::entscheidung()
     QCOMPARE(db->rows(zeilenSql).split('\n'), erwartet);
     // D; R mail and letter; r letter; L mail; l mail; G letter; 1 both; 2 mail; 3 mail.
     QCOMPARE(db->rows(statusSql), QString("JJJNJJNJNNJJJJNJN"));
+}
+
+// Fees as large as the table may hold them: each share is exact, and the
+// sum stays at the end of its range instead of wrapping.
+void TstZahlungErst::beitragOhneUeberlauf()
+{
+    alleParameter(*db);
+    const long long groesster = std::numeric_limits<long long>::max();
+    fuegeEin(*db, {1, "V", " ", "2000-01-01", "-", 800000000000000000LL});
+    fuegeEin(*db, {2, "V", " ", "2000-01-01", "-", groesster});
+    fuegeEin(*db, {3, "V", " ", "2000-01-01", "-", groesster, imJahr(3, 31)});
+    fuegeEin(*db, {4, "L", " ", "2000-01-01", "-", -groesster - 1, imJahr(3, 31)});
+    ZahlungErst d;
+    QVERIFY(starte(d, "Zahlungen sind erstellt<table>"
+                          + summenZeile(3, "Rechnungen", UtilCentText(groesster, QLocale::system()))
+                          + summenZeile(1, "Lastschriftankündigungen",
+                                        UtilCentText(-7686143364045646506LL, QLocale::system()))
+                          + "</table>"));
+    QCOMPARE(db->rows("SELECT mid,cent FROM zahllauf ORDER BY mid"),
+             QString("1|800000000000000000\n2|9223372036854775807\n3|7686143364045646505\n"
+                     "4|-7686143364045646506"));
 }
 
 void TstZahlungErst::bedingungen_data()

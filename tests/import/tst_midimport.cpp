@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 #include "core/util.h"
 #include "app/vemomain.h"
 #include "import/midimport.h"
@@ -85,6 +87,14 @@ struct Form {
     QList<QWidget*> eingaben() const { return {datei(), waehlen(), trenner(), begrenzer(), datum(), ok(), abbruch()}; }
 };
 
+// Expects the report of a run that offers the missing members for marking
+// as left, with these lines before the question, and answers No.
+void erwarteFrage(ModalAnswerer& answerer, const QString& zeilen)
+{
+    answerer.messageBox("Import abgeschlossen",
+                        zeilen + "\nNicht mehr vorhandene Mitglieder als ausgetreten markieren?", QMessageBox::No);
+}
+
 // The rows of a list file: a header and members n to m with their names.
 QByteArray mitglieder(int von, int bis)
 {
@@ -124,14 +134,33 @@ private slots:
     void nurNummerUndName();
     void alleSpalten();
     void zweimalNeu();
-    void einfuegenOhneZeile();
+    void kurzeZeilen();
+    void abgeschnitten_data();
+    void abgeschnitten();
+    void zeilenumbruchImFeld();
+    void werteDerListe();
+    void bankverbindung_data();
+    void bankverbindung();
+    void gesperrt_data();
+    void gesperrt();
+    void einheitenNichtLesbar();
+    void speicherFehler_data();
+    void speicherFehler();
+    void volleFestplatte();
+    void markierenFehler_data();
+    void markierenFehler();
     void demoVerein();
 
 private:
-    // Imports `bytes` as a list file with the creation date 31 March 2024
-    // and answers the boxes as `answerer` was told. The test's own cursor
-    // must show in every box and stay when the run is over.
+    // Imports `bytes` as a list file with the separator ";" and the
+    // creation date 31 March 2024 and answers the boxes as `answerer` was
+    // told. The test's own cursor must show in every box and stay when the
+    // run is over.
     void importiere(Form& f, const QByteArray& bytes, ModalAnswerer& answerer);
+    // The same with a list that Python's csv module wrote from `zeilen`
+    // (separator ",").
+    void importiere(Form& f, const QList<QStringList>& zeilen, ModalAnswerer& answerer);
+    void starte(Form& f, const QString& trenner, ModalAnswerer& answerer);
     bool zwimidDa();
 
     TestDb* db = nullptr;
@@ -160,10 +189,20 @@ bool TstMIDImport::zwimidDa()
 
 void TstMIDImport::importiere(Form& f, const QByteArray& bytes, ModalAnswerer& answerer)
 {
-    const QString path = db->filePath("liste.csv");
-    QVERIFY(schreibeDatei(path, bytes));
-    f.datei()->setText(path);
-    f.trenner()->setText(";");
+    QVERIFY(schreibeDatei(db->filePath("liste.csv"), bytes));
+    starte(f, ";", answerer);
+}
+
+void TstMIDImport::importiere(Form& f, const QList<QStringList>& zeilen, ModalAnswerer& answerer)
+{
+    QVERIFY(schreibeCsvPython(db->filePath("liste.csv"), zeilen));
+    starte(f, ",", answerer);
+}
+
+void TstMIDImport::starte(Form& f, const QString& trenner, ModalAnswerer& answerer)
+{
+    f.datei()->setText(db->filePath("liste.csv"));
+    f.trenner()->setText(trenner);
     f.datum()->setDate(erstellt);
     f.dialog.show();
     QApplication::setOverrideCursor(Qt::CrossCursor);
@@ -333,19 +372,23 @@ void TstMIDImport::ohneMitgliedsnummer_data()
     QTest::addColumn<QByteArray>("liste");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("meldung");
-    // The member number stands last, so a line may end before it.
+    // The member number stands last, so a line may end before it. "12a"
+    // is member 12 garbled: he must not be offered as having left.
     const QByteArray ohne = "\n"
                             "Zwölf;Weg;12a\n"
                             "Leer;Weg;\n"
                             "Minus;Weg;-3\n"
                             "Null;Weg;0\n"
-                            "Kurz;Weg\n";
+                            "Kurz;Weg\n"
+                            "Vorläufig;Weg;1000001\n"
+                            "Grenze;Weg;1000000\n";
     QTest::newRow("among members") << QByteArray("Nachname;Strasse;Mitgliedsnr\nFünf;Weg 5;5\n") + ohne
                                           + "Sechs;Weg 6;6\n"
                                    << "Import abgeschlossen"
-                                   << "2 Sätze gelesen\n2 Sätze neu\n6 Sätze ohne Mitgliedsnummer übersprungen\n"
+                                   << "2 Sätze gelesen\n2 Sätze neu\n"
+                                      "8 Sätze ohne gültige Mitgliedsnummer übersprungen\n"
                                       "4 Sätze nicht mehr vorhanden\n"
-                                      "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?";
+                                      "Wegen übersprungener Sätze wird niemand als ausgetreten markiert";
     QTest::newRow("nothing else") << QByteArray("Nachname;Strasse;Mitgliedsnr\n") + ohne << "Fehler bei Import"
                                   << "Keine Daten gefunden";
 }
@@ -355,11 +398,13 @@ void TstMIDImport::ohneMitgliedsnummer()
     QFETCH(QByteArray, liste);
     QFETCH(QString, caption);
     QFETCH(QString, meldung);
+    const QString vorlaeufig = db->rows("SELECT * FROM mitglied WHERE mid>=1000000");
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox(caption, meldung, caption == "Fehler bei Import" ? QMessageBox::Ok : QMessageBox::No);
+    answerer.messageBox(caption, meldung);
     importiere(f, liste, answerer);
     QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid<=0"), 0);
+    QCOMPARE(db->rows("SELECT * FROM mitglied WHERE mid>=1000000"), vorlaeufig);
     QCOMPARE(db->count("SELECT * FROM adresse WHERE key NOT IN ('00000005','00000006','00000007','00000014')"), 0);
     QCOMPARE(db->count("SELECT * FROM bankverbindung WHERE key<>'00000007'"), 0);
     QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
@@ -441,7 +486,7 @@ void TstMIDImport::commitFehler()
                      "BEGIN INSERT INTO sperre VALUES (1); END"));
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten");
+    answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\n2 Sätze vor dem Fehler gespeichert");
     importiere(f, mitglieder(101, 105), answerer);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QVERIFY(!zwimidDa());
@@ -527,13 +572,14 @@ void TstMIDImport::nurNummerUndName()
 void TstMIDImport::alleSpalten()
 {
     const QString strasse = QString("Lange Straße ").repeated(6);
+    const QString bank7 = db->rows("SELECT * FROM bankverbindung WHERE key='00000007'");
     const QByteArray liste =
         QString("Interne Kontakt-ID;Mitgliedsnr;Vorname;Nachname;Geburtsdatum;Gender;Strasse;PLZ;Stadt;Land;"
                 "Staatsbuergerschaft;Telefon;E-Mail;Einzugsermaechtigung;Kontoinhaber;Kontonummer;Bankleitzahl;"
                 "Kreditinstitut;Gesamtbeitrag;Eintrittsdatum;Austrittsdatum\n"
                 "7001;7;Jürgen;Alt;02.01.1961;m;" + strasse + ";20095;Hamburg;D;deutsch;;;nein;;;;;12;"
                 "01.02.2001;31.12.2025\n"
-                "7002;14;Nina;Nur;;w;Weg 1;20095;Hamburg;D;;;;ja;Nina Nur;1234567890123;1234567890;Bank;12;;\n")
+                "7002;14;Nina;Nur;;w;Weg 1;20095;Hamburg;D;;;;ja;Nina Nur;123456789012;12345678;Bank;12;;\n")
             .toUtf8();
     Form f;
     ModalAnswerer answerer;
@@ -553,8 +599,8 @@ void TstMIDImport::alleSpalten()
              QString(strasse.left(60).simplified() + "|"));
     QCOMPARE(db->rows("SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE key='00000014'"),
              QString("Nina Nur|123456789012|12345678|Bank||"));
-    // Everything of the connection empty: no connection left.
-    QCOMPARE(db->count("SELECT * FROM bankverbindung WHERE key='00000007'"), 0);
+    // No account number and no bank code: the stored connection stays.
+    QCOMPARE(db->rows("SELECT * FROM bankverbindung WHERE key='00000007'"), bank7);
 }
 
 void TstMIDImport::zweimalNeu()
@@ -570,17 +616,339 @@ void TstMIDImport::zweimalNeu()
     QCOMPARE(db->rows("SELECT name1 FROM adresse WHERE key='00000030'"), QString("Zweit"));
 }
 
-void TstMIDImport::einfuegenOhneZeile()
+void TstMIDImport::kurzeZeilen()
 {
-    QVERIFY(db->exec("CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=31 BEGIN SELECT RAISE(IGNORE); END"));
+    // The exporter leaves out the empty fields at the end of a line: they
+    // are empty fields, so the exit date is "not left".
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Import abgeschlossen", "6 Sätze gelesen\n1 Sätze neu\n4 Sätze aktualisiert");
+    erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden");
     importiere(f,
-               "Mitgliedsnr;Nachname\n31;Ignoriert\n32;Neu\n7;Alt\n8;Acht\n12;Zwölf\n14;Nur\n", answerer);
-    QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid=31"), 0);
-    QCOMPARE(db->rows("SELECT name1 FROM adresse WHERE key='00000031'"), QString("Ignoriert"));
+               QList<QStringList>{{"Mitgliedsnr", "Nachname", "Vorname", "Eintrittsdatum", "Austrittsdatum",
+                                   "Gesamtbeitrag"},
+                                  {"40", "Kurz"},
+                                  {"7", "Alt", "Jürgen"}},
+               answerer);
+    QCOMPARE(db->rows("SELECT eintritt,austritt,bezahlt,beitrag FROM mitglied WHERE mid=40"),
+             QString("1900-01-01|2200-01-01|1900-01-01|0"));
+    QCOMPARE(db->rows("SELECT eintritt,austritt,beitrag FROM mitglied WHERE mid=7"),
+             QString("1900-01-01|2200-01-01|6000"));
+    QCOMPARE(db->rows("SELECT name1,name2,strasse FROM adresse WHERE key='00000040'"), QString("Kurz||"));
+}
+
+void TstMIDImport::abgeschnitten_data()
+{
+    QTest::addColumn<QByteArray>("letzte");
+    QTest::addColumn<bool>("fehler");
+    QTest::newRow("cut within the surname") << QByteArray("7;Schm") << true;
+    QTest::newRow("cut after a separator") << QByteArray("7;Schmidt;Weg 9;") << true;
+    QTest::newRow("cut within a quoted street") << QByteArray("7;Schmidt;\"Weg 9") << true;
+    QTest::newRow("cut within a quoted line break") << QByteArray("7;Schmidt;\"Weg 9\nHinterhaus") << true;
+    QTest::newRow("whole, without line end") << QByteArray("7;Schmidt;Weg 9;20095;Hamburg") << false;
+}
+
+void TstMIDImport::abgeschnitten()
+{
+    // A copy that stopped within its last line: half a member is not
+    // stored, and nobody after him is offered as having left.
+    QFETCH(QByteArray, letzte);
+    QFETCH(bool, fehler);
+    const QString adresse7 = db->rows("SELECT * FROM adresse WHERE key='00000007'");
+    Form f;
+    ModalAnswerer answerer;
+    if (fehler)
+        answerer.messageBox("Fehler bei Import", "Fehler beim Lesen der Datei");
+    else
+        erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden");
+    importiere(f, "Mitgliedsnr;Nachname;Strasse;PLZ;Stadt\n101;Eins;Weg 1;20095;Hamburg\n" + letzte, answerer);
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!zwimidDa());
+    QCOMPARE(db->rows("SELECT name1,strasse FROM adresse WHERE key='00000101'"), QString("Eins|Weg 1"));
+    QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
+    if (fehler)
+        QCOMPARE(db->rows("SELECT * FROM adresse WHERE key='00000007'"), adresse7);
+    else
+        QCOMPARE(db->rows("SELECT name1,strasse,plz,ort FROM adresse WHERE key='00000007'"),
+                 QString("Schmidt|Weg 9|20095|Hamburg"));
+}
+
+void TstMIDImport::zeilenumbruchImFeld()
+{
+    // Remarks with line breaks, quoted as every CSV writer does: each is one
+    // field, not the start of another member.
+    const QString adresse7 = db->rows("SELECT * FROM adresse WHERE key='00000007'");
+    Form f;
+    ModalAnswerer answerer;
+    erwarteFrage(answerer, "2 Sätze gelesen\n2 Sätze neu\n4 Sätze nicht mehr vorhanden");
+    importiere(f,
+               QList<QStringList>{{"Mitgliedsnr", "Nachname", "Bemerkung", "Strasse", "PLZ"},
+                                  {"20", "Neu", "zahlt bar,\n7,Auszug", "Weg 1", "12345"},
+                                  {"21", "Zweit", "Notiz\r\n60,neu\n", "Weg 2", "23456"}},
+               answerer);
+    QCOMPARE(db->rows("SELECT key,name1,strasse,plz FROM adresse WHERE key IN ('00000020','00000021') ORDER BY key"),
+             QString("00000020|Neu|Weg 1|12345\n00000021|Zweit|Weg 2|23456"));
+    QCOMPARE(db->rows("SELECT * FROM adresse WHERE key='00000007'"), adresse7);
+    QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid=60"), 0);
+}
+
+void TstMIDImport::werteDerListe()
+{
+    // English gender values, German thousands and fees beyond the amount
+    // fields: stored members keep their fee, new ones get none.
+    QVERIFY(db->exec("UPDATE mitglied SET sex='W' WHERE mid=14"));
+    Form f;
+    ModalAnswerer answerer;
+    erwarteFrage(answerer, "4 Sätze gelesen\n2 Sätze neu\n2 Sätze aktualisiert\n"
+                        "2 Beiträge über 99.999.999,99 EUR nicht übernommen\n2 Sätze nicht mehr vorhanden");
+    importiere(f,
+               QList<QStringList>{{"Mitglieds-Nr", "First name", "Last name", "Gender", "Gesamtbeitrag"},
+                                  {"7", "Jürgen", "Alt", "male", "8000000000000000"},
+                                  {"14", "Nina", "Nur", "female", "12"},
+                                  {"20", "Grete", "Weiß", "Female", "1.500"},
+                                  {"21", "Otto", "Groß", "male", "8000000000000000"}},
+               answerer);
+    QCOMPARE(db->rows("SELECT mid,sex,beitrag FROM mitglied WHERE mid IN (7,14,20,21) ORDER BY mid"),
+             QString("7|M|6000\n14|W|0\n20|W|150000\n21|M|0"));
+}
+
+void TstMIDImport::bankverbindung_data()
+{
+    QTest::addColumn<QString>("konto");  // holder;account number;bank code
+    QTest::addColumn<QString>("bank7");
+    QTest::addColumn<QString>("bank30");
+    QTest::addColumn<QString>("zahlart30");
+    QTest::addColumn<int>("zuLang");
+    const QString gespeichert = "Jürgen Alt|111|20010020|Postbank|PBNKDEFFXXX|DE02200100200000000111";
+    QTest::newRow("same account") << "Jürgen Alt;111;20010020" << gespeichert << "Jürgen Alt|111|20010020|||"
+                                  << "L" << 0;
+    QTest::newRow("same account, other holder")
+        << "Erika Alt;111;20010020" << "Erika Alt|111|20010020|Postbank|PBNKDEFFXXX|DE02200100200000000111"
+        << "Erika Alt|111|20010020|||" << "L" << 0;
+    QTest::newRow("other account") << "Jürgen Alt;222;20010020" << "Jürgen Alt|222|20010020|||"
+                                   << "Jürgen Alt|222|20010020|||" << "L" << 0;
+    QTest::newRow("other bank code") << "Jürgen Alt;111;10010010" << "Jürgen Alt|111|10010010|||"
+                                     << "Jürgen Alt|111|10010010|||" << "L" << 0;
+    QTest::newRow("no account") << ";;" << gespeichert << "" << "V" << 0;
+    QTest::newRow("holder only") << "Erika Alt;;" << gespeichert << "" << "V" << 0;
+    QTest::newRow("at the block's lengths")
+        << "Jürgen Alt;123456789012;12345678" << "Jürgen Alt|123456789012|12345678|||"
+        << "Jürgen Alt|123456789012|12345678|||" << "L" << 0;
+    QTest::newRow("account number too long") << "Jürgen Alt;1234567890123;20010020" << gespeichert << "" << "V" << 2;
+    QTest::newRow("bank code too long") << "Jürgen Alt;222;200100200" << gespeichert << "" << "V" << 2;
+}
+
+void TstMIDImport::bankverbindung()
+{
+    QFETCH(QString, konto);
+    QFETCH(QString, bank7);
+    QFETCH(QString, bank30);
+    QFETCH(QString, zahlart30);
+    QFETCH(int, zuLang);
+    Form f;
+    ModalAnswerer answerer;
+    erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n"
+                               + (zuLang ? QString::number(zuLang)
+                                               + " Bankverbindungen mit zu langer Kontonummer oder Bankleitzahl "
+                                                 "nicht übernommen\n"
+                                         : QString())
+                               + "3 Sätze nicht mehr vorhanden");
+    importiere(f,
+               QString("Mitgliedsnr;Nachname;Einzugsermächtigung;Kontoinhaber;Kontonummer;Bankleitzahl\n"
+                       "7;Alt;ja;%1\n30;Neu;ja;%1\n")
+                   .arg(konto)
+                   .toUtf8(),
+               answerer);
+    const QString spalten = "SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE key=";
+    QCOMPARE(db->rows(spalten + "'00000007'"), bank7);
+    QCOMPARE(db->rows(spalten + "'00000030'"), bank30);
+    QCOMPARE(db->value("SELECT zahlart FROM mitglied WHERE mid=30").toString(), zahlart30);
+    // Never the stored payment kind.
+    QCOMPARE(db->value("SELECT zahlart FROM mitglied WHERE mid=7").toString(), QString("L"));
+}
+
+void TstMIDImport::gesperrt_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<int>("freiNach");
+    // Another program holds the file past the wait while the member's
+    // stored rows are read, and lets go before they would be written.
+    QTest::newRow("read, then free") << "EXCLUSIVE" << 1;
+    // Another program reads on and holds the write lock to the end.
+    QTest::newRow("write lock held") << "IMMEDIATE" << 0;
+}
+
+void TstMIDImport::gesperrt()
+{
+    // The 6th member of the list, 7, is the first one stored after events
+    // were served: the lock is taken then.
+    QFETCH(QString, art);
+    QFETCH(int, freiNach);
+    const QString vorher = db->rows("SELECT * FROM adresse WHERE key='00000007' UNION ALL "
+                                    "SELECT * FROM bankverbindung WHERE key='00000007'");
+    const QString mitglied7 = db->rows("SELECT * FROM mitglied WHERE mid=7");
+    std::unique_ptr<DbSperre> sperre;
+    QTimer::singleShot(0, [&] {
+        sperre = std::make_unique<DbSperre>(*db, art);
+        QVERIFY(sperre->isValid());
+        sperre->releaseAfter(freiNach);
+    });
+    Form f;
+    ModalAnswerer answerer;
+    answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\n5 Sätze vor dem Fehler gespeichert");
+    importiere(f, mitglieder(101, 105) + "7;Neu\n106;Name 106\n", answerer);
+    QVERIFY(sperre && sperre->waits() > 0);
+    sperre.reset();
+    QCOMPARE(db->rows("SELECT * FROM adresse WHERE key='00000007' UNION ALL "
+                      "SELECT * FROM bankverbindung WHERE key='00000007'"),
+             vorher);
+    QCOMPARE(db->rows("SELECT * FROM mitglied WHERE mid=7"), mitglied7);
+    QCOMPARE(db->rows("SELECT mid FROM mitglied WHERE mid>100 AND mid<1000000 ORDER BY mid"),
+             QString("101\n102\n103\n104\n105"));
+    QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
+    QVERIFY(!zwimidDa());
+}
+
+void TstMIDImport::einheitenNichtLesbar()
+{
+    // The unit tree cannot be read while another program holds the file:
+    // without it, 7 would be moved from his unit to the own one.
+    const QString vorher = db->snapshot();
+    DbSperre sperre(*db);
+    QVERIFY(sperre.isValid());
+    sperre.releaseAfter(1);
+    Form f;
+    ModalAnswerer answerer;
+    answerer.messageBox("Fehler bei Import", "Fehler beim Lesen der Datenbank");
+    importiere(f, "Mitgliedsnr;Nachname;Gemeinde\n7;Alt;ov altstadt\n", answerer);
+    QCOMPARE(sperre.waits(), 1);
+    QVERIFY(f.dialog.isVisible());
+    for (QWidget* w : f.eingaben())
+        QVERIFY(w->isEnabled());
+    QVERIFY(!zwimidDa());
+    QCOMPARE(db->snapshot(), vorher);
+}
+
+void TstMIDImport::speicherFehler_data()
+{
+    // A fault as TestDb::fail() takes it, or a whole trigger.
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("zweiter");  // the list's second member, whose store fails
+    const QString alt = "7;Alt;Neuer Weg;999;12345678";
+    const QString neu = "150;Neu;Weg 150;999;12345678";
+    const struct {
+        const char* name;
+        const char* wann;
+        const QString& zweiter;
+    } stellen[] = {
+        {"member update", "BEFORE UPDATE ON mitglied WHEN OLD.mid=7", alt},
+        {"address update", "BEFORE UPDATE ON adresse WHEN OLD.key='00000007'", alt},
+        {"bank update", "BEFORE UPDATE ON bankverbindung WHEN OLD.key='00000007'", alt},
+        {"member insert", "BEFORE INSERT ON mitglied WHEN NEW.mid=150", neu},
+        {"address insert", "AFTER INSERT ON adresse WHEN NEW.key='00000150'", neu},
+        {"bank insert", "BEFORE INSERT ON bankverbindung WHEN NEW.key='00000150'", neu},
+    };
+    for (const auto& s : stellen) {
+        const QStringList faelle = TestDb::faults(s.wann);
+        QTest::addRow("%s", s.name) << faelle.at(0) << s.zweiter;
+        QTest::addRow("rollback, %s", s.name) << faelle.at(1) << s.zweiter;
+        QTest::addRow("disk full, %s", s.name) << faelle.at(2) << s.zweiter;
+    }
+    // An insert that adds no row has failed as well.
+    QTest::newRow("member insert ignored")
+        << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END" << neu;
+}
+
+void TstMIDImport::speicherFehler()
+{
+    // The database refuses a statement of the second member's record: that
+    // record is not stored at all, nothing after it either, and the box
+    // says how many members were stored before.
+    QFETCH(QString, fall);
+    QFETCH(QString, zweiter);
+    const QString vorher = db->snapshot();
+    if (fall.startsWith("CREATE"))
+        QVERIFY(db->exec(fall));
+    else
+        db->fail(fall);
+    Form f;
+    ModalAnswerer answerer;
+    answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\n1 Sätze vor dem Fehler gespeichert");
+    importiere(f,
+               ("Mitgliedsnr;Nachname;Strasse;Kontonummer;Bankleitzahl\n101;Eins;Weg 1;111;10010010\n" + zweiter
+                + "\n102;Zwei;Weg 2;;\n")
+                   .toUtf8(),
+               answerer);
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!zwimidDa());
+    QCOMPARE(db->rows("SELECT name1,strasse FROM adresse WHERE key='00000101'"), QString("Eins|Weg 1"));
+    QCOMPARE(db->rows("SELECT nummer,blz FROM bankverbindung WHERE key='00000101'"), QString("111|10010010"));
+    // Without the first member, the database is as it was.
+    db->allowAgain();
+    QVERIFY(db->exec("DELETE FROM mitglied WHERE mid=101;\n"
+                     "DELETE FROM adresse WHERE key='00000101';\n"
+                     "DELETE FROM bankverbindung WHERE key='00000101'"));
+    QCOMPARE(db->snapshot(), vorher);
+}
+
+void TstMIDImport::volleFestplatte()
+{
+    // The disk fills up during the run: every member is stored whole or not
+    // at all, and the box tells how many were stored.
+    QByteArray liste = "Mitgliedsnr;Vorname;Nachname;Strasse;Stadt;E-Mail;Kontonummer;Bankleitzahl\n";
+    for (int n = 1000; n < 1400; ++n)
+        liste += QString("%1;Vorname %1;Nachname %1;Lange Straße %1 im Hinterhaus;Stadt %1;mitglied%1@example.org;%1;"
+                         "10010010\n")
+                     .arg(n)
+                     .toUtf8();
+    db->diskFull();
+    int gespeichert = -1;
+    Form f;
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        const QStringList zeilen = box->text().split('\n');
+        QCOMPARE(box->windowTitle(), QString("Fehler bei Import"));
+        QCOMPARE(zeilen.size(), 2);
+        QCOMPARE(zeilen.at(0), QString("Fehler beim Speichern der Daten"));
+        QVERIFY(zeilen.at(1).endsWith(" Sätze vor dem Fehler gespeichert"));
+        gespeichert = zeilen.at(1).section(' ', 0, 0).toInt();
+        box->button(QMessageBox::Ok)->click();
+    });
+    importiere(f, liste, answerer);
+    db->diskFree();
+    QVERIFY(gespeichert >= 0 && gespeichert < 400);
+    const QString bereich = QString(" BETWEEN '%1' AND '%2'").arg(MIDSchluessel(1000), MIDSchluessel(1399));
+    QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid BETWEEN 1000 AND 1399"), gespeichert);
+    QCOMPARE(db->count("SELECT * FROM adresse WHERE key" + bereich), gespeichert);
+    QCOMPARE(db->count("SELECT * FROM bankverbindung WHERE key" + bereich), gespeichert);
+    QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
+    QVERIFY(!zwimidDa());
+}
+
+void TstMIDImport::markierenFehler_data()
+{
+    QTest::addColumn<QString>("fall");  // as TestDb::fail() takes it
+    const QStringList faelle = TestDb::faults(
+        "BEFORE UPDATE OF austritt ON mitglied WHEN OLD.mid=12 AND NEW.austritt='2024-03-31'");
+    QTest::newRow("refused") << faelle.at(0);
+    QTest::newRow("rolls back") << faelle.at(1);
+}
+
+void TstMIDImport::markierenFehler()
+{
+    // The second of the members to be marked cannot be: nobody is marked,
+    // and the box says so.
+    QFETCH(QString, fall);
+    db->fail(fall);
+    Form f;
+    ModalAnswerer answerer;
+    answerer.messageBox("Import abgeschlossen",
+                        "1 Sätze gelesen\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden\n"
+                        "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
+                        QMessageBox::Yes);
+    answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\nKein Mitglied als ausgetreten markiert");
+    importiere(f, "Mitgliedsnr;Nachname\n7;Alt\n", answerer);
+    QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
+    QVERIFY(!zwimidDa());
 }
 
 void TstMIDImport::demoVerein()

@@ -96,6 +96,8 @@ private slots:
     void kopf();
     void satz_data();
     void satz();
+    void beitragGrenze_data();
+    void beitragGrenze();
     void mitgliedsnummer_data();
     void mitgliedsnummer();
     void einheitenListe();
@@ -203,10 +205,21 @@ void TstMIDPhasen::satz_data()
     zeile("gender m", 4, "m", "sex", "M");
     zeile("gender Frau", 4, "Frau", "sex", "");
     zeile("gender divers", 4, "divers", "sex", "");
+    zeile("gender female", 4, "female", "sex", "W");
+    zeile("gender Female", 4, "Female", "sex", "W");
+    zeile("gender male", 4, "male", "sex", "M");
     zeile("fee 60", 8, "60", "beitrag", "6000");
     zeile("fee 7.5", 8, "7.5", "beitrag", "750");
     zeile("fee with decimal comma", 8, "7,50", "beitrag", "750");
     zeile("fee with group and comma", 8, "1.234,56", "beitrag", "123456");
+    zeile("fee in German thousands", 8, "1.500", "beitrag", "150000");
+    zeile("fee in German millions", 8, "12.345.678", "beitrag", "1234567800");
+    zeile("fee negative thousands", 8, "-1.500", "beitrag", "-150000");
+    zeile("fee with comma only", 8, "1,500", "beitrag", "150");
+    zeile("fee with two decimals", 8, "1.50", "beitrag", "150");
+    zeile("fee with four decimals", 8, "1.5000", "beitrag", "150");
+    zeile("fee at the limit", 8, "99.999.999,99", "beitrag", "9999999999");
+    zeile("fee beyond the limit", 8, "8000000000000000", "beitrag", "0");
     zeile("fee negative half", 8, "-0.125", "beitrag", "-13");
     zeile("fee empty", 8, "", "beitrag", "0");
     zeile("fee abc", 8, "abc", "beitrag", "0");
@@ -239,8 +252,12 @@ void TstMIDPhasen::satz_data()
     zeile("region upper-cased", 10, "Oberbayern", "gemeinde", "OBERBAYERN");
     zeile("line end of the last field", 11, "030 12 34\r\n", "tel", "030 12 34");
 
-    QTest::newRow("short record leaves the rest empty")
-        << basis << QStringList{"42", "Erika", "Muster", "", "", ""} << "austritt" << "";
+    // Exporters leave out the empty fields at the end of a line.
+    const QStringList kurz = {"42", "Erika", "Muster", "", "", ""};
+    QTest::newRow("short record, exit date") << basis << kurz << "austritt" << "2200-01-01";
+    QTest::newRow("short record, entry date") << basis << kurz << "eintritt" << "1900-01-01";
+    QTest::newRow("short record, fee") << basis << kurz << "beitrag" << "0";
+    QTest::newRow("short record, internal number") << basis << kurz << "intnr" << "0";
     QTest::newRow("fields beyond the header dropped")
         << QStringList{"Mitgliedsnr", "Nachname"} << QStringList{"42", "Muster", "x", "y"} << "nachname" << "Muster";
     QTest::newRow("record created read as entry date")
@@ -287,20 +304,49 @@ void TstMIDPhasen::satz()
     QCOMPARE(s.wert[r], wert);
 }
 
+void TstMIDPhasen::beitragGrenze_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("cent");
+    QTest::addColumn<bool>("zuHoch");
+    QTest::newRow("the limit") << "99999999.99" << "9999999999" << false;
+    QTest::newRow("the negative limit") << "-99999999,99" << "-9999999999" << false;
+    QTest::newRow("a cent beyond") << "100.000.000,00" << "0" << true;
+    QTest::newRow("negative beyond") << "-100000000" << "0" << true;
+    QTest::newRow("beyond 64 bits of cents") << "8000000000000000000" << "0" << true;
+    QTest::newRow("infinite") << "inf" << "0" << true;
+    QTest::newRow("no number") << "nan" << "0" << false;
+    QTest::newRow("text") << "abc" << "0" << false;
+}
+
+void TstMIDPhasen::beitragGrenze()
+{
+    // A fee the amount fields cannot hold is not taken, and the record
+    // tells so.
+    QFETCH(QString, feld);
+    QFETCH(QString, cent);
+    QFETCH(bool, zuHoch);
+    const MIDSatz s = MIDSatzLesen({"1", "Muster", feld}, spaltenVon({"Mitgliedsnr", "Nachname", "Gesamtbeitrag"}));
+    QCOMPARE(s.wert[RBeitrag], cent);
+    QCOMPARE(s.beitragZuHoch, zuHoch);
+}
+
 void TstMIDPhasen::mitgliedsnummer_data()
 {
     QTest::addColumn<QStringList>("felder");
     QTest::addColumn<int>("mid");
     QTest::addColumn<QString>("schluessel");
-    QTest::newRow("leading zeros") << QStringList{"00123", "Muster"} << 123 << "00000123";
-    QTest::newRow("blanks around") << QStringList{" 42 ", "Muster"} << 42 << "00000042";
-    QTest::newRow("nine digits") << QStringList{"123456789", "Muster"} << 123456789 << "123456789";
-    QTest::newRow("provisional range") << QStringList{"1000000", "Muster"} << 1000000 << "01000000";
-    QTest::newRow("negative keeps its sign") << QStringList{"-5", "Muster"} << -5 << "-0000005";
-    QTest::newRow("not a number") << QStringList{"12a", "Muster"} << 0 << "00000000";
-    QTest::newRow("empty") << QStringList{"", "Muster"} << 0 << "00000000";
-    QTest::newRow("beyond int") << QStringList{"99999999999", "Muster"} << 0 << "00000000";
-    QTest::newRow("line ends before it") << QStringList{"\n"} << 0 << "00000000";
+    QTest::addColumn<bool>("gueltig");
+    QTest::newRow("leading zeros") << QStringList{"00123", "Muster"} << 123 << "00000123" << true;
+    QTest::newRow("blanks around") << QStringList{" 42 ", "Muster"} << 42 << "00000042" << true;
+    QTest::newRow("highest regular") << QStringList{"999999", "Muster"} << 999999 << "00999999" << true;
+    QTest::newRow("nine digits") << QStringList{"123456789", "Muster"} << 123456789 << "123456789" << false;
+    QTest::newRow("provisional range") << QStringList{"1000000", "Muster"} << 1000000 << "01000000" << false;
+    QTest::newRow("negative keeps its sign") << QStringList{"-5", "Muster"} << -5 << "-0000005" << false;
+    QTest::newRow("not a number") << QStringList{"12a", "Muster"} << 0 << "00000000" << false;
+    QTest::newRow("empty") << QStringList{"", "Muster"} << 0 << "00000000" << false;
+    QTest::newRow("beyond int") << QStringList{"99999999999", "Muster"} << 0 << "00000000" << false;
+    QTest::newRow("line ends before it") << QStringList{"\n"} << 0 << "00000000" << false;
 }
 
 void TstMIDPhasen::mitgliedsnummer()
@@ -308,12 +354,14 @@ void TstMIDPhasen::mitgliedsnummer()
     QFETCH(QStringList, felder);
     QFETCH(int, mid);
     QFETCH(QString, schluessel);
+    QFETCH(bool, gueltig);
     // The member number stands second, so a line may end before it.
     std::reverse(felder.begin(), felder.end());
     const MIDSatz s = MIDSatzLesen(felder, spaltenVon({"Nachname", "Mitgliedsnr"}));
     QCOMPARE(s.mid, mid);
     QCOMPARE(s.schluessel(), schluessel);
     QCOMPARE(MIDSchluessel(mid), schluessel);
+    QCOMPARE(MIDNummerGueltig(mid), gueltig);
 }
 
 namespace {
@@ -337,7 +385,9 @@ void TstMIDPhasen::einheitenListe()
     TestDb db;
     QVERIFY(db.exec(verbaende));
     db.setParam("General/Gliederung", "KV HAFEN");
-    const QStringList liste = MIDEinheiten();
+    bool ok = false;
+    const QStringList liste = MIDEinheiten(&ok);
+    QVERIFY(ok);
     QCOMPARE(liste.value(0), QString("KV HAFEN"));
     QStringList unten = liste.mid(1);
     unten.sort();
@@ -351,7 +401,9 @@ void TstMIDPhasen::einheitenOhneEigene()
     TestDb db;
     QVERIFY(db.exec(verbaende));
     db.removeParam("General/Gliederung");
-    const QStringList liste = MIDEinheiten();
+    bool ok = false;
+    const QStringList liste = MIDEinheiten(&ok);
+    QVERIFY(ok);
     QCOMPARE(liste.value(0), QString());
     QStringList unten = liste.mid(1);
     unten.sort();

@@ -1,6 +1,9 @@
 #include "dateien.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 
 QByteArray dateiInhalt(const QString& pfad)
 {
@@ -12,4 +15,25 @@ bool schreibeDatei(const QString& pfad, const QByteArray& bytes)
 {
     QFile f(pfad);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool schreibeCsvPython(const QString& pfad, const QList<QStringList>& zeilen, const QString& trenner,
+                       const QString& kodierung, const QString& optionen)
+{
+    static const char* const skript = "import csv, json, sys\n"
+                                      "rows = json.load(sys.stdin)\n"
+                                      "opts = eval('dict(' + sys.argv[4] + ')', {'csv': csv})\n"
+                                      "with open(sys.argv[1], 'w', newline='', encoding=sys.argv[2]) as f:\n"
+                                      "    csv.writer(f, delimiter=sys.argv[3], **opts).writerows(rows)\n";
+    QJsonArray reihen;
+    for (const QStringList& z : zeilen)
+        reihen.append(QJsonArray::fromStringList(z));
+    // The interpreter with Debian's packages, not whatever comes first.
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", skript, pfad, kodierung, trenner, optionen});
+    if (!python.waitForStarted())
+        return false;
+    python.write(QJsonDocument(reihen).toJson(QJsonDocument::Compact));
+    python.closeWriteChannel();
+    return python.waitForFinished() && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }

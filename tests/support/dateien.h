@@ -2,7 +2,9 @@
 #define VEMO_DATEIEN_H
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The bytes of files the program reads and writes, compared exactly (our
 // exports are ISO 8859-1: tests write their expected bytes by hand).
@@ -13,5 +15,13 @@ QByteArray dateiInhalt(const QString& pfad);
 // Writes exactly these bytes, replacing the file; false when not all were
 // written.
 bool schreibeDatei(const QString& pfad, const QByteArray& bytes);
+// Writes the rows as another program's CSV writer does: Python's csv module
+// (csv.writer with the given separator and its defaults otherwise: fields
+// that need it quoted with '"', a '"' inside doubled, "\r\n" after each
+// row, a line feed inside a value kept), in the given encoding. `optionen`
+// are further keyword arguments of csv.writer, e.g. "quoting=csv.QUOTE_ALL".
+// False when Python failed.
+bool schreibeCsvPython(const QString& pfad, const QList<QStringList>& zeilen, const QString& trenner = ",",
+                       const QString& kodierung = "utf-8", const QString& optionen = QString());
 
 #endif

@@ -103,11 +103,13 @@ DbSperre::DbSperre(const TestDb& db, const QString& art)
     gesperrt = sqlite3_exec(andere, sperren.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_busy_handler(
         defaultHandle(),
-        [](void* zaehler, int) {
-            ++*static_cast<int*>(zaehler);
+        [](void* sperre, int) {
+            auto* s = static_cast<DbSperre*>(sperre);
+            if (++s->wartezeiten == s->freiNach)
+                sqlite3_exec(s->andere, "ROLLBACK", nullptr, nullptr, nullptr);
             return 0;
         },
-        &wartezeiten);
+        this);
 }
 
 DbSperre::~DbSperre()

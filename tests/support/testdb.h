@@ -105,11 +105,17 @@ public:
     int waits() const { return wartezeiten; }
     // Ends the lock; the default connection waits as usual again.
     void release();
+    // The other program gives up its lock once the default connection has
+    // met it `waits` times: that statement still fails, as after the
+    // driver's time-out, and the next ones find the database free. So a
+    // lock ends between two statements of the program.
+    void releaseAfter(int waits) { freiNach = waits; }
 
 private:
     sqlite3* andere = nullptr;
     bool gesperrt = false;
     int wartezeiten = 0;
+    int freiNach = 0;
 };
 
 // The SQLite handle of the default connection (SqlHandle()).

@@ -32,6 +32,16 @@ struct Block {
         csv.FuellLayout(grid, 0, 1);
     }
     QWidget* at(int row, int column) const { return imRaster(grid, row, column); }
+    // Writes `bytes` as "liste.csv" into `dir` and names that file in the
+    // block; the file's path, empty when it could not be written.
+    QString datei(const QTemporaryDir& dir, const QByteArray& bytes) const
+    {
+        const QString path = dir.filePath("liste.csv");
+        if (!schreibeDatei(path, bytes))
+            return QString();
+        name()->setText(path);
+        return path;
+    }
     QLineEdit* name() const { return qobject_cast<QLineEdit*>(at(0, 2)); }
     QLineEdit* trenner() const { return qobject_cast<QLineEdit*>(at(1, 2)); }
     QLineEdit* begrenzer() const { return qobject_cast<QLineEdit*>(at(1, 4)); }
@@ -60,6 +70,12 @@ private slots:
     void read_data();
     void read();
     void readPastLineEnd();
+    void lineEnded_data();
+    void lineEnded();
+    void cutOffInQuotes_data();
+    void cutOffInQuotes();
+    void otherWriter_data();
+    void otherWriter();
     void readError();
     void readErrorWithinFile_data();
     void readErrorWithinFile();
@@ -158,7 +174,16 @@ void TstCSVDatei::read_data()
                                                    << Zeilen{{"a", "b,c", "", "d\n"}};
     QTest::newRow("doubled delimiter vanishes") << QByteArray("\"ab\"\"cd\"") << "," << q << Zeilen{{"abcd"}};
     QTest::newRow("inside and outside join") << QByteArray("x\"y,z\"w,v\n") << "," << q << Zeilen{{"xy,zw", "v\n"}};
-    QTest::newRow("unclosed delimiter") << QByteArray("a,\"b,c\n") << "," << q << Zeilen{{"a", "b,c\n"}};
+    QTest::newRow("line break in quotes") << QByteArray("1,\"zahlt bar,\n7\",x\n8,y\n") << "," << q
+                                          << Zeilen{{"1", "zahlt bar,\n7", "x\n"}, {"8", "y\n"}};
+    QTest::newRow("quoted over three lines") << QByteArray("\"a\r\n\r\nb\",c\r\nd\r\n") << "," << q
+                                             << Zeilen{{"a\r\n\r\nb", "c\r\n"}, {"d\r\n"}};
+    QTest::newRow("doubled delimiter before line break") << QByteArray("\"a\"\"\nb\",c\n") << "," << q
+                                                         << Zeilen{{"a\nb", "c\n"}};
+    QTest::newRow("blank delimiter joins no lines") << QByteArray("a b c\nd e\n") << "," << " "
+                                                   << Zeilen{{"abc\n"}, {"de\n"}};
+    QTest::newRow("line break in quotes, no delimiter set") << QByteArray("\"a\nb\"\n") << "," << ""
+                                                            << Zeilen{{"\"a\n"}, {"b\"\n"}};
     QTest::newRow("last line without line end") << QByteArray("1,2\n3,4") << "," << q
                                                 << Zeilen{{"1", "2\n"}, {"3", "4"}};
     QTest::newRow("crlf stays in last field") << QByteArray("a,b\r\n") << "," << q << Zeilen{{"a", "b\r\n"}};
@@ -186,10 +211,8 @@ void TstCSVDatei::read()
     QFETCH(QString, begrenzer);
     QFETCH(Zeilen, zeilen);
     QTemporaryDir dir;
-    const QString path = dir.filePath("liste.csv");
-    QVERIFY(schreibeDatei(path, bytes));
     Block b(true, true);
-    b.name()->setText(path);
+    QVERIFY(!b.datei(dir, bytes).isEmpty());
     b.trenner()->setText(trenner);
     b.begrenzer()->setText(begrenzer);
     QVERIFY(b.csv.isValid());
@@ -222,6 +245,100 @@ void TstCSVDatei::readPastLineEnd()
     QCOMPARE(b.csv.readField(), QString());
     QVERIFY(!b.csv.startLine());
     QVERIFY(b.csv.eol());
+}
+
+void TstCSVDatei::lineEnded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<bool>>("beendet");
+    QTest::newRow("last line without line end") << QByteArray("1,2\n3,4") << QList<bool>{true, false};
+    QTest::newRow("every line ended") << QByteArray("1,2\r\n\n") << QList<bool>{true, true};
+    QTest::newRow("quoted line break, then cut") << QByteArray("\"1\n2\",3") << QList<bool>{false};
+}
+
+void TstCSVDatei::lineEnded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<bool>, beendet);
+    QTemporaryDir dir;
+    Block b(false, true);
+    QVERIFY(!b.datei(dir, bytes).isEmpty());
+    QVERIFY(!b.csv.lineEnded());
+    QVERIFY(b.csv.isValid());
+    QList<bool> gesehen;
+    while (b.csv.startLine()) {
+        gesehen << b.csv.lineEnded();
+        while (!b.csv.eol())
+            b.csv.readField();
+        // Reading the fields does not change it.
+        QCOMPARE(b.csv.lineEnded(), gesehen.constLast());
+    }
+    QCOMPARE(gesehen, beendet);
+    QVERIFY(!b.csv.lineEnded());
+}
+
+void TstCSVDatei::cutOffInQuotes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Zeilen>("zeilen");
+    QTest::newRow("unclosed in the last line") << QByteArray("1,a\n2,\"b,c\n") << Zeilen{{"1", "a\n"}};
+    QTest::newRow("cut within a quoted line break") << QByteArray("1,a\n2,\"Notiz\nzahlt") << Zeilen{{"1", "a\n"}};
+    QTest::newRow("unclosed in the first line") << QByteArray("\"1,a\n2,b\n") << Zeilen{};
+}
+
+void TstCSVDatei::cutOffInQuotes()
+{
+    // A file that ends within a quoted field was cut off: its last record
+    // is not delivered, and the reader says so.
+    QFETCH(QByteArray, bytes);
+    QFETCH(Zeilen, zeilen);
+    QTemporaryDir dir;
+    Block b(false, true);
+    QVERIFY(!b.datei(dir, bytes).isEmpty());
+    QVERIFY(b.csv.isValid());
+    QCOMPARE(leseAlles(b.csv), zeilen);
+    QVERIFY(b.csv.readError());
+    QVERIFY(b.csv.eol());
+}
+
+void TstCSVDatei::otherWriter_data()
+{
+    QTest::addColumn<QString>("trenner");
+    QTest::addColumn<QString>("kodierung");
+    QTest::addColumn<QString>("optionen");
+    QTest::newRow("comma, quoted when needed") << "," << "utf-8" << "";
+    QTest::newRow("semicolon, all quoted") << ";" << "utf-8" << "quoting=csv.QUOTE_ALL";
+    QTest::newRow("semicolon, iso 8859-1, line feed") << ";" << "latin-1" << "lineterminator='\\n'";
+}
+
+void TstCSVDatei::otherWriter()
+{
+    // What another program's CSV writer makes of values with separators,
+    // line breaks and umlauts comes back as the same values.
+    QFETCH(QString, trenner);
+    QFETCH(QString, kodierung);
+    QFETCH(QString, optionen);
+    const Zeilen werte = {
+        {"Mitgliedsnr", "Nachname", "Bemerkung", "Straße"},
+        {"7", "Müller", "zahlt bar,\n7", "Weg 1; Hinterhaus"},
+        {"8", "", "Notiz\r\n60;neu\n\nEnde", ""},
+        {"9", "Weiß", "", "Ölweg 2"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("liste.csv");
+    QVERIFY(schreibeCsvPython(path, werte, trenner, kodierung, optionen));
+    Block b(false, true);
+    b.name()->setText(path);
+    b.trenner()->setText(trenner);
+    QVERIFY(b.csv.isValid());
+    Zeilen gelesen = leseAlles(b.csv);
+    QVERIFY(!b.csv.readError());
+    // The line end stays with the last field of a record.
+    for (QStringList& z : gelesen) {
+        QVERIFY(z.last().endsWith('\n'));
+        z.last().chop(z.last().endsWith("\r\n") ? 2 : 1);
+    }
+    QCOMPARE(gelesen, werte);
 }
 
 void TstCSVDatei::readError()
@@ -257,12 +374,11 @@ void TstCSVDatei::readErrorWithinFile()
     QFETCH(qint64, ab);
     QFETCH(Zeilen, zeilen);
     QTemporaryDir dir;
-    const QString path = dir.filePath("liste.csv");
+    Block b(false, true);
     // A line cut short by the error would pass for a record with a
     // shortened number or name.
-    QVERIFY(schreibeDatei(path, "1,Anna\n22,Bert\n333,Carla\n"));
-    Block b(false, true);
-    b.name()->setText(path);
+    const QString path = b.datei(dir, "1,Anna\n22,Bert\n333,Carla\n");
+    QVERIFY(!path.isEmpty());
     Lesefehler fehler(path, ab);
     QVERIFY(b.csv.isValid());
     QCOMPARE(leseAlles(b.csv), zeilen);
