@@ -336,43 +336,17 @@ void Spende::reject()
 
 Spende::Stand Spende::pStand()
 {
-    Stand s;
-    s.mid = satz.mid;
-    s.midText = satz.midText;
-    s.gliederung = satz.gliederung;
-    s.quittung = satz.quittung;
-    s.art = satz.art;
-    for (int i = 0; i < 6; ++i) {
-        s.proz[i] = satz.proz[i];
-        s.prozText[i] = satz.prozText[i];
-    }
-    s.bezahltAlt = satz.bezahltAlt;
-    s.bezahltNeu = satz.bezahltNeu;
-    s.midBuchung = satz.midBuchung;
-    for (int i = 0; i < 12; ++i)
-        s.parameter[i] = satz.parameter[i];
-    s.bankGebuehr = wBankGeb->value();
-    return s;
+    return Stand{satz, wBankGeb->value()};
 }
 
 // Puts a copy back into the record and shows it, without letting the kind
-// box load the kind's defaults over the restored shares.
+// box load the kind's defaults over the restored shares. The booking amount
+// stays the one this showing was given.
 void Spende::pStandSetzen(const Stand& s)
 {
-    satz.mid = s.mid;
-    satz.midText = s.midText;
-    satz.gliederung = s.gliederung;
-    satz.quittung = s.quittung;
-    satz.art = s.art;
-    for (int i = 0; i < 6; ++i) {
-        satz.proz[i] = s.proz[i];
-        satz.prozText[i] = s.prozText[i];
-    }
-    satz.bezahltAlt = s.bezahltAlt;
-    satz.bezahltNeu = s.bezahltNeu;
-    satz.midBuchung = s.midBuchung;
-    for (int i = 0; i < 12; ++i)
-        satz.parameter[i] = s.parameter[i];
+    const long long betrag = satz.betrag;
+    satz = s.satz;
+    satz.betrag = betrag;
 
     setFeldMid(satz.midText);
     setFeldGliederung(satz.gliederung);

@@ -76,17 +76,7 @@ protected slots:
 private:
     // What "&Abbruch" puts back: the record and the form as exec found them.
     struct Stand {
-        int mid = 0;
-        QString midText;
-        QString gliederung;
-        QString quittung;
-        QString art;
-        long long proz[6] = {};
-        QString prozText[6];
-        QDate bezahltAlt;
-        QDate bezahltNeu;
-        bool midBuchung = false;
-        QString parameter[12];
+        SpendeSatz satz;
         double bankGebuehr = 0;
     };
 
