@@ -2,9 +2,8 @@
 // into one PDF, beside the bare pattern: the same 1,000 pages, with texts
 // made beforehand, drawn by one painter into a PDF, without any look-up.
 // The two alternate run by run; prints both times and the ratio of their
-// costs. Each letter of the run also commits its done mark on its own (so
-// that no letter is printed twice after an abort): run it with TMPDIR on a
-// tmpfs to see the cost without the disk's commit.
+// costs. The run reads its texts and addresses once and stores the done
+// marks of all its letters in one transaction when the print job ends.
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #ifndef VEMO_KONTENPLAN_H
 #define VEMO_KONTENPLAN_H
 
-#include "core/editorrahmen.h"
+#include "widgets/editorrahmen.h"
 
 class QComboBox;
 class QLineEdit;

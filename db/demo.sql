@@ -33,9 +33,9 @@ INSERT INTO parameter (key,wert) VALUES
  ('Mail/R','20'),
  ('Mail/B','20'),
  ('Mail/Pt','12'),
- ('Spende/Adr1','Velmarogruppe Deutschland'),
- ('Spende/Adr2','Kreisverband Lindenau'),
- ('Spende/Adr3','Marktplatz 7, 04910 Lindenau'),
+ ('Spende/Adr1','Kreisverband Lindenau'),
+ ('Spende/Adr2','Marktplatz 7'),
+ ('Spende/Adr3','04910 Lindenau'),
  ('Spende/Abs','Velmarogruppe KV Lindenau, Marktplatz 7, 04910 Lindenau'),
  ('Spende/Ort','Lindenau'),
  ('Spende/Funkt','Kreisschatzmeisterin'),
@@ -225,10 +225,11 @@ INSERT INTO spendenparam (art,prozint,prozbuv,prozlv,prozbzv,prozkv,prozov,midbu
 INSERT INTO textbaustein (bez,beschreibung,subject,inhalt) VALUES
  ('RECH-MAIL','Beitragsrechnung per E-Mail','Mitgliedsbeitrag %jahr% (Mitgliedsnummer %mid%)','Liebe(r) %vname% %nname%,
 
-für das Jahr %jahr% ist Ihr Mitgliedsbeitrag in Höhe von %betrag% EUR fällig.
+für das Jahr %jahr% ist Ihr Mitgliedsbeitrag von %betrag% EUR fällig.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Herzlichen Dank für Ihre Unterstützung!
 
@@ -240,10 +241,11 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('RECH-BRIEF','Beitragsrechnung per Brief','Rechnung Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-für das Jahr %jahr% ist Ihr Mitgliedsbeitrag in Höhe von %betrag% EUR fällig.
+für das Jahr %jahr% ist Ihr Mitgliedsbeitrag von %betrag% EUR fällig.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Herzlichen Dank für Ihre Unterstützung!
 
@@ -255,11 +257,14 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('RECHNEU-MAIL','Erste Beitragsrechnung Neumitglied, E-Mail','Willkommen in der Velmarogruppe - Ihr erster Mitgliedsbeitrag','Liebe(r) %vname% %nname%,
 
-herzlich willkommen in der Velmarogruppe! Ihre Mitgliedsnummer lautet %mid%.
-Für das laufende Jahr %jahr% beträgt Ihr anteiliger Mitgliedsbeitrag %betrag% EUR.
+herzlich willkommen in der Velmarogruppe!
+Ihre Mitgliedsnummer lautet %mid%.
+Für das laufende Jahr %jahr% beträgt Ihr anteiliger Mitgliedsbeitrag
+%betrag% EUR.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -269,11 +274,14 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('RECHNEU-BRIEF','Erste Beitragsrechnung Neumitglied, Brief','Willkommen - Ihr erster Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-herzlich willkommen in der Velmarogruppe! Ihre Mitgliedsnummer lautet %mid%.
-Für das laufende Jahr %jahr% beträgt Ihr anteiliger Mitgliedsbeitrag %betrag% EUR.
+herzlich willkommen in der Velmarogruppe!
+Ihre Mitgliedsnummer lautet %mid%.
+Für das laufende Jahr %jahr% beträgt Ihr anteiliger Mitgliedsbeitrag
+%betrag% EUR.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -283,8 +291,9 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('LAST-MAIL','Lastschriftankündigung, E-Mail','Ankündigung Lastschrift Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-wir ziehen Ihren Mitgliedsbeitrag für %jahr% in Höhe von %betrag% EUR in den nächsten Tagen
-von Ihrem Konto %kontonr% bei der %kontobank% (BLZ %kontoblz%) ein.
+wir ziehen Ihren Mitgliedsbeitrag für %jahr% in Höhe von %betrag% EUR
+in den nächsten Tagen von Ihrem Konto %kontonr% bei der
+%kontobank% (BLZ %kontoblz%) ein.
 Bitte sorgen Sie für ausreichende Deckung.
 
 Mit freundlichen Grüßen
@@ -295,8 +304,9 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('LAST-BRIEF','Lastschriftankündigung, Brief','Ankündigung Lastschrift Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-wir ziehen Ihren Mitgliedsbeitrag für %jahr% in Höhe von %betrag% EUR in den nächsten Tagen
-von Ihrem Konto %kontonr% bei der %kontobank% (BLZ %kontoblz%) ein.
+wir ziehen Ihren Mitgliedsbeitrag für %jahr% in Höhe von %betrag% EUR
+in den nächsten Tagen von Ihrem Konto %kontonr% bei der
+%kontobank% (BLZ %kontoblz%) ein.
 Bitte sorgen Sie für ausreichende Deckung.
 
 Mit freundlichen Grüßen
@@ -307,9 +317,11 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('LASTNEU-MAIL','Lastschriftankündigung Neumitglied, E-Mail','Willkommen - Lastschrift Ihres ersten Mitgliedsbeitrags','Liebe(r) %vname% %nname%,
 
-herzlich willkommen in der Velmarogruppe! Ihre Mitgliedsnummer lautet %mid%.
-Den anteiligen Beitrag für %jahr% in Höhe von %betrag% EUR ziehen wir in den nächsten Tagen
-von Ihrem Konto %kontonr% bei der %kontobank% ein.
+herzlich willkommen in der Velmarogruppe!
+Ihre Mitgliedsnummer lautet %mid%.
+Den anteiligen Beitrag für %jahr% in Höhe von %betrag% EUR ziehen wir
+in den nächsten Tagen von Ihrem Konto %kontonr% bei der
+%kontobank% ein.
 
 Mit freundlichen Grüßen
 
@@ -319,9 +331,11 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('LASTNEU-BRIEF','Lastschriftankündigung Neumitglied, Brief','Willkommen - Lastschrift Ihres ersten Mitgliedsbeitrags','Liebe(r) %vname% %nname%,
 
-herzlich willkommen in der Velmarogruppe! Ihre Mitgliedsnummer lautet %mid%.
-Den anteiligen Beitrag für %jahr% in Höhe von %betrag% EUR ziehen wir in den nächsten Tagen
-von Ihrem Konto %kontonr% bei der %kontobank% ein.
+herzlich willkommen in der Velmarogruppe!
+Ihre Mitgliedsnummer lautet %mid%.
+Den anteiligen Beitrag für %jahr% in Höhe von %betrag% EUR ziehen wir
+in den nächsten Tagen von Ihrem Konto %kontonr% bei der
+%kontobank% ein.
 
 Mit freundlichen Grüßen
 
@@ -331,11 +345,12 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('PLATZ-MAIL','Rücklastschrift, E-Mail','Lastschrift Mitgliedsbeitrag %jahr% zurückgegangen','Liebe(r) %vname% %nname%,
 
-leider konnten wir Ihren Mitgliedsbeitrag von %betrag% EUR nicht von Ihrem Konto %kontonr%
-einziehen; die Lastschrift ist zurückgegangen.
+leider konnten wir Ihren Mitgliedsbeitrag von %betrag% EUR nicht von
+Ihrem Konto %kontonr% einziehen; die Lastschrift ist zurückgegangen.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -345,11 +360,12 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('PLATZ-BRIEF','Rücklastschrift, Brief','Lastschrift Mitgliedsbeitrag %jahr% zurückgegangen','Liebe(r) %vname% %nname%,
 
-leider konnten wir Ihren Mitgliedsbeitrag von %betrag% EUR nicht von Ihrem Konto %kontonr%
-einziehen; die Lastschrift ist zurückgegangen.
+leider konnten wir Ihren Mitgliedsbeitrag von %betrag% EUR nicht von
+Ihrem Konto %kontonr% einziehen; die Lastschrift ist zurückgegangen.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -359,11 +375,12 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('MAHN1-MAIL','1. Mahnung, E-Mail','Erinnerung: Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-sicher ist es Ihrer Aufmerksamkeit entgangen: Ihr Mitgliedsbeitrag für %jahr% in Höhe von
-%betrag% EUR ist noch offen.
+sicher ist es Ihrer Aufmerksamkeit entgangen: Ihr Mitgliedsbeitrag
+für %jahr% in Höhe von %betrag% EUR ist noch offen.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -373,11 +390,12 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('MAHN1-BRIEF','1. Mahnung, Brief','Erinnerung: Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-sicher ist es Ihrer Aufmerksamkeit entgangen: Ihr Mitgliedsbeitrag für %jahr% in Höhe von
-%betrag% EUR ist noch offen.
+sicher ist es Ihrer Aufmerksamkeit entgangen: Ihr Mitgliedsbeitrag
+für %jahr% in Höhe von %betrag% EUR ist noch offen.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -387,11 +405,12 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('MAHN2-MAIL','2. Mahnung, E-Mail','2. Mahnung: Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-trotz unserer Erinnerung ist Ihr Mitgliedsbeitrag für %jahr% über %betrag% EUR noch nicht
-bei uns eingegangen.
+trotz unserer Erinnerung ist Ihr Mitgliedsbeitrag für %jahr% über
+%betrag% EUR noch nicht bei uns eingegangen.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -401,11 +420,12 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('MAHN2-BRIEF','2. Mahnung, Brief','2. Mahnung: Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-trotz unserer Erinnerung ist Ihr Mitgliedsbeitrag für %jahr% über %betrag% EUR noch nicht
-bei uns eingegangen.
+trotz unserer Erinnerung ist Ihr Mitgliedsbeitrag für %jahr% über
+%betrag% EUR noch nicht bei uns eingegangen.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -415,11 +435,13 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('MAHN3-MAIL','3. Mahnung, E-Mail','3. und letzte Mahnung: Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-Ihr Mitgliedsbeitrag für %jahr% über %betrag% EUR ist weiterhin offen. Bitte begleichen Sie
-den Betrag innerhalb von 14 Tagen; andernfalls müssen wir Ihre Mitgliedschaft ruhen lassen.
+Ihr Mitgliedsbeitrag für %jahr% über %betrag% EUR ist weiterhin offen.
+Bitte begleichen Sie den Betrag innerhalb von 14 Tagen; andernfalls
+müssen wir Ihre Mitgliedschaft ruhen lassen.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -429,11 +451,13 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('MAHN3-BRIEF','3. Mahnung, Brief','3. und letzte Mahnung: Mitgliedsbeitrag %jahr%','Liebe(r) %vname% %nname%,
 
-Ihr Mitgliedsbeitrag für %jahr% über %betrag% EUR ist weiterhin offen. Bitte begleichen Sie
-den Betrag innerhalb von 14 Tagen; andernfalls müssen wir Ihre Mitgliedschaft ruhen lassen.
+Ihr Mitgliedsbeitrag für %jahr% über %betrag% EUR ist weiterhin offen.
+Bitte begleichen Sie den Betrag innerhalb von 14 Tagen; andernfalls
+müssen wir Ihre Mitgliedschaft ruhen lassen.
 
-Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid% auf unser Konto
-IBAN DE70280501003001234567 bei der Sparkasse Lindenau.
+Bitte überweisen Sie den Betrag unter Angabe Ihrer Mitgliedsnummer %mid%
+auf unser Konto bei der Sparkasse Lindenau,
+IBAN DE70 2805 0100 3001 2345 67.
 
 Mit freundlichen Grüßen
 
@@ -443,7 +467,8 @@ Velmarogruppe Kreisverband Lindenau
 Marktplatz 7, 04910 Lindenau'),
  ('EINLADUNG','Einladung Mitgliederversammlung','Einladung zur Mitgliederversammlung','Liebe(r) %vname% %nname%,
 
-hiermit laden wir Sie herzlich zur Mitgliederversammlung des Kreisverbands Lindenau ein.
+hiermit laden wir Sie herzlich zur Mitgliederversammlung des
+Kreisverbands Lindenau ein.
 
 Mit freundlichen Grüßen
 

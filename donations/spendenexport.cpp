@@ -117,21 +117,27 @@ void SpendenExport::pExport()
     if (!csv.isValid())
         return;
 
-    bool vollstaendig = true;
-    const Filter f = filter(&vollstaendig);
+    bool gelesen = true;
+    const Filter f = filter(&gelesen);
     const QStringList kopf = {"Datum", "EUR", "Art", "MID", "Vorname", "Nachname", "Strasse", "PLZ", "Ort"};
     for (int i = 0; i < kopf.size(); ++i)
         csv.write(kopf.at(i), true, i == kopf.size() - 1);
     csv.newLine();
 
     if (!schreibeZeilen(f))
-        vollstaendig = false;
-    if (!csv.closeFile())
-        vollstaendig = false;
-    if (vollstaendig)
+        gelesen = false;
+    const bool geschrieben = csv.closeFile();
+    if (gelesen && geschrieben) {
         QMessageBox::information(this, "Spendenexport", "Fertig", QMessageBox::Ok);
-    else
-        QMessageBox::critical(this, "Spendenexport", "Fehler beim Schreiben der Datei", QMessageBox::Ok);
+        return;
+    }
+    // Which of the two failed, and the file that is not complete.
+    QStringList fehler;
+    if (!gelesen)
+        fehler << "Fehler beim Lesen der Datenbank, die Datei " + csv.fileName() + " ist unvollständig.";
+    if (!geschrieben)
+        fehler << "Fehler beim Schreiben der Datei " + csv.fileName();
+    QMessageBox::critical(this, "Spendenexport", fehler.join('\n'), QMessageBox::Ok);
 }
 
 bool SpendenExport::nimmt(const Filter& f, const QString& spendenArt, const QString& einheit, QSqlQuery& kostQ,

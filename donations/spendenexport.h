@@ -19,8 +19,9 @@ class QSqlQuery;
 // centre, only one structure unit with every unit below it. A line holds
 // the date, the amount with the sign of the booked account, the kind as
 // text, the member number and the member's name and address. The export
-// only reads the database and says "Fertig" only after a complete file;
-// the dialog stays open for further exports.
+// only reads the database and says "Fertig" only after a complete file,
+// otherwise whether reading the database or writing the file failed, naming
+// the file; the dialog stays open for further exports.
 class SpendenExport : public QDialog
 {
     Q_OBJECT
@@ -43,7 +44,7 @@ private:
 
     void baueFormular();
     Filter filter(bool* ok) const;
-    // Writes the lines of the range; false when a query failed.
+    // Writes the lines of the range; false when reading the database failed.
     bool schreibeZeilen(const Filter& f);
     // Whether a contribution passes the filter; the cost centre is looked up
     // with `kost`, bound to its booking (`ok` false when that fails).

@@ -53,7 +53,22 @@ SpendenParam::SpendenParam(QWidget* parent)
     setLayout(grid);
 
     setSchluesselWahl(wArt, wLesen);
+    tabFolge();
     pSetWahl(true);
+}
+
+// Tab follows the form as laid out: the shares row by row from the
+// Ortsverband, then the cases, each cost centre before its account.
+void SpendenParam::tabFolge()
+{
+    QList<QWidget*> felder = {wArt, wLesen};
+    for (int ebene = 5; ebene >= 0; --ebene)
+        felder << wProz[ebene];
+    felder << wMidBuchung;
+    for (int i = 0; i < faelle; ++i)
+        felder << wKost[i] << wKonto[i];
+    felder << speichern << abbruch;
+    Felder::reihenfolge(felder);
 }
 
 void SpendenParam::baueFormular(QGridLayout* grid)

@@ -1,7 +1,7 @@
 #ifndef VEMO_SPENDENPARAM_H
 #define VEMO_SPENDENPARAM_H
 
-#include "core/editorrahmen.h"
+#include "widgets/editorrahmen.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +36,7 @@ private:
 
     void baueFormular(QGridLayout* grid);
     void baueFaelle(QGridLayout* grid, int ersteZeile);
+    void tabFolge();
 
     void pFelder() override;
     QString schluesselWert() const override { return art; }

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -45,28 +46,43 @@ void ZuwendZwidatStart()
     ZwispendeAktiv = true;
 }
 
-void ZuwendZwidatEnd(bool write)
+namespace {
+
+// Stores the print dates collected in zwispende as one change: read first,
+// so that no statement of the connection is still reading when the write
+// waits for another program's lock.
+bool druckdatenSpeichern()
+{
+    QStringList updates;
+    {
+        QSqlQuery q;
+        if (!q.exec("SELECT jdatum,jlfd,drudat FROM zwispende"))
+            return false;
+        while (q.next())
+            updates << "UPDATE spende SET quittung='" + q.value(2).toString() + "' WHERE jdatum='"
+                           + q.value(0).toString() + "' AND jlfd='" + q.value(1).toString() + "'";
+        if (q.lastError().isValid())
+            return false;
+    }
+    SqlTransaktion t;
+    if (!t.begin())
+        return false;
+    for (const QString& u : updates)
+        if (!SqlAusfuehren(u))
+            return false;
+    return t.commit();
+}
+
+}  // namespace
+
+bool ZuwendZwidatEnd(bool write)
 {
     if (!ZwispendeAktiv)
-        return;
-    if (write) {
-        QStringList updates;
-        {
-            QSqlQuery q;
-            q.exec("SELECT jdatum,jlfd,drudat FROM zwispende");
-            while (q.next())
-                updates << "UPDATE spende SET quittung='" + q.value(2).toString() + "' WHERE jdatum='"
-                               + q.value(0).toString() + "' AND jlfd='" + q.value(1).toString() + "'";
-        }
-        SqlTransaktion t;
-        const bool offen = t.begin();
-        for (const QString& u : updates)
-            SqlAusfuehren(u);
-        if (offen)
-            t.commit();
-    }
+        return true;
+    const bool gespeichert = !write || druckdatenSpeichern();
     SqlAusfuehren("DROP TABLE zwispende");
     ZwispendeAktiv = false;
+    return gespeichert;
 }
 
 // ---------------------------------------------------------------------------
@@ -157,10 +173,11 @@ bool betragLesen(const Buchung& b, const QString& midPrefix, long long* cent)
     return true;
 }
 
-// Nets each refund against one earlier contribution that it can cover: the
-// largest, the earliest among equals, never one that is already used up.
-// A refund that finds none is dropped alone. Afterwards no amount is
-// negative.
+// Nets each refund against one contribution that it can cover, booked not
+// later than the refund (on the refund's own day whatever its running
+// number): the largest, the earliest among equals, never one that is already
+// used up. A refund that finds none is dropped alone. Afterwards no amount
+// is negative.
 void verrechnen(ZuwendEintrag* tab, int anzahl)
 {
     for (int i = 0; i < anzahl; ++i) {
@@ -168,7 +185,7 @@ void verrechnen(ZuwendEintrag* tab, int anzahl)
             continue;
         const long long erstattet = -tab[i].cent;
         int partner = i;
-        for (int j = 0; j < i; ++j) {
+        for (int j = 0; j < anzahl; ++j) {
             if (tab[j].cent > 0 && tab[j].cent <= erstattet && tab[j].jdatum <= tab[i].jdatum
                 && (partner == i || tab[j].cent > tab[partner].cent))
                 partner = j;
@@ -184,10 +201,10 @@ bool aufwand(const ZuwendEintrag& e)
 }
 
 // Drops the entries netted to nothing (marking their bookings as never to be
-// receipted) and merges an entry into the last receipt of its day and class
-// (waiver of expenses or not); the merged entry stays with amount 0, so that
-// its booking is recorded as printed too. Returns the number of entries
-// left and their total.
+// receipted, unless a receipt was issued for them) and merges an entry into
+// the last receipt of its day and class (waiver of expenses or not); the
+// merged entry stays with amount 0, so that its booking is recorded as
+// printed too. Returns the number of entries left and their total.
 int verdichten(ZuwendEintrag* tab, int anzahl, long long* summe)
 {
     int k = 0;
@@ -196,8 +213,11 @@ int verdichten(ZuwendEintrag* tab, int anzahl, long long* summe)
     for (int i = 0; i < anzahl; ++i) {
         ZuwendEintrag e = tab[i];
         if (e.cent == 0) {
-            SqlAusfuehren("UPDATE spende SET quittung='" + nieQuittung + "' WHERE jdatum='" + UtilDbDatum(e.jdatum)
-                          + "' AND jlfd='" + QString::number(e.jlfd) + "'");
+            // A receipt once issued stays on record, also for money that was
+            // refunded later.
+            if (!e.quittiert)
+                SqlAusfuehren("UPDATE spende SET quittung='" + nieQuittung + "' WHERE jdatum='"
+                              + UtilDbDatum(e.jdatum) + "' AND jlfd='" + QString::number(e.jlfd) + "'");
             continue;
         }
         *summe += e.cent;
@@ -230,7 +250,8 @@ int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QD
         long long cent = 0;
         if (!ausgewaehlt(b, auswahl, druckVon, druckBis) || !betragLesen(b, midPrefix, &cent))
             continue;
-        ZuwendTab[anzahl++] = ZuwendEintrag{b.jdatum, b.jlfd, cent, b.art, gedruckt(b) ? b.quittung : heute};
+        const bool quittiert = gedruckt(b);
+        ZuwendTab[anzahl++] = ZuwendEintrag{b.jdatum, b.jlfd, cent, b.art, quittiert ? b.quittung : heute, quittiert};
     }
     if (anzahl == 0)
         return 0;
@@ -279,6 +300,9 @@ private:
     void verzicht();
     void unterschrift(const ZuwendEintrag& e);
     void hinweis();
+    // The bottom edge inside a box drawn from `oben`, clear of its rule.
+    int innenUnten(int oben, int hoehe) const;
+    void imKasten(int px, int erste, int oben, int unten, const QStringList& zeilen);
 
     QPainter* painter;
     int r;
@@ -433,18 +457,15 @@ void ZuwendSeite::briefkopf()
 // The donor box: caption, name, member number, street and place.
 void ZuwendSeite::spender()
 {
-    schrift(false, 10);
-    int py = y(4, 3, 4) + (3 * auf()) / 2;
-    text(x(1, 1, 16), py, ZuwendAdr1);
-    py += zeile();
-    if (ZuwendMid >= 1 && ZuwendMid <= 999999)
-        text(x(1, 1, 16), py, "Mitgliedsnummer " + QString::number(ZuwendMid));
-    py += zeile();
-    text(x(1, 1, 16), py, ZuwendAdr2);
-    py += zeile();
-    text(x(1, 1, 16), py, ZuwendAdr3);
     schrift(false, 8);
-    text(x(1, 1, 16), y(4, 9, 16) + auf(), "Name und Anschrift des Zuwendenden");
+    const int kopf = y(4, 9, 16) + auf();
+    text(x(1, 1, 16), kopf, "Name und Anschrift des Zuwendenden");
+    const int unterKopf = kopf + ab();
+    schrift(false, 10);
+    const QString nummer =
+        ZuwendMid >= 1 && ZuwendMid <= 999999 ? "Mitgliedsnummer " + QString::number(ZuwendMid) : QString();
+    imKasten(x(1, 1, 16), y(4, 3, 4) + (3 * auf()) / 2, unterKopf, innenUnten(y(4, 1, 2), zoll(1, 1, 16)),
+             {ZuwendAdr1, nummer, ZuwendAdr2, ZuwendAdr3});
 }
 
 void ZuwendSeite::unterschrift(const ZuwendEintrag& e)
@@ -479,11 +500,35 @@ void ZuwendSeite::fenster()
     schrift(false, 8);
     text(x(1), y(2, 5, 16) - ab(), UtilSpendeAdr(6));
     schrift(false, 12);
-    int py = y(2, 5, 8) + (3 * auf()) / 2;
-    for (const QString& z : {ZuwendAdr1, ZuwendAdr2, ZuwendAdr3}) {
-        text(x(1, 1, 8), py, z);
+    imKasten(x(1, 1, 8), y(2, 5, 8) + (3 * auf()) / 2, y(2, 3, 8) + r / 100, innenUnten(y(2, 3, 8), zoll(1, 1, 8)),
+             {ZuwendAdr1, ZuwendAdr2, ZuwendAdr3});
+}
+
+int ZuwendSeite::innenUnten(int oben, int hoehe) const
+{
+    return oben + hoehe - 1 - r / 100;
+}
+
+// The lines stand one line apart, the first baseline at `erste` as the
+// page is laid out. With a print font taller than the one the page was laid
+// out for they move up just enough that the last line's descenders stay
+// above `unten`, but never above `oben`; where even that is not enough,
+// they are set just small enough to fit.
+void ZuwendSeite::imKasten(int px, int erste, int oben, int unten, const QStringList& zeilen)
+{
+    const int abstaende = int(zeilen.size()) - 1;
+    const QFont f = painter->font();
+    QFont kleiner = f;
+    while (oben + auf() + abstaende * zeile() + ab() > unten && kleiner.pointSizeF() > 1) {
+        kleiner.setPointSizeF(kleiner.pointSizeF() * 0.95);
+        painter->setFont(kleiner);
+    }
+    int py = qMax(qMin(erste, unten - ab() - abstaende * zeile()), oben + auf());
+    for (const QString& z : zeilen) {
+        text(px, py, z);
         py += zeile();
     }
+    painter->setFont(f);
 }
 
 }  // namespace
@@ -714,6 +759,9 @@ void Zuwenddruck::pAbschluss(int seiten, bool abgebrochen)
     const QString text = QString::number(seiten) + " Seiten gedruckt" + (abgebrochen ? " (abgebrochen)" : "")
                          + ".\nDruck in Stammdaten vermerken?";
     if (QMessageBox::question(this, titelText, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes)
-        ZuwendZwidatEnd(true);
+            == QMessageBox::Yes
+        && !ZuwendZwidatEnd(true))
+        QMessageBox::critical(this, titelText,
+                              "Fehler beim Speichern\nDer Druck wurde nicht in den Stammdaten vermerkt.",
+                              QMessageBox::Ok);
 }

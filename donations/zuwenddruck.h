@@ -19,18 +19,22 @@ class QVBoxLayout;
 // Preparation: PrepareZuwend collects one member's receipt-worthy
 // contributions (every kind but "S") from spende into the receipt table
 // ZuwendTab, takes each amount from the booking's first line in kgkto, nets
-// refunds against earlier contributions, merges contributions of one day
-// into one receipt and loads the member's address lines. A booking netted to
-// nothing is marked at once with the receipt date 2200-12-31 (never a
-// receipt). There is one receipt table in the program; each preparation
-// overwrites it.
+// refunds against contributions booked not later than the refund, merges
+// contributions of one day into one receipt and loads the member's address
+// lines. A booking netted to nothing is marked at once with the receipt date
+// 2200-12-31 (never a receipt), unless it carries the date of a receipt
+// already issued. There is one receipt table in the program; each
+// preparation overwrites it.
 //
 // Page: DruckZuwend prints one entry of the table as one page and records
-// the booking with its print date in the temporary table zwispende.
+// the booking with its print date in the temporary table zwispende. The
+// donor's address lines stay inside the address window and the donor box,
+// descenders included, whatever the metrics of the print font.
 //
 // Run: the dialog Zuwenddruck selects the members, prepares and prints them
 // and asks at the end whether the print is to be recorded; only then do the
-// print dates reach spende.quittung (ZuwendZwidatEnd(true)).
+// print dates reach spende.quittung (ZuwendZwidatEnd(true)), all of them as
+// one change or, with a message, none.
 //
 // spende.quittung: a date before 2000-01-01 (or none) means not yet
 // printed, a later date the day the receipt was printed, 2200-12-31 never
@@ -43,6 +47,7 @@ struct ZuwendEintrag {
     long long cent = 0; // amount; 0: no page of its own (merged or netted)
     QString art;        // kind of contribution
     QDate drudat;       // print date: today, or the earlier date of a reprint
+    bool quittiert = false; // a receipt was issued for it (a date from 2000 on)
 };
 
 inline constexpr int ZuwendMax = 100;
@@ -58,8 +63,9 @@ extern bool ZwispendeAktiv; // zwispende exists for the current run
 // that no row of an earlier run survives into this one.
 void ZuwendZwidatStart();
 // Ends the use of zwispende; with `write` its print dates are stored in
-// spende.quittung first (in one transaction). Drops the table.
-void ZuwendZwidatEnd(bool write);
+// spende.quittung first, all or none. Drops the table. False when the dates
+// were to be stored and are not.
+bool ZuwendZwidatEnd(bool write);
 
 // Fills the receipt table for member `mid` and returns the number of its
 // entries (0..100). auswahl: 0 only bookings not yet printed, 1 only

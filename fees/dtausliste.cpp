@@ -98,12 +98,16 @@ private:
         return true;
     }
 
+    // Writes the fields of a line at their columns; a field that would
+    // touch the one before it moves right, so that a blank stays between.
     void schreibe(const QList<Feld>& felder, const QFont& font)
     {
         painter.setFont(font);
+        int frei = 0;
         for (const Feld& f : felder) {
-            const qreal x = f.rechts ? (f.spalte - f.text.length()) * spalte : f.spalte * spalte;
-            painter.drawText(QPointF(x, y), f.text);
+            const int anfang = qMax(f.rechts ? f.spalte - int(f.text.length()) : f.spalte, frei);
+            painter.drawText(QPointF(anfang * spalte, y), f.text);
+            frei = anfang + int(f.text.length()) + 1;
         }
     }
 
@@ -164,7 +168,7 @@ DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const Dt
                                 {18, betrag(z.cent), true},
                                 {21, QString::number(z.konto)},
                                 {35, QString::number(z.blz)},
-                                {46, z.inhaber},
+                                {46, z.inhaber.left(DtausTextLaenge)},
                                 {75, ZahlungDtaus::pZweck(1, z.mid, jahr)},
                                 {104, ZahlungDtaus::pZweck(2, z.mid, jahr)}},
                                lfd == v.gut ? 3 : 0);

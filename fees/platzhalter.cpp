@@ -1,41 +1,87 @@
 #include "fees/platzhalter.h"
 
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 
+namespace {
+
+const QString bankSpalten = QStringLiteral("nummer,blz,bank");
+const QString adressSpalten = QStringLiteral("name2,name1,strasse,plz,ort,land,mail");
+
+// The bank values from the columns bankSpalten at `ab` of q; empty when
+// `da` is false.
+void bankAus(const QSqlQuery& q, int ab, bool da, Platzhalter* werte)
+{
+    werte->kontonr = da ? PlatzhalterKontoNr(q.value(ab).toString()) : QString();
+    werte->kontoblz = da ? q.value(ab + 1).toString() : QString();
+    werte->kontobank = da ? q.value(ab + 2).toString() : QString();
+}
+
+// The address values from the columns adressSpalten at `ab` of q.
+void adresseAus(const QSqlQuery& q, int ab, Platzhalter* werte)
+{
+    werte->vname = q.value(ab).toString();
+    werte->nname = q.value(ab + 1).toString();
+    werte->strasse = q.value(ab + 2).toString();
+    werte->plz = q.value(ab + 3).toString();
+    werte->ort = q.value(ab + 4).toString();
+    werte->land = q.value(ab + 5).toString();
+    werte->mail = q.value(ab + 6).toString();
+}
+
+}  // namespace
+
 bool PlatzhalterLesen(const QString& art, const QString& key, Platzhalter* werte)
 {
     const QString wo = " WHERE art='" + art + "' AND key='" + key + "'";
     QSqlQuery q;
-    if (SqlErsteZeile(q, "select nummer,blz,bank FROM bankverbindung" + wo) == SqlZeile::Gefunden) {
-        werte->kontonr = PlatzhalterKontoNr(q.value(0).toString());
-        werte->kontoblz = q.value(1).toString();
-        werte->kontobank = q.value(2).toString();
-    } else {
-        werte->kontonr.clear();
-        werte->kontoblz.clear();
-        werte->kontobank.clear();
-    }
-    if (SqlErsteZeile(q, "select name2,name1,strasse,plz,ort,land,mail FROM adresse" + wo)
-        != SqlZeile::Gefunden)
+    bankAus(q, 0, SqlErsteZeile(q, "select " + bankSpalten + " FROM bankverbindung" + wo) == SqlZeile::Gefunden,
+            werte);
+    if (SqlErsteZeile(q, "select " + adressSpalten + " FROM adresse" + wo) != SqlZeile::Gefunden)
         return false;
-    werte->vname = q.value(0).toString();
-    werte->nname = q.value(1).toString();
-    werte->strasse = q.value(2).toString();
-    werte->plz = q.value(3).toString();
-    werte->ort = q.value(4).toString();
-    werte->land = q.value(5).toString();
-    werte->mail = q.value(6).toString();
+    adresseAus(q, 0, werte);
     return true;
+}
+
+bool PlatzhalterLesenFuerLauf(QChar form, QHash<int, Platzhalter>* werte)
+{
+    werte->clear();
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    q.prepare("SELECT z.mid,b.key IS NOT NULL,b." + bankSpalten.split(',').join(",b.") + ",a."
+              + adressSpalten.split(',').join(",a.")
+              + " FROM zahllauf z JOIN adresse a ON a.art='M' AND a.key=printf('%08i',z.mid)"
+                " LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key WHERE z.form=?");
+    q.addBindValue(QString(form));
+    if (!q.exec())
+        return false;
+    while (q.next()) {
+        Platzhalter w;
+        bankAus(q, 2, q.value(1).toBool(), &w);
+        adresseAus(q, 5, &w);
+        werte->insert(q.value(0).toInt(), w);
+    }
+    return !q.lastError().isValid();
 }
 
 QString PlatzhalterKontoNr(const QString& nummer)
 {
     return "XXXXX" + nummer.right(4);
+}
+
+Platzhalter PlatzhalterEinzeilig(Platzhalter w)
+{
+    for (QString* wert : {&w.vname, &w.nname, &w.strasse, &w.plz, &w.ort, &w.land, &w.kontonr, &w.kontoblz,
+                          &w.kontobank}) {
+        wert->replace('\r', ' ');
+        wert->replace('\n', ' ');
+    }
+    return w;
 }
 
 QString PlatzhalterFuellen(QString text, const Platzhalter& w)

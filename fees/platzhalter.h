@@ -1,6 +1,8 @@
 #ifndef VEMO_PLATZHALTER_H
 #define VEMO_PLATZHALTER_H
 
+#include <QChar>
+#include <QHash>
 #include <QString>
 
 // The placeholders of text modules, the one definition for every notice:
@@ -44,9 +46,20 @@ struct Platzhalter {
 // as they were. A missing bank row is no failure.
 bool PlatzhalterLesen(const QString& art, const QString& key, Platzhalter* werte);
 
+// The same for every member with a row of the payment run in `form` ("M",
+// "B") at once, by member number (a member without address row is not
+// there): for runs that look up thousands of members. False when the rows
+// cannot be read.
+bool PlatzhalterLesenFuerLauf(QChar form, QHash<int, Platzhalter>* werte);
+
 // The account number as a notice shows it: "XXXXX" and its last four
 // characters (all of it when shorter).
 QString PlatzhalterKontoNr(const QString& nummer);
+
+// The values with every CR and LF inside them as a blank, for a text whose
+// lines a value must not break (an e-mail: a bare CR or LF there would
+// reach the server). The recipient is left as it is.
+Platzhalter PlatzhalterEinzeilig(Platzhalter werte);
 
 // `text` with every placeholder replaced by its value.
 QString PlatzhalterFuellen(QString text, const Platzhalter& werte);

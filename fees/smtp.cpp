@@ -122,6 +122,7 @@ bool Smtp::setText(const QString& modul, const QString& art, const QString& key,
     if (!PlatzhalterLesen(art, key, &werte))
         return false;
     mailTo = werte.mail;
+    werte = PlatzhalterEinzeilig(werte);
     mailSubject = PlatzhalterFuellen(mailSubject, werte);
     mailText = PlatzhalterFuellen(mailText, werte);
     return true;
@@ -251,14 +252,15 @@ void Smtp::pLesen()
         pScheitern();
         return;
     }
-    if (code >= 0) {
-        pSchritt(code);
-        replyFill = 0;
-        if (state == Vorbei) {
-            pSenden("QUIT\r\n");
-            state = Quit;
-        }
+    if (code < 0)
+        return;  // the reply's deadline runs on: a trickle does not extend it
+    pSchritt(code);
+    replyFill = 0;
+    if (state == Vorbei) {
+        pSenden("QUIT\r\n");
+        state = Quit;
     }
+    // The next reply is awaited from now on.
     timer.start();
 }
 

@@ -28,13 +28,16 @@
 //
 // A dialogue fails when the server cannot be reached, refuses a command,
 // closes the connection before QUIT, sends 4096 bytes without a reply line,
-// or stays silent for the time limit (60 s; also the bound of the
+// or does not complete a reply within the time limit (60 s from the moment
+// the reply is awaited, however the bytes trickle in; also the bound of the
 // connection attempt). A recipient or sender address holding a control
 // character, "<" or ">" is refused before anything is sent.
 //
-// The message (headers, folded and where needed Q-encoded, and the body
-// wrapped at 76 characters with dot-stuffing) is composed as ISO 8859-1
-// bytes by nachricht(); a character ISO 8859-1 lacks becomes "?".
+// The message (headers, folded at blanks and where needed Q-encoded, and
+// the body wrapped at 76 characters with dot-stuffing) is composed as ISO
+// 8859-1 bytes by nachricht(); a character ISO 8859-1 lacks becomes "?".
+// No bare CR or LF reaches the server: a CR or LF inside a placeholder's
+// value, and a CR in the body that does not end a line, become blanks.
 class Smtp : public QObject
 {
     Q_OBJECT
@@ -58,7 +61,8 @@ public:
     // ".\r\n"), for the moment `jetzt` (local time) at a zone `zoneMinuten`
     // east of UTC.
     QByteArray nachricht(const QDateTime& jetzt, int zoneMinuten) const;
-    // One header line, folded to 72 characters and, when its value (from
+    // One header line, folded at blanks to 72 characters (a word longer
+    // than that stays whole on its line, up to 998) and, when its value (from
     // `prefix` up to `ende`, 0 for the end of the line) holds a byte below
     // 0x20 or above 0x7A, written in Q-encoded words.
     static QByteArray pWrHeader(const QString& zeile, int prefix, int ende);

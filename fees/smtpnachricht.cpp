@@ -6,11 +6,11 @@
 
 namespace {
 
-const int zeileHoechstens = 72;   // header lines, before CR LF
+const int zeileHoechstens = 72;   // header lines, before CR LF, where blanks allow
+const int zeileGrenze = 998;      // any line, before CR LF
 const int einzug = 8;             // blanks in front of a continuation line
 const int wortEnde = 67;          // last column an encoded byte may start at
 const int rumpfBreite = 76;       // body lines
-const int bruchMindestens = 41;   // shortest piece a header is folded after
 const int schwanzHoechstens = 500;
 
 const QByteArray einrueckung(einzug, ' ');
@@ -31,34 +31,44 @@ QByteArray qKodiert(uchar b)
     return QString::asprintf("=%02X", b).toLatin1();
 }
 
-// Where a header line that does not fit ends: behind the last non-blank
-// before a blank, when that piece is long enough, else after `platz` bytes.
-int bruchStelle(const QByteArray& rest, int platz)
+// Where a header line that does not fit the room ends: behind the last
+// non-blank before the last blank within the room, folding only at blanks
+// (never at the blank behind the header's name, before `ab`). A word longer
+// than the room stays whole on its line, up to the next blank, and is cut
+// only at the line length no mail may pass.
+int bruchStelle(const QByteArray& rest, int platz, int ab, int hoechstens)
 {
     int j = platz - 1;
-    while (j >= 0 && rest[j] != ' ')
+    while (j >= ab && rest[j] != ' ')
         --j;
-    if (j < 0)
-        return platz;
-    while (j >= 0 && rest[j] == ' ')
+    while (j >= ab && rest[j] == ' ')
         --j;
-    return j + 1 >= bruchMindestens ? j + 1 : platz;
+    if (j >= ab && j >= 0)
+        return j + 1;
+    int wortEnde = platz;
+    while (wortEnde < rest.size() && rest[wortEnde] != ' ')
+        ++wortEnde;
+    return qMin(wortEnde, hoechstens);
 }
 
-QByteArray gefaltet(QByteArray rest)
+// The line folded at blanks; `kopf` bytes at its start (the header's name,
+// colon and blank) are never split from the value.
+QByteArray gefaltet(QByteArray rest, int kopf)
 {
     QByteArray aus;
     bool erste = true;
     while (erste || !rest.isEmpty()) {
         const int platz = zeileHoechstens - (erste ? 0 : einzug);
+        const int hoechstens = zeileGrenze - (erste ? 0 : einzug);
         if (!erste)
             aus += einrueckung;
+        const int ab = erste ? kopf : 1;
         erste = false;
         if (rest.size() < platz) {
             aus += rest + "\r\n";
             break;
         }
-        const int bruch = bruchStelle(rest, platz);
+        const int bruch = bruchStelle(rest, platz, ab, hoechstens);
         aus += rest.left(bruch) + "\r\n";
         int weiter = bruch;
         while (weiter < rest.size() && rest[weiter] == ' ')
@@ -134,15 +144,18 @@ QByteArray Smtp::pWrHeader(const QString& zeile, int prefix, int ende)
     const int schluss = ende >= 1 && ende <= l ? qMax(ende, anfang) : l;
     const QByteArray wert = bytes.mid(anfang, schluss - anfang);
     if (!brauchtKodierung(wert))
-        return gefaltet(bytes);
+        return gefaltet(bytes, anfang);
     return kodiert(bytes.left(anfang), wert, bytes.mid(schluss), schluss < l);
 }
 
 QByteArray Smtp::rumpf(QString text)
 {
-    // A text stored with CR LF line ends must not send bare CRs.
+    // A text stored with CR LF line ends must not send bare CRs, and no
+    // other CR may reach the server either: one that takes a bare CR for a
+    // line end would read what follows as commands.
     static const QRegularExpression crVorLf("\r+\n");
     text.replace(crVorLf, "\n");
+    text.replace('\r', ' ');
     QByteArray aus;
     int pos = 0;
     while (pos < text.size()) {

@@ -1,7 +1,7 @@
 #ifndef VEMO_ZAHLBEARB_H
 #define VEMO_ZAHLBEARB_H
 
-#include "core/editorrahmen.h"
+#include "widgets/editorrahmen.h"
 
 class QCheckBox;
 class QComboBox;

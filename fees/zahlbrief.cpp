@@ -6,7 +6,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QHash>
+#include <QPair>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 #include <limits>
@@ -149,6 +153,30 @@ bool ZahlungBrief::Druck::beenden()
     return !painter.isActive() || painter.end();
 }
 
+// The texts and addresses the run's letters need, read once before the
+// first page.
+struct ZahlungBrief::Vorrat {
+    bool lesen();
+
+    QHash<QString, QPair<QString, QString>> texte;  // module: subject, body
+    QHash<int, Platzhalter> adressen;                // by member number
+};
+
+bool ZahlungBrief::Vorrat::lesen()
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT bez,subject,inhalt FROM textbaustein WHERE bez IN "
+                "(SELECT bausteinb FROM zahllauf WHERE form='B')"))
+        return false;
+    while (q.next())
+        texte.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toString()});
+    if (q.lastError().isValid())
+        return false;
+    q.finish();
+    return PlatzhalterLesenFuerLauf(QLatin1Char('B'), &adressen);
+}
+
 // ---------------------------------------------------------------------------
 // The dialog
 
@@ -175,54 +203,88 @@ void ZahlungBrief::pLauf()
     }
     Druck druck(printer, layout);
     druck.jahr = laufDatum.year();
+    Vorrat vorrat;
+    const bool vorratGelesen = vorrat.lesen();
 
+    QStringList gedruckt;
     bool druckfehler = false;
-    const QList<int> positionen = pZeilenGehen([&](const QSqlQuery& zeile) {
-        druckfehler = pZeile(zeile, druck) == Zeile::Druckfehler;
-        return !druckfehler;
-    });
+    bool gelesen = false;
+    const QList<int> positionen = pZeilenGehen(
+        [&](const LaufZeile& zeile) {
+            const Zeile z = vorratGelesen ? pZeile(zeile, vorrat, druck) : Zeile::Uebergangen;
+            if (z == Zeile::Gedruckt)
+                gedruckt << zeile.mid;
+            druckfehler = z == Zeile::Druckfehler;
+            return vorratGelesen && !druckfehler;
+        },
+        &gelesen);
     druckfehler = !druck.beenden() || druckfehler;
     pSetLauf(false);
 
-    pErgebnis(druck.seiten, druckfehler, positionen);
+    gelesen = gelesen && vorratGelesen;
+    const bool vermerkt = gelesen && pVermerken(gedruckt, abort || druckfehler ? QList<int>() : positionen);
+    pErgebnis(druck.seiten, gelesen, vermerkt, druckfehler);
     accept();
 }
 
-// Prints the letter of one row that is neither blocked nor done and marks
-// the row done. Passes it over without its text module, for an unticked
-// kind or without the member's address.
-ZahlungBrief::Zeile ZahlungBrief::pZeile(const QSqlQuery& zeile, Druck& druck)
+// Prints the letter of one row that is neither blocked nor done. Passes it
+// over without its text module, for an unticked kind or without the
+// member's address.
+ZahlungBrief::Zeile ZahlungBrief::pZeile(const LaufZeile& zeile, const Vorrat& vorrat, Druck& druck)
 {
-    QSqlQuery q;
-    q.prepare("SELECT subject,inhalt FROM textbaustein WHERE bez=?");
-    q.addBindValue(zeile.value(2).toString());
-    if (SqlErsteZeile(q) != SqlZeile::Gefunden)
+    const auto text = vorrat.texte.constFind(zeile.baustein);
+    if (text == vorrat.texte.constEnd())
         return Zeile::Uebergangen;
-    const QString betreff = q.value(0).toString();
-    const QString text = q.value(1).toString();
-    q.finish();
-    const int i = artIndex(zeile.value(1).toString());
+    const int i = artIndex(zeile.art);
     if (i < 0 || !artFlag[i])
         return Zeile::Uebergangen;
 
-    const QString mid = zeile.value(0).toString();
-    status->setText(mid);
-    Platzhalter werte;
-    if (!PlatzhalterLesen("M", QString::asprintf("%08i", zeile.value(0).toInt()), &werte))
+    status->setText(zeile.mid);
+    const auto adresse = vorrat.adressen.constFind(zeile.nummer);
+    if (adresse == vorrat.adressen.constEnd())
         return Zeile::Uebergangen;
-    werte.mid = zeile.value(0).toInt();
+    Platzhalter werte = *adresse;
+    werte.mid = zeile.nummer;
     werte.jahr = druck.jahr;
-    werte.cent = zeile.value(3).toLongLong();
+    werte.cent = zeile.cent;
 
     if (!druck.neueSeite())
         return Zeile::Druckfehler;
-    druck.zeichne(werte, PlatzhalterFuellen(betreff, werte), PlatzhalterFuellen(text, werte));
-    SqlAusfuehren("UPDATE zahllauf SET done='J' WHERE mid='" + mid + "'");
+    druck.zeichne(werte, PlatzhalterFuellen(text->first, werte), PlatzhalterFuellen(text->second, werte));
     return Zeile::Gedruckt;
 }
 
-void ZahlungBrief::pErgebnis(int seiten, bool druckfehler, const QList<int>& positionen)
+// Stores the marks of the printed rows and, unless `positionen` is empty,
+// the letter positions of the kinds met, all in one transaction.
+bool ZahlungBrief::pVermerken(const QStringList& gedruckt, const QList<int>& positionen)
 {
+    SqlTransaktion t;
+    if (!t.begin())
+        return false;
+    QSqlQuery q;
+    q.prepare("UPDATE zahllauf SET done='J' WHERE mid=?");
+    for (const QString& mid : gedruckt) {
+        q.addBindValue(mid);
+        if (!q.exec())
+            return false;
+    }
+    return (positionen.isEmpty() || ZahlStatusErledigt(positionen)) && t.commit();
+}
+
+void ZahlungBrief::pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler)
+{
+    if (!gelesen) {
+        QMessageBox::critical(this, meldungTitel, "Der Zahllauf kann nicht gelesen werden", QMessageBox::Ok);
+        return;
+    }
+    if (!vermerkt) {
+        QMessageBox::critical(this, meldungTitel,
+                              QString::number(seiten)
+                                  + " Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
+                                    "Ein neuer Lauf druckt sie noch einmal.",
+                              QMessageBox::Ok);
+        return;
+    }
     if (druckfehler) {
         QMessageBox::critical(this, meldungTitel, "Fehler beim Drucken, der Druck wurde abgebrochen.",
                               QMessageBox::Ok);
@@ -232,7 +294,6 @@ void ZahlungBrief::pErgebnis(int seiten, bool druckfehler, const QList<int>& pos
         QMessageBox::information(this, "Zahlungen Brief", "Der Lauf wurde abgebrochen", QMessageBox::Ok);
         return;
     }
-    ZahlStatusErledigt(positionen);
     QMessageBox::information(this, meldungTitel, QString::number(seiten) + " Seiten wurden gedruckt",
                              QMessageBox::Ok);
 }

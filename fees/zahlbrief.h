@@ -5,7 +5,6 @@
 
 class QPainter;
 class QPrinter;
-class QSqlQuery;
 
 // "Zahlungen - Briefe": prints the paper notices of the open payment run,
 // one page for each row of zahllauf with form "B", made from the row's
@@ -14,13 +13,19 @@ class QSqlQuery;
 //
 // The treasurer ticks the kinds to print (all at start) and may ask for
 // rows already printed to be printed again; the printer is chosen once per
-// run. A row gets done "J" as soon as its page is drawn, so an aborted run
-// can simply be repeated. Blocked rows, rows already done (unless
-// reprinting), rows without text module or without address and rows of
-// unticked kinds are passed over silently. A run that ends without abort
-// and without a print failure marks the letter positions of the kinds it
-// met (every kind with a form-"B" row, passed over or not) as carried out
-// in Status/Zahlungen and reports the pages printed.
+// run. When the print job ends, every row whose page was drawn gets done
+// "J", so an aborted run can simply be repeated. Blocked rows, rows already
+// done (unless reprinting), rows without text module or without address and
+// rows of unticked kinds are passed over silently. A run that ends without
+// abort and without a print failure also marks the letter positions of the
+// kinds it met (every kind with a form-"B" row, passed over or not) as
+// carried out in Status/Zahlungen, and reports the pages printed. The marks
+// and the positions are stored together, all or nothing: when they cannot
+// be stored, the message says that the pages were printed but not marked.
+//
+// The texts, addresses and bank data of all letters are read before the
+// first page, so a run of thousands of letters costs little more than
+// drawing its pages.
 //
 // When the print job cannot be started or a further page cannot be begun,
 // the run stops at that row with an error message: that row and the rows
@@ -82,10 +87,12 @@ public:
 private:
     void pLauf() override;
     struct Druck;
+    struct Vorrat;
     enum class Zeile { Uebergangen, Gedruckt, Druckfehler };
 
-    Zeile pZeile(const QSqlQuery& zeile, Druck& druck);
-    void pErgebnis(int seiten, bool druckfehler, const QList<int>& positionen);
+    Zeile pZeile(const LaufZeile& zeile, const Vorrat& vorrat, Druck& druck);
+    bool pVermerken(const QStringList& gedruckt, const QList<int>& positionen);
+    void pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler);
 
 };
 

@@ -197,6 +197,14 @@ void ZahlungDtaus::pDupWarn()
 
 void ZahlungDtaus::pTempTable()
 {
+    if (!DtausKontoGut(konto->text())) {
+        konto->setFocus();
+        QMessageBox::critical(this, meldungTitel,
+                              "Das eigene Konto ist ungültig: höchstens zehn Ziffern, "
+                              "getrennt allenfalls durch Leerzeichen oder Bindestriche.",
+                              QMessageBox::Ok);
+        return;
+    }
     pFelder();
     if (!DtausVorbereiten(reprocess, &vorbereitung)) {
         // Nothing is prepared; the treasurer may try again.
@@ -298,7 +306,10 @@ void ZahlungDtaus::pAbschluss()
     if (datum)
         lastschriftDatum = datum->date();
     if (!DtausAbschliessen(datum ? lastschriftDatum : QDate())) {
-        QMessageBox::critical(this, meldungTitel, "Fehler beim Speichern", QMessageBox::Ok);
+        QMessageBox::critical(this, meldungTitel,
+                              "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
+                              "der Abschluss kann wiederholt werden.",
+                              QMessageBox::Ok);
         return;
     }
     accept();

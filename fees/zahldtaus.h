@@ -33,7 +33,11 @@ class QPushButton;
 // (ff " ") or an error row (ff "F", with the error text in konto). Only
 // good rows are written to the file, in the order of bank code, account and
 // member number. A good row always has an 8-digit bank code, an account of
-// two to ten digits and a positive amount.
+// two to ten digits (leading zeros not counted) and a positive amount of at
+// most eleven digits.
+
+// The width of the file's text fields: a name or holder beyond it is cut.
+inline constexpr int DtausTextLaenge = 27;
 
 // The ordering party: the association's own name, account and bank code as
 // they go into the file.
@@ -45,6 +49,11 @@ struct DtausEigen {
 
 // The field of the ordering party that keeps the file from being written.
 enum class DtausFeld { Keins, Name, Konto, Blz };
+
+// Whether an account number as typed fits the file: digits, set apart by
+// blanks or hyphens at most, and no more than ten of them after leading
+// zeros. A good account of a debit always passes.
+bool DtausKontoGut(const QString& eingabe);
 
 // Checks the ordering party as the file needs it: a name of at least 2
 // characters, an account of 2 to 10 digits, a bank code of exactly 8
@@ -65,9 +74,10 @@ struct DtausVorbereitung {
 // blocked and not done (or done as well with `neu`). A member without an
 // address is left out; any other debit gives a good row or an error row:
 // "Keine Bankverbindung eingetragen", "Bankleitzahl zu kurz", "Kontonummer
-// fehlt", "Kontonummer zu lang", "Kontoinhaber fehlt", "Bankleitzahl
-// existiert nicht", "Betrag nicht positiv" (a later one replaces an earlier
-// one). False, with an empty table and nothing counted, when the table
+// fehlt", "Kontonummer ungültig" (a sign other than digits, blanks and
+// hyphens), "Kontonummer zu lang", "Kontoinhaber fehlt", "Bankleitzahl
+// existiert nicht", "Betrag nicht positiv", "Betrag zu hoch" (more than the
+// file's eleven digits) (a later one replaces an earlier one). False, with an empty table and nothing counted, when the table
 // cannot be prepared or the rows cannot be stored.
 bool DtausVorbereiten(bool neu, DtausVorbereitung* ergebnis);
 
@@ -77,7 +87,8 @@ bool DtausTabelleEntfernen();
 // Writes the DTAUS file of the good rows of zwidtaus to `pfad` (replacing
 // it) for the checked ordering party, dated `heute`; `geoeffnet` is called
 // once the file is open, before anything is written. False when the file
-// cannot be opened, written, flushed or closed, or the rows cannot be read;
+// cannot be opened, written, flushed or closed, the rows cannot be read, or
+// a total of record E would not fit its field;
 // *fehler then holds the reason. A file that failed part-way is left as it
 // is and must not be handed in.
 bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& heute, QString* fehler,
@@ -128,7 +139,8 @@ bool DtausAbschliessen(const QDate& datum);
 // good debits, 3. print the list of the faulty ones, 4. write the file;
 // then "&Ok" marks the written debits done with the debit date and the
 // direct debits of Status/Zahlungen carried out. The ordering party's data
-// are locked once prepared; the file path may change until the file is
+// are locked once prepared, and an own account the file cannot carry is
+// refused before that, with a message; the file path may change until the file is
 // written, and the file is written to the path shown at that moment. A
 // file that fails part-way undoes "created"; a path that cannot be opened
 // changes nothing. After a file was written, leaving without "&Ok" asks

@@ -18,13 +18,39 @@ namespace {
 
 constexpr int satzKurz = 128;
 constexpr int satzLang = 256;
-constexpr int nameLaenge = 27;
+constexpr int nameLaenge = DtausTextLaenge;
 constexpr int kontoStellen = 10;
+constexpr int centStellen = 11;
 
-// An account longer than its field would lose its leading digits.
+// An account longer than its field would lose its leading digits; leading
+// zeros do not count.
 bool kontoPasst(const QString& ziffern)
 {
-    return ziffern.size() <= kontoStellen;
+    int i = 0;
+    while (i < ziffern.size() && ziffern.at(i) == QLatin1Char('0'))
+        ++i;
+    return ziffern.size() - i <= kontoStellen;
+}
+
+// Digits, set apart by blanks or hyphens at most: an account number as the
+// treasurer may write it. Anything else (a letter taken for a digit, an
+// IBAN) would be lost by keeping its digits only.
+bool kontoZeichenGut(const QString& nummer)
+{
+    for (const QChar c : nummer) {
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char(' ') && c != QLatin1Char('-'))
+            return false;
+    }
+    return true;
+}
+
+// Whether a number fits a numeric field of `stellen` digits whole.
+bool passt(long long wert, int stellen)
+{
+    long long grenze = 1;
+    for (int i = 0; i < stellen; ++i)
+        grenze *= 10;
+    return wert >= 0 && wert < grenze;
 }
 
 void leer(char* satz, int laenge)
@@ -107,6 +133,7 @@ struct Lastschrift {
     QString konto;
     QString bank;
     QString fehler;
+    bool kontoGut = true;  // no other signs than digits, blanks, hyphens
 };
 
 // The statements of the preparation, prepared once for all debits.
@@ -145,6 +172,7 @@ public:
             l->fehler = "Keine Bankverbindung eingetragen";
         } else {
             l->inhaber = ZahlungDtaus::pText(bank.value(0).toString());
+            l->kontoGut = kontoZeichenGut(bank.value(1).toString());
             l->konto = ZahlungDtaus::pNummer(bank.value(1).toString());
             l->blz = ZahlungDtaus::pNummer(bank.value(2).toString());
             l->bank = ZahlungDtaus::pText(bank.value(3).toString());
@@ -153,6 +181,8 @@ public:
         }
         if (l->cent < 1)
             l->fehler = "Betrag nicht positiv";
+        else if (!passt(l->cent, centStellen))
+            l->fehler = "Betrag zu hoch";
     }
 
     bool einfuegenZeile(const Lastschrift& l)
@@ -176,6 +206,8 @@ private:
             l->fehler = "Bankleitzahl zu kurz";
         if (l->fehler.isEmpty() && l->konto.size() < 2)
             l->fehler = "Kontonummer fehlt";
+        if (!l->kontoGut)
+            l->fehler = "Kontonummer ungültig";
         if (!kontoPasst(l->konto))
             l->fehler = "Kontonummer zu lang";
         if (l->inhaber.trimmed().size() < 2)
@@ -263,6 +295,11 @@ void ZahlungDtaus::pAddString(char* satz, int pos, const QString& text, int laen
 
 // ---------------------------------------------------------------------------
 // The ordering party
+
+bool DtausKontoGut(const QString& eingabe)
+{
+    return kontoZeichenGut(eingabe) && kontoPasst(ZahlungDtaus::pNummer(eingabe));
+}
 
 DtausFeld DtausPruefen(DtausEigen* eigen)
 {
@@ -392,6 +429,11 @@ bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& h
     if (ok && !gelesen) {
         f.close();
         *fehler = "Die Lastschriften können nicht gelesen werden";
+        return false;
+    }
+    if (ok && !(passt(s.anzahl, 7) && passt(s.konten, 17) && passt(s.blz, 17) && passt(s.cent, 13))) {
+        f.close();
+        *fehler = "Die Summen der Lastschriften passen nicht in die Datei";
         return false;
     }
     if (ok) {

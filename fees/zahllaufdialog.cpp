@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -87,27 +88,61 @@ void ZahlLaufDialog::reject()
         QDialog::reject();
 }
 
-QList<int> ZahlLaufDialog::pZeilenGehen(const std::function<bool(const QSqlQuery&)>& zeile)
+namespace {
+
+// A row of the run with its marks, as read before the walk.
+struct GelesenZeile {
+    LaufZeile zeile;
+    bool done = false;
+    bool gesperrt = false;
+};
+
+// The run's rows of the form in member order, read whole; false when they
+// cannot be read.
+bool zeilenLesen(QChar form, QList<GelesenZeile>* zeilen)
 {
-    QSqlQuery zeilen;
-    zeilen.prepare(QString("SELECT mid,art,%1,cent,done,sperren FROM zahllauf WHERE form='%2' ORDER BY mid")
-                       .arg(form == QLatin1Char('M') ? "bausteinm" : "bausteinb", form));
-    zeilen.exec();
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec(QString("SELECT mid,art,%1,cent,done,sperren FROM zahllauf WHERE form='%2' ORDER BY mid")
+                    .arg(form == QLatin1Char('M') ? "bausteinm" : "bausteinb", form)))
+        return false;
+    while (q.next()) {
+        GelesenZeile g;
+        g.zeile.mid = q.value(0).toString();
+        g.zeile.nummer = q.value(0).toInt();
+        g.zeile.art = q.value(1).toString();
+        g.zeile.baustein = q.value(2).toString();
+        g.zeile.cent = q.value(3).toLongLong();
+        g.done = q.value(4).toString() == "J";
+        g.gesperrt = q.value(5).toString() == "J";
+        *zeilen << g;
+    }
+    return !q.lastError().isValid();
+}
+
+}  // namespace
+
+QList<int> ZahlLaufDialog::pZeilenGehen(const std::function<bool(const LaufZeile&)>& zeile, bool* gelesen)
+{
+    QList<GelesenZeile> zeilen;
+    const bool ok = zeilenLesen(form, &zeilen);
+    if (gelesen)
+        *gelesen = ok;
+
     bool getroffen[8] = {};
-    while (zeilen.next() && !abort) {
+    for (const GelesenZeile& g : std::as_const(zeilen)) {
+        if (abort)
+            break;
         QCoreApplication::processEvents();
-        const int i = artIndex(zeilen.value(1).toString());
+        const int i = artIndex(g.zeile.art);
         if (i >= 0)
             getroffen[i] = true;
-        if (zeilen.value(5).toString() == "J")
+        if (g.gesperrt || (g.done && !neuFlag))
             continue;
-        if (zeilen.value(4).toString() == "J" && !neuFlag)
-            continue;
-        if (!zeile(zeilen))
+        if (!zeile(g.zeile))
             break;
     }
     status->clear();
-    zeilen.finish();
 
     QList<int> positionen;
     for (int i = 0; i < 8; ++i) {

@@ -11,7 +11,15 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QSqlQuery;
+
+// A row of the run as a run dialog carries it out.
+struct LaufZeile {
+    QString mid;        // as stored, for the status line and the mark
+    int nummer = 0;     // the member number
+    QString art;
+    QString baustein;   // the text module of the dialog's form
+    long long cent = 0;
+};
 
 // The frame of the dialogs that carry out an open payment run by one form
 // (e-mails "M", letters "B"): a box for each of the eight kinds other than D (all
@@ -43,12 +51,14 @@ protected:
     void pSetLauf(bool lauf);
 
     // Walks the run's rows of the form in member order up to the last or
-    // an abort, taking pending events before each. Every row's kind counts
-    // as met; blocked rows, and done rows unless done rows are to be carried
-    // out again, are passed over; `zeile` gets each other row (mid, art, the
-    // form's text module, cent) and returns false to end the walk. Returns
-    // the progress positions of the form for the kinds met.
-    QList<int> pZeilenGehen(const std::function<bool(const QSqlQuery&)>& zeile);
+    // an abort, taking pending events before each. The rows are read whole
+    // before the first is handed on, so that no read of the database is open
+    // while a row is carried out and marked. Every row's kind counts as met;
+    // blocked rows, and done rows unless done rows are to be carried out
+    // again, are passed over; `zeile` gets each other row and returns false
+    // to end the walk. Returns the progress positions of the form for the
+    // kinds met; *gelesen (when given) tells whether the rows could be read.
+    QList<int> pZeilenGehen(const std::function<bool(const LaufZeile&)>& zeile, bool* gelesen = nullptr);
 
     // The index of a kind other than D in ZahlArtenOhneD(); -1 for any other.
     static int artIndex(const QString& art);

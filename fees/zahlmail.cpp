@@ -3,8 +3,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QMessageBox>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include "core/utilsql.h"
 #include "fees/smtp.h"
@@ -33,32 +31,66 @@ void ZahlungMail::pLauf()
     abort = false;
 
     int fehler = 0;
-    const QList<int> positionen = pZeilenGehen([&](const QSqlQuery& zeile) {
-        const int i = artIndex(zeile.value(1).toString());
-        if (i >= 0 && artFlag[i] && !pSenden(zeile, smtp))
-            ++fehler;
-        return true;
-    });
+    Versand halt = Versand::Gesendet;
+    QString haltMid;
+    bool gelesen = true;
+    const QList<int> positionen = pZeilenGehen(
+        [&](const LaufZeile& zeile) {
+            const int i = artIndex(zeile.art);
+            if (i < 0 || !artFlag[i])
+                return true;
+            const Versand v = pSenden(zeile, smtp);
+            if (v == Versand::Fehlgeschlagen)
+                ++fehler;
+            if (v == Versand::NichtVermerkbar || v == Versand::NichtVermerkt) {
+                halt = v;
+                haltMid = zeile.mid;
+                return false;
+            }
+            return true;
+        },
+        &gelesen);
     pSetLauf(false);
 
-    pErgebnis(fehler, positionen);
+    if (halt != Versand::Gesendet)
+        pHalt(halt, haltMid);
+    else if (!gelesen)
+        QMessageBox::critical(this, meldungTitel, "Der Zahllauf kann nicht gelesen werden", QMessageBox::Ok);
+    else
+        pErgebnis(fehler, positionen);
     accept();
 }
 
-// Sends the notice of one row and marks the row done; false when the mail
-// could not be built or sent, or the row not marked.
-bool ZahlungMail::pSenden(const QSqlQuery& zeile, Smtp& smtp)
+// Sends the notice of one row. Its mark is written first, in a transaction
+// that holds the database's write lock, and stored only when the server
+// has taken the mail: a mark that cannot be written stops the run before
+// the mail goes out, and only a failing commit can leave a mail sent but
+// not marked.
+ZahlungMail::Versand ZahlungMail::pSenden(const LaufZeile& zeile, Smtp& smtp)
 {
-    const QString mid = zeile.value(0).toString();
-    const int nummer = zeile.value(0).toInt();
-    const QString key = QString::asprintf("%08i", nummer);
-    if (!smtp.setText(zeile.value(2).toString(), "M", key, nummer, QDate::currentDate().year(),
-                      zeile.value(3).toLongLong()))
-        return false;
-    status->setText(mid);
+    if (!smtp.setText(zeile.baustein, "M", QString::asprintf("%08i", zeile.nummer), zeile.nummer,
+                      QDate::currentDate().year(), zeile.cent))
+        return Versand::Fehlgeschlagen;
+    SqlTransaktion t;
+    if (!t.begin() || !SqlAusfuehren("UPDATE zahllauf SET done='J' WHERE mid='" + zeile.mid + "'"))
+        return Versand::NichtVermerkbar;
+    status->setText(zeile.mid);
     if (!smtp.sendMail())
-        return false;
-    return SqlAusfuehren("UPDATE zahllauf SET done='J' WHERE mid='" + mid + "'");
+        return Versand::Fehlgeschlagen;  // the mark is rolled back
+    return t.commit() ? Versand::Gesendet : Versand::NichtVermerkt;
+}
+
+// The run stopped at member `mid` because its mark could not be stored.
+void ZahlungMail::pHalt(Versand grund, const QString& mid)
+{
+    const QString text = grund == Versand::NichtVermerkbar
+        ? "Die Email an Mitglied " + mid + " wurde nicht gesendet, weil sie nicht als gesendet vermerkt "
+              "werden kann (die Datenbank ist gesperrt oder kann nicht geschrieben werden). Der Lauf wurde "
+              "abgebrochen."
+        : "Die Email an Mitglied " + mid + " wurde gesendet, konnte aber nicht als gesendet vermerkt werden. "
+              "Bitte die Zeile im Zahllauf sperren, sonst wird sie beim nächsten Lauf noch einmal gesendet. "
+              "Der Lauf wurde abgebrochen.";
+    QMessageBox::critical(this, meldungTitel, text, QMessageBox::Ok);
 }
 
 void ZahlungMail::pErgebnis(int fehler, const QList<int>& positionen)
@@ -73,6 +105,12 @@ void ZahlungMail::pErgebnis(int fehler, const QList<int>& positionen)
                                  QMessageBox::Ok);
         return;
     }
-    ZahlStatusErledigt(positionen);
+    if (!ZahlStatusErledigt(positionen)) {
+        QMessageBox::critical(this, meldungTitel,
+                              "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht "
+                              "gespeichert werden.",
+                              QMessageBox::Ok);
+        return;
+    }
     QMessageBox::information(this, meldungTitel, "Fertig", QMessageBox::Ok);
 }

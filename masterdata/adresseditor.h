@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/editorrahmen.h"
+#include "widgets/editorrahmen.h"
 
 class QHBoxLayout;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #ifndef VEMO_TEXTBAUSTEIN_H
 #define VEMO_TEXTBAUSTEIN_H
 
-#include "core/editorrahmen.h"
+#include "widgets/editorrahmen.h"
 
 class QLineEdit;
 class QTextEdit;

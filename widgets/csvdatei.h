@@ -68,6 +68,8 @@ public:
     void write(const QString& value, bool quoted, bool last);
     void newLine();
     bool closeFile();
+    // The name of the file isValid() opened last.
+    QString fileName() const { return datei.fileName(); }
 
 public slots:
     // Lets the user choose the file in a file dialog.

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 
-#include "core/start.h"
+#include "app/start.h"
 #include "core/util.h"
 #include "core/utilsql.h"
 #include "widgets/gliederungswahl.h"

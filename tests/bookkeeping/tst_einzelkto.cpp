@@ -13,7 +13,7 @@
 #include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journal.h"
 #include "core/druckwahl.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "tests/bookkeeping/buchungen.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"

@@ -15,9 +15,9 @@
 
 #include "bookkeeping/journal.h"
 #include "bookkeeping/spende.h"
-#include "core/start.h"
+#include "app/start.h"
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"

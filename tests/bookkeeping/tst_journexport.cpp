@@ -10,7 +10,7 @@
 
 #include "bookkeeping/journexport.h"
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"

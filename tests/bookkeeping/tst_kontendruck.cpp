@@ -11,7 +11,7 @@
 
 #include "bookkeeping/ktodruck.h"
 #include "core/druckwahl.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "tests/bookkeeping/buchungen.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"

@@ -8,7 +8,7 @@
 #include <QTableView>
 
 #include "bookkeeping/kontenplan.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/editorfaelle.h"
 #include "tests/support/modalanswerer.h"

@@ -13,7 +13,7 @@
 #include "bookkeeping/spende.h"
 #include "bookkeeping/zahlungen.h"
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"

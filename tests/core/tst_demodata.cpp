@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/util.h"
+#include "fees/platzhalter.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
@@ -15,6 +16,7 @@ private slots:
     void loads();
     void searchKeys();
     void bookingsBalance();
+    void textModulesNeedNoWrapping();
 };
 
 void TstDemoData::loads()
@@ -48,6 +50,35 @@ void TstDemoData::bookingsBalance()
                       "WHERE k.datum IS NULL"), 0);
     QCOMPARE(db.count("SELECT s.jdatum FROM spende s LEFT JOIN journdat j ON s.jdatum=j.datum AND s.jlfd=j.lfd "
                       "WHERE j.datum IS NULL"), 0);
+}
+
+// A mail body is wrapped at 76 characters: a line of a text module that is
+// longer, once filled for a member, breaks into a stray short line.
+void TstDemoData::textModulesNeedNoWrapping()
+{
+    TestDb db;
+    QVERIFY(loadSqlFile(db.path(), sourcePath("db/demo.sql")));
+    QList<Platzhalter> mitglieder;
+    QSqlQuery q;
+    QVERIFY(q.exec("SELECT mid,beitrag FROM mitglied ORDER BY mid"));
+    while (q.next()) {
+        Platzhalter w;
+        w.mid = q.value(0).toInt();
+        w.cent = q.value(1).toLongLong();
+        w.jahr = 2026;
+        if (PlatzhalterLesen("M", QString::asprintf("%08i", w.mid), &w))
+            mitglieder << w;
+    }
+    QVERIFY(mitglieder.size() >= 20);
+    QVERIFY(q.exec("SELECT bez,inhalt FROM textbaustein"));
+    int module = 0;
+    while (q.next()) {
+        ++module;
+        for (const Platzhalter& w : mitglieder)
+            for (const QString& zeile : PlatzhalterFuellen(q.value(1).toString(), w).split('\n'))
+                QVERIFY2(zeile.length() <= 76, qPrintable(q.value(0).toString() + ": " + zeile));
+    }
+    QVERIFY(module >= 17);
 }
 
 VEMO_TEST_MAIN(TstDemoData)

@@ -2,8 +2,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "core/setup.h"
-#include "core/vemomain.h"
+#include "app/setup.h"
+#include "app/vemomain.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "donations/spendenexport.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
@@ -273,16 +273,24 @@ void TstSpendenExport::failureIsNoSuccess_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("datei");
-    QTest::newRow("contributions unreadable") << "DROP TABLE spende" << QString();
-    QTest::newRow("booking lines unreadable") << "DROP TABLE kgkto" << QString();
-    QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString();
-    QTest::newRow("disk full") << QString() << "/dev/full";
+    QTest::addColumn<QStringList>("meldung");  // %1 the file
+
+    const QString lesen = "Fehler beim Lesen der Datenbank, die Datei %1 ist unvollständig.";
+    const QString schreiben = "Fehler beim Schreiben der Datei %1";
+    QTest::newRow("contributions unreadable") << "DROP TABLE spende" << QString() << QStringList{lesen};
+    QTest::newRow("booking lines unreadable") << "DROP TABLE kgkto" << QString() << QStringList{lesen};
+    QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString() << QStringList{lesen};
+    QTest::newRow("units unreadable") << "DROP TABLE verband" << QString() << QStringList{lesen};
+    QTest::newRow("disk full") << QString() << "/dev/full" << QStringList{schreiben};
+    QTest::newRow("both") << "DROP TABLE kgkto" << "/dev/full" << QStringList{lesen, schreiben};
 }
 
+// A failed export says which part failed and names the file; no "Fertig".
 void TstSpendenExport::failureIsNoSuccess()
 {
     QFETCH(QString, sql);
     QFETCH(QString, datei);
+    QFETCH(QStringList, meldung);
     if (!datei.isEmpty() && !QFile::exists(datei))
         QSKIP("no full device on this system");
     if (!sql.isEmpty())
@@ -291,10 +299,18 @@ void TstSpendenExport::failureIsNoSuccess()
     Form f;
     f.von()->setDate(QDate(2025, 1, 1));
     f.bis()->setDate(QDate(2025, 12, 31));
+    f.bestGl()->setChecked(true);
     const QString pfad = datei.isEmpty() ? db->filePath("spenden.csv") : datei;
     f.datei()->setText(pfad);
     ModalAnswerer answerer;
-    erwarteSchreibfehler(answerer, "Spendenexport", pfad);
+    if (QFile::exists(pfad))
+        answerer.messageBox("CSV-Datei", "Datei " + pfad + " überschreiben?", QMessageBox::Ok);
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), QString("Spendenexport"));
+        QCOMPARE(box->text(), meldung.join('\n').arg(pfad));
+        box->button(QMessageBox::Ok)->click();
+    });
     klicke(&f.dialog, "&Export");
     VERIFY_ANSWERED(answerer);
     QVERIFY(f.dialog.isVisible() || !f.dialog.result());

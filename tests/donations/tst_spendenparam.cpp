@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "bookkeeping/spende.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "donations/spendenparam.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/editorfaelle.h"
@@ -98,6 +98,7 @@ class TstSpendenParam : public QObject
 private slots:
     void construction();
     void kindWithoutRowOpensEmpty();
+    void tabFollowsForm();
     void readExisting();
     void savedValues_data();
     void savedValues();
@@ -110,6 +111,8 @@ private slots:
     void leaveSelectionMode();
     void failedSaveKeepsInput_data();
     void failedSaveKeepsInput();
+    void saveUnderLock_data();
+    void saveUnderLock();
     void contributionUsesSavedKind();
     void menuEntry();
 };
@@ -167,6 +170,26 @@ void TstSpendenParam::kindWithoutRowOpensEmpty()
         QCOMPARE(f.kost.at(i)->text(), QString());
     }
     QCOMPARE(d.focusWidget(), f.proz.at(5));
+}
+
+// From the Ortsverband, where edit mode begins, Tab walks the form as laid
+// out: the shares row by row, the check box, each case's cost centre and
+// account, the buttons, and round again.
+void TstSpendenParam::tabFollowsForm()
+{
+    TestDb db;
+    db.exec("DELETE FROM spendenparam");
+    SpendenParam d;
+    Form f(d);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    f.lies(1);
+    QCOMPARE(d.focusWidget(), f.proz.at(5));
+    QStringList erwartet = {"prozkv", "prozbzv", "prozlv", "prozbuv", "prozint", "midbuchung"};
+    for (int i = 0; i < 6; ++i)
+        erwartet << kostSpalten.at(i) << kontoSpalten.at(i);
+    erwartet << "&Speichern" << "&Abbruch" << "prozov";
+    QCOMPARE(tabFolge(&d, erwartet.size()), erwartet);
 }
 
 void TstSpendenParam::readExisting()
@@ -348,6 +371,48 @@ void TstSpendenParam::failedSaveKeepsInput()
     TestDb db;
     beispiel(db);
     pruefeSpeicherFehler(db, rahmen(db), key, trigger);
+}
+
+void TstSpendenParam::saveUnderLock_data()
+{
+    QTest::addColumn<int>("key");
+    // A kind with a row is updated, one without is inserted.
+    QTest::newRow("update") << 2;
+    QTest::newRow("insert") << 6;
+}
+
+// A save that meets another program's write lock stores nothing, says so
+// and keeps the form; once the lock is gone the same form is saved.
+void TstSpendenParam::saveUnderLock()
+{
+    QFETCH(int, key);
+    TestDb db;
+    beispiel(db);
+    const EditorFall<SpendenParam> fall = rahmen(db);
+    SpendenParam d;
+    Form f(d);
+    f.lies(key);
+    const QList<Eingabe> eingaben = fall.eingaben(d);
+    QVariantList getippt;
+    for (const Eingabe& e : eingaben) {
+        gibEin(e);
+        getippt << e.wert;
+    }
+    const QString vorher = db.snapshot();
+    {
+        DbSperre sperre(db, "IMMEDIATE");
+        ModalAnswerer answerer;
+        answerer.messageBox(fall.titel, "Fehler beim Speichern");
+        klicke(&d, "&Speichern");
+        VERIFY_ANSWERED(answerer);
+        QVERIFY(sperre.waits() > 0);
+    }
+    QCOMPARE(db.snapshot(), vorher);
+    pruefeFormBleibt(db, fall, stand(db, fall.stand), f.art, key, eingaben, getippt);
+
+    klicke(&d, "&Speichern");
+    QVERIFY(f.auswahl());
+    fall.gespeichert(d, key);
 }
 
 void TstSpendenParam::contributionUsesSavedKind()

@@ -9,16 +9,20 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
-#include "core/vemomain.h"
+#include "core/utilsql.h"
+#include "app/vemomain.h"
 #include "donations/zuwenddruck.h"
 #include "masterdata/mitglieder.h"
 #include "tests/donations/zuwendungen.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pdfdruck.h"
+#include "tests/support/sperrprozess.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "widgets/wmitglied.h"
@@ -99,6 +103,10 @@ private slots:
     void printDateFields();
     void run_data();
     void run();
+    void recordFails_data();
+    void recordFails();
+    void recordWaitsForLock_data();
+    void recordWaitsForLock();
     void abort_data();
     void abort();
     void printDialogCancelled();
@@ -203,6 +211,126 @@ void TstZuwenddruck::run()
     if (ja)
         QCOMPARE(quittung(db, tag("03-01"), 2), heute());
     QVERIFY(!ZwispendeAktiv);
+}
+
+namespace {
+
+// Another program holding the write lock, beside the faults of TestDb.
+const QString sperre = QStringLiteral("SPERRE");
+
+// A run of the seven receipts answered with Yes while `fall` makes storing
+// their dates fail: another program takes the write lock, or the update of
+// the fourth date fails (TestDb::fail()). `vorher` is the database as the
+// question found it.
+void laufOhneVermerk(TestDb& db, const QString& fall, QString* vorher)
+{
+    Zuwenddruck d(-1, nullptr);
+    std::unique_ptr<DbSperre> andere;
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        QCOMPARE(box->text(), frage(7));
+        // The netting marks of the preparation are written by now.
+        *vorher = db.snapshot();
+        if (fall == sperre)
+            andere = std::make_unique<DbSperre>(db, "IMMEDIATE");
+        else
+            db.fail(fall);
+        box->button(QMessageBox::Yes)->click();
+    });
+    answerer.dialog<QMessageBox>([](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), titel);
+        QCOMPARE(box->text(), QString("Fehler beim Speichern\nDer Druck wurde nicht in den Stammdaten vermerkt."));
+        box->button(QMessageBox::Ok)->click();
+    });
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    if (andere)
+        QVERIFY(andere->isValid() && andere->waits() > 0);
+}
+
+}  // namespace
+
+void TstZuwenddruck::recordFails_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::newRow("another program holds the write lock") << sperre;
+    const QString wann = "BEFORE UPDATE ON spende WHEN NEW.mid=4 AND NEW.jdatum='" + tag("05-01") + "'";
+    const QStringList faelle = TestDb::faults(wann);
+    QTest::newRow("a trigger aborts the update") << faelle.at(0);
+    QTest::newRow("a trigger rolls the transaction back") << faelle.at(1);
+    QTest::newRow("the disk is full") << faelle.at(2);
+}
+
+// Yes to the question, and the print dates cannot be stored: none of them
+// is, and the treasurer is told, so that the next run does not find them
+// recorded when they are not.
+void TstZuwenddruck::recordFails()
+{
+    QFETCH(QString, fall);
+    TestDb db;
+    siebenBelege(db);
+    PdfDruck pdf(db.dir());
+    QString vorher;
+    laufOhneVermerk(db, fall, &vorher);
+    if (QTest::currentTestFailed())
+        return;
+    db.allowAgain();
+    QCOMPARE(db.snapshot(), vorher);
+    QCOMPARE(gedruckte(db), QStringList());
+    QVERIFY(!ZwispendeAktiv);
+    QVERIFY(!SqlTransaktion::abgebrochen());
+
+    // The same receipts are offered again, and this time recorded.
+    Zuwenddruck wieder(-1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, frage(7), QMessageBox::Yes);
+    klicke(&wieder, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gedruckte(db), alleSieben);
+}
+
+void TstZuwenddruck::recordWaitsForLock_data()
+{
+    QTest::addColumn<bool>("ausEditor");
+    QTest::newRow("from the main window") << false;
+    // The member editor keeps its own reads open meanwhile.
+    QTest::newRow("from the member editor") << true;
+}
+
+// Another program holds the write lock when Yes is answered and lets it go
+// while the program waits for it, as it always does: the dates are stored.
+void TstZuwenddruck::recordWaitsForLock()
+{
+    QFETCH(bool, ausEditor);
+    TestDb db;
+    siebenBelege(db);
+    db.exec("INSERT INTO mitglied (mid,gliederung) VALUES (4,'LINDENAU')");
+    PdfDruck pdf(db.dir());
+    std::unique_ptr<SperrProzess> anderes;
+    ModalAnswerer answerer;
+    const int seiten = ausEditor ? 3 : 7;
+    const auto jaUnterSperre = [&](QMessageBox* box) {
+        QCOMPARE(box->text(), frage(seiten));
+        anderes = std::make_unique<SperrProzess>(db, 1500);
+        QVERIFY(anderes->isValid());
+        box->button(QMessageBox::Yes)->click();
+    };
+    if (ausEditor) {
+        Mitglieder m(false, nullptr);
+        schluessel(m.findChild<WMitglied*>("mid"), "4");
+        answerer.dialog<Zuwenddruck>([](Zuwenddruck* d) { klicke(d, "&Drucken"); });
+        answerer.dialog<QMessageBox>(jaUnterSperre);
+        klicke(&m, "&Zuwendungsbest.");
+    } else {
+        Zuwenddruck d(-1, nullptr);
+        answerer.dialog<QMessageBox>(jaUnterSperre);
+        klicke(&d, "&Drucken");
+    }
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(anderes && anderes->freigegeben());
+    QCOMPARE(gedruckte(db), ausEditor ? alleSieben.mid(3, 3) : alleSieben);
 }
 
 void TstZuwenddruck::abort_data()
@@ -405,6 +533,9 @@ void TstZuwenddruck::demoAssociation()
     // Last year's fee and donation of member 2 on one receipt; member 6's
     // refunded donation on none.
     const QString t = PdfDruck::text(pdf.lastFile());
+    // The letterhead once on every page, the association's lines below it.
+    QCOMPARE(t.count("Velmarogruppe Deutschland"), seiten);
+    QCOMPARE(t.count(UtilSpendeAdr(1)), seiten);
     QVERIFY(t.contains("Jürgen Bäcker"));
     QVERIFY(PdfDruck::folge(t, {"73,00", UtilZahlwort(7300)}));
     QVERIFY(!t.contains("Öztürk"));

@@ -90,6 +90,55 @@ double dunklerLauf(const QImage& bild, QPoint von, QPoint bis)
     return erster < 0 ? -1 : (erster + letzter) / 2.0;
 }
 
+// Whether the pixels of row y from x0 to x1 are dark nearly throughout: a
+// rule drawn across them.
+bool istLinie(const QImage& bild, int y, int x0, int x1)
+{
+    int dunkel = 0;
+    for (int x = x0; x <= x1; ++x)
+        dunkel += qGray(bild.pixel(x, y)) < 160;
+    return dunkel * 10 >= (x1 - x0 + 1) * 9;
+}
+
+bool hatTinte(const QImage& bild, int y, int x0, int x1)
+{
+    for (int x = x0; x <= x1; ++x)
+        if (qGray(bild.pixel(x, y)) < 160)
+            return true;
+    return false;
+}
+
+// The rows of a rule that crosses the columns x0..x1 somewhere between the
+// rows y0 and y1, as [first, last]; {-1, -1} when there is none.
+QPair<int, int> linie(const QImage& bild, int x0, int x1, int y0, int y1)
+{
+    int y = y0;
+    while (y <= y1 && !istLinie(bild, y, x0, x1))
+        ++y;
+    if (y > y1)
+        return {-1, -1};
+    const int erste = y;
+    while (istLinie(bild, y + 1, x0, x1))
+        ++y;
+    return {erste, y};
+}
+
+// The bands of inked rows between the rows y0 and y1 in the columns x0..x1,
+// each as [first, last]: one for each line of text that no other touches.
+QList<QPair<int, int>> baender(const QImage& bild, int x0, int x1, int y0, int y1)
+{
+    QList<QPair<int, int>> liste;
+    for (int y = y0; y <= y1; ++y) {
+        if (!hatTinte(bild, y, x0, x1))
+            continue;
+        if (!liste.isEmpty() && liste.last().second == y - 1)
+            liste.last().second = y;
+        else
+            liste << qMakePair(y, y);
+    }
+    return liste;
+}
+
 }  // namespace
 
 class TstZuwendSeite : public QObject
@@ -104,6 +153,8 @@ private slots:
     void cross_data();
     void cross();
     void geometryAt600Dpi();
+    void addressInsideItsBox_data();
+    void addressInsideItsBox();
     void longTextFits();
     void pagesAndRecords();
     void printFailure();
@@ -276,10 +327,64 @@ void TstZuwendSeite::geometryAt600Dpi()
     const QImage bild(PdfDruck::pagePng(db.filePath("beleg.pdf"), 1, 600, ausschnitt));
     QCOMPARE(bild.size(), ausschnitt.size());
     const auto papier = [&](QPoint p) { return p - ausschnitt.topLeft(); };
-    const double links = dunklerLauf(bild, papier({500, 2900}), papier({700, 2900}));
+    // Left of the donor's lines, which begin 1/16 inch inside the box.
+    const double links = dunklerLauf(bild, papier({500, 2900}), papier({630, 2900}));
     const double oben = dunklerLauf(bild, papier({1400, 2600}), papier({1400, 2760}));
     QVERIFY2(qAbs(links + ausschnitt.left() - 150 - 450) <= 1, qPrintable(QString::number(links)));
     QVERIFY2(qAbs(oben + ausschnitt.top() - 150 - 2550) <= 1, qPrintable(QString::number(oben)));
+}
+
+void TstZuwendSeite::addressInsideItsBox_data()
+{
+    // The box in sixteenths of an inch from the paper's edges, and the
+    // lines of text it holds.
+    QTest::addColumn<QRect>("kasten");
+    QTest::addColumn<int>("zeilen");
+
+    QTest::newRow("donor box: caption, name, number, street, place") << QRect(16, 72, 108, 17) << 5;
+    QTest::newRow("address window: name, street, place") << QRect(16, 38, 60, 18) << 3;
+}
+
+// Every line of the address, descenders included, stands inside its box on
+// the page as rendered: clear of the rules and of the other lines, nothing
+// of it below the box.
+void TstZuwendSeite::addressInsideItsBox()
+{
+    QFETCH(QRect, kasten);
+    QFETCH(int, zeilen);
+    TestDb db;
+    zuwendEinstellungen(db);
+    zuwendAdresse(db, 42, "Gregor", "Eichberg", "Pappelweg 9", "04109", "Leipzig");
+    zuwendung(db, 42, UtilDbDatum(spendenTag), 1, "G", 5000);
+    QCOMPARE(PrepareZuwend(42, 0, QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2000, 1, 1),
+                           QDate::currentDate(), false),
+             1);
+    Lauf lauf(db.filePath("beleg.pdf"));
+    lauf.drucke({0});
+
+    const int dpi = 300;
+    const auto px = [](int sechzehntel) { return sechzehntel * dpi / 16; };
+    const QRect box(px(kasten.left()), px(kasten.top()), px(kasten.width()), px(kasten.height()));
+    const QRect ausschnitt = box.adjusted(-dpi / 8, -dpi / 8, dpi / 8, dpi / 8);
+    const QImage bild(PdfDruck::pagePng(db.filePath("beleg.pdf"), 1, dpi, ausschnitt));
+    QCOMPARE(bild.size(), ausschnitt.size());
+    const QRect b = box.translated(-ausschnitt.topLeft());
+    // Inside the side rules.
+    const int x0 = b.left() + dpi / 32;
+    const int x1 = b.right() - dpi / 32;
+
+    const QPair<int, int> oben = linie(bild, x0, x1, b.top() - dpi / 32, b.top() + dpi / 32);
+    const QPair<int, int> unten = linie(bild, x0, x1, b.bottom() - dpi / 32, b.bottom() + dpi / 32);
+    QVERIFY(oben.first >= 0 && unten.first >= 0);
+    const QList<QPair<int, int>> text = baender(bild, x0, x1, oben.second + 1, unten.first - 1);
+    QString lage;
+    for (const auto& band : text)
+        lage += QString(" %1-%2").arg(band.first).arg(band.second);
+    lage += QString(", rules %1-%2 and %3-%4").arg(oben.first).arg(oben.second).arg(unten.first).arg(unten.second);
+    QVERIFY2(text.size() == zeilen, qPrintable(lage));
+    QVERIFY2(text.first().first > oben.second + 1, qPrintable(lage));
+    QVERIFY2(text.last().second < unten.first - 1, qPrintable(lage));
+    QVERIFY2(baender(bild, x0, x1, unten.second + 1, unten.second + dpi / 16).isEmpty(), qPrintable(lage));
 }
 
 void TstZuwendSeite::longTextFits()

@@ -73,6 +73,8 @@ private slots:
     void skipped();
     void hundredAtMost();
     void printDates();
+    void issuedReceiptKept_data();
+    void issuedReceiptKept();
     void staleRowsCannotSurvive();
 };
 
@@ -104,6 +106,12 @@ void TstZuwendVorbereitung::netting_data()
         << QStringList{"03-02/2", "03-03/3"};
     QTest::newRow("refund covers a smaller one") << QStringList{"03-01 G 1000", "03-02 G -5000"} << QStringList{}
                                                  << QStringList{"03-01/1", "03-02/2"};
+    // On the refund's own day the running number does not matter.
+    QTest::newRow("refund booked first on the day") << QStringList{"03-10 G -5000", "03-10 G 5000"}
+                                                    << QStringList{} << QStringList{"03-10/1", "03-10/2"};
+    QTest::newRow("same-day donation the largest")
+        << QStringList{"03-09 G 2000", "03-10 G -5000", "03-10 Z 5000", "03-11 G 5000"}
+        << QStringList{"03-09/1:2000", "03-11/4:5000"} << QStringList{"03-10/2", "03-10/3"};
 }
 
 void TstZuwendVorbereitung::netting()
@@ -348,6 +356,32 @@ void TstZuwendVorbereitung::printDates()
     QCOMPARE(ZuwendTab[0].drudat, QDate::currentDate());
     QCOMPARE(ZuwendTab[1].drudat, QDate(2024, 6, 1));
     QCOMPARE(ZuwendTab[0].art, QString("G"));
+}
+
+void TstZuwendVorbereitung::issuedReceiptKept_data()
+{
+    QTest::addColumn<QString>("vorher");
+    QTest::addColumn<QString>("nachher");
+
+    QTest::newRow("issued receipt") << "2025-04-01" << "2025-04-01";
+    QTest::newRow("issued in 2000") << "2000-01-01" << "2000-01-01";
+    QTest::newRow("not yet printed") << "1900-01-01" << "2200-12-31";
+    QTest::newRow("no date") << "" << "2200-12-31";
+}
+
+// A donation that had its receipt and was refunded later: with "alle" both
+// are netted, but the date of the receipt issued stays on record.
+void TstZuwendVorbereitung::issuedReceiptKept()
+{
+    QFETCH(QString, vorher);
+    QFETCH(QString, nachher);
+    TestDb db;
+    zuwendEinstellungen(db);
+    zuwendung(db, 7, "2025-03-10", 1, "G", 5000, vorher);
+    zuwendung(db, 7, "2025-05-20", 1, "G", -5000);
+    QCOMPARE(bereite(7, 2), 0);
+    QCOMPARE(quittung(db, "2025-03-10", 1), nachher);
+    QCOMPARE(quittung(db, "2025-05-20", 1), QString("2200-12-31"));
 }
 
 void TstZuwendVorbereitung::staleRowsCannotSurvive()

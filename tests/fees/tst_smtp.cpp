@@ -1,3 +1,6 @@
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdlib>
@@ -17,15 +20,15 @@ private:
     TestDb* db = nullptr;
 
     // Every line of a header block ends with CR LF and holds at most 72
-    // characters.
-    static bool zeilenKurz(const QByteArray& kopf)
+    // characters (`hoechstens`).
+    static bool zeilenKurz(const QByteArray& kopf, int hoechstens = 72)
     {
         if (!kopf.endsWith("\r\n"))
             return false;
         const QList<QByteArray> zeilen = kopf.chopped(2).split('\n');
         for (const QByteArray& z : zeilen) {
             const QByteArray ohneCr = z.endsWith('\r') ? z.chopped(1) : z;
-            if (ohneCr.size() > 72 || ohneCr.contains('\r'))
+            if (ohneCr.size() > hoechstens || ohneCr.contains('\r'))
                 return false;
         }
         return true;
@@ -108,14 +111,19 @@ private slots:
             << "Subject: " + hundert << 9 << 0
             << QByteArray("Subject: Ihr Mitgliedsbeitrag fuer das Jahr 2026 ist faellig geworden,\r\n"
                           "        bitte ueberweisen Sie ihn bis Ende Mai\r\n");
-        QTest::newRow("no blank cut at 72")
+        QTest::newRow("a word longer than the room stays whole")
             << "Subject: " + QString(100, 'x') << 9 << 0
-            << QByteArray("Subject: " + QByteArray(63, 'x') + "\r\n        " + QByteArray(37, 'x')
-                          + "\r\n");
-        QTest::newRow("piece below 41 cut at 72")
+            << QByteArray("Subject: " + QByteArray(100, 'x') + "\r\n");
+        QTest::newRow("short piece folded at its blank")
             << "Subject: abc " + QString(100, 'y') << 9 << 0
-            << QByteArray("Subject: abc " + QByteArray(59, 'y') + "\r\n        " + QByteArray(41, 'y')
-                          + "\r\n");
+            << QByteArray("Subject: abc\r\n        " + QByteArray(100, 'y') + "\r\n");
+        QTest::newRow("sender folded before the address")
+            << "From: Velmarogruppe KV Lindenau <schatzmeister@kv-lindenau.velmarogruppe.example>" << 6 << 6 + 25
+            << QByteArray("From: Velmarogruppe KV Lindenau\r\n"
+                          "        <schatzmeister@kv-lindenau.velmarogruppe.example>\r\n");
+        QTest::newRow("a word past 998 is cut there")
+            << "Subject: " + QString(1200, 'w') << 9 << 0
+            << QByteArray("Subject: " + QByteArray(989, 'w') + "\r\n        " + QByteArray(211, 'w') + "\r\n");
         QTest::newRow("exactly 72 ends without empty line")
             << "Subject: " + QString(63, 'z') << 9 << 0
             << QByteArray("Subject: " + QByteArray(63, 'z') + "\r\n");
@@ -128,7 +136,12 @@ private slots:
         QFETCH(QByteArray, erwartet);
         const QByteArray kopf = Smtp::pWrHeader(zeile, prefix, ende);
         QCOMPARE(kopf, erwartet);
-        QVERIFY(zeilenKurz(kopf));
+        // A line passes 72 characters only with a word that has no room.
+        QVERIFY(zeilenKurz(kopf, 998));
+        for (const QByteArray& z : kopf.split('\n')) {
+            if (z.size() > 73)
+                QVERIFY2(!z.trimmed().mid(z.startsWith(' ') ? 0 : prefix).contains(' '), z.constData());
+        }
     }
 
     // A long encoded value: split into words, no line longer than 72, no
@@ -179,7 +192,9 @@ private slots:
         QTest::newRow("CR LF ends do not send bare CR")
             << "Hallo\r\n\r\nGruss\r\n" << QByteArray("Hallo\r\n\r\nGruss\r\n");
         QTest::newRow("blank before CR LF dropped") << "a \r\nb\r\r\n" << QByteArray("a\r\nb\r\n");
-        QTest::newRow("lone CR stays") << "a\rb" << QByteArray("a\rb\r\n");
+        QTest::newRow("lone CR as a blank") << "a\rb" << QByteArray("a b\r\n");
+        QTest::newRow("CR before a dot line cannot end the data")
+            << "X\r.\r\nMAIL FROM:<x@example.org>" << QByteArray("X .\r\nMAIL FROM:<x@example.org>\r\n");
         QTest::newRow("umlaut as one byte") << "Grüße" << QByteArray("Gr\xfc\xdf" "e\r\n");
         QTest::newRow("empty text") << "" << QByteArray();
         QTest::newRow("final LF adds no line") << "a\n" << QByteArray("a\r\n");
@@ -296,6 +311,62 @@ private slots:
         QVERIFY(smtp.setText("T", "M", "00001234", 1234, 2026, 0));
         const QByteArray n = smtp.nachricht(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
         QVERIFY2(n.contains(kopf), n.constData());
+    }
+
+    // Line breaks inside a member's data never reach the server as such: in
+    // the body and the subject they are blanks.
+    void zeilenbruchImWert()
+    {
+        notice();
+        db->exec("UPDATE adresse SET name2='Anna\r.\r\nQUIT\n' WHERE key='00000042'");
+        db->exec("UPDATE textbaustein SET subject='Beitrag %vname%'");
+        Smtp smtp;
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        const QByteArray n = smtp.nachricht(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        QVERIFY2(n.contains("\r\nHallo Anna .  QUIT  M\xfcller,\r\n"), n.constData());
+        QVERIFY2(n.contains("\r\nSubject: Beitrag Anna .  QUIT \r\n"), n.constData());
+        for (int i = 0; i < n.size(); ++i) {
+            if (n[i] == '\r')
+                QVERIFY2(i + 1 < n.size() && n[i + 1] == '\n', qPrintable(QString::number(i)));
+            if (n[i] == '\n')
+                QVERIFY2(i > 0 && n[i - 1] == '\r', qPrintable(QString::number(i)));
+        }
+    }
+
+    // A server that sends its reply one byte at a time without ending it
+    // gets the reply's deadline from the moment the reply is awaited, not a
+    // new one per byte.
+    void tropfenderServer()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTcpSocket* gegenueber = nullptr;
+        int gesendet = 0;
+        int beimSchliessen = -1;
+        QTimer tropfen;
+        tropfen.setInterval(25);
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            gegenueber = server.nextPendingConnection();
+            connect(gegenueber, &QTcpSocket::disconnected, this, [&] { beimSchliessen = gesendet; });
+            tropfen.start();
+        });
+        connect(&tropfen, &QTimer::timeout, this, [&] {
+            if (gesendet < 400 && gegenueber && gegenueber->state() == QAbstractSocket::ConnectedState) {
+                gegenueber->write(gesendet < 4 ? QByteArray(1, "220 "[gesendet]) : QByteArray("x"));
+                ++gesendet;
+            }
+        });
+        db->setParam("Mail/Host", "127.0.0.1");
+        db->setParam("Mail/Port", QString::number(server.serverPort()));
+        db->setParam("Mail/Abs", "kasse@kv.example");
+        Smtp smtp;
+        smtp.setZeitLimit(500);
+        smtp.setTo("anna@example.org");
+        QVERIFY(!smtp.sendMail());
+        QTRY_VERIFY(beimSchliessen >= 0);
+        // About 20 bytes fit into the deadline; a deadline per byte would
+        // have waited for all 400.
+        QVERIFY2(beimSchliessen < 200, qPrintable(QString::number(beimSchliessen)));
     }
 
     // What setText finds decides whether a mail can be sent at all.

@@ -7,7 +7,7 @@
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "fees/zahlabschluss.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"

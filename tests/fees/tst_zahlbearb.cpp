@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "fees/zahlbearb.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <memory>
+
 #include "core/druckwahl.h"
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "fees/zahlbrief.h"
 #include "fees/zahlerst.h"
 #include "tests/support/bedienung.h"
@@ -359,6 +361,55 @@ private slots:
         QCOMPARE(laufErledigt(*db), QString("1N 2N"));
         QCOMPARE(laufStatus(*db), QString("NNJNNNJNNNNNNNNNN"));
         QVERIFY(!QFile::exists(db->filePath("fehlt/briefe.pdf")));
+    }
+
+    void markenScheitern_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("sperre");
+        QTest::addColumn<bool>("gespeichert");
+        // At a row's mark and at the progress string.
+        for (const char* wo : {"BEFORE UPDATE ON zahllauf WHEN NEW.mid=2", "BEFORE UPDATE ON parameter"}) {
+            for (const QString& fall : TestDb::faults(wo))
+                QTest::newRow(qPrintable(fall)) << fall << false << false;
+        }
+        QTest::newRow("another program holds the write lock") << QString() << true << false;
+        QTest::newRow("no fault") << QString() << false << true;
+    }
+    // The marks of the printed letters and the positions of the kinds met
+    // are stored all or nothing; when they cannot be, the message says that
+    // the pages were printed but not marked.
+    void markenScheitern()
+    {
+        QFETCH(QString, fall);
+        QFETCH(bool, sperre);
+        QFETCH(bool, gespeichert);
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
+        if (!fall.isEmpty())
+            db->fail(fall);
+        const QString vorher = db->snapshot();
+        {
+            std::unique_ptr<DbSperre> andere;
+            if (sperre)
+                andere = std::make_unique<DbSperre>(*db, "IMMEDIATE");
+            ZahlungBrief d;
+            laufe(d, titel,
+                  gespeichert ? gedruckt(3)
+                              : "3 Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
+                                "Ein neuer Lauf druckt sie noch einmal.");
+            if (andere)
+                QVERIFY(andere->waits() > 0);
+        }
+        db->allowAgain();
+        QCOMPARE(PdfDruck::pages(pdf->lastFile()), 3);
+        if (gespeichert) {
+            QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
+            QCOMPARE(laufStatus(*db), QString("NNDNNNNNNNNNNNNNN"));
+        } else {
+            QCOMPARE(db->snapshot(), vorher);
+        }
     }
 
     // A printed row is printed again only when asked for, after a warning.

@@ -108,6 +108,9 @@ private slots:
     void langeNamen();
     void fehlerZeilen_data();
     void fehlerZeilen();
+    void kontoFormen_data();
+    void kontoFormen();
+    void summeZuGross();
     void auswahlDerZeilen();
     void alteTabelleGeleert();
     void schreibfehler_data();
@@ -208,6 +211,8 @@ void TstZahlDtaus::eigenePruefung_data()
     QTest::newRow("account of ten digits") << "AB" << "1234567890" << "28050100" << keins << "AB";
     QTest::newRow("account of eleven digits") << "AB" << "12345678901" << "28050100" << int(DtausFeld::Konto)
                                                << "AB";
+    QTest::newRow("account of ten digits behind zeros") << "AB" << "003001234567" << "28050100" << keins
+                                                        << "AB";
     QTest::newRow("bank code of seven digits") << "AB" << "12" << "2805010" << int(DtausFeld::Blz) << "AB";
     QTest::newRow("bank code of nine digits") << "AB" << "12" << "280501001" << int(DtausFeld::Blz) << "AB";
     QTest::newRow("long name is cut") << "VELMAROGRUPPE KREISVERBAND LINDENAU" << "12" << "28050100" << keins
@@ -308,6 +313,12 @@ void TstZahlDtaus::fehlerZeilen_data()
     QTest::newRow("account missing") << "Eva Ernst" << "" << "28050100" << 3600LL << "Kontonummer fehlt";
     QTest::newRow("account too long") << "Eva Ernst" << "12345678901" << "28050100" << 3600LL
                                       << "Kontonummer zu lang";
+    QTest::newRow("letters in the account") << "Eva Ernst" << "12AB34" << "28050100" << 3600LL
+                                            << "Kontonummer ungültig";
+    QTest::newRow("letter O for a zero") << "Eva Ernst" << "12345O" << "28050100" << 3600LL
+                                         << "Kontonummer ungültig";
+    QTest::newRow("account with a slash") << "Eva Ernst" << "1234/56" << "28050100" << 3600LL
+                                          << "Kontonummer ungültig";
     QTest::newRow("IBAN as account") << "Eva Ernst" << "DE89 2805 0100 0532 0130 00" << "28050100" << 3600LL
                                      << "Kontonummer zu lang";
     QTest::newRow("bank code of seven digits") << "Eva Ernst" << "123456" << "2805010" << 3600LL
@@ -316,6 +327,10 @@ void TstZahlDtaus::fehlerZeilen_data()
                                        << "Bankleitzahl existiert nicht";
     QTest::newRow("amount zero") << "Eva Ernst" << "123456" << "28050100" << 0LL << "Betrag nicht positiv";
     QTest::newRow("amount negative") << "Eva Ernst" << "123456" << "28050100" << -800LL << "Betrag nicht positiv";
+    QTest::newRow("amount past eleven digits") << "Eva Ernst" << "123456" << "28050100" << 100000000000LL
+                                               << "Betrag zu hoch";
+    QTest::newRow("amount far past eleven digits") << "Eva Ernst" << "123456" << "28050100"
+                                                   << 99999999999999LL << "Betrag zu hoch";
 }
 
 // A faulty debit becomes an error row with its text: listed, never written,
@@ -339,6 +354,51 @@ void TstZahlDtaus::fehlerZeilen()
     QCOMPARE(v.fehler, 1);
     QCOMPARE(v.cent, 1500LL);
     QCOMPARE(fehlerListe(), QStringList{"17 " + text});
+}
+
+void TstZahlDtaus::kontoFormen_data()
+{
+    QTest::addColumn<QString>("nummer");
+    QTest::addColumn<long long>("cent");
+    QTest::addColumn<QString>("imSatz");
+    QTest::newRow("leading zeros do not count") << "0000000000001234" << 3600LL << "0000001234";
+    QTest::newRow("ten digits behind zeros") << "003001234567" << 3600LL << "3001234567";
+    QTest::newRow("blanks and hyphens") << "300-123 45 67" << 3600LL << "3001234567";
+    QTest::newRow("the largest amount") << "1234" << 99999999999LL << "0000001234";
+}
+
+// Accounts as treasurers write them, and the largest amount the file
+// holds, are good debits and reach the file whole.
+void TstZahlDtaus::kontoFormen()
+{
+    QFETCH(QString, nummer);
+    QFETCH(long long, cent);
+    QFETCH(QString, imSatz);
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 17, "Eva Ernst", nummer, "28050100", cent);
+    DtausVorbereitung v;
+    const DtausLeser leser(datei(db, &v));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(v.fehler, 0);
+    QCOMPARE(leser.lastschriften().value(0).konto, imSatz);
+    QCOMPARE(leser.lastschriften().value(0).cent, cent);
+    QCOMPARE(leser.ende().centSumme, cent);
+}
+
+// A total that record E cannot hold is no file written.
+void TstZahlDtaus::summeZuGross()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    for (int mid = 1; mid <= 101; ++mid)
+        lastschrift(db, mid, "Eva Ernst", QString::number(1000 + mid), "28050100", 99999999999LL);
+    DtausVorbereitung v;
+    QVERIFY(DtausVorbereiten(false, &v));
+    QCOMPARE(v.gut, 101);
+    QString fehler;
+    QVERIFY(!DtausSchreiben(db.filePath("lastschrift.dta"), velmaro(), schreibtag, &fehler));
+    QCOMPARE(fehler, QString("Die Summen der Lastschriften passen nicht in die Datei"));
 }
 
 // Blocked debits never, done ones only when asked; a member without an

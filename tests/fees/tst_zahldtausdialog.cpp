@@ -13,11 +13,12 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "fees/zahldtaus.h"
 #include "fees/zahlerst.h"
 #include "tests/fees/dtausleser.h"
@@ -204,8 +205,12 @@ private slots:
     void langerEigenerName();
     void eigeneDatenFalsch_data();
     void eigeneDatenFalsch();
+    void eigenesKontoBeimVorbereiten_data();
+    void eigenesKontoBeimVorbereiten();
+    void inhaltslisteBreit();
     void ohneLastschriftDatum();
     void datumBis1900();
+    void abschlussFehler_data();
     void abschlussFehler();
     void verwerfen();
     void erledigteNeu();
@@ -519,7 +524,6 @@ void TstZahlDtausDialog::eigeneDatenFalsch_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("wert");
     QTest::newRow("name of one character") << "dtaus/name" << "X";
-    QTest::newRow("account of eleven digits") << "dtaus/konto" << "30012345678";
     QTest::newRow("account of one digit") << "dtaus/konto" << "3";
     QTest::newRow("bank code of seven digits") << "dtaus/blz" << "2805010";
 }
@@ -543,6 +547,62 @@ void TstZahlDtausDialog::eigeneDatenFalsch()
     QVERIFY(!QFile::exists(db.filePath("lastschrift.dta")));
     QCOMPARE(m.schritte(), QString("01110"));
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='" + key + "'").toString(), wert);
+}
+
+void TstZahlDtausDialog::eigenesKontoBeimVorbereiten_data()
+{
+    QTest::addColumn<QString>("falsch");
+    QTest::newRow("eleven digits") << "30012345678";
+    QTest::newRow("letters") << "3001AB4567";
+    QTest::newRow("letter O for a zero") << "300123456O";
+}
+
+// An own account the file cannot carry is refused at the preparation, with
+// a message, while the field can still be corrected; corrected, the run
+// goes on to a file that carries it.
+void TstZahlDtausDialog::eigenesKontoBeimVorbereiten()
+{
+    QFETCH(QString, falsch);
+    LaufDb db;
+    db.setParam("dtaus/konto", falsch);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    {
+        ModalAnswerer a;
+        a.messageBox(titel, "Das eigene Konto ist ungültig: höchstens zehn Ziffern, "
+                            "getrennt allenfalls durch Leerzeichen oder Bindestriche.");
+        m.b("&Vorbereiten")->click();
+        VERIFY_ANSWERED(a);
+    }
+    QCOMPARE(m.schritte(), QString("10000"));
+    QVERIFY(m.konto->isEnabled());
+    QVERIFY(!tabelleDa());
+
+    m.konto->setText("0-3001234567");
+    m.bisZurDatei();
+    const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.kopf().konto, QString("3001234567"));
+}
+
+// The content list shows the holder as the file carries it, and a blank
+// between a label and a total of a million and more.
+void TstZahlDtausDialog::inhaltslisteBreit()
+{
+    LaufDb db;
+    lastschrift(db, 30, "Friederike Mustermann-Lüdenscheid", "4711", "28050100", 9999999900LL);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    const QString text = PdfDruck::text(pdf.lastFile());
+    QVERIFY2(PdfDruck::folge(text, {"2", "99.999.999,00", "4711", "28050100", "FRIEDERIKE", "MUSTERMANN-LUEDE",
+                                    "MITGLIEDSNR.", "30"}),
+             qPrintable(text));
+    QVERIFY2(!text.contains("LUEDENSCHEID"), qPrintable(text));
+    QVERIFY2(PdfDruck::folge(text, {"Summe:", "100.000.083,00"}), qPrintable(text));
 }
 
 // Without a debit account the run has no debit date: no field, and "&Ok"
@@ -570,24 +630,51 @@ void TstZahlDtausDialog::datumBis1900()
     QCOMPARE(erledigt(db), QString("7J 9N 12J 15N 20N"));
 }
 
-// Closing the debits is all or nothing: when the progress string cannot be
-// written, no debit is marked done and the dialog stays open.
+void TstZahlDtausDialog::abschlussFehler_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<bool>("sperre");
+    // At a debit's mark (in the midst of the one UPDATE) and at the progress
+    // string.
+    for (const char* wo : {"BEFORE UPDATE ON zahllauf WHEN NEW.mid=12", "BEFORE UPDATE ON parameter"}) {
+        for (const QString& fall : TestDb::faults(wo))
+            QTest::newRow(qPrintable(fall)) << fall << false;
+    }
+    QTest::newRow("another program holds the write lock") << QString() << true;
+}
+
+// Closing the debits is all or nothing: when a mark or the progress string
+// cannot be written, the database stays as it was, the message says so and
+// the dialog stays open for another try.
 void TstZahlDtausDialog::abschlussFehler()
 {
+    QFETCH(QString, fall);
+    QFETCH(bool, sperre);
     LaufDb db;
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
     m.bisZurDatei();
-    db.failOn("BEFORE UPDATE ON parameter");
-    ModalAnswerer a;
-    a.messageBox(titel, "Fehler beim Speichern");
-    m.b("&Ok")->click();
-    VERIFY_ANSWERED(a);
+    if (!fall.isEmpty())
+        db.fail(fall);
+    const QString vorher = db.snapshot();
+    {
+        std::unique_ptr<DbSperre> andere;
+        if (sperre)
+            andere = std::make_unique<DbSperre>(db, "IMMEDIATE");
+        ModalAnswerer a;
+        a.messageBox(titel, "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
+                            "der Abschluss kann wiederholt werden.");
+        m.b("&Ok")->click();
+        VERIFY_ANSWERED(a);
+    }
+    QCOMPARE(db.snapshot(), vorher);
     db.allowAgain();
     pruefeNichtsErledigt(db);
     QCOMPARE(d.result(), 0);
     QVERIFY(m.b("&Ok")->isEnabled());
+    m.abschliessen(QDate(2026, 3, 5));
+    pruefeErledigt(db, "2026-03-05");
 }
 
 // Once a file exists, leaving asks; Cancel keeps the dialog open, Ok leaves

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "core/start.h"
+#include "app/start.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahlerst.h"

@@ -1,8 +1,11 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
-#include "core/vemomain.h"
+#include <memory>
+
+#include "app/vemomain.h"
 #include "fees/zahlmail.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/laufdialog.h"
@@ -14,6 +17,15 @@
 namespace {
 
 const QString titel = "Zahlungen Email";
+
+// The message of a run that stopped because the mark of member `mid`
+// could not be written, before its mail went out.
+QString nichtVermerkbar(int mid)
+{
+    return QString("Die Email an Mitglied %1 wurde nicht gesendet, weil sie nicht als gesendet vermerkt "
+                   "werden kann (die Datenbank ist gesperrt oder kann nicht geschrieben werden). Der Lauf "
+                   "wurde abgebrochen.").arg(mid);
+}
 
 }  // namespace
 
@@ -178,6 +190,113 @@ private slots:
         verlasseUntaetig(d, Verlassen(wie));
         QCOMPARE(peer->mails(), 0);
         QCOMPARE(laufErledigt(*db), QString("1N"));
+    }
+
+    // Another program holds the database's write lock during the run: no
+    // notice goes out whose mark cannot be stored, the message names the
+    // member, and a run after the lock is gone sends every notice once.
+    void gesperrt()
+    {
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        {
+            DbSperre sperre(*db, "IMMEDIATE");
+            QVERIFY(sperre.isValid());
+            ZahlungMail d;
+            laufe(d, titel, nichtVermerkbar(1));
+            // The mark waited for the lock as any write does: no read of
+            // the run's rows was open.
+            QVERIFY(sperre.waits() > 0);
+        }
+        QCOMPARE(peer->mails(), 0);
+        QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
+
+        ZahlungMail d;
+        laufe(d, titel, "Fertig");
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org", "m3@example.org"}));
+        QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
+        QCOMPARE(laufStatus(*db), QString("NDNNNNNNNNNNNNNNN"));
+    }
+
+    void markeScheitert_data()
+    {
+        QTest::addColumn<QString>("fall");
+        for (const QString& fall : TestDb::faults("BEFORE UPDATE ON zahllauf WHEN NEW.mid=2"))
+            QTest::newRow(qPrintable(fall)) << fall;
+    }
+    // The mark of the second member cannot be written: the first is sent
+    // and marked, the run stops before the second mail and names it; once
+    // the fault is gone, a run sends the rest, none twice.
+    void markeScheitert()
+    {
+        QFETCH(QString, fall);
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        db->fail(fall);
+        {
+            ZahlungMail d;
+            laufe(d, titel, nichtVermerkbar(2));
+        }
+        db->allowAgain();
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
+        QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
+
+        ZahlungMail d;
+        laufe(d, titel, "Fertig");
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org", "m3@example.org"}));
+        QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
+    }
+
+    // Every notice is sent and marked, but the progress string cannot be
+    // stored: the run says so instead of "Fertig".
+    void standScheitert()
+    {
+        zeile(1, "R");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        db->failOnRollback("BEFORE UPDATE ON parameter");
+        ZahlungMail d;
+        laufe(d, titel,
+              "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.");
+        db->allowAgain();
+        QCOMPARE(peer->mails(), 2);
+        QCOMPARE(laufErledigt(*db), QString("1J 2J"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
+    }
+
+    // The server has taken the first mail, but its mark cannot be committed
+    // (a reader of another program keeps the write from the file): the run
+    // stops before the next mail and names the member whose notice was sent
+    // but not marked.
+    void gesendetNichtVermerkt()
+    {
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        auto* status = d.findChild<QLabel*>("status");
+        QVERIFY(status);
+        std::unique_ptr<DbSperre> leser;
+        QTimer lauern;
+        connect(&lauern, &QTimer::timeout, this, [&] {
+            if (!leser && status->text() == "1")
+                leser = std::make_unique<DbSperre>(*db, "SHARED");
+        });
+        lauern.start(2);
+        laufe(d, titel,
+              "Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden. "
+              "Bitte die Zeile im Zahllauf sperren, sonst wird sie beim nächsten Lauf noch einmal gesendet. "
+              "Der Lauf wurde abgebrochen.");
+        lauern.stop();
+        QVERIFY(leser && leser->isValid());
+        leser.reset();
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
+        QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
     }
 
     // The payment menu runs the dialog and then follows the new state.

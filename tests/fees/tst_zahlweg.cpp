@@ -27,7 +27,7 @@
 #include <QtTest>
 
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "fees/zahlbrief.h"
 #include "fees/zahldtaus.h"
 #include "fees/zahlerst.h"

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "import/midimport.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"

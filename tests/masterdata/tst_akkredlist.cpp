@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "masterdata/akkredlist.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"

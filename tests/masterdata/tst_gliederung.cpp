@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "masterdata/gliederung.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/editorfaelle.h"

@@ -8,7 +8,7 @@
 #include <QTableView>
 
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "masterdata/lieferant.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/editorfaelle.h"

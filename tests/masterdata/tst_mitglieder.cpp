@@ -12,7 +12,7 @@
 #include <QTableView>
 
 #include "core/util.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "donations/zuwenddruck.h"
 #include "masterdata/mitglieder.h"
 #include "tests/support/bedienung.h"

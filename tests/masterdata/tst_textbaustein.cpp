@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "masterdata/textbaustein.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/editorfaelle.h"

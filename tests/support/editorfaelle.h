@@ -16,7 +16,7 @@
 #include "tests/support/testdb.h"
 
 // The cases every editor of a table shares through its frame
-// (core/editorrahmen.h), worked as a user works them:
+// (widgets/editorrahmen.h), worked as a user works them:
 // - a save whose statement fails is reported in a box captioned with the
 //   window title, changes no row, and leaves the form in edit mode with all
 //   that was typed; once the table takes the rows again, the same form is

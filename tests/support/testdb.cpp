@@ -98,9 +98,9 @@ DbSperre::DbSperre(const TestDb& db, const QString& art)
 {
     if (sqlite3_open(QFile::encodeName(db.path()).constData(), &andere) != SQLITE_OK)
         return;
-    gesperrt = sqlite3_exec(andere, ("BEGIN " + art.toLatin1() + " TRANSACTION").constData(), nullptr,
-                            nullptr, nullptr)
-               == SQLITE_OK;
+    const QByteArray sperren = art == "SHARED" ? QByteArray("BEGIN TRANSACTION; SELECT count(*) FROM sqlite_master")
+                                                : "BEGIN " + art.toLatin1() + " TRANSACTION";
+    gesperrt = sqlite3_exec(andere, sperren.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_busy_handler(
         defaultHandle(),
         [](void* zaehler, int) {

@@ -86,7 +86,9 @@ private:
 
 // Another program holding the database: a connection of its own on the
 // file that takes a lock while the object lives, "EXCLUSIVE" (nobody else
-// reads or writes) or "IMMEDIATE" (others read, nobody else writes).
+// reads or writes), "IMMEDIATE" (others read, nobody else writes) or
+// "SHARED" (a reader in the midst of its reading: others read and begin a
+// write, but none can commit one).
 // Meanwhile the default connection does not wait for the lock: each time it
 // would, it gives up at once, as after the driver's time-out, and the wait
 // is counted.

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTest>
 
-#include "core/start.h"
+#include "app/start.h"
 
 // The one environment of every test program: no display, and the German
 // locale of a treasurer's desktop.

@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include "core/start.h"
+#include "app/start.h"
 #include "core/util.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "core/start.h"
+#include "app/start.h"
 
 int main(int argc, char** argv)
 {

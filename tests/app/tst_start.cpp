@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 
-#include "core/start.h"
-#include "core/vemomain.h"
+#include "app/start.h"
+#include "app/vemomain.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "core/druck.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 #include "fees/zahlerst.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"

@@ -5,7 +5,7 @@
 
 #include "bookkeeping/journal.h"
 #include "bookkeeping/kontenplan.h"
-#include "core/editorrahmen.h"
+#include "widgets/editorrahmen.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
 #include "masterdata/mitglieder.h"

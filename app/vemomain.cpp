@@ -1,4 +1,4 @@
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,7 +16,7 @@
 #include "core/blzdatei.h"
 #include "core/druck.h"
 #include "core/save.h"
-#include "core/setup.h"
+#include "app/setup.h"
 #include "core/update.h"
 #include "core/util.h"
 #include "donations/spendenexport.h"

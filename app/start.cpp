@@ -1,4 +1,4 @@
-#include "core/start.h"
+#include "app/start.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -10,7 +10,7 @@
 #include <QTranslator>
 
 #include "core/save.h"
-#include "core/vemomain.h"
+#include "app/vemomain.h"
 
 int flag_db;
 

@@ -1,4 +1,4 @@
-#include "core/setup.h"
+#include "app/setup.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,4 +1,4 @@
-#include "core/editorrahmen.h"
+#include "widgets/editorrahmen.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

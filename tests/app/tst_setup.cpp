@@ -6,8 +6,8 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 
-#include "core/setup.h"
-#include "core/start.h"
+#include "app/setup.h"
+#include "app/start.h"
 #include "core/util.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"

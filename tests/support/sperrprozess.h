@@ -1,0 +1,34 @@
+#ifndef VEMO_SPERRPROZESS_H
+#define VEMO_SPERRPROZESS_H
+
+#include <QProcess>
+
+class TestDb;
+
+// Another program that holds the database's write lock for a while and then
+// lets it go: a second process (Python's sqlite3 module through
+// /usr/bin/python3) that begins an IMMEDIATE transaction on the file, keeps
+// it for `ms` milliseconds and rolls it back. The constructor returns once
+// the lock is held. Unlike DbSperre the program's connection waits for the
+// lock as it always does, so a write that waits as usual goes through once
+// the lock is gone. The destructor waits for the process to end.
+class SperrProzess
+{
+public:
+    SperrProzess(const TestDb& db, int ms);
+    ~SperrProzess();
+    SperrProzess(const SperrProzess&) = delete;
+    SperrProzess& operator=(const SperrProzess&) = delete;
+
+    // Whether the lock was taken.
+    bool isValid() const { return gesperrt; }
+    // Waits until the lock is given back; true when it was.
+    bool freigegeben();
+
+private:
+    QProcess prozess;
+    bool gesperrt = false;
+    bool frei = false;
+};
+
+#endif
