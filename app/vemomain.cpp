@@ -10,7 +10,7 @@
 #include "bookkeeping/journal.h"
 #include "bookkeeping/journexport.h"
 #include "bookkeeping/kontenplan.h"
-#include "bookkeeping/spende.h"
+#include "bookkeeping/spendeaufteilung.h"
 #include "bookkeeping/ktodruck.h"
 #include "bookkeeping/zahlungen.h"
 #include "core/blzdatei.h"
@@ -315,7 +315,7 @@ void VemoMain::pRestore()
 
 void VemoMain::pZahlAbschl()
 {
-    Spende spende(nullptr);
+    SpendeAufteilung spende;
     if (QMessageBox::question(this, "Vemo", "Alle durchgeführten Zahlungen abschliessen?",
                               QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)

@@ -16,7 +16,7 @@
 
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
-#include "bookkeeping/spende.h"
+#include "bookkeeping/spendeaufteilung.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahlabschluss.h"
@@ -107,7 +107,7 @@ bool offenerLauf()
     return q.exec("COMMIT TRANSACTION");
 }
 
-bool mitAbschluss(Spende& spende)
+bool mitAbschluss(SpendeAufteilung& spende)
 {
     ZahlungAbschluss abschluss(spende, QDate::currentDate());
     return abschluss.ausfuehren() && abschluss.fehlgeschlagen().isEmpty();
@@ -213,7 +213,7 @@ int buchungen()
 
 void BM_AbschlussNebenOhnePruefung(benchmark::State& state)
 {
-    Spende spende;
+    SpendeAufteilung spende;
     const bool ok = vergleicheAbwechselnd(
         state, &ergebnis.abschluss, "closing_s",
         [&spende] { return mitAbschluss(spende) ? nullptr : "the closing failed"; },

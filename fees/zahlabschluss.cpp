@@ -5,14 +5,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "bookkeeping/spende.h"
+#include "bookkeeping/spendeaufteilung.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "fees/zahllauf.h"
 
 
-ZahlungAbschluss::ZahlungAbschluss(Spende& spende, const QDate& heute)
+ZahlungAbschluss::ZahlungAbschluss(SpendeAufteilung& spende, const QDate& heute)
     : spende(spende)
     , heute(heute)
 {
@@ -47,10 +47,10 @@ bool ZahlungAbschluss::versuche(bool einzeln)
     wiederholbar = false;
     fehler.clear();
     buchung.vergessen();
-    // The contribution records of the whole closing, without the form.
+    // The contribution records of the whole closing, as one series.
     struct Serie {
-        Spende& s;
-        explicit Serie(Spende& s) : s(s) { s.beginSerie(); }
+        SpendeAufteilung& s;
+        explicit Serie(SpendeAufteilung& s) : s(s) { s.beginSerie(); }
         ~Serie() { s.endeSerie(); }
     } serie(spende);
     SqlTransaktion t;

@@ -7,7 +7,7 @@
 
 #include "core/utilbuch.h"
 
-class Spende;
+class SpendeAufteilung;
 class SqlTransaktion;
 
 // Closes the payment run: every member of a carried-out row gets the new
@@ -37,9 +37,8 @@ class SqlTransaktion;
 class ZahlungAbschluss
 {
 public:
-    // `spende` is the invisible contribution record that splits and stores
-    // each fee.
-    ZahlungAbschluss(Spende& spende, const QDate& heute);
+    // `spende` is the contribution record that splits and stores each fee.
+    ZahlungAbschluss(SpendeAufteilung& spende, const QDate& heute);
 
     // False when nothing was stored.
     bool ausfuehren();
@@ -77,7 +76,7 @@ private:
     bool bucheBeitrag(const Zeile& z, QString* grund);
     void nenne(const Zeile& z, const QString& grund);
 
-    Spende& spende;
+    SpendeAufteilung& spende;
     const QDate heute;
     int jahr = 0;
     UtilBuchung buchung;

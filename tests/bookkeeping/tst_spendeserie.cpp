@@ -2,6 +2,7 @@
 #include <QSqlQuery>
 
 #include "bookkeeping/spende.h"
+#include "bookkeeping/spendeaufteilung.h"
 #include "core/util.h"
 #include "core/utilsql.h"
 #include "tests/support/testdb.h"
@@ -34,8 +35,10 @@ UPDATE spendenparam SET prozbuv=12000 WHERE art='G';
 UPDATE spendenparam SET prozlv=-500 WHERE art='T'
 )";
 
-// Every row of the split of `amount`, as the booking code takes them.
-QString zeilen(Spende& s, long long amount)
+// Every row of the split of `amount`, as the booking code takes them, of
+// the dialog or of the record without it.
+template <typename Aufteilung>
+QString zeilen(Aufteilung& s, long long amount)
 {
     QString t;
     for (int i = -2; i <= 5; ++i) {
@@ -98,7 +101,7 @@ void TstSpendeSerie::splitAsThroughTheForm()
 {
     const QDate bis(QDate::currentDate().year(), 12, 31);
     Spende form;
-    Spende serie;
+    SpendeAufteilung serie;
     serie.beginSerie();
     int faelle = 0;
     for (int mid : nummern)
@@ -137,7 +140,7 @@ void TstSpendeSerie::storedAsThroughTheForm()
         t.rollback();
     }
     QCOMPARE(stand(*db), vorher);
-    Spende serie;
+    SpendeAufteilung serie;
     serie.beginSerie();
     SqlTransaktion t;
     QVERIFY(t.begin());
@@ -154,12 +157,12 @@ void TstSpendeSerie::storedAsThroughTheForm()
 
 void TstSpendeSerie::outsideASeries()
 {
-    Spende s;
+    SpendeAufteilung s;
     QVERIFY(!s.setBeitrag(2, 'M', QDate(2026, 12, 31)));
     s.beginSerie();
     QVERIFY(s.setBeitrag(2, 'M', QDate(2026, 12, 31)));
     s.endeSerie();
-    // After the series the record is empty again and the form is used.
+    // After the series the record is empty again.
     long long cent = 0;
     QString konto;
     QString text;

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "bookkeeping/spende.h"
+#include "bookkeeping/spendeaufteilung.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -393,7 +394,7 @@ void TstZahlAbschluss::demoRunAsBookedOneByOne()
     QVERIFY(loadSqlFile(demo.path(), sourcePath("db/demo.sql")));
     QVERIFY(demo.exec(demoLauf));
     UtilInit(true);
-    Spende spende;
+    SpendeAufteilung spende;
     ZahlungAbschluss abschluss(spende, QDate::currentDate());
     QVERIFY(abschluss.ausfuehren());
     QCOMPARE(abschluss.fehlgeschlagen(), erwartetFehler);
@@ -466,7 +467,7 @@ void TstZahlAbschluss::feeOfTheRunsYear()
     if (!nachErstellung.isEmpty())
         db->exec(nachErstellung);
 
-    Spende spende;
+    SpendeAufteilung spende;
     ZahlungAbschluss abschluss(spende, geschlossen);
     QVERIFY(abschluss.ausfuehren());
     QCOMPARE(abschluss.fehlgeschlagen(), QStringList());
