@@ -815,21 +815,16 @@ void TstJournal::spendeAbbrechen()
 void TstJournal::spendeFehler_data()
 {
     QTest::addColumn<QString>("fehler");
-    QTest::addColumn<QString>("wann");
     QTest::addColumn<QString>("meldung");
-    const QString satz = "BEFORE INSERT ON spende";
-    const QString zeile = "BEFORE INSERT ON kgkto WHEN NEW.kg=2";
-    QTest::newRow("record: statement undone") << "abort" << satz << "Fehler beim Speichern der Spende";
-    QTest::newRow("record: transaction ended") << "rollback" << satz << "Fehler beim Speichern der Spende";
-    QTest::newRow("record: disk full") << "voll" << satz << "Fehler beim Speichern der Spende";
-    QTest::newRow("booking: transaction ended") << "rollback" << zeile << "Fehler beim Generieren der Nummer";
-    QTest::newRow("booking: disk full") << "voll" << zeile << "Fehler beim Generieren der Nummer";
+    for (const QString& f : TestDb::faults("BEFORE INSERT ON spende"))
+        QTest::newRow(qPrintable(f)) << f << "Fehler beim Speichern der Spende";
+    for (const QString& f : TestDb::faults("BEFORE INSERT ON kgkto WHEN NEW.kg=2"))
+        QTest::newRow(qPrintable(f)) << f << "Fehler beim Generieren der Nummer";
 }
 
 void TstJournal::spendeFehler()
 {
     QFETCH(QString, fehler);
-    QFETCH(QString, wann);
     QFETCH(QString, meldung);
     const QString vorher = db->snapshot();
     Journal j;
@@ -844,19 +839,11 @@ void TstJournal::spendeFehler()
     });
     f.klick("S&penden");
     VERIFY_ANSWERED(answerer);
-    if (fehler == "abort")
-        db->failOn(wann);
-    else if (fehler == "rollback")
-        db->failOnRollback(wann);
-    else
-        db->diskFullOn(wann);
+    db->fail(fehler);
     answerer.messageBox("Journal", meldung);
     f.klick("&Speichern");
     VERIFY_ANSWERED(answerer);
-    if (fehler == "voll")
-        db->diskFree();
-    else
-        db->allowAgain();
+    db->allowAgain();
     QCOMPARE(db->snapshot(), vorher);
     QVERIFY(!f.wahlModus());
     QCOMPARE(f.nummer->text(), QString("0"));

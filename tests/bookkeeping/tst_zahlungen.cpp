@@ -423,22 +423,15 @@ void TstZahlungen::zeilenFehler()
 void TstZahlungen::spendeFehler_data()
 {
     QTest::addColumn<QString>("fehler");
-    QTest::newRow("statement undone") << "abort";
-    QTest::newRow("transaction ended") << "rollback";
-    QTest::newRow("disk full") << "voll";
+    for (const QString& f : TestDb::faults("BEFORE INSERT ON spende"))
+        QTest::newRow(qPrintable(f)) << f;
 }
 
 void TstZahlungen::spendeFehler()
 {
     QFETCH(QString, fehler);
     const QString vorher = db->snapshot();
-    const QString wann = "BEFORE INSERT ON spende";
-    if (fehler == "abort")
-        db->failOn(wann);
-    else if (fehler == "rollback")
-        db->failOnRollback(wann);
-    else
-        db->diskFullOn(wann);
+    db->fail(fehler);
     Zahlungen z;
     Form f(&z);
     f.datum->setDate(tag);
@@ -457,10 +450,7 @@ void TstZahlungen::spendeFehler()
     answerer.messageBox("Journal", "Fehler beim Speichern der Spende");
     f.klick("&Speichern");
     VERIFY_ANSWERED(answerer);
-    if (fehler == "voll")
-        db->diskFree();
-    else
-        db->allowAgain();
+    db->allowAgain();
     QCOMPARE(db->snapshot(), vorher);
     QCOMPARE(f.text->text(), QString("Spende"));
 
