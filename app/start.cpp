@@ -9,10 +9,10 @@
 #include <QSqlDatabase>
 #include <QTranslator>
 
-#include "core/save.h"
 #include "app/vemomain.h"
+#include "core/save.h"
+#include "core/util.h"
 
-int flag_db;
 
 bool VemoQtDeutsch()
 {

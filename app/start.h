@@ -3,10 +3,6 @@
 
 #include <QStringList>
 
-// 1 once the database is open, 0 before. The account field shows
-// captions only when it is set.
-extern int flag_db;
-
 // Lets the toolkit's own dialogs and buttons speak German ("Abbrechen",
 // "Speichern unter"): installs Qt's German translations from the system's
 // translation directory on the application, once. False when they are not

@@ -6,17 +6,17 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "app/setup.h"
 #include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journal.h"
 #include "bookkeeping/journexport.h"
 #include "bookkeeping/kontenplan.h"
-#include "bookkeeping/spendeaufteilung.h"
 #include "bookkeeping/ktodruck.h"
+#include "bookkeeping/spendeaufteilung.h"
 #include "bookkeeping/zahlungen.h"
 #include "core/blzdatei.h"
 #include "core/druck.h"
 #include "core/save.h"
-#include "app/setup.h"
 #include "core/update.h"
 #include "core/util.h"
 #include "donations/spendenexport.h"

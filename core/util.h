@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// 1 once the database is open, 0 before; set by the start-up. The account
+// field shows captions only when it is set.
+extern int flag_db;
+
 // Settings cache over table parameter. Every accessor loads the cache on
 // first use; the settings dialog forces a reload after it has saved.
 void UtilInit(bool force);

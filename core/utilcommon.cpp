@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+int flag_db = 0;
+
 QDate UtilGJVon()
 {
     return QDate(QDate::currentDate().year(), 1, 1);

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QSqlQuery>
 
-#include "app/start.h"
 #include "core/util.h"
 #include "core/utilsql.h"
 #include "widgets/gliederungswahl.h"

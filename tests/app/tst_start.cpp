@@ -6,6 +6,7 @@
 
 #include "app/start.h"
 #include "app/vemomain.h"
+#include "core/util.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"

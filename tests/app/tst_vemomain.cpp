@@ -3,8 +3,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "core/druck.h"
 #include "app/vemomain.h"
+#include "core/druck.h"
 #include "fees/zahlerst.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"

@@ -10,10 +10,10 @@
 #include <QRegularExpression>
 #include <QTableView>
 
+#include "app/vemomain.h"
 #include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journal.h"
 #include "core/druckwahl.h"
-#include "app/vemomain.h"
 #include "tests/bookkeeping/buchungen.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"

@@ -13,11 +13,11 @@
 
 #include <memory>
 
+#include "app/start.h"
+#include "app/vemomain.h"
 #include "bookkeeping/journal.h"
 #include "bookkeeping/spende.h"
-#include "app/start.h"
 #include "core/util.h"
-#include "app/vemomain.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"

@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "app/vemomain.h"
 #include "bookkeeping/journexport.h"
 #include "core/util.h"
-#include "app/vemomain.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"

@@ -9,9 +9,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "app/vemomain.h"
 #include "bookkeeping/ktodruck.h"
 #include "core/druckwahl.h"
-#include "app/vemomain.h"
 #include "tests/bookkeeping/buchungen.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"

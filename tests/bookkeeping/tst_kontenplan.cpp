@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "bookkeeping/kontenplan.h"
 #include "app/vemomain.h"
+#include "bookkeeping/kontenplan.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/editorfaelle.h"
 #include "tests/support/modalanswerer.h"

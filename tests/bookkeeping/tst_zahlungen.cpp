@@ -10,10 +10,10 @@
 
 #include <memory>
 
+#include "app/vemomain.h"
 #include "bookkeeping/spende.h"
 #include "bookkeeping/zahlungen.h"
 #include "core/util.h"
-#include "app/vemomain.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/util.h"
 #include "app/vemomain.h"
+#include "core/util.h"
 #include "donations/spendenexport.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "bookkeeping/spende.h"
 #include "app/vemomain.h"
+#include "bookkeeping/spende.h"
 #include "donations/spendenparam.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/editorfaelle.h"

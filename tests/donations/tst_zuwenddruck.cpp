@@ -11,11 +11,11 @@
 
 #include <memory>
 
+#include "app/vemomain.h"
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
-#include "app/vemomain.h"
 #include "donations/zuwenddruck.h"
 #include "masterdata/mitglieder.h"
 #include "tests/donations/zuwendungen.h"

@@ -2,12 +2,12 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include "app/vemomain.h"
 #include "bookkeeping/spende.h"
 #include "bookkeeping/spendeaufteilung.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
-#include "app/vemomain.h"
 #include "fees/zahlabschluss.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"

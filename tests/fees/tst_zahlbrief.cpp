@@ -12,9 +12,9 @@
 
 #include <memory>
 
+#include "app/vemomain.h"
 #include "core/druckwahl.h"
 #include "core/util.h"
-#include "app/vemomain.h"
 #include "fees/zahlbrief.h"
 #include "fees/zahlerst.h"
 #include "tests/support/bedienung.h"

@@ -15,10 +15,10 @@
 #include <functional>
 #include <memory>
 
+#include "app/vemomain.h"
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
-#include "app/vemomain.h"
 #include "fees/zahldtaus.h"
 #include "fees/zahlerst.h"
 #include "tests/fees/dtausleser.h"

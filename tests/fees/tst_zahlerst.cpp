@@ -12,11 +12,11 @@
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahlerst.h"
-#include "widgets/kplsuche.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "widgets/kplsuche.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include "core/util.h"
 #include "app/vemomain.h"
+#include "core/util.h"
 #include "fees/zahlbrief.h"
 #include "fees/zahldtaus.h"
 #include "fees/zahlerst.h"

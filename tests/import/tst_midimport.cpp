@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "core/util.h"
 #include "app/vemomain.h"
+#include "core/util.h"
 #include "import/midimport.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"

@@ -15,9 +15,9 @@
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
-#include "widgets/gliederungswahl.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "widgets/gliederungswahl.h"
 #include "widgets/wgliederung.h"
 
 namespace {

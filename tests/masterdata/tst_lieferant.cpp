@@ -7,8 +7,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "core/util.h"
 #include "app/vemomain.h"
+#include "core/util.h"
 #include "masterdata/lieferant.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/editorfaelle.h"

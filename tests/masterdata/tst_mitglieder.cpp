@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/util.h"
 #include "app/vemomain.h"
+#include "core/util.h"
 #include "donations/zuwenddruck.h"
 #include "masterdata/mitglieder.h"
 #include "tests/support/bedienung.h"

@@ -5,15 +5,15 @@
 
 #include "bookkeeping/journal.h"
 #include "bookkeeping/kontenplan.h"
-#include "widgets/editorrahmen.h"
+#include "core/utilsql.h"
 #include "masterdata/gliederung.h"
 #include "masterdata/lieferant.h"
 #include "masterdata/mitglieder.h"
 #include "masterdata/textbaustein.h"
-#include "core/utilsql.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "widgets/editorrahmen.h"
 
 namespace {
 
