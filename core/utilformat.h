@@ -31,6 +31,10 @@ QString UtilDbJetzt();  // now as the database stores a time
 // A date as shown to the treasurer ("dd.MM.yyyy").
 QString UtilAnzeigeDatum(const QDate& d);
 
+// The largest amount the program takes, in cents: 99,999,999.99 EUR, the
+// limit of every amount field.
+constexpr long long UtilBetragGrenze = 9999999999LL;
+
 // An amount of cents as text with two decimals in the given locale: the C
 // locale gives "-1234.50", a German locale "-1.234,50".
 QString UtilCentText(long long cent, const QLocale& locale = QLocale::c());

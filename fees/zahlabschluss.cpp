@@ -11,7 +11,6 @@
 #include "core/utilsql.h"
 #include "fees/zahllauf.h"
 
-
 ZahlungAbschluss::ZahlungAbschluss(SpendeAufteilung& spende, const QDate& heute)
     : spende(spende)
     , heute(heute)

@@ -90,10 +90,6 @@ const int vorlaeufigAb = 1000000;
 const QDate keinDatum(1900, 1, 1);
 const QDate nichtAusgetreten(2200, 1, 1);
 
-// The highest fee in cents the program's amount fields take
-// (99,999,999.99 EUR); the list's fee must not lie beyond it.
-const double beitragGrenze = 9999999999.0;
-
 QString datum(const QString& feld, const QDate& ersatz)
 {
     return UtilDbDatum(CSVDatei::toDate(feld, ersatz));
@@ -127,7 +123,8 @@ long long beitragCent(const QString& feld, bool* zuHoch)
 {
     const double cent = beitragEuro(feld) * 100.0;
     // inf lies beyond the limit; nan is no amount.
-    *zuHoch = std::fabs(cent) > beitragGrenze;
+    // The list's fee must not lie beyond what the amount fields take.
+    *zuHoch = std::fabs(cent) > double(UtilBetragGrenze);
     return *zuHoch || std::isnan(cent) ? 0 : std::llround(cent);
 }
 

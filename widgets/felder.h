@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/utilformat.h"
+
 class QDateEdit;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -21,8 +23,9 @@ namespace Felder {
 // locale, never a group separator, and refuse a text with two marks.
 
 // An amount in euros: two decimals, from -grenze to grenze (by default
-// 99999999.99), " EUR", right-aligned, 150 x 25, starting at 0.
-QDoubleSpinBox* betrag(QWidget* parent, double grenze = 99999999.99);
+// the program's limit, UtilBetragGrenze), " EUR", right-aligned, 150 x 25,
+// starting at 0.
+QDoubleSpinBox* betrag(QWidget* parent, double grenze = UtilBetragGrenze / 100.0);
 // A share in percent: two decimals, 0 to 100, " %", right-aligned,
 // 100 x 25, starting at 0.
 QDoubleSpinBox* prozent(QWidget* parent);
