@@ -820,6 +820,8 @@ void TstJournal::spendeFehler_data()
         QTest::newRow(qPrintable(f)) << f << "Fehler beim Speichern der Spende";
     for (const QString& f : TestDb::faults("BEFORE INSERT ON kgkto WHEN NEW.kg=2"))
         QTest::newRow(qPrintable(f)) << f << "Fehler beim Generieren der Nummer";
+    // Another program holds the write lock past the usual wait.
+    QTest::newRow("lock held") << QString() << "Fehler beim Generieren der Nummer";
 }
 
 void TstJournal::spendeFehler()
@@ -839,10 +841,17 @@ void TstJournal::spendeFehler()
     });
     f.klick("S&penden");
     VERIFY_ANSWERED(answerer);
-    db->fail(fehler);
+    std::unique_ptr<DbSperre> sperre;
+    if (fehler.isEmpty())
+        sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
+    else
+        db->fail(fehler);
     answerer.messageBox("Journal", meldung);
     f.klick("&Speichern");
     VERIFY_ANSWERED(answerer);
+    if (sperre)
+        QVERIFY(sperre->waits() >= 1);
+    sperre.reset();
     db->allowAgain();
     QCOMPARE(db->snapshot(), vorher);
     QVERIFY(!f.wahlModus());
