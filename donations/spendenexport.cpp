@@ -106,8 +106,10 @@ SpendenExport::Filter SpendenExport::filter(bool* ok) const
     Filter f;
     f.art = art.currentIndex();
     f.mitEinheiten = bestGl.isChecked() && !gliederung.text().simplified().isEmpty();
-    if (f.mitEinheiten)
-        f.einheiten = UtilGliederungUnter(gliederung.text(), ok);
+    if (f.mitEinheiten) {
+        const QStringList unter = UtilGliederungUnter(gliederung.text(), ok);
+        f.einheiten = QSet<QString>(unter.cbegin(), unter.cend());
+    }
     f.kost = kost.text().simplified().toUpper();
     return f;
 }

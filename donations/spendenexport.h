@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include "widgets/csvdatei.h"
 #include "widgets/wgliederung.h"
@@ -38,7 +39,7 @@ private:
     struct Filter {
         int art = 0;  // 0 all, 1 fees only, 2 donations only
         bool mitEinheiten = false;
-        QStringList einheiten;
+        QSet<QString> einheiten;
         QString kost;  // upper case; empty for none
     };
 

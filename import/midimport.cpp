@@ -245,17 +245,28 @@ QStringList MIDEinheiten(bool* ok)
     return einheiten;
 }
 
-void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const QStringList& einheiten)
+MIDEinheitenListe::MIDEinheitenListe(const QStringList& einheiten)
+    : ersteEinheit(einheiten.value(0))
+    , alle(einheiten.cbegin(), einheiten.cend())
+{
+}
+
+MIDEinheitenListe::MIDEinheitenListe(std::initializer_list<QString> einheiten)
+    : MIDEinheitenListe(QStringList(einheiten))
+{
+}
+
+void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const MIDEinheitenListe& einheiten)
 {
     satz.wohngliederung.clear();
     for (MIDRolle r : regionen) {
         const QString& wert = satz.wert[r];
-        if (spalten.da(r) && !wert.isEmpty() && einheiten.contains(wert)) {
+        if (spalten.da(r) && !wert.isEmpty() && einheiten.enthaelt(wert)) {
             satz.gliederung = wert;
             return;
         }
     }
-    satz.gliederung = einheiten.value(0);
+    satz.gliederung = einheiten.erste();
     for (MIDRolle r : regionen) {
         if (spalten.da(r) && !satz.wert[r].isEmpty()) {
             satz.wohngliederung = satz.wert[r];
@@ -363,7 +374,7 @@ private:
     WBank bank{nullptr};
     MIDSpalten spalten;
     int kopfFelder = 0;
-    QStringList einheiten;
+    MIDEinheitenListe einheiten;
     int seitAnzeige = 0;
     int gelesen = 0;
     int neu = 0;
