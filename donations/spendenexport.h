@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include "widgets/csvdatei.h"
+#include "widgets/fortschritt.h"
 #include "widgets/wgliederung.h"
 
 class QSqlQuery;
@@ -22,7 +23,8 @@ class QSqlQuery;
 // text, the member number and the member's name and address. The export
 // only reads the database and says "Fertig" only after a complete file,
 // otherwise whether reading the database or writing the file failed, naming
-// the file; the dialog stays open for further exports.
+// the file; the dialog stays open for further exports. While it writes, the
+// wait cursor is shown and the member number of the line being written.
 class SpendenExport : public QDialog
 {
     Q_OBJECT
@@ -59,6 +61,7 @@ private:
     QComboBox art;
     QPushButton exportKnopf;
     QPushButton abbruch;
+    Fortschritt fortschritt;
     CSVDatei csv;
 };
 

@@ -18,12 +18,14 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 #include "core/druck.h"
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
 
@@ -743,6 +745,8 @@ void Zuwenddruck::pDrucken()
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     ZuwendLeser leser;
+    // From the printer's choice to the end of the run.
+    std::optional<WarteCursor> warten;
     for (int m : mids) {
         if (abbrechen) {
             abgebrochen = true;
@@ -758,6 +762,7 @@ void Zuwenddruck::pDrucken()
             printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             if (!DruckerWaehlen(printer.get(), this))
                 break;
+            warten.emplace();
             painter = std::make_unique<QPainter>();
         }
         for (int i = 0; i < n && !fehler; ++i) {
@@ -777,6 +782,7 @@ void Zuwenddruck::pDrucken()
         painter->end();
     painter.reset();
     printer.reset();
+    warten.reset();
     pSetLauf(false);
     status->clear();
 

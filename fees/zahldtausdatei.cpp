@@ -134,50 +134,51 @@ void satzE(char* satz, const Summen& s)
 bool regelnAnmelden()
 {
     return SqlFunktion("dtaus_text", ZahlungDtaus::pText) && SqlFunktion("dtaus_ziffern", ZahlungDtaus::pNummer)
-        && SqlFunktion("dtaus_konto_zeichen_gut", kontoZeichenGut) && SqlFunktion("dtaus_konto_passt", kontoPasst)
-        && SqlFunktion("dtaus_getrimmt", [](const QString& t) { return t.trimmed(); });
+        && SqlFunktion("dtaus_konto_zeichen_gut", kontoZeichenGut) && SqlFunktion("dtaus_konto_passt", kontoPasst);
 }
 
 // The preparation as one statement. The inner query takes every debit of
 // the run that is to be made and whose member has an address, with its bank
-// data converted; the middle one looks up the bank's name in the bank-code
-// table; the outer one names the error, if any (a debit without bank data
-// keeps holder, bank code and bank empty, NULL): the checks of bank code,
-// account, holder, bank-code table, bank data and amount in this order, a
-// later one replacing an earlier one. The inner queries are kept apart
-// (OFFSET 0), so that each value is converted once per debit. Bound: 1 to
-// take debits done already, else 0.
+// data converted and the bank's name from the bank-code table (without the
+// padding of the file: white space of ISO 8859-1); the middle one names the
+// error, if any: the checks of bank code, account, holder, bank-code table,
+// bank data and amount in this order, a later one replacing an earlier one;
+// the outer one makes the row (a debit without bank data keeps holder, bank
+// code and bank empty, NULL). The inner queries are kept apart (OFFSET 0),
+// so that each value is converted once per debit. Bound: 1 to take debits
+// done already, else 0.
 const char* const vorbereitungSql = R"(
 INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff)
 SELECT mid,name,CASE WHEN ohneBank THEN NULL ELSE inhaber END,
        CASE WHEN ohneBank THEN NULL WHEN fehler IS NULL THEN CAST(blz AS INTEGER) ELSE blz END,
-       ifnull(fehler,CAST(konto AS INTEGER)),CASE WHEN ohneBank THEN NULL ELSE ifnull(blzname,bank) END,cent,
+       ifnull(fehler,CAST(konto AS INTEGER)),
+       CASE WHEN ohneBank THEN NULL ELSE ifnull(blzname,dtaus_text(bank)) END,cent,
        CASE WHEN fehler IS NULL THEN ' ' ELSE 'F' END
-FROM (SELECT *,CASE WHEN cent<1 THEN 'Betrag nicht positiv'
-                    WHEN cent>={GRENZE} THEN 'Betrag zu hoch'
-                    WHEN ohneBank THEN 'Keine Bankverbindung eingetragen'
-                    WHEN blzname IS NULL THEN 'Bankleitzahl existiert nicht'
-                    WHEN length(trim(inhaber))<2 THEN 'Kontoinhaber fehlt'
-                    WHEN NOT dtaus_konto_passt(konto) THEN 'Kontonummer zu lang'
-                    WHEN NOT kontoZeichenGut THEN 'Kontonummer ungültig'
-                    WHEN length(blz)<>8 THEN 'Bankleitzahl zu kurz'
-                    WHEN length(konto)<2 THEN 'Kontonummer fehlt' END AS fehler
-      FROM (SELECT *,CASE WHEN ohneBank THEN NULL
-                          ELSE (SELECT dtaus_getrimmt(name) FROM blzdatei
-                                WHERE land='D' AND blzdatei.blz=geprueft.blz LIMIT 1) END AS blzname
-            FROM (SELECT z.mid AS mid,
-                         ifnull(a.name1,'')||CASE WHEN ifnull(a.name1,'')<>'' AND ifnull(a.name2,'')<>''
-                                                  THEN ', ' ELSE '' END||ifnull(a.name2,'') AS name,
-                         CAST(ifnull(z.cent,0) AS INTEGER) AS cent,b.key IS NULL AS ohneBank,
-                         dtaus_text(b.inhaber) AS inhaber,dtaus_ziffern(b.blz) AS blz,
-                         dtaus_ziffern(b.nummer) AS konto,dtaus_konto_zeichen_gut(b.nummer) AS kontoZeichenGut,
-                         dtaus_text(b.bank) AS bank
-                  FROM zahllauf z
-                  JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)
-                  LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
-                  WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J')
-                  LIMIT -1 OFFSET 0) AS geprueft
-            LIMIT -1 OFFSET 0))
+FROM (SELECT mid,name,cent,ohneBank,inhaber,blz,konto,bank,blzname,
+             CASE WHEN cent<1 THEN 'Betrag nicht positiv'
+                  WHEN cent>={GRENZE} THEN 'Betrag zu hoch'
+                  WHEN ohneBank THEN 'Keine Bankverbindung eingetragen'
+                  WHEN blzname IS NULL THEN 'Bankleitzahl existiert nicht'
+                  WHEN length(trim(inhaber))<2 THEN 'Kontoinhaber fehlt'
+                  WHEN NOT dtaus_konto_passt(konto) THEN 'Kontonummer zu lang'
+                  WHEN NOT dtaus_konto_zeichen_gut(nummer) THEN 'Kontonummer ungültig'
+                  WHEN length(blz)<>8 THEN 'Bankleitzahl zu kurz'
+                  WHEN length(konto)<2 THEN 'Kontonummer fehlt' END AS fehler
+      FROM (SELECT z.mid AS mid,
+                   ifnull(a.name1,'')||CASE WHEN ifnull(a.name1,'')<>'' AND ifnull(a.name2,'')<>''
+                                            THEN ', ' ELSE '' END||ifnull(a.name2,'') AS name,
+                   CAST(ifnull(z.cent,0) AS INTEGER) AS cent,b.key IS NULL AS ohneBank,
+                   dtaus_text(b.inhaber) AS inhaber,dtaus_ziffern(b.blz) AS blz,
+                   dtaus_ziffern(b.nummer) AS konto,b.nummer AS nummer,b.bank AS bank,
+                   CASE WHEN b.key IS NULL THEN NULL
+                        ELSE (SELECT trim(name,' '||char(9,10,11,12,13,133,160)) FROM blzdatei
+                              WHERE land='D' AND blzdatei.blz=dtaus_ziffern(b.blz) LIMIT 1) END AS blzname
+            FROM zahllauf z
+            JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)
+            LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
+            WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J')
+            LIMIT -1 OFFSET 0)
+      LIMIT -1 OFFSET 0)
 )";
 
 }  // namespace

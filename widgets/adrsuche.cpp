@@ -70,7 +70,7 @@ QString AdrSuche::beginntMit(const QString& spalte, const QString& anfang)
     return spalte + " >= '" + anfang + "' AND " + spalte + " <= '" + anfang + QChar(0x00FF) + "' AND ";
 }
 
-void AdrSuche::trefferAnfuegen(SuchListe::Zeilen& zeilen, QByteArrayView erste, const SqlLeser& q)
+void AdrSuche::trefferAnfuegen(TextListe::Zeilen& zeilen, QByteArrayView erste, const SqlLeser& q)
 {
     zeilen.zelle({erste});
     zeilen.zelle({q.utf8(1), ", ", q.utf8(2)});

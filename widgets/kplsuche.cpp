@@ -50,7 +50,7 @@ void KplSuche::pSuche()
 
     // The chart is small: every caption is compared in its search-key form.
     SqlLeser q("SELECT konto,text FROM kontenplan");
-    SuchListe::Zeilen zeilen;
+    TextListe::Zeilen zeilen;
     if (q.start({}))
         while (q.next())
             if (SuchName(q.text(1), "").contains(k)) {

@@ -44,7 +44,7 @@ void LsSuche::pSuche()
         sql += " suchname,name1,name2";
 
     SqlLeser q(sql);
-    SuchListe::Zeilen zeilen;
+    TextListe::Zeilen zeilen;
     if (q.start({}))
         while (q.next())
             if (nameText.isEmpty() || q.text(5).contains(k))

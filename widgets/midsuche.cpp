@@ -57,7 +57,7 @@ void MIDSuche::pSuche()
     // Every member may be found: the rows go straight from SQLite into the
     // list, the member number without its leading zeros.
     SqlLeser q(sql);
-    SuchListe::Zeilen zeilen;
+    TextListe::Zeilen zeilen;
     if (q.start({}))
         while (q.next())
             trefferAnfuegen(zeilen, QByteArray::number(q.utf8(0).toInt()), q);

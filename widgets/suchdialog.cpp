@@ -28,7 +28,7 @@ SuchDialog::SuchDialog(bool anlegenErlaubt, const QString& titel, const QString&
 
     liste = new QTableView(this);
     liste->setObjectName("liste");
-    modell = new SuchListe(kopf.split(',', Qt::KeepEmptyParts), this);
+    modell = new TextListe(kopf.split(',', Qt::KeepEmptyParts), this);
     liste->setModel(modell);
     pInitListe();
 
@@ -52,7 +52,7 @@ void SuchDialog::pInitListe()
     spaltenBreiten();
 }
 
-void SuchDialog::zeigen(SuchListe::Zeilen zeilen)
+void SuchDialog::zeigen(TextListe::Zeilen zeilen)
 {
     modell->setZeilen(std::move(zeilen));
     spaltenBreiten();

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "widgets/suchliste.h"
+#include "widgets/textliste.h"
 
 class QGridLayout;
 class QLineEdit;
@@ -50,7 +50,7 @@ protected:
     // Empties the list and sets its column widths.
     void pInitListe();
     // Shows the rows a search found.
-    void zeigen(SuchListe::Zeilen zeilen);
+    void zeigen(TextListe::Zeilen zeilen);
     // The text in column 0 of the index's row.
     QString spalte0(const QModelIndex& index) const;
     // A search field of the dialog.
@@ -64,7 +64,7 @@ protected:
     QPushButton* abbruch;
     QPushButton* anlegen;
     QTableView* liste;
-    SuchListe* modell;
+    TextListe* modell;
 
 private:
     void spaltenBreiten();

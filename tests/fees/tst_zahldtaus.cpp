@@ -452,6 +452,8 @@ void TstZahlDtaus::zeilenDerTabelle()
     lastschrift(db, 1, "Jürgen Weiß", "0012-345 6", "280 501 00", 3600);
     lastschrift(db, 2, "", "", "-", 4800);
     lastschrift(db, 3, "Eva Ernst", "123456", "2805 0199", 1200);
+    lastschrift(db, 4, "Otto Ost", "44", "10020040", 100);
+    db.exec("INSERT INTO blzdatei (land,blz,name) VALUES ('D','10020040',' Nordbank\t\u00a0\r')");
     db.exec("UPDATE adresse SET name2='' WHERE key='00000003'");
     db.exec("UPDATE bankverbindung SET bank='Bäckerbank' WHERE key='00000003'");
     DtausVorbereitung v;
@@ -460,10 +462,11 @@ void TstZahlDtaus::zeilenDerTabelle()
                      "FROM zwidtaus ORDER BY mid"),
              QString("1|Name1, Vorname|JUERGEN WEISS|28050100|integer|123456|integer|Sparkasse Lindenau|text|3600| \n"
                      "2|Name2, Vorname|||null|Keine Bankverbindung eingetragen|text||null|4800|F\n"
-                     "3|Name3|EVA ERNST|28050199|integer|Bankleitzahl existiert nicht|text|BAECKERBANK|text|1200|F"));
-    QCOMPARE(v.gut, 1);
+                     "3|Name3|EVA ERNST|28050199|integer|Bankleitzahl existiert nicht|text|BAECKERBANK|text|1200|F\n"
+                     "4|Name4, Vorname|OTTO OST|10020040|integer|44|integer|Nordbank|text|100| "));
+    QCOMPARE(v.gut, 2);
     QCOMPARE(v.fehler, 2);
-    QCOMPARE(v.cent, 3600LL);
+    QCOMPARE(v.cent, 3700LL);
 }
 
 // A debit that cannot be stored fails the whole preparation: nothing is

@@ -1,31 +1,39 @@
-#include "widgets/suchliste.h"
+#include "widgets/textliste.h"
 
-void SuchListe::Zeilen::zelle(std::initializer_list<QByteArrayView> teile)
+void TextListe::Zeilen::zelle(std::initializer_list<QByteArrayView> teile)
 {
     for (const QByteArrayView teil : teile)
         text.append(teil);
     ende.push_back(quint32(text.size()));
 }
 
-void SuchListe::Zeilen::zelle(const QString& t)
+void TextListe::Zeilen::zelle(const QString& t)
 {
     zelle({t.toUtf8()});
 }
 
-SuchListe::SuchListe(const QStringList& kopf, QObject* parent)
+TextListe::TextListe(const QStringList& kopf, QObject* parent)
     : QAbstractTableModel(parent)
     , kopf(kopf)
 {
 }
 
-void SuchListe::setZeilen(Zeilen neu)
+void TextListe::setKopf(const QStringList& neu)
+{
+    beginResetModel();
+    kopf = neu;
+    zeilen = Zeilen();
+    endResetModel();
+}
+
+void TextListe::setZeilen(Zeilen neu)
 {
     beginResetModel();
     zeilen = std::move(neu);
     endResetModel();
 }
 
-QString SuchListe::text(int row, int column) const
+QString TextListe::text(int row, int column) const
 {
     if (row < 0 || row >= zeilen.anzahl || column < 0 || column >= kopf.size())
         return QString();
@@ -34,31 +42,35 @@ QString SuchListe::text(int row, int column) const
     return QString::fromUtf8(zeilen.text.constData() + anfang, zeilen.ende[i] - anfang);
 }
 
-int SuchListe::rowCount(const QModelIndex& parent) const
+int TextListe::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : zeilen.anzahl;
 }
 
-int SuchListe::columnCount(const QModelIndex& parent) const
+int TextListe::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(kopf.size());
 }
 
-QVariant SuchListe::data(const QModelIndex& index, int role) const
+QVariant TextListe::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::TextAlignmentRole && ausrichtungen.contains(index.column()))
+        return int(ausrichtungen.value(index.column()));
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
     return text(index.row(), index.column());
 }
 
-QVariant SuchListe::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant TextListe::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kopf.size())
         return kopf.at(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags SuchListe::flags(const QModelIndex& index) const
+Qt::ItemFlags TextListe::flags(const QModelIndex& index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }

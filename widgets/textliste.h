@@ -1,21 +1,22 @@
-#ifndef VEMO_SUCHLISTE_H
-#define VEMO_SUCHLISTE_H
+#ifndef VEMO_TEXTLISTE_H
+#define VEMO_TEXTLISTE_H
 
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QStringList>
 
 #include <initializer_list>
 #include <vector>
 
-// The list of a lookup: rows of read-only text cells under fixed header
-// labels. The rows are collected apart (Zeilen) and handed to the list in
-// one go, so that a search that finds every member of a large association
-// fills the list at the pace of its SELECT. All texts of a list lie in one
-// block of UTF-8 bytes beside the end of each cell; a cell becomes a
-// QString only when the view shows it.
-class SuchListe : public QAbstractTableModel
+// The list of a lookup or of an editor's records: rows of read-only text
+// cells under header labels. The rows are collected apart (Zeilen) and
+// handed to the list in one go, so that a search that finds every member of
+// a large association fills the list at the pace of its SELECT. All texts
+// of a list lie in one block of UTF-8 bytes beside the end of each cell; a
+// cell becomes a QString only when the view shows it.
+class TextListe : public QAbstractTableModel
 {
 public:
     // Rows being collected: cells are added left to right, a row is closed
@@ -31,18 +32,22 @@ public:
         int zeilen() const { return anzahl; }
 
     private:
-        friend class SuchListe;
+        friend class TextListe;
         QByteArray text;
         std::vector<quint32> ende;  // the end of each cell in text
         int anzahl = 0;
     };
 
-    SuchListe(const QStringList& kopf, QObject* parent);
+    TextListe(const QStringList& kopf, QObject* parent);
 
     // Shows the rows in place of those shown until now.
     void setZeilen(Zeilen neu);
     // Shows no rows.
     void leeren() { setZeilen(Zeilen()); }
+    // New header labels, and as many columns; the rows shown go.
+    void setKopf(const QStringList& neu);
+    // How the cells of a column are aligned; by default as the view aligns.
+    void setAusrichtung(int spalte, Qt::Alignment ausrichtung) { ausrichtungen.insert(spalte, ausrichtung); }
     // The text of a cell; empty outside the list.
     QString text(int row, int column) const;
 
@@ -53,8 +58,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const QStringList kopf;
+    QStringList kopf;
     Zeilen zeilen;
+    QHash<int, Qt::Alignment> ausrichtungen;
 };
 
 #endif
