@@ -23,6 +23,7 @@
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 #include "widgets/felder.h"
 #include "widgets/wkonto.h"
 
@@ -245,6 +246,7 @@ bool KontoDruckRahmen(QWidget* parent, const QString& caption,
         QMessageBox::critical(parent, caption, "Drucker kann nicht geöffnet werden");
         return false;
     }
+    WarteCursor warten;
     drucken(printer.get(), &painter);
     painter.end();
     return true;
