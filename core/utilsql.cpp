@@ -196,7 +196,9 @@ bool SqlTransaktion::begin()
         sqlite3_rollback_hook(transaktionsHandle, beiRuecknahme, nullptr);
         sqlite3_commit_hook(transaktionsHandle, vorFestschreiben, nullptr);
     }
-    offen = ausfuehren(ebene == 0 ? QString("BEGIN IMMEDIATE TRANSACTION") : "SAVEPOINT " + sicherungspunkt(ebene));
+    const QString anfang = art == NurTemporaer ? QStringLiteral("BEGIN DEFERRED TRANSACTION")
+                                               : QStringLiteral("BEGIN IMMEDIATE TRANSACTION");
+    offen = ausfuehren(ebene == 0 ? anfang : "SAVEPOINT " + sicherungspunkt(ebene));
     if (offen)
         ++tiefe;
     return offen;
