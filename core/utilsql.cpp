@@ -124,6 +124,13 @@ bool SqlGeaendert(QSqlQuery& q)
     return !SqlTransaktion::abgebrochen() && q.exec() && q.numRowsAffected() >= 1;
 }
 
+int SqlZeilenGeaendert(QSqlQuery& q, const QString& statement)
+{
+    if (SqlTransaktion::abgebrochen() || !q.exec(statement))
+        return -1;
+    return q.numRowsAffected();
+}
+
 bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
 {
     QSqlQuery u;

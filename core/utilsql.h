@@ -61,6 +61,9 @@ bool SqlEinfuegen(QSqlQuery& q);
 // Runs an UPDATE prepared and bound on q; true when it executed and changed
 // a row, so that the row needs no INSERT.
 bool SqlGeaendert(QSqlQuery& q);
+// Runs an UPDATE or DELETE on q; the number of rows it changed, -1 when it
+// does not execute.
+int SqlZeilenGeaendert(QSqlQuery& q, const QString& statement);
 // Saves a row: the UPDATE, and the INSERT when the UPDATE executed and
 // changed no row. False when a statement fails (a failed UPDATE is followed
 // by nothing).
