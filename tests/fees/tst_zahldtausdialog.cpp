@@ -200,6 +200,7 @@ private slots:
     void fehlerliste();
     void alleFehlerhaft();
     void druckAbgebrochenOderFehlerhaft();
+    void inhaltslisteVollerDatentraeger();
     void schreibfehler_data();
     void schreibfehler();
     void nichtGeoeffnetOk();
@@ -417,6 +418,25 @@ void TstZahlDtausDialog::druckAbgebrochenOderFehlerhaft()
         QCOMPARE(m.schritte(), QString("01100"));
     }
     DruckerWahlErsetzen({});
+}
+
+// A content list whose PDF file was cut off on a full disk was not
+// printed: the file cannot be written before it is.
+void TstZahlDtausDialog::inhaltslisteVollerDatentraeger()
+{
+    LaufDb db;
+    VolleAblage ablage;
+    QVERIFY(ablage.isValid());
+    PdfDruck pdf(ablage.pfad());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    QVERIFY(ablage.fuellen(4096));
+    ModalAnswerer a;
+    a.messageBox(titel, druckFehler);
+    m.b("&Inhaltsliste")->click();
+    VERIFY_ANSWERED(a);
+    QCOMPARE(m.schritte(), QString("01100"));
 }
 
 void TstZahlDtausDialog::schreibfehler_data()
