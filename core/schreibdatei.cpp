@@ -52,6 +52,9 @@ bool SchreibRechteBegrenzen(const QString& pfad)
     struct stat st;
     if (::stat(name.constData(), &st) != 0)
         return false;
+    // Devices and pipes are not the program's files.
+    if (!S_ISREG(st.st_mode))
+        return true;
     const mode_t bisher = st.st_mode & 07777;
     const mode_t begrenzt = bisher & ~(gruppeUndAndere & ~erlaubt());
     return begrenzt == bisher || ::chmod(name.constData(), begrenzt) == 0;

@@ -14,8 +14,9 @@
 
 // The permissions such a file may have at most.
 QFileDevice::Permissions SchreibRechte();
-// Narrows the permissions of an existing file to SchreibRechte(); they are
-// never widened. False when they could not be changed.
+// Narrows the permissions of an existing regular file to SchreibRechte();
+// they are never widened, and other files (devices) are left alone. False
+// when they could not be changed.
 bool SchreibRechteBegrenzen(const QString& pfad);
 
 // A file that takes its name only once it was written whole: the bytes go
