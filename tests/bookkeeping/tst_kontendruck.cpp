@@ -308,8 +308,7 @@ void TstKontendruck::vollerDatentraeger()
     PdfDruck pdf(ablage.pfad());
     QVERIFY(ablage.fuellen(4096));
     ModalAnswerer answerer;
-    answerer.messageBox("Kontendruck", "Fehler beim Drucken: Die Datei " + ablage.filePath("druck-1.pdf")
-                                           + " wurde nicht vollständig geschrieben.");
+    answerer.messageBox("Kontendruck", PdfDruck::abgeschnitten(pdf.nextFile()));
     Maske m;
     m.setze("10", "19", maerz, juni);
     m.drucken->click();

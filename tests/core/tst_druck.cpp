@@ -90,8 +90,7 @@ void TstDruck::druckBeenden()
     QString meldung;
     QCOMPARE(DruckBeenden(&painter, &printer, &meldung), ganz);
     QVERIFY(!painter.isActive());
-    QCOMPARE(meldung, ganz ? QString()
-                           : "Fehler beim Drucken: Die Datei " + datei + " wurde nicht vollständig geschrieben.");
+    QCOMPARE(meldung, ganz ? QString() : PdfDruck::abgeschnitten(datei));
     if (ganz && seiten > 0)
         QCOMPARE(PdfDruck::pages(datei), seiten);
 }

@@ -426,9 +426,8 @@ void TstZuwenddruck::fullDisk()
     QVERIFY(ablage.fuellen(16 * 1024));
     Zuwenddruck d(-1, nullptr);
     ModalAnswerer answerer;
-    answerer.messageBox(titel, "Fehler beim Drucken: Die Datei " + ablage.filePath("druck-1.pdf")
-                                   + " wurde nicht vollständig geschrieben.\n"
-                                     "Kein Druck wurde in den Stammdaten vermerkt.");
+    answerer.messageBox(titel,
+                        PdfDruck::abgeschnitten(pdf.nextFile()) + "\nKein Druck wurde in den Stammdaten vermerkt.");
     klicke(&d, "&Drucken");
     VERIFY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), 1);

@@ -400,8 +400,7 @@ private slots:
         {
             ZahlungBrief d;
             laufe(d, titel,
-                  "Fehler beim Drucken: Die Datei " + ablage.filePath("druck-1.pdf")
-                      + " wurde nicht vollständig geschrieben.\nKein Brief wurde als gedruckt vermerkt.");
+                  PdfDruck::abgeschnitten(voll.nextFile()) + "\nKein Brief wurde als gedruckt vermerkt.");
         }
         QCOMPARE(db->snapshot(), vorher);
         QCOMPARE(PdfDruck::pages(voll.lastFile()), 0);
