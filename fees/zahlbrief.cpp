@@ -226,11 +226,7 @@ void ZahlungBrief::pLauf()
     gelesen = gelesen && vorratGelesen;
     const bool vermerkt =
         gelesen && ganz && pVermerken(gedruckt, abort || druckfehler ? QList<int>() : positionen);
-    if (!ganz && gelesen)
-        QMessageBox::critical(this, meldungTitel, unvollstaendig + "\nKein Brief wurde als gedruckt vermerkt.",
-                              QMessageBox::Ok);
-    else
-        pErgebnis(druck.seiten, gelesen, vermerkt, druckfehler);
+    pErgebnis(druck.seiten, gelesen, vermerkt, druckfehler, unvollstaendig);
     accept();
 }
 
@@ -280,10 +276,16 @@ bool ZahlungBrief::pVermerken(const QStringList& gedruckt, const QList<int>& pos
     return (positionen.isEmpty() || ZahlStatusErledigt(positionen)) && t.commit();
 }
 
-void ZahlungBrief::pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler)
+void ZahlungBrief::pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler,
+                             const QString& unvollstaendig)
 {
     if (!gelesen) {
         QMessageBox::critical(this, meldungTitel, "Der Zahllauf kann nicht gelesen werden", QMessageBox::Ok);
+        return;
+    }
+    if (!unvollstaendig.isEmpty()) {
+        QMessageBox::critical(this, meldungTitel, unvollstaendig + "\nKein Brief wurde als gedruckt vermerkt.",
+                              QMessageBox::Ok);
         return;
     }
     if (!vermerkt) {

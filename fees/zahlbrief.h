@@ -94,7 +94,9 @@ private:
 
     Zeile pZeile(const LaufZeile& zeile, const Vorrat& vorrat, Druck& druck);
     bool pVermerken(const QStringList& gedruckt, const QList<int>& positionen);
-    void pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler);
+    // The run's one message; `unvollstaendig` says why the print job was
+    // not printed whole (empty when it was).
+    void pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler, const QString& unvollstaendig);
 
 };
 
