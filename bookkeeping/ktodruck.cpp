@@ -248,7 +248,11 @@ bool KontoDruckRahmen(QWidget* parent, const QString& caption,
     }
     WarteCursor warten;
     drucken(printer.get(), &painter);
-    painter.end();
+    QString meldung;
+    if (!DruckBeenden(&painter, printer.get(), &meldung)) {
+        QMessageBox::critical(parent, caption, meldung);
+        return false;
+    }
     return true;
 }
 
