@@ -35,7 +35,8 @@
 // (goal: at most 12 for ten times the data), both ratios to the bare
 // statements (wall clock and CPU), and the load of the machine.
 //
-//     bench_gross [runs]      (2 runs of each way by default)
+//     bench_gross [runs [step]]   (2 runs of each way by default; only the
+//                                 steps whose name holds `step` when given)
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +44,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -65,7 +65,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchabschluss.h"
+#include "bench/benchdtaus.h"
 #include "bench/benchvergleich.h"
+#include "bench/benchzahllauf.h"
 #include "bench/benchverein.h"
 #include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journexport.h"
@@ -315,22 +318,34 @@ Schritt einheiten()
 }
 
 // ---------------------------------------------------------------------------
+// Exports
+
+// The file-name field of a dialog's CSV block.
+QLineEdit* csvFeld(QWidget* dialog)
+{
+    for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+        if (e->maximumWidth() == 400)
+            return e;
+    return nullptr;
+}
+
+// Runs the export of `dialog` into `datei` as "&Export" does, its final
+// message closed; whether the file holds more than `mindestens` bytes.
+bool exportiere(QDialog& dialog, const QString& datei, qint64 mindestens)
+{
+    csvFeld(&dialog)->setText(datei);
+    QFile::remove(datei);
+    QTimer::singleShot(20, schliesseLaufMeldung);
+    QMetaObject::invokeMethod(&dialog, "pExport");
+    return QFileInfo(datei).size() > mindestens;
+}
+
+// ---------------------------------------------------------------------------
 // The donation book
 
 QString spendenbuch()
 {
     return arbeit->filePath("spendenbuch.csv");
-}
-
-// Closes the box that ends an export as soon as it is shown.
-void schliesseMeldung()
-{
-    QTimer::singleShot(0, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->accept();
-        else
-            schliesseMeldung();
-    });
 }
 
 bool spendenbuchExport()
@@ -341,12 +356,7 @@ bool spendenbuchExport()
     daten.at(1)->setDate(QDate::currentDate());
     dialog.findChild<QCheckBox*>()->setChecked(true);
     dialog.findChild<WGliederung*>()->setText("BUND");
-    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
-    qobject_cast<QLineEdit*>(grid->itemAtPosition(4, 2)->widget())->setText(spendenbuch());
-    QFile::remove(spendenbuch());
-    schliesseMeldung();
-    QMetaObject::invokeMethod(&dialog, "pExport");
-    return QFileInfo(spendenbuch()).size() > mass.spenden * 40;
+    return exportiere(dialog, spendenbuch(), mass.spenden * 40);
 }
 
 bool spendenbuchOhne()
@@ -466,27 +476,8 @@ bool laufErstellen()
 
 bool laufOhne()
 {
-    const QString jahresende = UtilDbDatum(QDate(QDate::currentDate().year(), 12, 31));
-    QSqlQuery q;
-    q.exec("BEGIN TRANSACTION");
-    q.exec("DELETE FROM parameter WHERE key='Status/Zahlungen'");
-    q.exec("DELETE FROM zahllauf");
-    QSqlQuery insert;
-    insert.prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done)"
-                   " VALUES (?,'N',?,'M','N','TM','TB',?,'R','N')");
-    QSqlQuery m;
-    m.setForwardOnly(true);
-    m.exec("SELECT m.mid,m.zahlart,m.beitrag,m.zahlstatus,m.statusdatum,m.bezahlt,m.eintritt,a.mail FROM mitglied m "
-           "LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',m.mid) WHERE m.mid<1000000 AND m.austritt>'"
-           + heute() + "' AND m.bezahlt<'" + jahresende + "'");
-    while (m.next()) {
-        insert.bindValue(0, m.value(0));
-        insert.bindValue(1, m.value(1).toString() == "L" ? "D" : "R");
-        insert.bindValue(2, m.value(2));
-        insert.exec();
-    }
-    q.exec("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','JJJJJJJJJJJJJJJJJ')");
-    return q.exec("COMMIT TRANSACTION") && zahl("SELECT count(*) FROM zahllauf") == aktiveMitglieder();
+    LaufOhnePruefung();
+    return zahl("SELECT count(*) FROM zahllauf") == aktiveMitglieder();
 }
 
 int lastschriften = 0;
@@ -499,16 +490,7 @@ bool dtausMit()
 
 bool dtausOhne()
 {
-    return sql("CREATE TEMPORARY TABLE IF NOT EXISTS zwidtaus (mid int, name text, inhaber text, blz int64, "
-               "konto int64, bank text, cent int64, ff char, PRIMARY KEY (blz ASC, konto ASC, mid ASC))")
-        && sql("BEGIN TRANSACTION") && sql("DELETE FROM zwidtaus")
-        && sql("INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff) "
-               "SELECT z.mid,a.name1||', '||a.name2,b.inhaber,b.blz,b.nummer,"
-               "(SELECT name FROM blzdatei WHERE land='D' AND blz=b.blz LIMIT 1),z.cent,' ' FROM zahllauf z "
-               "JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid) "
-               "LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key "
-               "WHERE z.art='D' AND z.sperren<>'J' AND z.done<>'J'")
-        && sql("COMMIT TRANSACTION") && zahl("SELECT count(*) FROM zwidtaus") == lastschriften;
+    return DtausOhnePruefung() == lastschriften;
 }
 
 // A run whose every member paying by direct debit is due for the debit.
@@ -558,79 +540,26 @@ bool abschlussMit()
     return abschlussBuchungen > abschlussLastschriften();
 }
 
-// The writes of the closing by prepared statements, without any look-up or
-// decision: per debit the member's status, its bookings (the header, the
-// removal of stray lines under its number and its two lines), the
-// contribution record (its UPDATE, then its INSERT) and the member's
-// paid-until date; then the run goes.
+// The writes of the closing by prepared statements (benchabschluss.h), as
+// many bookings per debit as the closing made; then the run goes.
 bool abschlussOhne()
 {
     const int jeLastschrift = abschlussBuchungen > 0 ? abschlussBuchungen / abschlussLastschriften() : 5;
-    const QString jahr = QString::number(QDate::currentDate().year());
+    const QList<AbschlussBuchung> buchungen(jeLastschrift, AbschlussBuchung{"1200", "2000", 1200});
     QSqlQuery q;
     q.exec("BEGIN TRANSACTION");
     QSqlQuery zeilen;
     zeilen.setForwardOnly(true);
-    zeilen.exec("SELECT z.mid,z.statusneu,z.bausteinb,z.cent,(SELECT ifnull(max(lfd),0) FROM journdat "
+    zeilen.exec("SELECT z.mid,z.statusneu,z.bausteinb,(SELECT ifnull(max(lfd),0) FROM journdat "
                 "WHERE datum=z.bausteinb) FROM zahllauf z WHERE done='J' ORDER BY mid");
-    QSqlQuery status, journal, zeilenWeg, zeile, spendeAlt, spende, bezahlt;
-    status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?");
-    journal.prepare("INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) "
-                    "VALUES (?,?,?,'','0',?,?,'','')");
-    zeilenWeg.prepare("DELETE FROM kgkto WHERE datum=? AND lfd=?");
-    zeile.prepare("INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES (?,?,?,?,?,'0')");
-    spendeAlt.prepare("UPDATE spende SET mid=?,sortname=?,art='M',gliederung='OV',quittung='1900-01-01',prozint=0,"
-                      "prozbuv=2000,prozlv=3000,prozbzv=0,prozkv=3500,prozov=1500 WHERE jdatum=? AND jlfd=?");
-    spende.prepare("INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,prozlv,"
-                   "prozbzv,prozkv,prozov) VALUES (?,?,?,?,'M','OV','1900-01-01',0,2000,3000,0,3500,1500)");
-    bezahlt.prepare("UPDATE mitglied SET bezahlt=?,zahlstatus=' ',statusdatum=? WHERE mid=?");
+    AbschlussOhnePruefung schreiber;
     QHash<QString, int> lfd;
     while (zeilen.next()) {
-        const int mid = zeilen.value(0).toInt();
         const QString tag = zeilen.value(2).toString();
         if (!lfd.contains(tag))
-            lfd.insert(tag, zeilen.value(4).toInt());
-        status.addBindValue(zeilen.value(1));
-        status.addBindValue(heute());
-        status.addBindValue(mid);
-        status.exec();
-        const QString text = QString("MID %1 Name, Vorname Mitgliedsbeitrag %2").arg(mid).arg(jahr);
-        const int haupt = lfd[tag] + 1;
-        for (int b = 0; b < jeLastschrift; ++b) {
-            const int n = ++lfd[tag];
-            journal.addBindValue(tag);
-            journal.addBindValue(n);
-            journal.addBindValue("BEITRAG " + jahr);
-            journal.addBindValue(text);
-            journal.addBindValue(UtilDbZeit(QDateTime::currentDateTime()));
-            journal.exec();
-            zeilenWeg.addBindValue(tag);
-            zeilenWeg.addBindValue(n);
-            zeilenWeg.exec();
-            for (int kg = 1; kg <= 2; ++kg) {
-                zeile.addBindValue(tag);
-                zeile.addBindValue(n);
-                zeile.addBindValue(kg);
-                zeile.addBindValue(kg == 1 ? "1200" : "2000");
-                zeile.addBindValue(kg == 1 ? 1200 : -1200);
-                zeile.exec();
-            }
-        }
-        const QString sortname = QString("Name, Vorname, %1").arg(QString::asprintf("%08i", mid));
-        spendeAlt.addBindValue(mid);
-        spendeAlt.addBindValue(sortname);
-        spendeAlt.addBindValue(tag);
-        spendeAlt.addBindValue(haupt);
-        spendeAlt.exec();
-        spende.addBindValue(tag);
-        spende.addBindValue(haupt);
-        spende.addBindValue(mid);
-        spende.addBindValue(sortname);
-        spende.exec();
-        bezahlt.addBindValue(jahr + "-12-31");
-        bezahlt.addBindValue(heute());
-        bezahlt.addBindValue(mid);
-        bezahlt.exec();
+            lfd.insert(tag, zeilen.value(3).toInt());
+        schreiber.lastschrift(zeilen.value(0).toInt(), zeilen.value(1), tag, lfd[tag] + 1, buchungen);
+        lfd[tag] += jeLastschrift;
     }
     zeilen.finish();
     q.exec("DELETE FROM parameter WHERE key='Status/Zahlungen'");
@@ -692,15 +621,6 @@ bool zuwendOhne()
 // ---------------------------------------------------------------------------
 // Other steps, the program's way alone
 
-// The file-name field of a dialog's CSV block.
-QLineEdit* csvFeld(QWidget* dialog)
-{
-    for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
-        if (e->maximumWidth() == 400)
-            return e;
-    return nullptr;
-}
-
 QString csvDatei()
 {
     return arbeit->filePath("liste.csv");
@@ -731,22 +651,14 @@ bool akkreditierung()
 {
     AkkredListe dialog;
     dialog.findChild<WGliederung*>()->setText("BUND");
-    csvFeld(&dialog)->setText(csvDatei());
-    QFile::remove(csvDatei());
-    schliesseMeldung();
-    QMetaObject::invokeMethod(&dialog, "pExport");
-    return QFileInfo(csvDatei()).size() > mass.mitglieder * 30;
+    return exportiere(dialog, csvDatei(), mass.mitglieder * 30);
 }
 
 bool journalExport()
 {
     JournalExport dialog;
     dialog.findChildren<QDateEdit*>().at(0)->setDate(QDate::currentDate().addYears(-10));
-    csvFeld(&dialog)->setText(csvDatei());
-    QFile::remove(csvDatei());
-    schliesseMeldung();
-    QMetaObject::invokeMethod(&dialog, "pExport");
-    return QFileInfo(csvDatei()).size() > mass.buchungen * 30;
+    return exportiere(dialog, csvDatei(), mass.buchungen * 30);
 }
 
 bool kontoauszug()
@@ -800,33 +712,37 @@ std::vector<Messpunkt> messpunkte()
 
 void drucke(const std::vector<Messpunkt>& m)
 {
-    std::printf("\n%-58s %9s %9s %7s %9s %9s %13s %13s\n", "step", "1x s", "10x s", "growth", "bare 1x", "bare 10x",
-                "ratio 1x", "ratio 10x");
+    std::printf("\n%-55s %17s %17s %13s %17s %17s %13s %13s\n", "step", "1x s (CPU)", "10x s (CPU)",
+                "growth", "bare 1x", "bare 10x", "ratio 1x", "ratio 10x");
+    auto zeit = [](const Zeit& z) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f (%.3f)", z.wand, z.cpu);
+        return std::string(text);
+    };
+    auto quotient = [](const Zeit& a, const Zeit& b) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f (%.2f)", a.wand / b.wand, a.cpu / b.cpu);
+        return std::string(text);
+    };
     for (const Messpunkt& p : m) {
         const Ergebnis& e = p.ergebnis;
         if (!e.fehler.empty()) {
-            std::printf("%-58s %s\n", p.schritt.name.c_str(), e.fehler.c_str());
+            std::printf("%-55s %s\n", p.schritt.name.c_str(), e.fehler.c_str());
             continue;
         }
-        auto ratio = [](const Zeit& a, const Zeit& b) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f (%.2f)", a.wand / b.wand, a.cpu / b.cpu);
-            return std::string(text);
-        };
-        if (!p.schritt.ohne)
-            std::printf("%-58s %9.3f %9.3f %7.1f\n", p.schritt.name.c_str(), e.mit[0].wand, e.mit[1].wand,
-                        e.mit[1].wand / e.mit[0].wand);
-        else
-            std::printf("%-58s %9.3f %9.3f %7.1f %9.3f %9.3f %13s %13s\n", p.schritt.name.c_str(), e.mit[0].wand,
-                        e.mit[1].wand, e.mit[1].wand / e.mit[0].wand, e.ohne[0].wand, e.ohne[1].wand,
-                        ratio(e.mit[0], e.ohne[0]).c_str(), ratio(e.mit[1], e.ohne[1]).c_str());
+        std::printf("%-55s %17s %17s %13s", p.schritt.name.c_str(), zeit(e.mit[0]).c_str(), zeit(e.mit[1]).c_str(),
+                    quotient(e.mit[1], e.mit[0]).c_str());
+        if (p.schritt.ohne)
+            std::printf(" %17s %17s %13s %13s", zeit(e.ohne[0]).c_str(), zeit(e.ohne[1]).c_str(),
+                        quotient(e.mit[0], e.ohne[0]).c_str(), quotient(e.mit[1], e.ohne[1]).c_str());
+        std::printf("\n");
         if (p.schritt.speicher)
-            std::printf("%-58s peak memory of the process during the step: %.0f MB and %.0f MB "
+            std::printf("%-55s peak memory of the process during the step: %.0f MB and %.0f MB "
                         "(in use before it: %.0f MB and %.0f MB)\n",
                         "", e.spitzeMB[0], e.spitzeMB[1], e.vorherMB[0], e.vorherMB[1]);
     }
-    std::printf("(times per run, wall clock; ratios wall clock (CPU); goals: growth at most 12, ratios as "
-                "named in the file's head)\n");
+    std::printf("(seconds per run, wall clock (CPU time of the process); growth and ratios likewise; goals: "
+                "growth at most 12, ratios as named in the file's head)\n");
 }
 
 }  // namespace
@@ -836,11 +752,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int laeufe = argc > 1 ? std::max(1, atoi(argv[1])) : 2;
+    const std::string nur = argc > 2 ? argv[2] : "";
     QTemporaryDir dir;
     arbeit = &dir;
     QSqlDatabase::addDatabase("QSQLITE");
     std::printf("load before: %s\n", last().c_str());
-    std::vector<Messpunkt> m = messpunkte();
+    std::vector<Messpunkt> m;
+    for (Messpunkt& p : messpunkte())
+        if (p.schritt.name.find(nur) != std::string::npos)
+            m.push_back(std::move(p));
     for (int g = 0; g < 2; ++g) {
         mass = VereinMass(faktoren[g]);
         vorrat = VereinVorrat(faktoren[g]);

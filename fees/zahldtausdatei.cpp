@@ -124,11 +124,24 @@ void satzE(char* satz, const Summen& s)
     ZahlungDtaus::pAddZahl(satz, 64, s.cent, 13);
 }
 
+// What an account number as the member gave it does not meet, as its
+// error row names it: a sign other than digits, blanks and hyphens, or,
+// naming the row in its place, more digits than the file's field holds.
+// Empty when it meets both.
+QString kontoFehler(const QString& nummer)
+{
+    if (!kontoPasst(ZahlungDtaus::pNummer(nummer)))
+        return "Kontonummer zu lang";
+    if (!kontoZeichenGut(nummer))
+        return "Kontonummer ungültig";
+    return QString();
+}
+
 // The rules of a debit as functions of the statement below.
 bool regelnAnmelden()
 {
     return SqlFunktion("dtaus_text", ZahlungDtaus::pText) && SqlFunktion("dtaus_ziffern", ZahlungDtaus::pNummer)
-        && SqlFunktion("dtaus_konto_zeichen_gut", kontoZeichenGut) && SqlFunktion("dtaus_konto_passt", kontoPasst);
+        && SqlFunktion("dtaus_konto_fehler", kontoFehler);
 }
 
 // The preparation as one statement. The inner query takes every debit of
@@ -139,8 +152,9 @@ bool regelnAnmelden()
 // bank data and amount in this order, a later one replacing an earlier one;
 // the outer one makes the row (a debit without bank data keeps holder, bank
 // code and bank empty, NULL). The inner queries are kept apart (OFFSET 0),
-// so that each value is converted once per debit. Bound: 1 to take debits
-// done already, else 0.
+// so that each value is converted once per debit; {ZIFFERN:x} stands for
+// the digits of x, where a text of digits alone is taken as it is. Bound:
+// 1 to take debits done already, else 0.
 const char* const vorbereitungSql = R"(
 INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff)
 SELECT mid,name,CASE WHEN ohneBank THEN NULL ELSE inhaber END,
@@ -154,19 +168,18 @@ FROM (SELECT mid,name,cent,ohneBank,inhaber,blz,konto,bank,blzname,
                   WHEN ohneBank THEN 'Keine Bankverbindung eingetragen'
                   WHEN blzname IS NULL THEN 'Bankleitzahl existiert nicht'
                   WHEN length(trim(inhaber))<2 THEN 'Kontoinhaber fehlt'
-                  WHEN NOT dtaus_konto_passt(konto) THEN 'Kontonummer zu lang'
-                  WHEN NOT dtaus_konto_zeichen_gut(nummer) THEN 'Kontonummer ungültig'
+                  WHEN kontoFehler<>'' THEN kontoFehler
                   WHEN length(blz)<>8 THEN 'Bankleitzahl zu kurz'
                   WHEN length(konto)<2 THEN 'Kontonummer fehlt' END AS fehler
       FROM (SELECT z.mid AS mid,
                    ifnull(a.name1,'')||CASE WHEN ifnull(a.name1,'')<>'' AND ifnull(a.name2,'')<>''
                                             THEN ', ' ELSE '' END||ifnull(a.name2,'') AS name,
                    CAST(ifnull(z.cent,0) AS INTEGER) AS cent,b.key IS NULL AS ohneBank,
-                   dtaus_text(b.inhaber) AS inhaber,dtaus_ziffern(b.blz) AS blz,
-                   dtaus_ziffern(b.nummer) AS konto,b.nummer AS nummer,b.bank AS bank,
+                   dtaus_text(b.inhaber) AS inhaber,{ZIFFERN:b.blz} AS blz,{ZIFFERN:b.nummer} AS konto,
+                   dtaus_konto_fehler(b.nummer) AS kontoFehler,b.bank AS bank,
                    CASE WHEN b.key IS NULL THEN NULL
                         ELSE (SELECT trim(name,' '||char(9,10,11,12,13,133,160)) FROM blzdatei
-                              WHERE land='D' AND blzdatei.blz=dtaus_ziffern(b.blz) LIMIT 1) END AS blzname
+                              WHERE land='D' AND blzdatei.blz={ZIFFERN:b.blz} LIMIT 1) END AS blzname
             FROM zahllauf z
             JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)
             LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
@@ -174,6 +187,16 @@ FROM (SELECT mid,name,cent,ohneBank,inhaber,blz,konto,bank,blzname,
             LIMIT -1 OFFSET 0)
       LIMIT -1 OFFSET 0)
 )";
+
+// The statement of the preparation with its placeholders filled in.
+QString vorbereitung()
+{
+    QString sql = QString(vorbereitungSql).replace("{GRENZE}", QString::number(grenze(centStellen)));
+    for (const char* spalte : {"b.blz", "b.nummer"})
+        sql.replace(QString("{ZIFFERN:%1}").arg(spalte),
+                    QString("CASE WHEN %1 NOT GLOB '*[^0-9]*' THEN %1 ELSE dtaus_ziffern(%1) END").arg(spalte));
+    return sql;
+}
 
 }  // namespace
 
@@ -280,7 +303,7 @@ bool DtausVorbereiten(bool neu, DtausVorbereitung* ergebnis)
     DtausVorbereitung gezaehlt;
     {
         QSqlQuery q;
-        q.prepare(QString(vorbereitungSql).replace("{GRENZE}", QString::number(grenze(centStellen))));
+        q.prepare(vorbereitung());
         q.addBindValue(neu ? 1 : 0);
         if (SqlTransaktion::abgebrochen() || !q.exec())
             return false;
