@@ -28,7 +28,7 @@
 // announcements, the account sheet of the bank account over ten years, the
 // unit tree, the accreditation list of every member, the journal export of
 // ten years, the account statement of the bank account for this year and
-// the copy of a backup.
+// a backup (the check of every page and the copy).
 //
 // Each pair alternates run by run on the same file, so that a busy machine
 // slows both alike. Prints per step the time at both sizes, its growth
@@ -678,7 +678,7 @@ bool sicherung()
 {
     const QString ziel = arbeit->filePath("sicherung.sav");
     QFile::remove(ziel);
-    return SaveKopieren(datei, ziel);
+    return SaveIstHeil(datei) && SaveKopieren(datei, ziel);
 }
 
 // ---------------------------------------------------------------------------
@@ -705,7 +705,7 @@ std::vector<Messpunkt> messpunkte()
     m.push_back({{"accreditation list, every member", akkreditierung, {}, {}}, {}, {}});
     m.push_back({{"journal export, ten years", journalExport, {}, {}}, {}, {}});
     m.push_back({{"account statement of the bank account, this year", kontoauszug, {}, {}}, {}, {}});
-    m.push_back({{"backup copy", sicherung, {}, {}}, {}, {}});
+    m.push_back({{"backup: every page checked, the file copied", sicherung, {}, {}}, {}, {}});
     m.push_back({{"closing 1,000 / 10,000 direct debits", abschlussMit, abschlussOhne, abschlussLauf, 1.5}, {}, {}});
     return m;
 }

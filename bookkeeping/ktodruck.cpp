@@ -249,7 +249,9 @@ bool KontoDruckRahmen(QWidget* parent, const QString& caption,
     WarteCursor warten;
     drucken(printer.get(), &painter);
     QString meldung;
-    if (!DruckBeenden(&painter, printer.get(), &meldung)) {
+    const bool ganz = DruckBeenden(&painter, printer.get(), &meldung);
+    warten.restore();
+    if (!ganz) {
         QMessageBox::critical(parent, caption, meldung);
         return false;
     }
