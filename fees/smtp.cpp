@@ -33,6 +33,7 @@ const int warteHoechstens = 100;
 const int adresseHoechstens = 254;
 // The most of a server's reply a message repeats.
 const int antwortHoechstens = 300;
+const char* const unlesbar = "Die Antwort des Servers ist nicht lesbar";
 
 // The code of the first complete reply line in buf: three digits and a
 // fourth character other than "-" before its LF. -1 while there is none;
@@ -294,7 +295,6 @@ void Smtp::pData()
 
 void Smtp::pLesen()
 {
-    const QString unlesbar = "Die Antwort des Servers ist nicht lesbar";
     if (replyFill >= int(sizeof(replyBuffer))) {
         pScheitern(unlesbar);
         return;

@@ -550,7 +550,8 @@ void TstZahlAbschluss::faultEndingTheTransactionStoresNothing_data()
         {"split booking", "BEFORE INSERT ON kgkto WHEN NEW.datum='2026-11-16' AND NEW.konto='50L1'"},
         {"record of the last debit", "BEFORE INSERT ON spende WHEN NEW.mid=16"},
         {"paid-until date", "BEFORE UPDATE OF bezahlt ON mitglied WHEN NEW.mid=13"},
-        {"status of the last row", "BEFORE UPDATE OF zahlstatus ON mitglied WHEN NEW.mid=16 AND NEW.bezahlt=OLD.bezahlt"},
+        {"status of the last row",
+         "BEFORE UPDATE OF zahlstatus ON mitglied WHEN NEW.mid=16 AND NEW.bezahlt=OLD.bezahlt"},
         {"removing the run", "BEFORE DELETE ON zahllauf"},
         {"removing its year", "BEFORE DELETE ON parameter WHEN OLD.key='Status/ZahlungenJahr'"}};
     for (const auto& [name, wann] : stellen) {

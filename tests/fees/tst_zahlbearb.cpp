@@ -334,8 +334,8 @@ private slots:
                                                 << 0;
         QTest::newRow("address beyond ASCII")
             << "M" << "TM" << QVariant("иван@example.ru")
-            << "Email konnte nicht verschickt werden:\nDie Adresse иван@example.ru hat Zeichen außerhalb von ASCII, "
-               "und der Server nimmt keine solche Adresse an (kein SMTPUTF8)"
+            << "Email konnte nicht verschickt werden:\nDie Adresse иван@example.ru hat Zeichen außerhalb von "
+               "ASCII, und der Server nimmt keine solche Adresse an (kein SMTPUTF8)"
             << 0;
     }
     void testMail()
@@ -350,7 +350,8 @@ private slots:
         db->setParam("Mail/Host", "127.0.0.1");
         db->setParam("Mail/Port", QString::number(peer.port()));
         db->setParam("Mail/Abs", "kasse@kv.example");
-        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('TM','Mahnung %jahr%','Hallo %vname%: %betrag%')");
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES "
+                 "('TM','Mahnung %jahr%','Hallo %vname%: %betrag%')");
         zeile(5, "1", form, 3600, bm, "TB");
         // The fee year the row collects, not the year of the test.
         db->exec("UPDATE zahllauf SET jahr=2025 WHERE mid=5");

@@ -82,21 +82,31 @@ private slots:
     }
 
     // "%jahr%" is the fee year each row collects, also when the notices go
-    // out in the next year; a year an older copy of the program kept for
-    // its whole run is no row's.
+    // out in the next year.
     void jahrDerZeile()
     {
         zeile(1, "R");
         zeile(2, "R");
-        db->exec("UPDATE zahllauf SET jahr=2025 WHERE mid=1");
-        // Row 2 was made by an older copy, without a year: the member's.
-        db->exec("INSERT INTO mitglied (mid,eintritt,bezahlt) VALUES (2,'2010-01-01','2023-12-31')");
+        db->exec("UPDATE zahllauf SET jahr=2025 WHERE mid=1;\nUPDATE zahllauf SET jahr=2026 WHERE mid=2");
+        db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
+        ZahlungMail d;
+        laufe(d, titel, "Fertig");
+        QVERIFY(peer->mail(1).contains("Subject: Beitrag 2025\r\n"));
+        QVERIFY(peer->mail(2).contains("Subject: Beitrag 2026\r\n"));
+    }
+
+    // A row made by an older copy of the program keeps no year: it owes the
+    // member's fee year. A year that copy kept for the whole run, and left
+    // behind when it closed an earlier run, is not taken.
+    void zeileOhneJahr()
+    {
+        zeile(1, "R");
+        db->exec("INSERT INTO mitglied (mid,eintritt,bezahlt) VALUES (1,'2010-01-01','2023-12-31')");
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
         db->setParam("Status/ZahlungenJahr", "2020");
         ZahlungMail d;
         laufe(d, titel, "Fertig");
-        QVERIFY(peer->mail(1).contains("Subject: Beitrag 2025\r\n"));
-        QVERIFY(peer->mail(2).contains("Subject: Beitrag 2024\r\n"));
+        QVERIFY2(peer->mail(1).contains("Subject: Beitrag 2024\r\n"), peer->mail(1).constData());
     }
 
     // What is sent, what is passed over, which positions become "D".
