@@ -27,6 +27,7 @@
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
 #include "fees/zahlmail.h"
+#include "tests/fees/beitragsverband.h"
 #include "tests/fees/dtausleser.h"
 #include "tests/support/dateien.h"
 #include "tests/support/laufdialog.h"
@@ -37,19 +38,12 @@
 
 namespace {
 
-// The own unit KREIS below LAND below BUND; a membership fee is booked on
-// the member's account and split half to the federal, a quarter each to
-// the state and the county unit.
+// The members of the association of beitragsVerband, their banks, the
+// text modules of the announcements and the letter's layout.
 const char* const fixture = R"(
-INSERT INTO parameter (key,wert) VALUES ('General/Gliederung','KREIS'),('Konten/PrefGliederung','50'),
- ('Konten/PrefMitglied','07'),('Konten/AddMitglied','0'),('General/BeitragAb','J'),
+INSERT INTO parameter (key,wert) VALUES
  ('Mail/AdrL','12'),('Mail/AdrT','55'),('Mail/AdrPt','12'),('Mail/L','25'),('Mail/T','95'),('Mail/R','20'),
  ('Mail/B','20'),('Mail/Pt','12');
-INSERT INTO verband (namekurz,gegruendet,ebene,teilvon,bukto) VALUES
- ('BUND','1950-01-01',0,'','B0'),('LAND','1950-01-01',1,'BUND','L1'),('KREIS','1950-01-01',3,'LAND','K1');
-INSERT INTO spendenparam (art,prozbuv,prozlv,prozkv,midbuchung,kontokasse,kontobank,kontoanonkasse,kontoanonbank,
- kontojurkasse,kontojurbank,kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank)
- VALUES ('M',5000,2500,2500,'J','2000','2000','2000','2000','2000','2000','BEITRAG','BEITRAG %Jahr%','B','B','B','B');
 INSERT INTO mitglied (mid,gliederung,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES
  (3,'KREIS','L',3600,'2012-09-01','2200-01-01','2025-12-31',' ','2025-03-01'),
  (5,'KREIS','L',4800,'2004-02-01','2200-01-01','2025-12-31',' ','2025-03-01'),
@@ -96,13 +90,28 @@ bool erstelle(const QDate& tag)
     return ZahlLaufErstellen(p, tag, &e);
 }
 
-bool schliesseAb(const QDate& tag, QStringList* fehler)
+// Whether the m-th mail the server took announces `betrag` for `jahr`.
+bool kuendigtAn(SmtpPeer& peer, int m, const QByteArray& jahr, const QByteArray& betrag)
+{
+    const QByteArray mail = peer.mail(m);
+    return mail.contains("\r\nSubject: Lastschrift " + jahr + "\r\n")
+        && mail.contains("\r\nWir ziehen " + betrag + " EUR f\xfcr " + jahr + " ein.\r\n");
+}
+
+// The e-mail run over the open run, to its end.
+void sendeMails()
+{
+    ZahlungMail d;
+    laufe(d, "Zahlungen Email", "Fertig");
+}
+
+// Closes the run on `tag`; false when it stored nothing or left a debit
+// unbooked.
+bool schliesseAb(const QDate& tag)
 {
     SpendeAufteilung spende;
     ZahlungAbschluss abschluss(spende, tag);
-    const bool ok = abschluss.ausfuehren();
-    *fehler = abschluss.fehlgeschlagen();
-    return ok;
+    return abschluss.ausfuehren() && abschluss.fehlgeschlagen().isEmpty();
 }
 
 }  // namespace
@@ -136,6 +145,7 @@ private:
 void TstBeitragsjahr::initTestCase()
 {
     db = new TestDb;
+    QVERIFY(db->exec(beitragsVerband));
     QVERIFY(db->exec(fixture));
     peer = new SmtpPeer;
     QVERIFY(peer->isValid());
@@ -163,14 +173,10 @@ void TstBeitragsjahr::ersterLaufKuendigtAn()
 
 void TstBeitragsjahr::ersterLaufMitteilungen()
 {
-    {
-        ZahlungMail d;
-        laufe(d, "Zahlungen Email", "Fertig");
-    }
+    sendeMails();
     QCOMPARE(peer->mails(), 2);
-    QVERIFY(peer->mail(1).contains("Subject: Lastschrift 2026\r\n"));
-    QVERIFY(peer->mail(1).contains("Wir ziehen 36,00 EUR f\xfcr 2026 ein.\r\n"));
-    QVERIFY(peer->mail(2).contains("Wir ziehen 48,00 EUR f\xfcr 2026 ein.\r\n"));
+    QVERIFY(kuendigtAn(*peer, 1, "2026", "36,00"));
+    QVERIFY(kuendigtAn(*peer, 2, "2026", "48,00"));
 
     ZahlungBrief d;
     laufe(d, "Zahlungen Briefe", "1 Seiten wurden gedruckt");
@@ -183,9 +189,7 @@ void TstBeitragsjahr::ersterLaufMitteilungen()
 // Closed after the year's end: the announced members wait for their debit.
 void TstBeitragsjahr::ersterLaufImJanuarGeschlossen()
 {
-    QStringList fehler;
-    QVERIFY(schliesseAb(QDate(2027, 1, 4), &fehler));
-    QCOMPARE(fehler, QStringList());
+    QVERIFY(schliesseAb(QDate(2027, 1, 4)));
     QCOMPARE(mitglieder(), QString("3|R|2027-01-04|2025-12-31\n"
                                    "5|R|2027-01-04|2025-12-31\n"
                                    "9|R|2027-01-04|2026-10-01\n"
@@ -235,12 +239,10 @@ void TstBeitragsjahr::zweiterLaufDtausDatei()
 
 void TstBeitragsjahr::zweiterLaufMitteilung()
 {
-    ZahlungMail d;
-    laufe(d, "Zahlungen Email", "Fertig");
+    sendeMails();
     QCOMPARE(peer->mails(), 3);
     QVERIFY(peer->umschlag(3).contains("klaus@example.org"));
-    QVERIFY(peer->mail(3).contains("Subject: Lastschrift 2027\r\n"));
-    QVERIFY(peer->mail(3).contains("Wir ziehen 36,00 EUR f\xfcr 2027 ein.\r\n"));
+    QVERIFY(kuendigtAn(*peer, 3, "2027", "36,00"));
 }
 
 // Member 5 pays 2026 and 2027 by transfer while his debit of 2026 is under
@@ -251,9 +253,7 @@ void TstBeitragsjahr::zweiterLaufMitteilung()
 void TstBeitragsjahr::zweiterLaufGeschlossen()
 {
     QVERIFY(db->exec("UPDATE mitglied SET bezahlt='2027-12-31' WHERE mid=5"));
-    QStringList fehler;
-    QVERIFY(schliesseAb(QDate(2027, 2, 1), &fehler));
-    QCOMPARE(fehler, QStringList());
+    QVERIFY(schliesseAb(QDate(2027, 2, 1)));
     QCOMPARE(mitglieder(), QString("3| |2027-02-01|2026-12-31\n"
                                    "5| |2027-02-01|2027-12-31\n"
                                    "9| |2027-02-01|2026-12-31\n"

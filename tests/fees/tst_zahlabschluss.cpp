@@ -11,6 +11,7 @@
 #include "fees/zahlabschluss.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
+#include "tests/fees/beitragsverband.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
@@ -18,17 +19,8 @@
 
 namespace {
 
-// The own unit KREIS (county) below LAND below BUND; membership fees are
-// booked on the member's account and split half to the federal, a quarter
-// to the state and a quarter to the county unit.
+// Members of the association of beitragsVerband and an open run of theirs.
 const char* const fixture = R"(
-INSERT INTO parameter (key,wert) VALUES ('General/Gliederung','KREIS'),('Konten/PrefGliederung','50'),
- ('Konten/PrefMitglied','07'),('Konten/AddMitglied','0'),('General/BeitragAb','J');
-INSERT INTO verband (namekurz,gegruendet,ebene,teilvon,bukto) VALUES
- ('BUND','1950-01-01',0,'','B0'),('LAND','1950-01-01',1,'BUND','L1'),('KREIS','1950-01-01',3,'LAND','K1');
-INSERT INTO spendenparam (art,prozbuv,prozlv,prozkv,midbuchung,kontokasse,kontobank,kontoanonkasse,kontoanonbank,
- kontojurkasse,kontojurbank,kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank)
- VALUES ('M',5000,2500,2500,'J','2000','2000','2000','2000','2000','2000','BEITRAG','BEITRAG %Jahr%','B','B','B','B');
 INSERT INTO mitglied (mid,gliederung,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES
  (11,'KREIS','V',6000,'2010-01-01','2200-01-01','2025-12-31','','2025-01-01'),
  (12,'KREIS','L',6000,'2010-01-01','2200-01-01','2025-12-31','R','2026-10-01'),
@@ -244,6 +236,7 @@ private:
 void TstZahlAbschluss::init()
 {
     db = new TestDb;
+    QVERIFY(db->exec(beitragsVerband));
     QVERIFY(db->exec(QString(fixture).arg(jahresende()).arg(QDate::currentDate().year())));
     UtilInit(true);
 }
