@@ -155,6 +155,21 @@ private slots:
         QVERIFY(!empfaenger().contains("x@example.org"));
     }
 
+    // Of many failed notices the message names the first twenty.
+    void vieleFehler()
+    {
+        QStringList zeilen;
+        for (int mid = 1; mid <= 23; ++mid) {
+            db->exec(QString("INSERT INTO zahllauf (mid,art,form,bausteinm) VALUES (%1,'R','M','T')").arg(mid));
+            if (mid <= 20)
+                zeilen << QString("MID %1: keine Anschrift").arg(mid);
+        }
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        laufe(d, titel, "23 Emails konnten nicht gesendet werden:\n" + zeilen.join('\n') + "\nund 3 weitere");
+        QCOMPARE(peer->mails(), 0);
+    }
+
     // An address beyond ASCII never reaches another mailbox: its local part
     // goes only as UTF-8 to a server that offers SMTPUTF8, otherwise the
     // notice fails and the run names the member and why. A domain goes in
