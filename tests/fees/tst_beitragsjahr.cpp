@@ -218,7 +218,7 @@ void TstBeitragsjahr::zweiterLaufDtausDatei()
     QString fehler;
     const QString pfad = db->filePath("lastschrift.dta");
     const bool geschrieben = DtausSchreiben(pfad, eigen, QDate(2027, 1, 20), &fehler);
-    QVERIFY(DtausAbschliessen(QDate(2027, 1, 25)));
+    QCOMPARE(DtausAbschliessen(QDate(2027, 1, 25), false), DtausAbschluss::Vermerkt);
     DtausTabelleEntfernen();
 
     QCOMPARE(v.gut, 3);
