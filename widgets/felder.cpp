@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/utilformat.h"
 
@@ -50,74 +51,64 @@ const char* const gruppenGrund
     = "Punkte, Kommas oder Leerzeichen zwischen den Ziffern trennen Gruppen zu drei Ziffern (1.234,56).";
 const char* const nachkommaGrund = "Höchstens zwei Stellen nach dem Komma.";
 
-// The hundredths of a typed number, read alike in every locale. A lone
-// point or comma is the decimal mark, unless exactly three digits follow
-// it: then it separates groups ("1.234" is 1234). With both marks the last
-// one is the decimal mark and the other separates groups of three digits
-// ("1.234,56", "1,234.56"); blanks separate groups likewise ("1 234,56").
-// Anything else is no number, with the reason; a text without any digit
-// is empty.
-Lesung lies(QString s)
-{
-    s.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');  // no-break spaces
-    s = s.trimmed();
-    const bool negativ = s.startsWith(u'-');
-    if (negativ || s.startsWith(u'+'))
-        s.remove(0, 1);
-    for (const QChar c : s)
-        if (!istZiffer(c) && c != u'.' && c != u',' && c != u' ')
-            return keine("Eine Zahl besteht aus Ziffern, Punkt, Komma und Leerzeichen.");
-    if (!std::any_of(s.begin(), s.end(), istZiffer))
-        return Lesung();
+// How the marks of a number are read: the group separator (null when
+// none) and where the decimal mark stands (-1 when none).
+struct Marken {
+    QChar gruppe;
+    qsizetype dezimal = -1;
+    bool dreiNachEinem = false;  // a lone mark before three digits
+    bool gut = true;
+};
 
+// A lone point or comma is the decimal mark, unless exactly three digits
+// follow it: then it separates groups ("1.234" is 1234). With both marks
+// the last one is the decimal mark and the other separates groups; blanks
+// separate groups too, but never beside another separator.
+Marken marken(const QString& s)
+{
     const qsizetype punkte = s.count(u'.');
     const qsizetype kommas = s.count(u',');
     const bool blanks = s.contains(u' ');
-    QChar gruppe;        // the group separator, none when null
-    qsizetype dezimal = -1;  // where the decimal mark stands
-    bool dreiNachEinem = false;  // a lone mark with three digits after it
+    Marken m;
     if (punkte > 0 && kommas > 0) {
-        dezimal = qMax(s.lastIndexOf(u'.'), s.lastIndexOf(u','));
-        gruppe = s.at(dezimal) == u'.' ? u',' : u'.';
-        if (s.count(s.at(dezimal)) > 1 || blanks)
-            return keine(gruppenGrund);
+        m.dezimal = qMax(s.lastIndexOf(u'.'), s.lastIndexOf(u','));
+        m.gruppe = s.at(m.dezimal) == u'.' ? u',' : u'.';
+        m.gut = s.count(s.at(m.dezimal)) == 1 && !blanks;
     } else if (punkte + kommas == 1) {
         const qsizetype mark = s.indexOf(punkte > 0 ? u'.' : u',');
-        dreiNachEinem = !blanks && s.size() - mark - 1 == 3;
-        if (dreiNachEinem)
-            gruppe = s.at(mark);
+        m.dreiNachEinem = !blanks && s.size() - mark - 1 == 3;
+        if (m.dreiNachEinem)
+            m.gruppe = s.at(mark);
         else
-            dezimal = mark;
+            m.dezimal = mark;
     } else if (punkte + kommas > 1) {
-        if (blanks)
-            return keine(gruppenGrund);
-        gruppe = punkte > 0 ? u'.' : u',';
+        m.gruppe = punkte > 0 ? u'.' : u',';
+        m.gut = !blanks;
     }
     if (blanks)
-        gruppe = u' ';
+        m.gruppe = u' ';
+    return m;
+}
 
-    const QString ganz = dezimal < 0 ? s : s.left(dezimal);
-    const QString nachkomma = dezimal < 0 ? QString() : s.mid(dezimal + 1);
-    if (!nurZiffern(nachkomma))
-        return keine(gruppenGrund);
-    if (nachkomma.size() > 2)
-        return keine(nachkommaGrund);
-    QString ziffern = ganz;
-    if (!gruppe.isNull()) {
-        const QStringList gruppen = ganz.split(gruppe);
-        bool gut = gruppen.first().size() >= 1 && gruppen.first().size() <= 3 && !gruppen.first().startsWith(u'0');
-        for (qsizetype i = 1; gut && i < gruppen.size(); ++i)
-            gut = gruppen.at(i).size() == 3;
-        for (const QString& g : gruppen)
-            gut = gut && nurZiffern(g);
-        if (!gut)
-            // "1234.567" or "0.123" are no thousands: three decimals, then.
-            return keine(dreiNachEinem ? nachkommaGrund : gruppenGrund);
-        ziffern = gruppen.join(QString());
-    }
-    if (!nurZiffern(ziffern))
-        return keine(gruppenGrund);
+// The digits of the whole part: one to three before the first separator
+// (not beginning with 0), three after every one; none when they are not.
+std::optional<QString> ohneGruppen(const QString& ganz, QChar gruppe)
+{
+    if (gruppe.isNull())
+        return ganz;
+    const QStringList gruppen = ganz.split(gruppe);
+    const QString& erste = gruppen.first();
+    bool gut = !erste.isEmpty() && erste.size() <= 3 && !erste.startsWith(u'0');
+    for (qsizetype i = 1; i < gruppen.size(); ++i)
+        gut = gut && gruppen.at(i).size() == 3;
+    if (!gut)
+        return std::nullopt;
+    return gruppen.join(QString());
+}
 
+// The hundredths of a whole part and at most two decimals, all digits.
+Lesung hundertstel(const QString& ziffern, const QString& nachkomma)
+{
     long long wert = 0;
     int stellen = 0;
     for (const QChar c : ziffern) {
@@ -132,7 +123,39 @@ Lesung lies(QString s)
         wert += (nachkomma.at(0).unicode() - u'0') * 10;
     if (nachkomma.size() == 2)
         wert += nachkomma.at(1).unicode() - u'0';
-    return {Lesung::Zahl, negativ ? -wert : wert, QString()};
+    return {Lesung::Zahl, wert, QString()};
+}
+
+// The hundredths of a typed number, read alike in every locale (see
+// marken()), at most two decimals. Anything else is no number, with the
+// reason; a text without any digit is empty.
+Lesung lies(QString s)
+{
+    s.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');  // no-break spaces
+    s = s.trimmed();
+    const bool negativ = s.startsWith(u'-');
+    if (negativ || s.startsWith(u'+'))
+        s.remove(0, 1);
+    for (const QChar c : s)
+        if (!istZiffer(c) && c != u'.' && c != u',' && c != u' ')
+            return keine("Eine Zahl besteht aus Ziffern, Punkt, Komma und Leerzeichen.");
+    if (!std::any_of(s.begin(), s.end(), istZiffer))
+        return Lesung();
+
+    const Marken m = marken(s);
+    const QString nachkomma = m.dezimal < 0 ? QString() : s.mid(m.dezimal + 1);
+    const std::optional<QString> ziffern = ohneGruppen(m.dezimal < 0 ? s : s.left(m.dezimal), m.gruppe);
+    if (!m.gut || !nurZiffern(nachkomma))
+        return keine(gruppenGrund);
+    if (nachkomma.size() > 2)
+        return keine(nachkommaGrund);
+    if (!ziffern || !nurZiffern(*ziffern))
+        // "1234.567" or "0.123" are no thousands: three decimals, then.
+        return keine(m.dreiNachEinem ? nachkommaGrund : gruppenGrund);
+    Lesung l = hundertstel(*ziffern, nachkomma);
+    if (negativ)
+        l.hundertstel = -l.hundertstel;
+    return l;
 }
 
 // A number box that reads what the treasurer types the same in every
