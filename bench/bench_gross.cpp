@@ -497,9 +497,9 @@ bool dtausOhne()
 bool dtausVorbereiten()
 {
     if (!sql("DELETE FROM zahllauf")
-        || !sql("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done) "
-                "SELECT mid,'N','D','M','N','1200','',beitrag,'L','N' FROM mitglied WHERE zahlart='L' AND "
-                "austritt>'" + heute() + "'"))
+        || !sql("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,jahr) "
+                "SELECT mid,'N','D','M','N','1200','',beitrag,'L','N',strftime('%Y','now') FROM mitglied "
+                "WHERE zahlart='L' AND austritt>'" + heute() + "'"))
         return false;
     lastschriften = zahl("SELECT count(*) FROM zahllauf WHERE art='D'");
     std::printf("  %d direct debits in the run\n", lastschriften);
@@ -518,12 +518,11 @@ bool abschlussLauf()
     if (!frischeKopie())
         return false;
     const int n = abschlussLastschriften();
-    return sql("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done) "
+    return sql("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,jahr) "
                "SELECT mid,'N','D','M','N','1200',date('" + heute() + "','+'||(mid % " + QString::number(n / 1000)
-               + ")||' days'),beitrag,'L','J' FROM mitglied WHERE zahlart='L' AND austritt>'" + heute()
-               + "' ORDER BY mid LIMIT " + QString::number(n))
-        && sql("INSERT OR REPLACE INTO parameter (key,wert) VALUES ('Status/Zahlungen','DNNNNNNNNNNNNNNNN'),"
-               "('Status/ZahlungenJahr','" + QString::number(QDate::currentDate().year()) + "')")
+               + ")||' days'),beitrag,'L','J',strftime('%Y','now') FROM mitglied WHERE zahlart='L' AND austritt>'"
+               + heute() + "' ORDER BY mid LIMIT " + QString::number(n))
+        && sql("INSERT OR REPLACE INTO parameter (key,wert) VALUES ('Status/Zahlungen','DNNNNNNNNNNNNNNNN')")
         && zahl("SELECT count(*) FROM zahllauf") == n;
 }
 

@@ -48,10 +48,11 @@ inline bool laufZeilen(int anzahl, const QString& form, const std::function<QStr
     if (!q.exec("BEGIN TRANSACTION"))
         return false;
     const QString baustein = form == "M" ? "bausteinm" : "bausteinb";
+    const QString jahr = QString::number(QDate::currentDate().year());
     for (int mid = 1; mid <= anzahl; ++mid) {
         q.exec(adresse(mid, QString::asprintf("%08i", mid)));
-        q.exec("INSERT INTO zahllauf (mid,art,form," + baustein + ",cent) VALUES (" + QString::number(mid) + ",'R','"
-               + form + "','T',3600)");
+        q.exec("INSERT INTO zahllauf (mid,art,form," + baustein + ",cent,jahr) VALUES (" + QString::number(mid)
+               + ",'R','" + form + "','T',3600," + jahr + ")");
     }
     return q.exec("COMMIT TRANSACTION");
 }
@@ -68,8 +69,8 @@ inline void LaufOhnePruefung()
     q.exec("DELETE FROM parameter WHERE key = 'Status/Zahlungen'");
     q.exec("DELETE FROM zahllauf");
     QSqlQuery insert;
-    insert.prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done)"
-                   " VALUES (?,'N',?,'M','N','TM','TB',?,'R','N')");
+    insert.prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,"
+                   "jahr) VALUES (?,'N',?,'M','N','TM','TB',?,'R','N',?)");
     QSqlQuery m;
     m.setForwardOnly(true);
     m.exec("SELECT mid,zahlart,beitrag,zahlstatus,statusdatum,bezahlt,eintritt FROM mitglied WHERE mid<'1000000' "
@@ -78,6 +79,7 @@ inline void LaufOhnePruefung()
         insert.bindValue(0, m.value(0));
         insert.bindValue(1, m.value(3));
         insert.bindValue(2, m.value(2));
+        insert.bindValue(3, QDate::currentDate().year());
         insert.exec();
     }
     q.exec("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','JJJJJJJJJJJJJJJJJ')");

@@ -122,7 +122,7 @@ void ZahlungBearb::pFuellListe()
                 " FROM zahllauf z LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)"
                 " WHERE z.art='" + art + "' ORDER BY z.mid",
                 {75, 350, 100, 80}, [](int spalte, const QString& wert) {
-                    return spalte == 2 ? UtilCentText(wert.toLongLong(), QLocale::system()) : wert;
+                    return spalte == 2 ? UtilCentText(wert.toLongLong(), QLocale()) : wert;
                 });
     listenAusrichtung(2, Qt::AlignRight | Qt::AlignVCenter);
     listenAusrichtung(3, Qt::AlignCenter);
@@ -166,18 +166,20 @@ void ZahlungBearb::felderLeeren()
     if (lBetrag)
         lBetrag->clear();
     cent = 0;
+    jahr = 0;
     erledigt = false;
 }
 
 bool ZahlungBearb::lies()
 {
     QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT mid,art,sperren,form,bausteinm,bausteinb,cent,done FROM zahllauf "
+    if (SqlErsteZeile(q, "SELECT mid,art,sperren,form,bausteinm,bausteinb,cent,done,jahr FROM zahllauf "
                          "WHERE mid='" + mid + "'") != SqlZeile::Gefunden
         || q.value(1).toString() != art)
         return false;
     cent = q.value(6).toLongLong();
     erledigt = q.value(7).toString() == "J";
+    jahr = ZahlZeilenJahr(q.value(8), mid.toInt(), QDate::currentDate());
     const bool gesperrt = q.value(2).toString() == "J";
     const QString rowForm = q.value(3).toString();
     bausteinm = q.value(4).toString();
@@ -198,7 +200,7 @@ bool ZahlungBearb::lies()
         return true;
     }
     eForm->setCurrentIndex(rowForm == "M" ? 0 : 1);
-    lBetrag->setText(UtilCentText(cent, QLocale::system()) + " EUR");
+    lBetrag->setText(UtilCentText(cent, QLocale()) + " EUR");
     lesen = true;
     pBaustein(eForm->currentIndex());
     lesen = false;
@@ -253,14 +255,15 @@ void ZahlungBearb::pTest()
                                              QString(), &ok);
     if (!ok)
         return;
-    if (smtp.setText(bausteinm, "M", memberKey(mid), mid.toInt(), ZahlLaufJahr(), cent)) {
+    if (smtp.setText(bausteinm, "M", memberKey(mid), mid.toInt(), jahr, cent)) {
         smtp.setTo(an);
         if (smtp.sendMail()) {
             QMessageBox::information(this, testTitel, "Email wurde verschickt", QMessageBox::Ok);
             return;
         }
     }
-    QMessageBox::critical(this, testTitel, "Email konnte nicht verschickt werden", QMessageBox::Ok);
+    QMessageBox::critical(this, testTitel, "Email konnte nicht verschickt werden:\n" + smtp.fehler(),
+                          QMessageBox::Ok);
 }
 
 QWidget* ZahlungBearb::erstesFeld() const

@@ -14,6 +14,7 @@
 #include "core/util.h"
 #include "core/utilsql.h"
 #include "core/wartecursor.h"
+#include "widgets/felder.h"
 #include "widgets/knopf.h"
 #include "widgets/textliste.h"
 
@@ -209,7 +210,7 @@ bool EditorRahmen::ausfuehren(bool (EditorRahmen::*schritte)())
 
 void EditorRahmen::pWrite()
 {
-    if (wahl)
+    if (wahl || !Felder::zahlenGueltig(this))
         return;
     pFelder();
     if (!speichernErlaubt())

@@ -330,10 +330,10 @@ void TstVemoMain::closingShowsThatItWorks()
     db.setParam("General/BeitragAb", "M");
     db.exec("INSERT INTO mitglied (mid,zahlart,zahlstatus,bezahlt) VALUES (7,'V',' ','2000-12-31'),"
             "(8,'V',' ','2000-12-31')");
-    db.exec("INSERT INTO zahllauf (mid,art,form,cent,statusneu,done) VALUES (7,'R','B',3600,'R','J'),"
-            "(8,'R','B',3600,'R','J')");
+    const QString jahr = QString::number(QDate::currentDate().year());
+    db.exec("INSERT INTO zahllauf (mid,art,form,cent,statusneu,done,jahr) VALUES (7,'R','B',3600,'R','J'," + jahr
+            + "),(8,'R','B',3600,'R','J'," + jahr + ")");
     db.setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-    db.setParam("Status/ZahlungenJahr", QString::number(QDate::currentDate().year()));
     VemoMain w;
     ModalAnswerer answerer;
     answerer.messageBox("Vemo", "Alle durchgeführten Zahlungen abschliessen?", QMessageBox::Yes);
