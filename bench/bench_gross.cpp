@@ -45,7 +45,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
@@ -67,6 +66,7 @@
 
 #include "bench/benchabschluss.h"
 #include "bench/benchdtaus.h"
+#include "bench/benchspendenbuch.h"
 #include "bench/benchvergleich.h"
 #include "bench/benchzahllauf.h"
 #include "bench/benchverein.h"
@@ -361,29 +361,7 @@ bool spendenbuchExport()
 
 bool spendenbuchOhne()
 {
-    const QLocale locale = QLocale::system();
-    QFile f(spendenbuch());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    q.prepare("SELECT s.jdatum,k.cent,s.art,s.mid,a.name2,a.name1,a.strasse,a.plz,a.ort,j.kost,k.konto,"
-              "s.gliederung FROM spende s LEFT JOIN journdat j ON j.datum=s.jdatum AND j.lfd=s.jlfd "
-              "LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg='1' "
-              "LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',s.mid) "
-              "WHERE s.jdatum>=? AND s.jdatum<=? ORDER BY s.sortname,s.jdatum");
-    q.addBindValue(UtilDbDatum(QDate::currentDate().addYears(-11)));
-    q.addBindValue(heute());
-    if (!q.exec())
-        return false;
-    while (q.next()) {
-        QString zeile = q.value(0).toString() + ",\"" + locale.toString(q.value(1).toLongLong() / 100.0, 'f', 2)
-            + "\",\"Geldspende\"," + q.value(3).toString();
-        for (int i = 4; i <= 8; ++i)
-            zeile += ",\"" + q.value(i).toString() + "\"";
-        f.write((zeile + "\n").toLatin1());
-    }
-    return f.flush();
+    return SpendenbuchOhnePruefung(spendenbuch(), UtilDbDatum(QDate::currentDate().addYears(-11)), heute());
 }
 
 Schritt spendenbuchSchritt()
