@@ -127,13 +127,14 @@ private slots:
     void fortschritt_data();
     void fortschritt();
     void gesperrtWaehrendDesLaufs();
+    void commitFehler_data();
     void commitFehler();
     void lesefehler_data();
     void lesefehler();
     void lesefehlerImKopf();
     void nurNummerUndName();
     void alleSpalten();
-    void zweimalNeu();
+    void doppelteNummer();
     void kurzeZeilen();
     void abgeschnitten_data();
     void abgeschnitten();
@@ -176,6 +177,7 @@ void TstMIDImport::init()
 
 void TstMIDImport::cleanup()
 {
+    MIDSetzeStapelDauer(500);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     delete db;
@@ -373,7 +375,8 @@ void TstMIDImport::ohneMitgliedsnummer_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("meldung");
     // The member number stands last, so a line may end before it. "12a"
-    // is member 12 garbled: he must not be offered as having left.
+    // is member 12 garbled: he must not be offered as having left. A blank
+    // line is no record.
     const QByteArray ohne = "\n"
                             "Zwölf;Weg;12a\n"
                             "Leer;Weg;\n"
@@ -386,7 +389,7 @@ void TstMIDImport::ohneMitgliedsnummer_data()
                                           + "Sechs;Weg 6;6\n"
                                    << "Import abgeschlossen"
                                    << "2 Sätze gelesen\n2 Sätze neu\n"
-                                      "8 Sätze ohne gültige Mitgliedsnummer übersprungen\n"
+                                      "7 Sätze ohne gültige Mitgliedsnummer übersprungen\n"
                                       "4 Sätze nicht mehr vorhanden\n"
                                       "Wegen übersprungener Sätze wird niemand als ausgetreten markiert";
     QTest::newRow("nothing else") << QByteArray("Nachname;Strasse;Mitgliedsnr\n") + ohne << "Fehler bei Import"
@@ -475,10 +478,23 @@ void TstMIDImport::gesperrtWaehrendDesLaufs()
     QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid BETWEEN 101 AND 112"), 12);
 }
 
+void TstMIDImport::commitFehler_data()
+{
+    QTest::addColumn<int>("stapel");  // how long a batch grows, ms
+    QTest::addColumn<QString>("gespeichert");
+    // Each member committed on its own: the two before stay.
+    QTest::newRow("member by member") << 0 << "101\n102";
+    // The five members are one batch: its commit is refused whole.
+    QTest::newRow("one batch") << 500 << "";
+}
+
 void TstMIDImport::commitFehler()
 {
-    // The third member's address breaks a deferred rule, so its commit is
-    // refused.
+    // The third member's address breaks a deferred rule, so the commit
+    // that holds it is refused; the box tells what was committed before.
+    QFETCH(int, stapel);
+    QFETCH(QString, gespeichert);
+    MIDSetzeStapelDauer(stapel);
     QVERIFY(db->exec("PRAGMA foreign_keys=ON"));
     QVERIFY(db->exec("CREATE TABLE nirgends (n INTEGER PRIMARY KEY);\n"
                      "CREATE TABLE sperre (n INTEGER REFERENCES nirgends(n) DEFERRABLE INITIALLY DEFERRED);\n"
@@ -486,12 +502,13 @@ void TstMIDImport::commitFehler()
                      "BEGIN INSERT INTO sperre VALUES (1); END"));
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\n2 Sätze vor dem Fehler gespeichert");
+    answerer.messageBox("Fehler bei Import", QString("Fehler beim Speichern der Daten\n%1 Sätze vor dem Fehler gespeichert")
+                                                 .arg(gespeichert.isEmpty() ? 0 : gespeichert.count('\n') + 1));
     importiere(f, mitglieder(101, 105), answerer);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QVERIFY(!zwimidDa());
-    QCOMPARE(db->rows("SELECT mid FROM mitglied WHERE mid>100 AND mid<1000000 ORDER BY mid"), QString("101\n102"));
-    QCOMPARE(db->rows("SELECT key FROM adresse WHERE key>'00000100' ORDER BY key"), QString("00000101\n00000102"));
+    QCOMPARE(db->rows("SELECT mid FROM mitglied WHERE mid>100 AND mid<1000000 ORDER BY mid"), gespeichert);
+    QCOMPARE(db->rows("SELECT substr(key,6) FROM adresse WHERE key>'00000100' ORDER BY key"), gespeichert);
     QCOMPARE(db->count("SELECT * FROM sperre"), 0);
     QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
     // The connection is out of the transaction: the next write stands alone.
@@ -503,29 +520,28 @@ void TstMIDImport::commitFehler()
 void TstMIDImport::lesefehler_data()
 {
     QTest::addColumn<qint64>("ab");
-    QTest::addColumn<QString>("gespeichert");
     const QByteArray liste = mitglieder(101, 110);
     const qint64 dritte = liste.indexOf("\n103;") + 1;
-    QTest::newRow("within a line") << dritte + 5 << "101\n102";
-    QTest::newRow("at a line start") << dritte << "101\n102";
-    QTest::newRow("in the first record") << qint64(liste.indexOf('\n') + 2) << "";
+    QTest::newRow("within a line") << dritte + 5;
+    QTest::newRow("at a line start") << dritte;
+    QTest::newRow("in the first record") << qint64(liste.indexOf('\n') + 2);
 }
 
 void TstMIDImport::lesefehler()
 {
+    // A list that cannot be read whole is not imported at all.
     QFETCH(qint64, ab);
-    QFETCH(QString, gespeichert);
     const QString path = db->filePath("liste.csv");
     QVERIFY(schreibeDatei(path, mitglieder(101, 110)));
     Lesefehler fehler(path, ab);
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Fehler bei Import", "Fehler beim Lesen der Datei");
+    const QString vorher = db->snapshot();
     importiere(f, mitglieder(101, 110), answerer);
-    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(f.dialog.isVisible());
     QVERIFY(!zwimidDa());
-    QCOMPARE(db->rows("SELECT mid FROM mitglied WHERE mid>100 AND mid<1000000 ORDER BY mid"), gespeichert);
-    QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
+    QCOMPARE(db->snapshot(), vorher);
 }
 
 void TstMIDImport::lesefehlerImKopf()
@@ -583,10 +599,8 @@ void TstMIDImport::alleSpalten()
             .toUtf8();
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Import abgeschlossen",
-                        "2 Sätze gelesen\n2 Sätze aktualisiert\n2 Sätze nicht mehr vorhanden\n"
-                        "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
-                        QMessageBox::No);
+    erwarteFrage(answerer, "2 Sätze gelesen\n2 Sätze aktualisiert\n1 Werte zu lang, nicht übernommen:\n"
+                           "  Zeile 2: Straße hat 77 Zeichen, höchstens 60\n2 Sätze nicht mehr vorhanden");
     importiere(f, liste, answerer);
     // Every column the list names, the empty telephone included; never
     // the payment fields.
@@ -594,26 +608,43 @@ void TstMIDImport::alleSpalten()
              QString("7|7001|KV HAFEN||M|deutsch||1961-01-02|L|6000|2001-02-01|2025-12-31|2023-12-31|X|2023-01-15"));
     QCOMPARE(db->rows("SELECT intnr,sex,gebdat,zahlart,beitrag,eintritt,austritt FROM mitglied WHERE mid=14"),
              QString("7002|W|1900-01-01| |0|1900-01-01|2200-01-01"));
-    // Cut to the field lengths; an empty e-mail replaces the stored one.
-    QCOMPARE(db->rows("SELECT strasse,mail FROM adresse WHERE key='00000007'"),
-             QString(strasse.left(60).simplified() + "|"));
+    // Never cut: a street too long keeps the stored one; an empty e-mail
+    // replaces the stored one.
+    QCOMPARE(db->rows("SELECT strasse,mail FROM adresse WHERE key='00000007'"), QString("Hafenstraße 1|"));
     QCOMPARE(db->rows("SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE key='00000014'"),
              QString("Nina Nur|123456789012|12345678|Bank||"));
     // No account number and no bank code: the stored connection stays.
     QCOMPARE(db->rows("SELECT * FROM bankverbindung WHERE key='00000007'"), bank7);
 }
 
-void TstMIDImport::zweimalNeu()
+void TstMIDImport::doppelteNummer()
 {
+    // Which of two lines with one number is the member, the list does not
+    // say: neither is taken, the report names them, and with a list that
+    // contradicts itself nobody is offered for marking.
+    const QString vorher = db->rows("SELECT * FROM mitglied WHERE mid=7 UNION ALL SELECT * FROM adresse WHERE "
+                                    "key='00000007'");
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Import abgeschlossen",
-                        "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n4 Sätze nicht mehr vorhanden\n"
-                        "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
-                        QMessageBox::No);
-    importiere(f, "Mitgliedsnr;Nachname;Telefon\n30;Erst;111\n30;Zweit;222\n", answerer);
-    QCOMPARE(db->rows("SELECT tel,zahlstatus FROM mitglied WHERE mid=30"), QString("222|N"));
-    QCOMPARE(db->rows("SELECT name1 FROM adresse WHERE key='00000030'"), QString("Zweit"));
+                        "1 Sätze gelesen\n1 Sätze neu\n4 Sätze mit mehrfacher Mitgliedsnummer übersprungen:\n"
+                        "  Mitgliedsnummer 7 in den Zeilen 2, 4\n  Mitgliedsnummer 30 in den Zeilen 3, 5\n"
+                        "4 Sätze nicht mehr vorhanden\n"
+                        "Wegen übersprungener Sätze wird niemand als ausgetreten markiert");
+    importiere(f,
+               QList<QStringList>{{"Mitgliedsnr", "Nachname", "Telefon"},
+                                  {"7", "Alt", "111"},
+                                  {"30", "Erst", "222"},
+                                  {"7", "Fremd", "333"},
+                                  {"00030", "Zweit", "444"},
+                                  {"31", "Dritt", "555"}},
+               answerer);
+    QCOMPARE(db->rows("SELECT * FROM mitglied WHERE mid=7 UNION ALL SELECT * FROM adresse WHERE key='00000007'"),
+             vorher);
+    QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid=30"), 0);
+    QCOMPARE(db->count("SELECT * FROM adresse WHERE key='00000030'"), 0);
+    QCOMPARE(db->rows("SELECT tel FROM mitglied WHERE mid=31"), QString("555"));
+    QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
 }
 
 void TstMIDImport::kurzeZeilen()
@@ -631,45 +662,49 @@ void TstMIDImport::kurzeZeilen()
                answerer);
     QCOMPARE(db->rows("SELECT eintritt,austritt,bezahlt,beitrag FROM mitglied WHERE mid=40"),
              QString("1900-01-01|2200-01-01|1900-01-01|0"));
+    // An empty entry date keeps the stored one.
     QCOMPARE(db->rows("SELECT eintritt,austritt,beitrag FROM mitglied WHERE mid=7"),
-             QString("1900-01-01|2200-01-01|6000"));
+             QString("2000-01-01|2200-01-01|6000"));
     QCOMPARE(db->rows("SELECT name1,name2,strasse FROM adresse WHERE key='00000040'"), QString("Kurz||"));
 }
 
 void TstMIDImport::abgeschnitten_data()
 {
     QTest::addColumn<QByteArray>("letzte");
-    QTest::addColumn<bool>("fehler");
-    QTest::newRow("cut within the surname") << QByteArray("7;Schm") << true;
-    QTest::newRow("cut after a separator") << QByteArray("7;Schmidt;Weg 9;") << true;
-    QTest::newRow("cut within a quoted street") << QByteArray("7;Schmidt;\"Weg 9") << true;
-    QTest::newRow("cut within a quoted line break") << QByteArray("7;Schmidt;\"Weg 9\nHinterhaus") << true;
-    QTest::newRow("whole, without line end") << QByteArray("7;Schmidt;Weg 9;20095;Hamburg") << false;
+    QTest::addColumn<QString>("fehler");  // empty: imported
+    const QString mitten = "Fehler beim Lesen der Datei\nZeile 3: Die Datei endet mitten im Satz";
+    const QString offen = "Fehler beim Lesen der Datei\nZeile 3: Anführungszeichen bis zum Dateiende nicht geschlossen";
+    QTest::newRow("cut within the surname") << QByteArray("7;Schm") << mitten;
+    QTest::newRow("cut after a separator") << QByteArray("7;Schmidt;Weg 9;") << mitten;
+    QTest::newRow("cut within a quoted street") << QByteArray("7;Schmidt;\"Weg 9") << offen;
+    QTest::newRow("cut within a quoted line break") << QByteArray("7;Schmidt;\"Weg 9\nHinterhaus") << offen;
+    QTest::newRow("whole, without line end") << QByteArray("7;Schmidt;Weg 9;20095;Hamburg") << QString();
 }
 
 void TstMIDImport::abgeschnitten()
 {
-    // A copy that stopped within its last line: half a member is not
-    // stored, and nobody after him is offered as having left.
+    // A copy that stopped within its last line is refused whole: nobody is
+    // stored, nobody marked, and the box names the line.
     QFETCH(QByteArray, letzte);
-    QFETCH(bool, fehler);
-    const QString adresse7 = db->rows("SELECT * FROM adresse WHERE key='00000007'");
+    QFETCH(QString, fehler);
+    const QString vorher = db->snapshot();
     Form f;
     ModalAnswerer answerer;
-    if (fehler)
-        answerer.messageBox("Fehler bei Import", "Fehler beim Lesen der Datei");
+    if (!fehler.isEmpty())
+        answerer.messageBox("Fehler bei Import", fehler);
     else
         erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden");
     importiere(f, "Mitgliedsnr;Nachname;Strasse;PLZ;Stadt\n101;Eins;Weg 1;20095;Hamburg\n" + letzte, answerer);
-    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QVERIFY(!zwimidDa());
+    if (!fehler.isEmpty()) {
+        QVERIFY(f.dialog.isVisible());
+        QCOMPARE(db->snapshot(), vorher);
+        return;
+    }
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QCOMPARE(db->rows("SELECT name1,strasse FROM adresse WHERE key='00000101'"), QString("Eins|Weg 1"));
-    QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
-    if (fehler)
-        QCOMPARE(db->rows("SELECT * FROM adresse WHERE key='00000007'"), adresse7);
-    else
-        QCOMPARE(db->rows("SELECT name1,strasse,plz,ort FROM adresse WHERE key='00000007'"),
-                 QString("Schmidt|Weg 9|20095|Hamburg"));
+    QCOMPARE(db->rows("SELECT name1,strasse,plz,ort FROM adresse WHERE key='00000007'"),
+             QString("Schmidt|Weg 9|20095|Hamburg"));
 }
 
 void TstMIDImport::zeilenumbruchImFeld()
@@ -694,12 +729,16 @@ void TstMIDImport::zeilenumbruchImFeld()
 void TstMIDImport::werteDerListe()
 {
     // English gender values, German thousands and fees beyond the amount
-    // fields: stored members keep their fee, new ones get none.
+    // fields: such a record is not taken, for a stored member too.
     QVERIFY(db->exec("UPDATE mitglied SET sex='W' WHERE mid=14"));
     Form f;
     ModalAnswerer answerer;
-    erwarteFrage(answerer, "4 Sätze gelesen\n2 Sätze neu\n2 Sätze aktualisiert\n"
-                        "2 Beiträge über 99.999.999,99 EUR nicht übernommen\n2 Sätze nicht mehr vorhanden");
+    answerer.messageBox("Import abgeschlossen",
+                        "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n2 Sätze mit ungültigem Feld übersprungen:\n"
+                        "  Zeile 2: Gesamtbeitrag „8000000000000000“ liegt über 99.999.999,99 EUR\n"
+                        "  Zeile 5: Gesamtbeitrag „8000000000000000“ liegt über 99.999.999,99 EUR\n"
+                        "3 Sätze nicht mehr vorhanden\n"
+                        "Wegen übersprungener Sätze wird niemand als ausgetreten markiert");
     importiere(f,
                QList<QStringList>{{"Mitglieds-Nr", "First name", "Last name", "Gender", "Gesamtbeitrag"},
                                   {"7", "Jürgen", "Alt", "male", "8000000000000000"},
@@ -708,7 +747,7 @@ void TstMIDImport::werteDerListe()
                                   {"21", "Otto", "Groß", "male", "8000000000000000"}},
                answerer);
     QCOMPARE(db->rows("SELECT mid,sex,beitrag FROM mitglied WHERE mid IN (7,14,20,21) ORDER BY mid"),
-             QString("7|M|6000\n14|W|0\n20|W|150000\n21|M|0"));
+             QString("7|M|6000\n14|W|0\n20|W|150000"));
 }
 
 void TstMIDImport::bankverbindung_data()
@@ -717,24 +756,26 @@ void TstMIDImport::bankverbindung_data()
     QTest::addColumn<QString>("bank7");
     QTest::addColumn<QString>("bank30");
     QTest::addColumn<QString>("zahlart30");
-    QTest::addColumn<int>("zuLang");
+    QTest::addColumn<QString>("zuLang");  // what the report names for both lines
     const QString gespeichert = "Jürgen Alt|111|20010020|Postbank|PBNKDEFFXXX|DE02200100200000000111";
     QTest::newRow("same account") << "Jürgen Alt;111;20010020" << gespeichert << "Jürgen Alt|111|20010020|||"
-                                  << "L" << 0;
+                                  << "L" << QString();
     QTest::newRow("same account, other holder")
         << "Erika Alt;111;20010020" << "Erika Alt|111|20010020|Postbank|PBNKDEFFXXX|DE02200100200000000111"
-        << "Erika Alt|111|20010020|||" << "L" << 0;
+        << "Erika Alt|111|20010020|||" << "L" << QString();
     QTest::newRow("other account") << "Jürgen Alt;222;20010020" << "Jürgen Alt|222|20010020|||"
-                                   << "Jürgen Alt|222|20010020|||" << "L" << 0;
+                                   << "Jürgen Alt|222|20010020|||" << "L" << QString();
     QTest::newRow("other bank code") << "Jürgen Alt;111;10010010" << "Jürgen Alt|111|10010010|||"
-                                     << "Jürgen Alt|111|10010010|||" << "L" << 0;
-    QTest::newRow("no account") << ";;" << gespeichert << "" << "V" << 0;
-    QTest::newRow("holder only") << "Erika Alt;;" << gespeichert << "" << "V" << 0;
+                                     << "Jürgen Alt|111|10010010|||" << "L" << QString();
+    QTest::newRow("no account") << ";;" << gespeichert << "" << "V" << QString();
+    QTest::newRow("holder only") << "Erika Alt;;" << gespeichert << "" << "V" << QString();
     QTest::newRow("at the block's lengths")
         << "Jürgen Alt;123456789012;12345678" << "Jürgen Alt|123456789012|12345678|||"
-        << "Jürgen Alt|123456789012|12345678|||" << "L" << 0;
-    QTest::newRow("account number too long") << "Jürgen Alt;1234567890123;20010020" << gespeichert << "" << "V" << 2;
-    QTest::newRow("bank code too long") << "Jürgen Alt;222;200100200" << gespeichert << "" << "V" << 2;
+        << "Jürgen Alt|123456789012|12345678|||" << "L" << QString();
+    QTest::newRow("account number too long") << "Jürgen Alt;1234567890123;20010020" << gespeichert << "" << "V"
+                                              << "Kontonummer hat 13 Zeichen, höchstens 12";
+    QTest::newRow("bank code too long") << "Jürgen Alt;222;200100200" << gespeichert << "" << "V"
+                                         << "Bankleitzahl hat 9 Zeichen, höchstens 8";
 }
 
 void TstMIDImport::bankverbindung()
@@ -743,15 +784,15 @@ void TstMIDImport::bankverbindung()
     QFETCH(QString, bank7);
     QFETCH(QString, bank30);
     QFETCH(QString, zahlart30);
-    QFETCH(int, zuLang);
+    QFETCH(QString, zuLang);
     Form f;
     ModalAnswerer answerer;
-    erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n"
-                               + (zuLang ? QString::number(zuLang)
-                                               + " Bankverbindungen mit zu langer Kontonummer oder Bankleitzahl "
-                                                 "nicht übernommen\n"
-                                         : QString())
-                               + "3 Sätze nicht mehr vorhanden");
+    const QString benannt = zuLang.isEmpty() ? QString()
+                                             : QString("2 Werte zu lang, nicht übernommen:\n"
+                                                       "  Zeile 2: %1; Bankverbindung nicht übernommen\n"
+                                                       "  Zeile 3: %1; Bankverbindung nicht übernommen\n")
+                                                   .arg(zuLang);
+    erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n" + benannt + "3 Sätze nicht mehr vorhanden");
     importiere(f,
                QString("Mitgliedsnr;Nachname;Einzugsermächtigung;Kontoinhaber;Kontonummer;Bankleitzahl\n"
                        "7;Alt;ja;%1\n30;Neu;ja;%1\n")
@@ -770,19 +811,24 @@ void TstMIDImport::gesperrt_data()
 {
     QTest::addColumn<QString>("art");
     QTest::addColumn<int>("freiNach");
-    // Another program holds the file past the wait while the member's
-    // stored rows are read, and lets go before they would be written.
-    QTest::newRow("read, then free") << "EXCLUSIVE" << 1;
+    // Another program holds the file past the wait when the member's batch
+    // begins, and lets go before the next statement.
+    QTest::newRow("held, then free") << "EXCLUSIVE" << 1;
     // Another program reads on and holds the write lock to the end.
     QTest::newRow("write lock held") << "IMMEDIATE" << 0;
+    // Another program is in the midst of a read: the member is written,
+    // but his commit is refused.
+    QTest::newRow("reader at the commit") << "SHARED" << 0;
 }
 
 void TstMIDImport::gesperrt()
 {
     // The 6th member of the list, 7, is the first one stored after events
-    // were served: the lock is taken then.
+    // were served: the lock is taken then. Each member is committed on its
+    // own, so the five before him are.
     QFETCH(QString, art);
     QFETCH(int, freiNach);
+    MIDSetzeStapelDauer(0);
     const QString vorher = db->rows("SELECT * FROM adresse WHERE key='00000007' UNION ALL "
                                     "SELECT * FROM bankverbindung WHERE key='00000007'");
     const QString mitglied7 = db->rows("SELECT * FROM mitglied WHERE mid=7");
@@ -833,6 +879,9 @@ void TstMIDImport::speicherFehler_data()
     // A fault as TestDb::fail() takes it, or a whole trigger.
     QTest::addColumn<QString>("fall");
     QTest::addColumn<QString>("zweiter");  // the list's second member, whose store fails
+    // Whether the first member, in the same batch, is kept: not when SQLite
+    // rolled back the whole transaction.
+    QTest::addColumn<bool>("ersterBleibt");
     const QString alt = "7;Alt;Neuer Weg;999;12345678";
     const QString neu = "150;Neu;Weg 150;999;12345678";
     const struct {
@@ -849,13 +898,14 @@ void TstMIDImport::speicherFehler_data()
     };
     for (const auto& s : stellen) {
         const QStringList faelle = TestDb::faults(s.wann);
-        QTest::addRow("%s", s.name) << faelle.at(0) << s.zweiter;
-        QTest::addRow("rollback, %s", s.name) << faelle.at(1) << s.zweiter;
-        QTest::addRow("disk full, %s", s.name) << faelle.at(2) << s.zweiter;
+        QTest::addRow("%s", s.name) << faelle.at(0) << s.zweiter << true;
+        QTest::addRow("rollback, %s", s.name) << faelle.at(1) << s.zweiter << false;
+        QTest::addRow("disk full, %s", s.name) << faelle.at(2) << s.zweiter << true;
     }
     // An insert that adds no row has failed as well.
     QTest::newRow("member insert ignored")
-        << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END" << neu;
+        << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END" << neu
+        << true;
 }
 
 void TstMIDImport::speicherFehler()
@@ -865,6 +915,7 @@ void TstMIDImport::speicherFehler()
     // says how many members were stored before.
     QFETCH(QString, fall);
     QFETCH(QString, zweiter);
+    QFETCH(bool, ersterBleibt);
     const QString vorher = db->snapshot();
     if (fall.startsWith("CREATE"))
         QVERIFY(db->exec(fall));
@@ -872,7 +923,8 @@ void TstMIDImport::speicherFehler()
         db->fail(fall);
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\n1 Sätze vor dem Fehler gespeichert");
+    answerer.messageBox("Fehler bei Import", QString("Fehler beim Speichern der Daten\n%1 Sätze vor dem Fehler gespeichert")
+                                                 .arg(ersterBleibt ? 1 : 0));
     importiere(f,
                ("Mitgliedsnr;Nachname;Strasse;Kontonummer;Bankleitzahl\n101;Eins;Weg 1;111;10010010\n" + zweiter
                 + "\n102;Zwei;Weg 2;;\n")
@@ -880,8 +932,10 @@ void TstMIDImport::speicherFehler()
                answerer);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QVERIFY(!zwimidDa());
-    QCOMPARE(db->rows("SELECT name1,strasse FROM adresse WHERE key='00000101'"), QString("Eins|Weg 1"));
-    QCOMPARE(db->rows("SELECT nummer,blz FROM bankverbindung WHERE key='00000101'"), QString("111|10010010"));
+    QCOMPARE(db->rows("SELECT name1,strasse FROM adresse WHERE key='00000101'"),
+             QString(ersterBleibt ? "Eins|Weg 1" : ""));
+    QCOMPARE(db->rows("SELECT nummer,blz FROM bankverbindung WHERE key='00000101'"),
+             QString(ersterBleibt ? "111|10010010" : ""));
     // Without the first member, the database is as it was.
     db->allowAgain();
     QVERIFY(db->exec("DELETE FROM mitglied WHERE mid=101;\n"
