@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -95,6 +96,16 @@ void erwarteFrage(ModalAnswerer& answerer, const QString& zeilen)
                         zeilen + "\nNicht mehr vorhandene Mitglieder als ausgetreten markieren?", QMessageBox::No);
 }
 
+// The bytes of a list that Python's csv module wrote from `zeilen` with the
+// separator ";", in the given encoding and with further options.
+QByteArray pythonListe(const QList<QStringList>& zeilen, const QString& optionen = QString(),
+                       const QString& kodierung = "utf-8")
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("liste.csv");
+    return schreibeCsvPython(path, zeilen, ";", kodierung, optionen) ? dateiInhalt(path) : QByteArray("<python>");
+}
+
 // The rows of a list file: a header and members n to m with their names.
 QByteArray mitglieder(int von, int bis)
 {
@@ -135,6 +146,10 @@ private slots:
     void nurNummerUndName();
     void alleSpalten();
     void doppelteNummer();
+    void fremdeListe_data();
+    void fremdeListe();
+    void widerspruch_data();
+    void widerspruch();
     void kurzeZeilen();
     void abgeschnitten_data();
     void abgeschnitten();
@@ -645,6 +660,142 @@ void TstMIDImport::doppelteNummer()
     QCOMPARE(db->count("SELECT * FROM adresse WHERE key='00000030'"), 0);
     QCOMPARE(db->rows("SELECT tel FROM mitglied WHERE mid=31"), QString("555"));
     QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
+}
+
+void TstMIDImport::fremdeListe_data()
+{
+    // Lists as other exporters write them, each with one or two fields
+    // that the register does not write so; stored are 7 and 14 (8 and 12
+    // are current and not listed).
+    QTest::addColumn<QByteArray>("liste");
+    QTest::addColumn<QString>("meldung");  // ends with the question: answered No
+    QTest::addColumn<QString>("abfrage");
+    QTest::addColumn<QString>("ergebnis");
+    const QString frage = "2 Sätze nicht mehr vorhanden\nNicht mehr vorhandene Mitglieder als ausgetreten markieren?";
+    const QString keineFrage = "2 Sätze nicht mehr vorhanden\nWegen übersprungener Sätze wird niemand als ausgetreten "
+                               "markiert";
+    const QStringList kopf = {"Mitgliedsnr", "Vorname", "Nachname", "Strasse", "E-Mail"};
+    const QString adressen = "SELECT key,name2,name1,strasse,mail FROM adresse WHERE key IN ('00000007','00000014',"
+                             "'00000040') ORDER BY key";
+    const QList<QStringList> anfuehrung = {kopf,
+                                           {"7", "Jürgen", "Alt", "Hauptstr. 5 \"Hinterhaus", "j@example.org"},
+                                           {"14", "Karl \"Kalle", "Nur", "Weg 1", ""},
+                                           {"40", "Erna", "Neu", "\"Am Markt\" 2", ""}};
+    const QString anfuehrungGespeichert = "00000007|Jürgen|Alt|Hauptstr. 5 \"Hinterhaus|j@example.org\n"
+                                          "00000014|Karl \"Kalle|Nur|Weg 1|\n00000040|Erna|Neu|\"Am Markt\" 2|";
+    const QString dreiGelesen = "3 Sätze gelesen\n1 Sätze neu\n2 Sätze aktualisiert\n";
+    QTest::newRow("quotes in values, never quoted")
+        << pythonListe({anfuehrung.at(0), anfuehrung.at(1), anfuehrung.at(2), {"40", "Erna", "Neu", "Markt 2", ""}},
+                       "quoting=csv.QUOTE_NONE, quotechar=None")
+        << dreiGelesen + frage << adressen
+        << "00000007|Jürgen|Alt|Hauptstr. 5 \"Hinterhaus|j@example.org\n00000014|Karl \"Kalle|Nur|Weg 1|\n"
+           "00000040|Erna|Neu|Markt 2|";
+    QTest::newRow("quotes in values, quoted where needed") << pythonListe(anfuehrung) << dreiGelesen + frage
+                                                          << adressen << anfuehrungGespeichert;
+    QTest::newRow("quotes in values, all quoted") << pythonListe(anfuehrung, "quoting=csv.QUOTE_ALL")
+                                                  << dreiGelesen + frage << adressen << anfuehrungGespeichert;
+    QTest::newRow("a bare carriage return")
+        << QByteArray("Mitgliedsnr;Nachname;Strasse\r\n7;Alt;Weg 7\r14;Nur;Weg 14\r\n40;Neu;Weg 40\r\n")
+        << dreiGelesen + frage << "SELECT key,name1,strasse FROM adresse WHERE key IN ('00000007','00000014') ORDER BY key"
+        << "00000007|Alt|Weg 7\n00000014|Nur|Weg 14";
+    QTest::newRow("windows-1252, carriage returns")
+        << pythonListe({kopf, {"7", "Jürgen", "Šimunek", "O’Neill-Weg – Nord", ""}, {"14", "Œdön", "Nur", "Weg", ""}},
+                       "lineterminator='\\r'", "cp1252")
+        << "2 Sätze gelesen\n2 Sätze aktualisiert\n" + frage
+        << "SELECT name2,name1,strasse FROM adresse WHERE key IN ('00000007','00000014') ORDER BY key"
+        << "Jürgen|Šimunek|O’Neill-Weg – Nord\nŒdön|Nur|Weg";
+    QTest::newRow("blank lines at the end")
+        << QByteArray("Mitgliedsnr;Nachname\r\n7;Alt\r\n14;Nur\r\n\r\n;\r\n \r\n;;;\r\n")
+        << "2 Sätze gelesen\n2 Sätze aktualisiert\n" + frage << "SELECT count(*) FROM adresse WHERE key<'00000001'"
+        << "0";
+    QTest::newRow("dates as exporters write them")
+        << pythonListe({{"Mitgliedsnr", "Nachname", "Eintrittsdatum", "Austrittsdatum"},
+                        {"7", "Alt", "", "31.12.2024 00:00:00"},
+                        {"14", "Nur", "1.3.26", "2026-03-01"},
+                        {"40", "Neu", "01.03.2026 00:00:00", "1.3.26"}})
+        << dreiGelesen + frage << "SELECT mid,eintritt,austritt,bezahlt FROM mitglied WHERE mid IN (7,14,40) ORDER BY mid"
+        << "7|2000-01-01|2024-12-31|2023-12-31\n14|2026-03-01|2026-03-01|1900-01-01\n"
+           "40|2026-03-01|2026-03-01|2026-03-01";
+    const QString ohneDatum = "SELECT mid,eintritt,austritt FROM mitglied WHERE mid IN (7,14,40) ORDER BY mid";
+    QTest::newRow("a date that is no date")
+        << pythonListe({{"Mitgliedsnr", "Nachname", "Eintrittsdatum", "Austrittsdatum"},
+                        {"7", "Alt", "30.02.2012", ""},
+                        {"14", "Nur", "", "31.06.2026"},
+                        {"40", "Neu", "", "03/01/2026"}})
+        << "0 Sätze gelesen\n3 Sätze mit ungültigem Feld übersprungen:\n"
+           "  Zeile 2: Eintrittsdatum „30.02.2012“ ist kein Datum\n"
+           "  Zeile 3: Austrittsdatum „31.06.2026“ ist kein Datum\n"
+           "  Zeile 4: Austrittsdatum „03/01/2026“ ist kein Datum\n4 Sätze nicht mehr vorhanden\n"
+           "Wegen übersprungener Sätze wird niemand als ausgetreten markiert"
+        << ohneDatum << "7|2000-01-01|2200-01-01\n14|1900-01-01|2200-01-01";
+    QTest::newRow("fees as exporters write them")
+        << pythonListe({{"Mitgliedsnr", "Nachname", "Gesamtbeitrag"},
+                        {"40", "Neu", "60,00 €"},
+                        {"41", "Neu", "1.500,-"},
+                        {"42", "Neu", "60 EUR"},
+                        {"14", "Nur", "36"},
+                        {"7", "Alt", "-5"}})
+        << "4 Sätze gelesen\n3 Sätze neu\n1 Sätze aktualisiert\n1 Sätze mit ungültigem Feld übersprungen:\n"
+           "  Zeile 6: Gesamtbeitrag „-5“ ist negativ\n3" + keineFrage.mid(1)
+        << "SELECT mid,beitrag FROM mitglied WHERE mid IN (7,14,40,41,42) ORDER BY mid"
+        << "7|6000\n14|0\n40|6000\n41|150000\n42|6000";
+    const QString lang = QString("vorname.nachname.mit.langem.namen@") + QString(40, 'x') + ".example.org";
+    QTest::newRow("an e-mail address too long")
+        << pythonListe({kopf, {"7", "Jürgen", "Alt", "Neuer Weg 1", lang}, {"14", "Nina", "Nur", "Weg 1", "n@example.org"}})
+        << QString("2 Sätze gelesen\n2 Sätze aktualisiert\n1 Werte zu lang, nicht übernommen:\n"
+                   "  Zeile 2: E-Mail hat %1 Zeichen, höchstens 80\n")
+                   .arg(lang.size())
+               + frage
+        << "SELECT name2,strasse,mail FROM adresse WHERE key IN ('00000007','00000014') ORDER BY key"
+        << "Jürgen|Neuer Weg 1|j@example.org\nNina|Weg 1|n@example.org";
+}
+
+void TstMIDImport::fremdeListe()
+{
+    QFETCH(QByteArray, liste);
+    QFETCH(QString, meldung);
+    QFETCH(QString, abfrage);
+    QFETCH(QString, ergebnis);
+    Form f;
+    ModalAnswerer answerer;
+    answerer.messageBox("Import abgeschlossen", meldung,
+                        meldung.endsWith('?') ? QMessageBox::No : QMessageBox::Ok);
+    importiere(f, liste, answerer);
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(db->rows(abfrage), ergebnis);
+    QCOMPARE(db->rows("SELECT mid,austritt FROM mitglied WHERE mid IN (8,12) ORDER BY mid"),
+             QString("8|2200-01-01\n12|2030-01-01"));
+}
+
+void TstMIDImport::widerspruch_data()
+{
+    QTest::addColumn<QByteArray>("liste");
+    QTest::addColumn<QString>("meldung");
+    // A delimiter at the start of a field opens it: what nothing closes
+    // would swallow every member after it.
+    QTest::newRow("a quote that nothing closes")
+        << QByteArray("Mitgliedsnr;Vorname;Nachname\n7;\"Kalle;Alt\n14;Nina;Nur\n8;Acht;Acht\n")
+        << "Fehler beim Lesen der Datei\nZeile 2: Anführungszeichen bis zum Dateiende nicht geschlossen";
+    QTest::newRow("a quote closed lines later")
+        << QByteArray("Mitgliedsnr;Vorname;Nachname\n7;\"Kalle;Alt\n14;Nina;Nur\" Hinterhaus;x;y\n8;Acht;Acht\n")
+        << "Fehler beim Lesen der Datei\nZeilen 2 bis 3: ein Satz über mehrere Zeilen mit mehr Feldern als die "
+           "Kopfzeile";
+}
+
+void TstMIDImport::widerspruch()
+{
+    // A list that contradicts itself is refused whole: nothing stored,
+    // nobody marked, and the dialog stays open for another list.
+    QFETCH(QByteArray, liste);
+    QFETCH(QString, meldung);
+    const QString vorher = db->snapshot();
+    Form f;
+    ModalAnswerer answerer;
+    answerer.messageBox("Fehler bei Import", meldung);
+    importiere(f, liste, answerer);
+    QVERIFY(f.dialog.isVisible());
+    QVERIFY(!zwimidDa());
+    QCOMPARE(db->snapshot(), vorher);
 }
 
 void TstMIDImport::kurzeZeilen()
