@@ -409,12 +409,14 @@ private:
     int* mitgliedSchreiben(const MIDSatz& satz);
     struct Feld {
         MIDRolle rolle;
-        QLineEdit* feld;
+        int spalte;  // of the block
     };
-    // Sets the fields of the roles the list supplies; with ohneLeere not
-    // those supplied without a column of their own. A value longer than its
-    // field is not set (the field keeps what was stored) but named.
-    void setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder, bool ohneLeere = false);
+    // Sets the texts of the block's fields whose roles the list supplies;
+    // with ohneLeere not those supplied without a column of their own. A
+    // value longer than its field is not set (the field keeps what was
+    // stored) but named.
+    void setzeFelder(const MIDSatz& satz, const WFeldBlock& block, QStringList& texte,
+                     std::initializer_list<Feld> felder, bool ohneLeere = false);
     void zuLangMelden(MIDRolle rolle, const QString& wert, const QLineEdit* feld, const QString& folge = QString());
     bool bloeckeSchreiben(const MIDSatz& satz, Konto konto);
     Konto kontoVon(const MIDSatz& satz);
@@ -431,8 +433,12 @@ private:
     CSVDatei& csv;
     QSqlQuery q;
     QSqlQuery markierung;
+    // The blocks know the fields and store the texts, which the run keeps
+    // apart from their edits.
     WAdresse adresse{1, nullptr};
     WBank bank{nullptr};
+    QStringList adressTexte;
+    QStringList bankTexte;
     MIDSpalten spalten;
     int kopfFelder = 0;
     QStringList einheiten;
@@ -638,12 +644,12 @@ bool MIDLauf::speichern(MIDSatz& satz)
     if (konto == Konto::ZuLang && satz.wert[REinzug] == "L")
         satz.wert[REinzug] = "V";
     int* zaehler = nullptr;
+    adressTexte.fill(QString(), WAdresse::FMail + 1);
+    bankTexte.fill(QString(), WBank::FIban + 1);
     SqlTransaktion mitglied;
-    const bool ok = mitglied.begin() && adresse.read("M", key) && bank.read("M", key)
+    const bool ok = mitglied.begin() && adresse.lies("M", key, &adressTexte) && bank.lies("M", key, &bankTexte)
                     && (zaehler = mitgliedSchreiben(satz)) && bloeckeSchreiben(satz, konto)
                     && q.exec("DELETE FROM zwimid WHERE mid='" + key + "'") && mitglied.commit();
-    adresse.clear();
-    bank.clear();
     if (!ok)
         return false;
     ++*zaehler;
@@ -705,31 +711,33 @@ void MIDLauf::zuLangMelden(MIDRolle rolle, const QString& wert, const QLineEdit*
                   .arg(folge.isEmpty() ? QString() : "; " + folge);
 }
 
-void MIDLauf::setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder, bool ohneLeere)
+void MIDLauf::setzeFelder(const MIDSatz& satz, const WFeldBlock& block, QStringList& texte,
+                          std::initializer_list<Feld> felder, bool ohneLeere)
 {
     // A field whose role the list lacks keeps what was stored.
     for (const Feld& f : felder) {
         if (!spalten.da(f.rolle) || (ohneLeere && spalten.nr[f.rolle] == MIDLeereSpalte))
             continue;
         const QString& wert = satz.wert[f.rolle];
-        if (Felder::passt(f.feld, wert))
-            f.feld->setText(wert);
+        if (Felder::passt(block.feld(f.spalte), wert))
+            texte[f.spalte] = wert;
         else
-            zuLangMelden(f.rolle, wert, f.feld);
+            zuLangMelden(f.rolle, wert, block.feld(f.spalte));
     }
 }
 
 bool MIDLauf::bloeckeSchreiben(const MIDSatz& satz, Konto konto)
 {
     const QString key = satz.schluessel();
-    setzeFelder(satz, {{RVorname, adresse.Name2()},
-                       {RNachname, adresse.Name1()},
-                       {RStrasse, adresse.Strasse()},
-                       {RPlz, adresse.Plz()},
-                       {RStadt, adresse.Ort()},
-                       {RLand, adresse.Land()},
-                       {RMail, adresse.Mail()}});
-    if (!adresse.write("M", key))
+    setzeFelder(satz, adresse, adressTexte,
+                {{RVorname, WAdresse::FName2},
+                 {RNachname, WAdresse::FName1},
+                 {RStrasse, WAdresse::FStrasse},
+                 {RPlz, WAdresse::FPlz},
+                 {RStadt, WAdresse::FOrt},
+                 {RLand, WAdresse::FLand},
+                 {RMail, WAdresse::FMail}});
+    if (!adresse.schreibeTexte("M", key, adressTexte))
         return false;
     if (konto != Konto::Uebernehmen)
         return true;
@@ -737,16 +745,16 @@ bool MIDLauf::bloeckeSchreiben(const MIDSatz& satz, Konto konto)
     // what the list gives no column for (BIC and IBAN never have one) keeps
     // what was stored.
     const bool gleichesKonto =
-        bank.KontoNr()->text() == satz.wert[RKontoNr] && bank.KontoBlz()->text() == satz.wert[RBlz];
-    setzeFelder(satz,
-                {{RInhaber, bank.KontoInh()},
-                 {RKontoNr, bank.KontoNr()},
-                 {RBlz, bank.KontoBlz()},
-                 {RBank, bank.KontoBank()},
-                 {RBic, bank.KontoBic()},
-                 {RIban, bank.KontoIban()}},
+        bankTexte.at(WBank::FNummer) == satz.wert[RKontoNr] && bankTexte.at(WBank::FBlz) == satz.wert[RBlz];
+    setzeFelder(satz, bank, bankTexte,
+                {{RInhaber, WBank::FInhaber},
+                 {RKontoNr, WBank::FNummer},
+                 {RBlz, WBank::FBlz},
+                 {RBank, WBank::FBank},
+                 {RBic, WBank::FBic},
+                 {RIban, WBank::FIban}},
                 gleichesKonto);
-    return bank.write("M", key);
+    return bank.schreibeTexte("M", key, bankTexte);
 }
 
 int MIDLauf::fehlende()
