@@ -399,7 +399,8 @@ private:
     QStringList felder();
     bool kopfLesen();
     bool listePruefen();
-    void lesefehler(const QString& wo = QString());
+    QString widerspruchIn(const QStringList& felder) const;
+    void lesefehler(QString wo = QString());
     bool tabelleAnlegen();
     Ende saetze();
     bool uebergehen(const MIDSatz& satz);
@@ -463,8 +464,12 @@ void MIDLauf::fehler(const QString& text)
     QMessageBox::critical(nullptr, "Fehler bei Import", text, QMessageBox::Ok);
 }
 
-void MIDLauf::lesefehler(const QString& wo)
+// The list could not be read; `wo` names where, when it is not the file
+// that failed or a quoted field that the file ends within.
+void MIDLauf::lesefehler(QString wo)
 {
+    if (wo.isEmpty() && csv.openQuote())
+        wo = QString("Zeile %1: Anführungszeichen bis zum Dateiende nicht geschlossen").arg(csv.lineNumber());
     fehler("Fehler beim Lesen der Datei" + (wo.isEmpty() ? QString() : "\n" + wo));
 }
 
@@ -494,9 +499,7 @@ bool MIDLauf::vorbereiten()
 bool MIDLauf::kopfLesen()
 {
     if (!csv.startLine()) {
-        if (csv.openQuote())
-            lesefehler(QString("Zeile %1: Anführungszeichen bis zum Dateiende nicht geschlossen").arg(csv.lineNumber()));
-        else if (csv.readError())
+        if (csv.readError())
             lesefehler();
         return false;
     }
@@ -519,44 +522,50 @@ bool MIDLauf::listePruefen()
     QHash<int, int> ersteZeile;
     while (csv.startLine()) {
         const QStringList f = felder();
-        const int von = csv.lineNumber();
-        const int bis = von + csv.lineCount() - 1;
-        // A last line without its line end that lacks fields of the header
-        // was cut off: half a member is no member.
-        if (!csv.lineEnded() && f.size() < kopfFelder) {
+        const QString widerspruch = widerspruchIn(f);
+        if (!widerspruch.isEmpty()) {
             warten.restore();
-            lesefehler(QString("Zeile %1: Die Datei endet mitten im Satz").arg(von));
-            return false;
-        }
-        // Lines joined by a quote that opened a field by mistake.
-        if (bis > von && f.size() > kopfFelder) {
-            warten.restore();
-            lesefehler(QString("Zeilen %1 bis %2: ein Satz über mehrere Zeilen mit mehr Feldern als die Kopfzeile")
-                           .arg(von)
-                           .arg(bis));
+            lesefehler(widerspruch);
             return false;
         }
         const int mid = MIDNummer(f, spalten);
         if (!MIDNummerGueltig(mid))
             continue;
         const auto erste = ersteZeile.constFind(mid);
-        if (erste == ersteZeile.cend())
-            ersteZeile.insert(mid, von);
-        else if (doppelt[mid].isEmpty())
-            doppelt[mid] << *erste << von;
-        else
-            doppelt[mid] << von;
+        if (erste == ersteZeile.cend()) {
+            ersteZeile.insert(mid, csv.lineNumber());
+            continue;
+        }
+        QList<int>& zeilen = doppelt[mid];
+        if (zeilen.isEmpty())
+            zeilen << *erste;
+        zeilen << csv.lineNumber();
     }
     if (csv.readError()) {
         warten.restore();
-        if (csv.openQuote())
-            lesefehler(QString("Zeile %1: Anführungszeichen bis zum Dateiende nicht geschlossen").arg(csv.lineNumber()));
-        else
-            lesefehler();
+        lesefehler();
         return false;
     }
     csv.rewind();
     return csv.startLine();
+}
+
+// How the current record contradicts the list, for the message; empty when
+// it does not.
+QString MIDLauf::widerspruchIn(const QStringList& felder) const
+{
+    const int von = csv.lineNumber();
+    const int bis = von + csv.lineCount() - 1;
+    // A last line without its line end that lacks fields of the header was
+    // cut off: half a member is no member.
+    if (!csv.lineEnded() && felder.size() < kopfFelder)
+        return QString("Zeile %1: Die Datei endet mitten im Satz").arg(von);
+    // Lines joined by a quote that opened a field by mistake.
+    if (bis > von && felder.size() > kopfFelder)
+        return QString("Zeilen %1 bis %2: ein Satz über mehrere Zeilen mit mehr Feldern als die Kopfzeile")
+            .arg(von)
+            .arg(bis);
+    return QString();
 }
 
 bool MIDLauf::tabelleAnlegen()
