@@ -147,15 +147,16 @@ long long beitragCent(const QString& feld, QString* fehler)
     QRegularExpressionMatch m = deutsch.match(t);
     if (!m.hasMatch())
         m = punkt.match(t);
-    const QString euro = m.captured(2).remove('.');
-    const QString nachkomma = m.captured(3) + "000";
-    if (!m.hasMatch() || euro.size() > 15) {
-        *fehler = m.hasMatch() ? "liegt über " + UtilCentText(UtilBetragGrenze, QLocale(QLocale::German)) + " EUR"
-                               : QString("ist kein Betrag");
+    if (!m.hasMatch()) {
+        *fehler = "ist kein Betrag";
         return 0;
     }
-    const long long cent =
-        euro.toLongLong() * 100 + nachkomma.left(2).toInt() + (nachkomma.at(2) >= QChar('5') ? 1 : 0);
+    const QString euro = m.captured(2).remove('.');
+    const QString nachkomma = m.captured(3) + "000";
+    // More digits than 64 bits of cents hold lie beyond the limit anyway.
+    const long long cent = euro.size() > 15 ? UtilBetragGrenze + 1
+                                            : euro.toLongLong() * 100 + nachkomma.left(2).toInt()
+                                                  + (nachkomma.at(2) >= QChar('5') ? 1 : 0);
     if (m.captured(1) == "-" && cent != 0)
         *fehler = "ist negativ";
     else if (cent > UtilBetragGrenze)
@@ -271,7 +272,7 @@ MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten)
         if (!fehler.isEmpty() && s.fehler.isEmpty())
             s.fehler = QString::fromUtf8("%1 „%2“ %3").arg(MIDRollenName(MIDRolle(r)), feld, fehler);
     }
-    s.mid = s.wert[RMid].toInt();
+    s.mid = MIDNummer(felder, spalten);
     zahlartPruefen(s);
     s.wert[RMid] = MIDSchluessel(s.mid);
     return s;
