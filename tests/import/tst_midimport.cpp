@@ -6,7 +6,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -122,6 +125,7 @@ class TstMIDImport : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void form();
@@ -163,11 +167,15 @@ private slots:
     void speicherFehler_data();
     void speicherFehler();
     void volleFestplatte();
+    void abgebrochen();
     void markierenFehler_data();
     void markierenFehler();
     void demoVerein();
 
 private:
+    // The second process of abgebrochen(), started with the file and the
+    // list in the environment: runs nothing but this import.
+    void kindImport(const QStringList& auftrag);
     // Imports `bytes` as a list file with the separator ";" and the
     // creation date 31 March 2024 and answers the boxes as `answerer` was
     // told. The test's own cursor must show in every box and stay when the
@@ -182,8 +190,25 @@ private:
     TestDb* db = nullptr;
 };
 
+// The database file and the list of the second process of abgebrochen(),
+// one per line; empty in the test's own process.
+QStringList kindAuftrag()
+{
+    return QString::fromLocal8Bit(qgetenv("VEMO_IMPORT_KIND")).split('\n', Qt::SkipEmptyParts);
+}
+
+void TstMIDImport::initTestCase()
+{
+    const QStringList auftrag = kindAuftrag();
+    if (!auftrag.isEmpty())
+        kindImport(auftrag);
+}
+
 void TstMIDImport::init()
 {
+    // The second process works on the file it is given.
+    if (!kindAuftrag().isEmpty())
+        return;
     db = new TestDb;
     QVERIFY(db->isValid());
     QVERIFY(db->exec(fixture));
@@ -1127,6 +1152,85 @@ void TstMIDImport::volleFestplatte()
     QCOMPARE(db->count("SELECT * FROM bankverbindung WHERE key" + bereich), gespeichert);
     QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
     QVERIFY(!zwimidDa());
+}
+
+void TstMIDImport::abgebrochen()
+{
+    // The program is killed in the middle of an import, as by a power
+    // failure: every member stored before is whole, only the batch under
+    // way is lost, and importing the list again gives what an import
+    // without the stop gives.
+    const int anzahl = 3000;
+    QByteArray liste = "Mitgliedsnr;Vorname;Nachname;Strasse;Kontonummer;Bankleitzahl\n";
+    for (int n = 1001; n <= 1000 + anzahl; ++n)
+        liste += QString("%1;Vorname %1;Nachname %1;Weg %1;%1;10010010\n").arg(n).toUtf8();
+    const QString path = db->filePath("liste.csv");
+    QVERIFY(schreibeDatei(path, liste));
+    const QString bereich = " BETWEEN 1001 AND " + QString::number(1000 + anzahl);
+    const QString schluessel = QString(" BETWEEN '%1' AND '%2'").arg(MIDSchluessel(1001), MIDSchluessel(1000 + anzahl));
+
+    QProcess kind;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("VEMO_IMPORT_KIND", db->path() + "\n" + path);
+    kind.setProcessEnvironment(umgebung);
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start(QCoreApplication::applicationFilePath(), {"form"});
+    QVERIFY(kind.waitForStarted());
+    // Killed once its first batch is committed.
+    QTRY_VERIFY_WITH_TIMEOUT(db->count("SELECT * FROM mitglied WHERE mid" + bereich) > 0, 120000);
+    kind.kill();
+    QVERIFY(kind.waitForFinished());
+    QCOMPARE(kind.exitStatus(), QProcess::CrashExit);
+
+    db->reopen();
+    const int gespeichert = db->value("SELECT count(*) FROM mitglied WHERE mid" + bereich).toInt();
+    QVERIFY2(gespeichert > 0 && gespeichert < anzahl, qPrintable(QString::number(gespeichert)));
+    // The first members of the list, each with address and bank connection.
+    QCOMPARE(db->value("SELECT max(mid) FROM mitglied WHERE mid" + bereich).toInt(), 1000 + gespeichert);
+    QCOMPARE(db->count("SELECT * FROM adresse WHERE key" + schluessel), gespeichert);
+    QCOMPARE(db->count("SELECT * FROM bankverbindung WHERE key" + schluessel), gespeichert);
+    QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
+
+    auto nein = [](ModalAnswerer& answerer) {
+        answerer.dialog<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    };
+    {
+        Form f;
+        ModalAnswerer answerer;
+        nein(answerer);
+        importiere(f, liste, answerer);
+    }
+    const QString nachher = db->snapshot();
+    delete db;
+    db = new TestDb;
+    QVERIFY(db->exec(fixture));
+    db->setParam("General/Gliederung", "KV HAFEN");
+    Form f;
+    ModalAnswerer answerer;
+    nein(answerer);
+    importiere(f, liste, answerer);
+    QCOMPARE(db->snapshot(), nachher);
+}
+
+void TstMIDImport::kindImport(const QStringList& auftrag)
+{
+    // Imports the list into the file in batches of 50 ms until it is
+    // killed.
+    QVERIFY(auftrag.size() == 2);
+    QSqlDatabase verbindung = QSqlDatabase::addDatabase("QSQLITE");
+    verbindung.setDatabaseName(auftrag.at(0));
+    QVERIFY(verbindung.open());
+    UtilInit(true);
+    MIDSetzeStapelDauer(50);
+    Form f;
+    f.datei()->setText(auftrag.at(1));
+    f.trenner()->setText(";");
+    f.datum()->setDate(erstellt);
+    f.dialog.show();
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    f.ok()->click();
+    QFAIL("the import ended before it was stopped");
 }
 
 void TstMIDImport::markierenFehler_data()
