@@ -809,17 +809,22 @@ void TstJournal::spendeAbbrechen()
 
 // A booking and its record are stored as one. When either cannot be
 // stored, whether the statement alone is undone, SQLite ends the whole
-// transaction or the disk is full, the failure is reported, nothing of
-// either is stored, and the form stays as it was: saving again stores the
-// booking once, with its record.
+// transaction, the disk is full or another program's reader keeps the
+// COMMIT from the file, the failure is reported, nothing of either is
+// stored, and the form stays as it was: saving again stores the booking
+// once, with its record.
 void TstJournal::spendeFehler_data()
 {
     QTest::addColumn<QString>("fehler");
     QTest::addColumn<QString>("meldung");
     for (const QString& f : TestDb::faults("BEFORE INSERT ON spende"))
         QTest::newRow(qPrintable(f)) << f << "Fehler beim Speichern der Spende";
+    // A reader of another program lets the booking and its record be
+    // written, and keeps their COMMIT from the file.
     for (const QString& f : TestDb::faults("BEFORE INSERT ON kgkto WHEN NEW.kg=2"))
-        QTest::newRow(qPrintable(f)) << f << "Fehler beim Generieren der Nummer";
+        QTest::newRow(qPrintable(f)) << f
+                                     << (f.startsWith("LESER ") ? "Fehler beim Speichern der Spende"
+                                                                : "Fehler beim Generieren der Nummer");
     // Another program holds the write lock past the usual wait.
     QTest::newRow("lock held") << QString() << "Fehler beim Generieren der Nummer";
 }
