@@ -851,9 +851,19 @@ void TstJournal::spendeFehler()
         sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
     else
         db->fail(fehler);
-    answerer.messageBox("Journal", meldung);
+    bool gelesen = false;
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        // While the failure is told, no lock of the save keeps other
+        // programs from reading the file.
+        DbSperre leser(*db, "SHARED");
+        gelesen = leser.isValid();
+        leser.release();
+        box->button(QMessageBox::Ok)->click();
+        QCOMPARE(box->windowTitle() + ": " + box->text(), "Journal: " + meldung);
+    });
     f.klick("&Speichern");
     VERIFY_ANSWERED(answerer);
+    QVERIFY(gelesen);
     if (sperre)
         QVERIFY(sperre->waits() >= 1);
     sperre.reset();
