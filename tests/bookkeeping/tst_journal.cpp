@@ -530,6 +530,8 @@ void TstJournal::loeschenFehler_data()
                                "CREATE TABLE beleg (datum TEXT, lfd INTEGER, FOREIGN KEY (datum,lfd) "
                                "REFERENCES journdat (datum,lfd) DEFERRABLE INITIALLY DEFERRED);\n"
                                "INSERT INTO beleg VALUES ('2026-03-14',1)";
+    // Another program begins to read: the deletes pass, the COMMIT fails.
+    QTest::newRow("reader") << "LESER BEFORE DELETE ON kgkto WHEN OLD.lfd=1";
 }
 
 // A delete that fails removes nothing, says so, keeps the booking open, and
@@ -539,7 +541,10 @@ void TstJournal::loeschenFehler()
     QFETCH(QString, falle);
     buche(tag, "Bleibt", 100);
     db->exec("INSERT INTO spende (jdatum,jlfd,mid,art) VALUES ('2026-03-14',1,1,'G')");
-    QVERIFY(db->exec(falle));
+    if (falle.startsWith("LESER "))
+        db->fail(falle);
+    else
+        QVERIFY(db->exec(falle));
 
     Journal j;
     Form f(&j);
@@ -550,6 +555,7 @@ void TstJournal::loeschenFehler()
     answerer.messageBox("Journal", "Fehler beim Löschen");
     f.klick("&Löschen");
     VERIFY_ANSWERED(answerer);
+    db->allowAgain();
 
     QVERIFY(!f.wahlModus());
     QCOMPARE(f.text->text(), QString("Bleibt"));
