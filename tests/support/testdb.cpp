@@ -137,10 +137,9 @@ DbSperre::DbSperre(const TestDb& db, const QString& art, const QString& ab)
     ausgeloesteSperre = this;
 }
 
-bool DbSperre::sperren()
+void DbSperre::sperren()
 {
     gesperrt = sqlite3_exec(andere, sperrSql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    return gesperrt;
 }
 
 DbSperre::~DbSperre()

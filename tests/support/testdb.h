@@ -132,7 +132,7 @@ public:
     void releaseAfter(int waits) { freiNach = waits; }
 
 private:
-    bool sperren();
+    void sperren();
 
     sqlite3* andere = nullptr;
     QByteArray sperrSql;
