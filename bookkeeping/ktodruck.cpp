@@ -246,7 +246,11 @@ bool KontoDruckRahmen(QWidget* parent, const QString& caption,
         return false;
     }
     drucken(printer.get(), &painter);
-    painter.end();
+    QString meldung;
+    if (!DruckBeenden(&painter, printer.get(), &meldung)) {
+        QMessageBox::critical(parent, caption, meldung);
+        return false;
+    }
     return true;
 }
 

@@ -26,9 +26,10 @@ int DruckKonto(QPrinter* printer, QPainter* painter, QString konto, QDate von, Q
 
 // The print frame of the account statements: the user chooses a printer
 // (landscape, high resolution), one painter is begun on it and `drucken`
-// draws every statement of the job. When the printer cannot be opened a
-// critical box with `caption` says so. Returns true when the job was
-// printed, false when it was cancelled or the printer failed.
+// draws every statement of the job. When the printer cannot be opened, or
+// the job was not printed whole (a PDF file cut off), a critical box with
+// `caption` says so. Returns true when the job was printed, false when it
+// was cancelled or the printer failed.
 bool KontoDruckRahmen(QWidget* parent, const QString& caption,
                       const std::function<void(QPrinter*, QPainter*)>& drucken);
 

@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -14,6 +13,7 @@
 
 #include <cstdlib>
 
+#include "core/schreibdatei.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 
@@ -67,22 +67,58 @@ void wiederOeffnen(QSqlDatabase& db)
     programmEnde(1);
 }
 
-// SQLite's quick check: a single row "ok" when the file is a sound database.
-bool heileDatei(const QSqlDatabase& db)
+// The first column of every row of `sql` on the connection `h`, as text.
+// False when the statement fails (a file that is no database, a damaged
+// one, a lock not to be had).
+bool spalte(sqlite3* h, const char* sql, QStringList* werte)
 {
-    QSqlQuery q(db);
-    return SqlErsteZeile(q, "PRAGMA quick_check") == SqlZeile::Gefunden && q.value(0).toString() == "ok"
-           && !q.next();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        *werte << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
 }
 
-// The tables every database of the program has.
-bool hatTabellen(const QSqlDatabase& db)
+// The tables every database of the program has. Reading them is also what
+// makes SQLite roll back a half-written transaction on a connection that
+// may write.
+bool hatTabellen(sqlite3* h)
 {
-    QSqlQuery q(db);
-    return SqlErsteZeile(q, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                            "('parameter','journdat','kgkto','mitglied')")
-               == SqlZeile::Gefunden
-           && q.value(0).toInt() == 4;
+    QStringList n;
+    return spalte(h,
+                  "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                  "('parameter','journdat','kgkto','mitglied')",
+                  &n)
+        && n == QStringList{"4"};
+}
+
+// SQLite's quick check of every page: a single row "ok" when the file is a
+// sound database.
+bool heileSeiten(sqlite3* h)
+{
+    QStringList ergebnis;
+    return spalte(h, "PRAGMA quick_check", &ergebnis) && ergebnis == QStringList{"ok"};
+}
+
+// Opens `datei` on a connection of its own (never creating it), waiting
+// for another program's lock as the driver does, and hands it to `pruefen`.
+bool pruefeDatei(const QString& datei, int flags, bool (*pruefen)(sqlite3*))
+{
+    if (!QFileInfo(datei).isFile())
+        return false;
+    sqlite3* h = nullptr;
+    bool gut = sqlite3_open_v2(QFile::encodeName(datei).constData(), &h, flags, nullptr) == SQLITE_OK;
+    if (gut) {
+        sqlite3_busy_timeout(h, 5000);
+        gut = pruefen(h);
+    }
+    sqlite3_close_v2(h);
+    return gut;
 }
 
 // A lock on the database file, held by a connection of its own while the
@@ -109,6 +145,11 @@ public:
     DateiSperre(const DateiSperre&) = delete;
     DateiSperre& operator=(const DateiSperre&) = delete;
 
+    // Whether the file is a database of the program whose every page
+    // passes the quick check, read under the lock: exactly what a copy
+    // made under it takes.
+    bool heil() const { return gehalten && hatTabellen(verbindung) && heileSeiten(verbindung); }
+
     bool gehalten = false;
 
 private:
@@ -116,26 +157,19 @@ private:
 };
 
 const char* const belegt = "Die Datenbank wird von einem anderen Programm benutzt";
+const char* const beschaedigt =
+    "Die Datenbank ist beschädigt: die Prüfung ihrer Seiten schlägt fehl. Es wurde keine Sicherung geschrieben.";
 
 }  // namespace
 
 bool SaveIstDatenbank(const QString& datei)
 {
-    if (!QFileInfo(datei).isFile())
-        return false;
-    const QString name = QStringLiteral("vemo-pruefung");
-    bool gut = false;
-    {
-        QSqlDatabase pruefung = QSqlDatabase::addDatabase("QSQLITE", name);
-        pruefung.setConnectOptions("QSQLITE_OPEN_READONLY");
-        pruefung.setDatabaseName(datei);
-        if (pruefung.open()) {
-            gut = heileDatei(pruefung) && hatTabellen(pruefung);
-            pruefung.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return gut;
+    return pruefeDatei(datei, SQLITE_OPEN_READWRITE, hatTabellen);
+}
+
+bool SaveIstHeil(const QString& datei)
+{
+    return pruefeDatei(datei, SQLITE_OPEN_READONLY, [](sqlite3* h) { return hatTabellen(h) && heileSeiten(h); });
 }
 
 void SaveEndeErsetzen(std::function<void(int)> ende)
@@ -148,27 +182,19 @@ bool SaveKopieren(const QString& quelle, const QString& ziel)
     QFile ein(quelle);
     if (!ein.open(QIODevice::ReadOnly))
         return false;
-    // QSaveFile writes into a new file in the target's directory and
-    // renames it over the target on commit; without commit it is removed.
-    QSaveFile aus(ziel);
-    if (!aus.open(QIODevice::WriteOnly))
+    SchreibDatei aus(ziel);
+    if (!aus.oeffnen())
         return false;
     qint64 kopiert = 0;
     while (true) {
         const QByteArray block = ein.read(1 << 20);
         if (block.isEmpty())
             break;
-        if (aus.write(block) != block.size()) {
-            aus.cancelWriting();
+        if (!aus.schreiben(block))
             return false;
-        }
         kopiert += block.size();
     }
-    if (ein.error() != QFileDevice::NoError || kopiert != ein.size()) {
-        aus.cancelWriting();
-        return false;
-    }
-    return aus.commit();
+    return ein.error() == QFileDevice::NoError && kopiert == ein.size() && aus.abschliessen();
 }
 
 void _SaveDirParam(QFileDialog* dialog, bool store)
@@ -220,6 +246,8 @@ void SaveSave()
         DateiSperre sperre(datei, false);
         if (!sperre.gehalten)
             QMessageBox::critical(nullptr, "Datensicherung", QString("Fehler beim Kopieren\n") + belegt);
+        else if (!sperre.heil())
+            QMessageBox::critical(nullptr, "Datensicherung", QString("Fehler beim Kopieren\n") + beschaedigt);
         else if (SaveKopieren(datei, ziel))
             QMessageBox::information(nullptr, "Datensicherung", "Fertig");
         else
@@ -242,7 +270,17 @@ void SaveRestore()
     const QString quelle = gewaehlteDatei(dialog, datei);
     if (quelle.isEmpty())
         return;
-    if (!SaveIstDatenbank(quelle)) {
+    // SQLite would read what lies in the -wal file as part of the backup,
+    // but only the file itself is copied.
+    const QFileInfo wal(quelle + "-wal");
+    if (wal.exists() && wal.size() > 0) {
+        QMessageBox::critical(nullptr, "Datenwiederherstellung",
+                              "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt "
+                              "noch in der Datei\n"
+                                  + wal.fileName() + "\nneben ihr. Es wurde nichts wiederhergestellt.");
+        return;
+    }
+    if (!SaveIstHeil(quelle)) {
         QMessageBox::critical(nullptr, "Datenwiederherstellung", "Die Datei ist keine Datensicherung");
         return;
     }

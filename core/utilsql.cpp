@@ -124,6 +124,13 @@ bool SqlGeaendert(QSqlQuery& q)
     return !SqlTransaktion::abgebrochen() && q.exec() && q.numRowsAffected() >= 1;
 }
 
+int SqlZeilenGeaendert(QSqlQuery& q, const QString& statement)
+{
+    if (SqlTransaktion::abgebrochen() || !q.exec(statement))
+        return -1;
+    return q.numRowsAffected();
+}
+
 bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
 {
     QSqlQuery u;
@@ -196,7 +203,9 @@ bool SqlTransaktion::begin()
         sqlite3_rollback_hook(transaktionsHandle, beiRuecknahme, nullptr);
         sqlite3_commit_hook(transaktionsHandle, vorFestschreiben, nullptr);
     }
-    offen = ausfuehren(ebene == 0 ? QString("BEGIN IMMEDIATE TRANSACTION") : "SAVEPOINT " + sicherungspunkt(ebene));
+    const QString anfang = art == NurTemporaer ? QStringLiteral("BEGIN DEFERRED TRANSACTION")
+                                               : QStringLiteral("BEGIN IMMEDIATE TRANSACTION");
+    offen = ausfuehren(ebene == 0 ? anfang : "SAVEPOINT " + sicherungspunkt(ebene));
     if (offen)
         ++tiefe;
     return offen;

@@ -61,6 +61,9 @@ bool SqlEinfuegen(QSqlQuery& q);
 // Runs an UPDATE prepared and bound on q; true when it executed and changed
 // a row, so that the row needs no INSERT.
 bool SqlGeaendert(QSqlQuery& q);
+// Runs an UPDATE or DELETE on q; the number of rows it changed, -1 when it
+// does not execute.
+int SqlZeilenGeaendert(QSqlQuery& q, const QString& statement);
 // Saves a row: the UPDATE, and the INSERT when the UPDATE executed and
 // changed no row. False when a statement fails (a failed UPDATE is followed
 // by nothing).
@@ -69,7 +72,10 @@ bool SqlAendernOderEinfuegen(const QString& update, const QString& insert);
 // One transaction on the default connection: begin() sends "BEGIN
 // IMMEDIATE TRANSACTION", which takes the write lock at once (waiting for
 // another program's lock as the driver waits), so no statement inside meets
-// the lock half-way; commit() sends "COMMIT TRANSACTION", and rollback() or,
+// the lock half-way. Work that writes only temporary tables opens its
+// transaction as NurTemporaer ("BEGIN DEFERRED TRANSACTION"): it takes no
+// lock on the database file, so another program that merely reads the file
+// keeps it from nothing. commit() sends "COMMIT TRANSACTION", and rollback() or,
 // at the latest, the destructor "ROLLBACK TRANSACTION" while the transaction
 // is open. A failed BEGIN means a transaction is already open or the lock
 // was not to be had: it is not ours to end, so nothing is rolled back. A
@@ -94,7 +100,14 @@ bool SqlAendernOderEinfuegen(const QString& update, const QString& insert);
 class SqlTransaktion
 {
 public:
-    SqlTransaktion() = default;
+    // What the unit of work writes: the database file, or temporary tables
+    // only.
+    enum Art { Schreibend, NurTemporaer };
+
+    explicit SqlTransaktion(Art art = Schreibend)
+        : art(art)
+    {
+    }
     ~SqlTransaktion();
     SqlTransaktion(const SqlTransaktion&) = delete;
     SqlTransaktion& operator=(const SqlTransaktion&) = delete;
@@ -111,6 +124,7 @@ public:
 private:
     void schliessen();
 
+    Art art;
     bool offen = false;
     // 0 the outer transaction, more a savepoint inside it.
     int ebene = 0;

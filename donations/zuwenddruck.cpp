@@ -736,8 +736,8 @@ void Zuwenddruck::pDrucken()
         if (fehler)
             break;
     }
-    if (painter && painter->isActive())
-        painter->end();
+    QString unvollstaendig;
+    const bool ganz = !painter || DruckBeenden(painter.get(), printer.get(), &unvollstaendig);
     painter.reset();
     printer.reset();
     pSetLauf(false);
@@ -745,6 +745,8 @@ void Zuwenddruck::pDrucken()
 
     if (fehler)
         QMessageBox::critical(this, titelText, "Fehler beim Drucken, der Druck wurde abgebrochen.");
+    else if (!ganz)
+        QMessageBox::critical(this, titelText, unvollstaendig + "\nKein Druck wurde in den Stammdaten vermerkt.");
     else
         pAbschluss(seiten, abgebrochen);
     ZuwendZwidatEnd(false);

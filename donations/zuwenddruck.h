@@ -34,7 +34,9 @@ class QVBoxLayout;
 // Run: the dialog Zuwenddruck selects the members, prepares and prints them
 // and asks at the end whether the print is to be recorded; only then do the
 // print dates reach spende.quittung (ZuwendZwidatEnd(true)), all of them as
-// one change or, with a message, none.
+// one change or, with a message, none. A print job that was not completed
+// whole (a PDF file cut off on a full disk) asks nothing and records
+// nothing; the message says why.
 //
 // spende.quittung: a date before 2000-01-01 (or none) means not yet
 // printed, a later date the day the receipt was printed, 2200-12-31 never

@@ -60,7 +60,7 @@ public:
         return true;
     }
 
-    bool ende() { return painter.end(); }
+    bool ende() { return DruckBeenden(&painter, printer); }
 
 private:
     void schrift()

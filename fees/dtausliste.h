@@ -22,7 +22,8 @@ enum class DtausDruck { Gedruckt, Abgebrochen, Fehler };
 inline const QString DtausDruckFehler = QStringLiteral("Fehler beim Drucken, der Druck wurde abgebrochen.");
 
 // Abgebrochen when the print dialog was cancelled, Fehler when the printer
-// could not be opened, a page not begun or the rows not read.
+// could not be opened, a page not begun, the rows not read or the list not
+// printed whole (a PDF file cut off).
 DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const DtausVorbereitung& v);
 DtausDruck DtausFehlerDrucken(QWidget* parent);
 

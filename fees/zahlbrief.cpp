@@ -95,8 +95,9 @@ struct ZahlungBrief::Druck {
     // every later one. False when the printer refuses.
     bool neueSeite();
     void zeichne(const Platzhalter& adresse, const QString& betreff, const QString& text);
-    // Completes the print job when a page was begun; false when that fails.
-    bool beenden();
+    // Completes the print job when a page was begun; false, with the
+    // message why, when it was not printed whole.
+    bool beenden(QString* meldung);
 
     QPrinter& printer;
     QPainter painter;
@@ -148,9 +149,9 @@ void ZahlungBrief::Druck::zeichne(const Platzhalter& a, const QString& betreff, 
     painter.drawText(feld, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
 }
 
-bool ZahlungBrief::Druck::beenden()
+bool ZahlungBrief::Druck::beenden(QString* meldung)
 {
-    return !painter.isActive() || painter.end();
+    return DruckBeenden(&painter, &printer, meldung);
 }
 
 // The texts and addresses the run's letters need, read once before the
@@ -217,12 +218,15 @@ void ZahlungBrief::pLauf()
             return vorratGelesen && !druckfehler;
         },
         &gelesen);
-    druckfehler = !druck.beenden() || druckfehler;
+    QString unvollstaendig;
+    const bool ganz = druck.beenden(&unvollstaendig);
     pSetLauf(false);
 
+    // A print job that was not printed whole printed no letter.
     gelesen = gelesen && vorratGelesen;
-    const bool vermerkt = gelesen && pVermerken(gedruckt, abort || druckfehler ? QList<int>() : positionen);
-    pErgebnis(druck.seiten, gelesen, vermerkt, druckfehler);
+    const bool vermerkt =
+        gelesen && ganz && pVermerken(gedruckt, abort || druckfehler ? QList<int>() : positionen);
+    pErgebnis(druck.seiten, gelesen, vermerkt, druckfehler, unvollstaendig);
     accept();
 }
 
@@ -257,6 +261,8 @@ ZahlungBrief::Zeile ZahlungBrief::pZeile(const LaufZeile& zeile, const Vorrat& v
 // the letter positions of the kinds met, all in one transaction.
 bool ZahlungBrief::pVermerken(const QStringList& gedruckt, const QList<int>& positionen)
 {
+    if (gedruckt.isEmpty() && positionen.isEmpty())
+        return true;
     SqlTransaktion t;
     if (!t.begin())
         return false;
@@ -270,10 +276,16 @@ bool ZahlungBrief::pVermerken(const QStringList& gedruckt, const QList<int>& pos
     return (positionen.isEmpty() || ZahlStatusErledigt(positionen)) && t.commit();
 }
 
-void ZahlungBrief::pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler)
+void ZahlungBrief::pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler,
+                             const QString& unvollstaendig)
 {
     if (!gelesen) {
         QMessageBox::critical(this, meldungTitel, "Der Zahllauf kann nicht gelesen werden", QMessageBox::Ok);
+        return;
+    }
+    if (!unvollstaendig.isEmpty()) {
+        QMessageBox::critical(this, meldungTitel, unvollstaendig + "\nKein Brief wurde als gedruckt vermerkt.",
+                              QMessageBox::Ok);
         return;
     }
     if (!vermerkt) {

@@ -29,7 +29,9 @@ class QPrinter;
 //
 // When the print job cannot be started or a further page cannot be begun,
 // the run stops at that row with an error message: that row and the rows
-// after it keep their done, and nothing is marked carried out.
+// after it keep their done, and nothing is marked carried out. A print job
+// that was not completed whole (a PDF file cut off on a full disk) printed
+// no letter: nothing is marked, and the message says so.
 //
 // While the run prints, the cancel button, Escape and the window's close
 // button only ask it to stop before the next row. Cancelling the print
@@ -92,7 +94,9 @@ private:
 
     Zeile pZeile(const LaufZeile& zeile, const Vorrat& vorrat, Druck& druck);
     bool pVermerken(const QStringList& gedruckt, const QList<int>& positionen);
-    void pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler);
+    // The run's one message; `unvollstaendig` says why the print job was
+    // not printed whole (empty when it was).
+    void pErgebnis(int seiten, bool gelesen, bool vermerkt, bool druckfehler, const QString& unvollstaendig);
 
 };
 

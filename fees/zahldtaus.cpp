@@ -262,10 +262,9 @@ void ZahlungDtaus::pDateiWahl()
         datei->setText(dateien.first());
 }
 
-// Writes the file to the path the field shows now. A file that was opened
-// but could not be written completely does not count as created, even when
-// an earlier one was; one that could not be opened leaves everything as it
-// was, the file written before included.
+// Writes the file to the path the field shows now. A file that cannot be
+// written whole leaves everything as it was, a file written before
+// included.
 void ZahlungDtaus::pDateiErst()
 {
     const QDate heute = QDate::currentDate();
@@ -284,19 +283,12 @@ void ZahlungDtaus::pDateiErst()
     }
     const QString pfad = pPfad();
     QString fehler;
-    bool geoeffnet = false;
-    if (!DtausSchreiben(pfad, eigen, heute, &fehler, [this, &geoeffnet] {
-            geoeffnet = true;
-            pSaveParam();
-        })) {
-        if (geoeffnet) {
-            fileCreated = false;
-            pSetEnabled();
-        }
+    if (!DtausSchreiben(pfad, eigen, heute, &fehler, [this] { pSaveParam(); })) {
         QMessageBox::critical(nullptr, pfad, fehler, QMessageBox::Ok);
         return;
     }
     fileCreated = true;
+    erstellt = pfad;
     pSetEnabled();
     QMessageBox::information(this, meldungTitel, "Datei ist erstellt", QMessageBox::Ok);
 }
@@ -305,14 +297,28 @@ void ZahlungDtaus::pAbschluss()
 {
     if (datum)
         lastschriftDatum = datum->date();
-    if (!DtausAbschliessen(datum ? lastschriftDatum : QDate())) {
+    switch (DtausAbschliessen(datum ? lastschriftDatum : QDate(), reprocess)) {
+    case DtausAbschluss::Vermerkt:
+        accept();
+        return;
+    case DtausAbschluss::Fehler:
         QMessageBox::critical(this, meldungTitel,
                               "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
                               "der Abschluss kann wiederholt werden.",
                               QMessageBox::Ok);
         return;
+    case DtausAbschluss::NichtOffen:
+        // Nothing this dialog holds can be closed any more.
+        QMessageBox::critical(this, meldungTitel,
+                              "Die Lastschriften der Datei sind nicht mehr offen: ein anderes Programm hat den "
+                              "Zahllauf inzwischen geändert, abgeschlossen oder seine Lastschriften schon "
+                              "vermerkt. Es wurde nichts vermerkt.\nDie Datei "
+                                  + erstellt + " darf nicht bei der Bank eingereicht werden!",
+                              QMessageBox::Ok);
+        fileCreated = false;
+        QDialog::reject();
+        return;
     }
-    accept();
 }
 
 bool ZahlungDtaus::pTestAbbruch()

@@ -84,13 +84,15 @@ bool DtausVorbereiten(bool neu, DtausVorbereitung* ergebnis);
 // Drops zwidtaus; true when it is gone.
 bool DtausTabelleEntfernen();
 
-// Writes the DTAUS file of the good rows of zwidtaus to `pfad` (replacing
-// it) for the checked ordering party, dated `heute`; `geoeffnet` is called
-// once the file is open, before anything is written. False when the file
-// cannot be opened, written, flushed or closed, the rows cannot be read, or
-// a total of record E would not fit its field;
-// *fehler then holds the reason. A file that failed part-way is left as it
-// is and must not be handed in.
+// Writes the DTAUS file of the good rows of zwidtaus to `pfad` for the
+// checked ordering party, dated `heute`; `geoeffnet` is called once the
+// file is open, before anything is written. The file is written whole or
+// not at all: beside the target, forced onto the disk, and only then
+// renamed over it (core/schreibdatei.h), so a file at `pfad` is either the
+// one written before or the complete new one. False when the file cannot
+// be created, written or put in place, the rows cannot be read, or a total
+// of record E would not fit its field; *fehler then holds the reason (the
+// system's own for a file that failed).
 bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& heute, QString* fehler,
                     const std::function<void()>& geoeffnet = {});
 
@@ -128,11 +130,24 @@ bool DtausParameterSpeichern(const DtausEigen& eigen, const QString& datei);
 // more than one character): only then do the debits carry a debit date.
 bool DtausMitDatum();
 
+// What closing the written debits came to.
+enum class DtausAbschluss {
+    Vermerkt,    // done, with the progress string
+    NichtOffen,  // the file's debits are no longer open debits of the run
+    Fehler       // a statement failed
+};
+
 // Closes the written debits in one transaction: every good row of zwidtaus
 // gets done "J" in zahllauf, with the debit date in bausteinb when `datum`
 // is valid and after 1900; the direct debits of Status/Zahlungen become
-// "D". False, with nothing changed, when a statement fails.
-bool DtausAbschliessen(const QDate& datum);
+// "D". Only while every one of them is still the open debit it was
+// prepared from: its row of zahllauf of kind D, not blocked, of the same
+// amount and not yet done (done as well when `neu`, as prepared). When
+// another program has closed the run, carried its debits out or changed
+// one of them meanwhile, nothing is changed (NichtOffen), and the file must
+// not be handed to the bank. Nothing is changed either when a statement
+// fails (Fehler).
+DtausAbschluss DtausAbschliessen(const QDate& datum, bool neu);
 
 // "DTAUS Datei generieren": the four steps of the direct debits. 1. prepare
 // zwidtaus from the ordering party's data, 2. print the content list of the
@@ -142,9 +157,12 @@ bool DtausAbschliessen(const QDate& datum);
 // are locked once prepared, and an own account the file cannot carry is
 // refused before that, with a message; the file path may change until the file is
 // written, and the file is written to the path shown at that moment. A
-// file that fails part-way undoes "created"; a path that cannot be opened
-// changes nothing. After a file was written, leaving without "&Ok" asks
-// first. The dialog drops zwidtaus when it goes.
+// file that cannot be written whole changes nothing: a file written before
+// stays in place and created. After a file was written, leaving without
+// "&Ok" asks first. When "&Ok" finds that the file's debits are no longer
+// open in the run (another program closed it or carried them out), it
+// marks nothing, says that the file must not be handed to the bank and
+// closes the dialog. The dialog drops zwidtaus when it goes.
 class ZahlungDtaus : public QDialog
 {
     Q_OBJECT
@@ -216,6 +234,7 @@ private:
     bool prepared = false;
     bool contentPrinted = false;
     bool fileCreated = false;
+    QString erstellt;  // the path of the file created
     QDate lastschriftDatum = QDate(1900, 1, 1);
     DtausEigen eigen;
     DtausVorbereitung vorbereitung;

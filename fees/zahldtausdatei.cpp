@@ -3,13 +3,13 @@
 
 #include "fees/zahldtaus.h"
 
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <cstring>
 
+#include "core/schreibdatei.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "fees/zahllauf.h"
@@ -61,12 +61,6 @@ void leer(char* satz, int laenge)
 void literal(char* satz, int pos, const char* text)
 {
     std::memcpy(satz + pos, text, std::strlen(text));
-}
-
-// Writes the whole record; false when the file took less.
-bool schreibeSatz(QFile& f, const char* satz, int laenge)
-{
-    return f.write(satz, laenge) == laenge;
 }
 
 void satzA(char* satz, const DtausEigen& eigen, const QDate& heute)
@@ -323,7 +317,7 @@ bool DtausVorbereiten(bool neu, DtausVorbereitung* ergebnis)
                        "blz int64, konto int64, bank text, cent int64, ff char, "
                        "PRIMARY KEY (blz ASC, konto ASC, mid ASC))"))
         return false;
-    SqlTransaktion t;
+    SqlTransaktion t(SqlTransaktion::NurTemporaer);
     if (!t.begin() || !SqlAusfuehren("DELETE FROM zwidtaus"))
         return false;
 
@@ -405,9 +399,9 @@ bool DtausFehlerZeilen(const std::function<bool(int mid, const QString& text)>& 
 bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& heute, QString* fehler,
                     const std::function<void()>& geoeffnet)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *fehler = f.errorString();
+    SchreibDatei f(pfad);
+    if (!f.oeffnen()) {
+        *fehler = f.fehler();
         return false;
     }
     if (geoeffnet)
@@ -415,12 +409,12 @@ bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& h
 
     char satz[satzLang];
     satzA(satz, eigen, heute);
-    bool ok = schreibeSatz(f, satz, satzKurz);
+    bool ok = f.schreiben(satz, satzKurz);
     Summen s;
     const int jahr = ZahlLaufJahr();
     const bool gelesen = ok && DtausGuteZeilen([&](const DtausZeile& z) {
         satzC(satz, eigen, z, jahr);
-        ok = schreibeSatz(f, satz, satzLang);
+        ok = f.schreiben(satz, satzLang);
         ++s.anzahl;
         s.konten += z.konto;
         s.blz += z.blz;
@@ -428,27 +422,19 @@ bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& h
         return ok;
     });
     if (ok && !gelesen) {
-        f.close();
         *fehler = "Die Lastschriften können nicht gelesen werden";
         return false;
     }
     if (ok && !(passt(s.anzahl, 7) && passt(s.konten, 17) && passt(s.blz, 17) && passt(s.cent, 13))) {
-        f.close();
         *fehler = "Die Summen der Lastschriften passen nicht in die Datei";
         return false;
     }
     if (ok) {
         satzE(satz, s);
-        ok = schreibeSatz(f, satz, satzKurz) && f.flush();
+        ok = f.schreiben(satz, satzKurz) && f.abschliessen();
     }
-    if (ok) {
-        f.close();
-        ok = f.error() == QFileDevice::NoError;
-    }
-    if (!ok) {
-        *fehler = f.errorString();
-        f.close();
-    }
+    if (!ok)
+        *fehler = f.fehler();
     return ok;
 }
 
@@ -501,12 +487,28 @@ bool DtausMitDatum()
         && q.value(0).toString().length() > 1;
 }
 
-bool DtausAbschliessen(const QDate& datum)
+DtausAbschluss DtausAbschliessen(const QDate& datum, bool neu)
 {
+    SqlTransaktion t;
+    QSqlQuery q;
+    if (!t.begin() || SqlErsteZeile(q, "SELECT count(*) FROM zwidtaus WHERE ff!='F'") != SqlZeile::Gefunden)
+        return DtausAbschluss::Fehler;
+    const int gut = q.value(0).toInt();
+    q.finish();
+    // Each debit of the file marks its own row, and only while that row is
+    // still the open debit it was prepared from.
     QString update = "UPDATE zahllauf SET done='J'";
     if (datum.isValid() && datum.year() > 1900)
         update += ",bausteinb='" + UtilDbDatum(datum) + "'";
-    update += " WHERE mid IN (SELECT mid FROM zwidtaus WHERE ff!='F')";
-    SqlTransaktion t;
-    return t.begin() && SqlAusfuehren(update) && ZahlStatusDtausErledigt() && t.commit();
+    update += " WHERE art='D' AND IFNULL(sperren,'')<>'J'";
+    if (!neu)
+        update += " AND IFNULL(done,'')<>'J'";
+    update += " AND EXISTS (SELECT 1 FROM zwidtaus z WHERE z.ff!='F' AND z.mid=zahllauf.mid "
+              "AND z.cent=zahllauf.cent)";
+    const int vermerkt = SqlZeilenGeaendert(q, update);
+    if (vermerkt < 0)
+        return DtausAbschluss::Fehler;
+    if (vermerkt != gut)
+        return DtausAbschluss::NichtOffen;
+    return ZahlStatusDtausErledigt() && t.commit() ? DtausAbschluss::Vermerkt : DtausAbschluss::Fehler;
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStringDecoder>
 
+#include "core/schreibdatei.h"
 #include "core/utilformat.h"
 
 CSVDatei::CSVDatei(bool withDate, bool readMode, QWidget* host)
@@ -118,7 +119,12 @@ bool CSVDatei::isValid()
                != QMessageBox::Ok)
         return false;
 
-    if (!datei.open(lesen ? QIODevice::ReadOnly : QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // An export holds data of the database: a new file is created, and an
+    // old one narrowed, no more readable than the database file.
+    if (!lesen && QFile::exists(name))
+        SchreibRechteBegrenzen(name);
+    if (!(lesen ? datei.open(QIODevice::ReadOnly)
+                : datei.open(QIODevice::WriteOnly | QIODevice::Truncate, SchreibRechte()))) {
         QMessageBox::critical(nullptr, name, datei.errorString(), QMessageBox::Ok);
         return false;
     }

@@ -45,7 +45,9 @@ public:
     void setEnabled(bool enabled);
 
     // Opens the named file for the mode; in write mode an existing file is
-    // replaced only after the user agreed. Takes separator and delimiter.
+    // replaced only after the user agreed, and the file is no more readable
+    // than the database file (core/schreibdatei.h). Takes separator and
+    // delimiter.
     // False when the user refused or the file could not be opened (with a
     // message).
     bool isValid();

@@ -9,6 +9,7 @@
 #include "core/util.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/sperrprozess.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
@@ -22,6 +23,8 @@ private slots:
     void refusesFileThatIsNoDatabase_data();
     void refusesFileThatIsNoDatabase();
     void opensNamedFile();
+    void startsAfterCrash_data();
+    void startsAfterCrash();
     void defaultFileInWorkingDirectory();
     void onlyFirstArgumentCounts();
     void toolkitSpeaksGerman();
@@ -116,6 +119,54 @@ void TstStart::opensNamedFile()
     QCOMPARE(VemoStart({"vemo", path}), 0);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(opened, path);
+}
+
+void TstStart::startsAfterCrash_data()
+{
+    QTest::addColumn<QString>("schreiben");
+    // Enough changed rows for the pages to spill into the file before the
+    // commit.
+    QTest::newRow("closing a large run")
+        << "UPDATE mitglied SET bezahlt='2026-12-31', zahlstatus='N';"
+           "INSERT INTO journdat (datum,lfd,butext) SELECT '2026-01-02', mid, 'MID ' || mid FROM mitglied;"
+           "INSERT INTO kgkto (datum,lfd,kg,konto,cent) SELECT '2026-01-02', mid, 1, '1200', 3600 FROM mitglied;"
+           "DELETE FROM zahllauf";
+    QTest::newRow("bank-code import")
+        << "DELETE FROM blzdatei;"
+           "INSERT INTO blzdatei (land,blz,name) SELECT 'D', 20000000+mid, printf('Neue Bank %d', mid) "
+           "FROM mitglied";
+}
+
+// Another program dies in the middle of a write and leaves its journal
+// hot: the program still starts on the file, on the data as they were
+// before that write, with nothing half-written.
+void TstStart::startsAfterCrash()
+{
+    QFETCH(QString, schreiben);
+    TestDb db;
+    QVERIFY(db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 3000) "
+                    "INSERT INTO kontenplan (konto,text) SELECT 1000+i, printf('Konto %d %.150c', i, 'x') FROM n;\n"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 2000) "
+                    "INSERT INTO mitglied (mid,beitrag,bezahlt) SELECT i, 3600, '2025-12-31' FROM n;\n"
+                    "INSERT INTO zahllauf (mid,art,cent,done) SELECT mid, 'D', beitrag, 'J' FROM mitglied;\n"
+                    "INSERT INTO blzdatei (land,blz,name) SELECT 'D', 10000000+mid, printf('Bank %d %.60c', mid, 'b') "
+                    "FROM mitglied"));
+    const QString vorher = db.snapshot();
+    const QString path = db.filePath("absturz.db");
+    QVERIFY(QFile::copy(db.path(), path));
+    QVERIFY(AbsturzBeimSchreiben(path, schreiben));
+
+    ModalAnswerer answerer;
+    QString nachher;
+    answerer.dialog<VemoMain>([&](VemoMain* w) {
+        nachher = db.snapshot();
+        w->reject();
+    });
+    QCOMPARE(VemoStart({"vemo", path}), 0);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(flag_db, 1);
+    QVERIFY(nachher == vorher);
+    QVERIFY(!QFileInfo::exists(path + "-journal") || QFileInfo(path + "-journal").size() == 0);
 }
 
 void TstStart::defaultFileInWorkingDirectory()

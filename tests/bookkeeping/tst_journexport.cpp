@@ -108,6 +108,8 @@ private slots:
     void englishLocale();
     void repeatedExportRewritesFile();
     void refusedOverwrite();
+    void noMoreReadableThanDatabase_data();
+    void noMoreReadableThanDatabase();
     void failureIsNoSuccess_data();
     void failureIsNoSuccess();
     void menuEntry();
@@ -297,6 +299,40 @@ void TstJournalExport::refusedOverwrite()
     VERIFY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(dateiInhalt(path), QByteArray("alter Inhalt\n"));
+}
+
+void TstJournalExport::noMoreReadableThanDatabase_data()
+{
+    QTest::addColumn<bool>("vorhanden");
+    QTest::newRow("new file") << false;
+    QTest::newRow("over a file readable by all") << true;
+}
+
+// The export holds the association's bookings: under the usual umask it is
+// no more readable than the database file, a new file as well as one it
+// replaces.
+void TstJournalExport::noMoreReadableThanDatabase()
+{
+    QFETCH(bool, vorhanden);
+    QVERIFY(QFile::setPermissions(db->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString path = db->filePath("journal.csv");
+    if (vorhanden) {
+        QVERIFY(schreibeDatei(path, "alter Inhalt\n"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    const Umask umask(022);
+    Form f;
+    f.datei()->setText(path);
+    f.zeitraum(QDate(2025, 4, 1), QDate(2025, 4, 1));
+    ModalAnswerer answerer;
+    if (vorhanden)
+        answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Ok);
+    answerer.messageBox("Journalexport", "Fertig");
+    f.exportKnopf()->click();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(path), kopf + nr(5, storno));
+    QCOMPARE(QString::number(dateiModus(path), 8), QString("600"));
 }
 
 void TstJournalExport::failureIsNoSuccess_data()

@@ -18,6 +18,7 @@
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/volleablage.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -101,6 +102,7 @@ private slots:
     void keinKonto();
     void abbruch();
     void druckerFehler();
+    void vollerDatentraeger();
     void statusWaehrendLauf();
     void menue();
 };
@@ -291,6 +293,25 @@ void TstKontendruck::druckerFehler()
     m.setze("10", "19", maerz, juni);
     m.drucken->click();
     DruckerWahlErsetzen({});
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), 1);
+}
+
+// Statements printed into a PDF file that was cut off on a full disk were
+// not printed: the box says so instead of counting pages.
+void TstKontendruck::vollerDatentraeger()
+{
+    TestDb db;
+    bucheKonten(db);
+    VolleAblage ablage;
+    QVERIFY(ablage.isValid());
+    PdfDruck pdf(ablage.pfad());
+    QVERIFY(ablage.fuellen(4096));
+    ModalAnswerer answerer;
+    answerer.messageBox("Kontendruck", PdfDruck::abgeschnitten(pdf.nextFile()));
+    Maske m;
+    m.setze("10", "19", maerz, juni);
+    m.drucken->click();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), 1);
 }

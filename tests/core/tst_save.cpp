@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/save.h"
@@ -205,6 +207,10 @@ private slots:
     void restoreRefusesOtherFiles_data();
     void restoreRefusesOtherFiles();
     void copyOfUnreadableSourceLeavesNothing();
+    void damagedDatabaseKeepsOldBackup();
+    void restoreRefusesBackupWithWal();
+    void backupNoMoreReadableThanDatabase_data();
+    void backupNoMoreReadableThanDatabase();
 
 private:
     TestDb* db = nullptr;
@@ -621,6 +627,113 @@ void TstSave::copyOfUnreadableSourceLeavesNothing()
     QVERIFY(!SaveKopieren(ablage->filePath("fehlt"), ziel));
     QCOMPARE(dateiInhalt(ziel), QByteArray("bisher"));
     QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"ziel.db"}));
+}
+
+// Every page is checked before a backup is written: a damaged database is
+// not copied over the backup made before, and the box says why.
+void TstSave::damagedDatabaseKeepsOldBackup()
+{
+    gross(*db);
+    const QString ziel = ablage->filePath("alt.sav");
+    QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
+    {
+        // A page in the midst of the chart of accounts overwritten, as by a
+        // failing disk; the list of tables on the first page stays whole.
+        QFile f(db->path());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 seite = db->value("PRAGMA page_size").toLongLong();
+        QVERIFY(f.seek(f.size() / 2 / seite * seite));
+        QVERIFY(f.write(QByteArray(int(seite), char(0x7f))) == seite);
+    }
+    ModalAnswerer answerer;
+    waehle(answerer, ziel);
+    ueberschreibenBestaetigen(answerer);
+    answerer.messageBox("Datensicherung",
+                        "Fehler beim Kopieren\nDie Datenbank ist beschädigt: die Prüfung ihrer Seiten schlägt "
+                        "fehl. Es wurde keine Sicherung geschrieben.");
+    SaveSave();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(ziel), QByteArray("alte Sicherung"));
+    QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"alt.sav"}));
+    QVERIFY(QSqlDatabase::database().isOpen());
+}
+
+// A backup whose database was in WAL mode, with committed members still in
+// the -wal file beside it: SQLite reads them as part of the backup, but a
+// copy of the file alone would lose them. It is refused, and the database
+// stays as it was.
+void TstSave::restoreRefusesBackupWithWal()
+{
+    const QString sicherung = ablage->filePath("wal.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import os, signal, sqlite3, sys\n"
+                  "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                  "c.execute('PRAGMA journal_mode=WAL')\n"
+                  "c.execute('PRAGMA wal_autocheckpoint=0')\n"
+                  "c.execute('INSERT INTO mitglied (mid,beitrag) VALUES (4711,3600)')\n"
+                  "os.kill(os.getpid(), signal.SIGKILL)\n",
+                  sicherung});
+    QVERIFY(python.waitForFinished(60000));
+    QVERIFY(QFileInfo(sicherung + "-wal").size() > 0);
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    const QString vorher = datenbestand(*db);
+
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datenwiederherstellung",
+                        "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt noch in "
+                        "der Datei\nwal.sav-wal\nneben ihr. Es wurde nichts wiederhergestellt.");
+    SaveRestore();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(datenbestand(*db), vorher);
+    QCOMPARE(db->value("PRAGMA journal_mode").toString(), QString("delete"));
+    QVERIFY(endeCodes.isEmpty());
+}
+
+void TstSave::backupNoMoreReadableThanDatabase_data()
+{
+    QTest::addColumn<int>("datenbank");
+    QTest::addColumn<int>("maske");
+    QTest::addColumn<bool>("vorhanden");
+    QTest::addColumn<int>("sicherung");
+    QTest::newRow("0600, umask 022") << 0600 << 022 << false << 0600;
+    QTest::newRow("0600, umask 022, over a 0644 backup") << 0600 << 022 << true << 0600;
+    QTest::newRow("0640, umask 022") << 0640 << 022 << false << 0640;
+    QTest::newRow("0644, umask 022") << 0644 << 022 << false << 0644;
+    QTest::newRow("0644, umask 077") << 0644 << 077 << false << 0600;
+}
+
+// A backup holds every member's address and bank account: it is never more
+// readable than the database file, whatever the umask or the file it
+// replaces; and never less than the umask leaves.
+void TstSave::backupNoMoreReadableThanDatabase()
+{
+    QFETCH(int, datenbank);
+    QFETCH(int, maske);
+    QFETCH(bool, vorhanden);
+    QFETCH(int, sicherung);
+    QVERIFY(QFile::setPermissions(db->path(), QFileDevice::Permissions()));
+    QCOMPARE(::chmod(QFile::encodeName(db->path()).constData(), mode_t(datenbank)), 0);
+    const QString ziel = ablage->filePath("sicherung.sav");
+    if (vorhanden) {
+        QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
+        QCOMPARE(::chmod(QFile::encodeName(ziel).constData(), 0644), 0);
+    }
+    const Umask neueMaske(static_cast<unsigned>(maske));
+    ModalAnswerer answerer;
+    waehle(answerer, ziel);
+    if (vorhanden)
+        ueberschreibenBestaetigen(answerer);
+    answerer.messageBox("Datensicherung", "Fertig");
+    SaveSave();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(ziel), dateiInhalt(db->path()));
+    QCOMPARE(QString::number(dateiModus(ziel), 8), QString::number(sicherung, 8));
 }
 
 VEMO_TEST_MAIN(TstSave)

@@ -35,6 +35,7 @@ private slots:
     void vonSqliteBeendet();
     void sperreWirdAbgewartet();
     void commitOhneSchreibrecht();
+    void nurTemporaerNebenLeser();
     void bindenNurGeaendert();
 
 private:
@@ -368,6 +369,30 @@ void TstUtilSql::commitOhneSchreibrecht()
     QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('2000')"));
     QVERIFY(danach.commit());
     QCOMPARE(db->count("SELECT * FROM kontenplan WHERE konto='2000'"), 1);
+}
+
+// Another program is reading the database: work that writes only a
+// temporary table is stored all the same, while a transaction that took the
+// write lock cannot commit until the reader is done.
+void TstUtilSql::nurTemporaerNebenLeser()
+{
+    QVERIFY(db->exec("CREATE TEMPORARY TABLE zwischen (n INTEGER)"));
+    DbSperre leser(*db, "SHARED");
+    QVERIFY(leser.isValid());
+    {
+        SqlTransaktion t(SqlTransaktion::NurTemporaer);
+        QVERIFY(t.begin());
+        QVERIFY(SqlAusfuehren("INSERT INTO zwischen VALUES (1)"));
+        QVERIFY(t.commit());
+    }
+    {
+        SqlTransaktion t;
+        QVERIFY(t.begin());
+        QVERIFY(SqlAusfuehren("INSERT INTO zwischen VALUES (2)"));
+        QVERIFY(!t.commit());
+    }
+    leser.release();
+    QCOMPARE(db->rows("SELECT n FROM zwischen"), QString("1"));
 }
 
 // Run after run, each row gets exactly the values given for it, whether

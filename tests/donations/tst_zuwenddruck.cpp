@@ -25,6 +25,7 @@
 #include "tests/support/sperrprozess.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/volleablage.h"
 #include "widgets/wmitglied.h"
 
 namespace {
@@ -111,6 +112,7 @@ private slots:
     void abort();
     void printDialogCancelled();
     void printFailure();
+    void fullDisk();
     void nothingToPrint();
     void oneMember();
     void reprint();
@@ -407,6 +409,30 @@ void TstZuwenddruck::printFailure()
     DruckerWahlErsetzen({});
     VERIFY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(gedruckte(db), QStringList());
+    QVERIFY(!ZwispendeAktiv);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+// The receipts go into a PDF file on a disk that fills up: the file is cut
+// off and cannot be read, so nothing was printed. No question is asked,
+// no print date is stored, and the box says why.
+void TstZuwenddruck::fullDisk()
+{
+    TestDb db;
+    siebenBelege(db);
+    VolleAblage ablage;
+    QVERIFY(ablage.isValid());
+    PdfDruck pdf(ablage.pfad());
+    QVERIFY(ablage.fuellen(16 * 1024));
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel,
+                        PdfDruck::abgeschnitten(pdf.nextFile()) + "\nKein Druck wurde in den Stammdaten vermerkt.");
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), 0);
     QCOMPARE(gedruckte(db), QStringList());
     QVERIFY(!ZwispendeAktiv);
     QCOMPARE(d.result(), int(QDialog::Accepted));

@@ -23,6 +23,7 @@
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/volleablage.h"
 
 namespace {
 
@@ -375,6 +376,43 @@ private slots:
         QVERIFY(!QFile::exists(db->filePath("fehlt/briefe.pdf")));
     }
 
+    void vollerDatentraeger_data()
+    {
+        QTest::addColumn<int>("briefe");
+        QTest::newRow("50 letters") << 50;
+        QTest::newRow("80 letters") << 80;
+    }
+    // The letters go into a PDF file on a disk that fills up while they are
+    // printed: the file is cut off and cannot be read, so no letter counts
+    // as printed. Nothing is marked, the positions stay open, and the box
+    // says so; the next run prints them all.
+    void vollerDatentraeger()
+    {
+        QFETCH(int, briefe);
+        for (int mid = 1; mid <= briefe; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
+        VolleAblage ablage;
+        QVERIFY(ablage.isValid());
+        PdfDruck voll(ablage.pfad());
+        QVERIFY(ablage.fuellen(32 * 1024));
+        const QString vorher = db->snapshot();
+        {
+            ZahlungBrief d;
+            laufe(d, titel,
+                  PdfDruck::abgeschnitten(voll.nextFile()) + "\nKein Brief wurde als gedruckt vermerkt.");
+        }
+        QCOMPARE(db->snapshot(), vorher);
+        QCOMPARE(PdfDruck::pages(voll.lastFile()), 0);
+
+        ablage.freigeben();
+        ZahlungBrief d;
+        laufe(d, titel, gedruckt(briefe));
+        QCOMPARE(PdfDruck::pages(voll.lastFile()), briefe);
+        QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), briefe);
+        QCOMPARE(laufStatus(*db), QString("NNDNNNNNNNNNNNNNN"));
+    }
+
     void markenScheitern_data()
     {
         QTest::addColumn<QString>("fall");
@@ -478,6 +516,21 @@ private slots:
         QVERIFY(!QFile::exists(pdf->lastFile()));
         QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), 0);
         QCOMPARE(db->value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'"), nachher);
+    }
+
+    // A run with nothing to mark writes nothing, so another program that is
+    // reading the database meanwhile is no hindrance.
+    void nichtsZuVermerkenNebenLeser()
+    {
+        zeile(1, "R", "M");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        const QString vorher = db->snapshot();
+        DbSperre leser(*db, "SHARED");
+        QVERIFY(leser.isValid());
+        ZahlungBrief d;
+        laufe(d, titel, gedruckt(0));
+        leser.release();
+        QCOMPARE(db->snapshot(), vorher);
     }
 
     // Idle, the dialog's ways out leave the run as it is.

@@ -1,14 +1,18 @@
 // The DTAUS file of the direct debits and the table it is written from,
 // checked with the independent reader of tests/fees/dtausleser.h.
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <cerrno>
 
 #include "fees/zahldtaus.h"
 #include "tests/fees/dtausleser.h"
 #include "tests/support/dateien.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/volleablage.h"
 
 namespace {
 
@@ -115,6 +119,10 @@ private slots:
     void alteTabelleGeleert();
     void schreibfehler_data();
     void schreibfehler();
+    void dateiRechte();
+    void vorbereitenNebenLeser();
+    void abschlussNurOffene_data();
+    void abschlussNurOffene();
 };
 
 void TstZahlDtaus::zeichensatz_data()
@@ -444,31 +452,136 @@ void TstZahlDtaus::alteTabelleGeleert()
 
 void TstZahlDtaus::schreibfehler_data()
 {
-    QTest::addColumn<QString>("pfad");
-    QTest::addColumn<bool>("geoeffnet");
-    QTest::newRow("missing directory") << "fehlt/lastschrift.dta" << false;
-    QTest::newRow("full disk") << "/dev/full" << true;
+    QTest::addColumn<bool>("voll");
+    QTest::newRow("missing directory") << false;
+    QTest::newRow("full disk") << true;
 }
 
-// A file that cannot be opened or written completely is a failure, with
-// the system's reason.
+// A file that cannot be created or written whole is a failure with the
+// system's reason, and leaves nothing behind: on a full disk the file
+// written before at that place stays as it was.
 void TstZahlDtaus::schreibfehler()
 {
-    QFETCH(QString, pfad);
-    QFETCH(bool, geoeffnet);
+    QFETCH(bool, voll);
+    TestDb db;
+    bankleitzahlen(db);
+    for (int mid = 1; mid <= 5; ++mid)
+        lastschrift(db, mid, "Eva Ernst", QString::number(1000 + mid), "28050100", 3600);
+    DtausVorbereitung v;
+    QVERIFY(DtausVorbereiten(false, &v));
+    VolleAblage ablage;
+    QVERIFY(ablage.isValid());
+    const QString ziel = voll ? ablage.filePath("lastschrift.dta") : db.filePath("fehlt/lastschrift.dta");
+    QByteArray vorher;
+    QString fehler;
+    if (voll) {
+        // The file of the first debits, then a larger one of more debits
+        // onto the disk that has filled up meanwhile.
+        QVERIFY(DtausSchreiben(ziel, velmaro(), schreibtag.addDays(-1), &fehler));
+        vorher = dateiInhalt(ziel);
+        for (int mid = 6; mid <= 30; ++mid)
+            lastschrift(db, mid, "Eva Ernst", QString::number(1000 + mid), "28050100", 3600);
+        QVERIFY(DtausVorbereiten(false, &v));
+        QCOMPARE(v.gut, 30);
+        QVERIFY(ablage.fuellen(0));
+    }
+    bool offen = false;
+    QVERIFY(!DtausSchreiben(ziel, velmaro(), schreibtag, &fehler, [&] { offen = true; }));
+    QCOMPARE(fehler, qt_error_string(voll ? ENOSPC : ENOENT));
+    QCOMPARE(offen, voll);
+    if (voll) {
+        QCOMPARE(dateiInhalt(ziel), vorher);
+        QStringList dateien = QDir(ablage.pfad()).entryList(QDir::Files);
+        dateien.removeAll("ballast");
+        QCOMPARE(dateien, QStringList({"lastschrift.dta"}));
+    } else {
+        QVERIFY(!QFile::exists(ziel));
+    }
+}
+
+// The file holds account numbers: it is never more readable than the
+// database file, also under the usual umask.
+void TstZahlDtaus::dateiRechte()
+{
     TestDb db;
     bankleitzahlen(db);
     lastschrift(db, 7, "Neu Sieben", "1234", "28050100", 3600);
+    QVERIFY(QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const Umask umask(022);
+    QVERIFY(datei(db).startsWith("0128A"));
+    QCOMPARE(QString::number(dateiModus(db.filePath("lastschrift.dta")), 8), QString("600"));
+}
+
+// Another program reading the database keeps the preparation, which
+// writes only its temporary table, from nothing.
+void TstZahlDtaus::vorbereitenNebenLeser()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 7, "Neu Sieben", "1234", "28050100", 3600);
+    lastschrift(db, 9, "", "", "-", 3600);
+    DbSperre leser(db, "SHARED");
+    QVERIFY(leser.isValid());
     DtausVorbereitung v;
     QVERIFY(DtausVorbereiten(false, &v));
-    const QString ziel = pfad.startsWith('/') ? pfad : db.filePath(pfad);
-    QString fehler;
-    bool offen = false;
-    QVERIFY(!DtausSchreiben(ziel, velmaro(), schreibtag, &fehler, [&] { offen = true; }));
-    QVERIFY(!fehler.isEmpty());
-    QCOMPARE(offen, geoeffnet);
-    if (!geoeffnet)
-        QVERIFY(!QFile::exists(ziel));
+    QCOMPARE(v.gut, 1);
+    QCOMPARE(v.fehler, 1);
+    QCOMPARE(db.rows("SELECT mid||ff FROM zwidtaus ORDER BY mid").replace('\n', ' '), QString("7  9F"));
+}
+
+void TstZahlDtaus::abschlussNurOffene_data()
+{
+    QTest::addColumn<bool>("neu");
+    QTest::addColumn<QString>("anderes");
+    QTest::addColumn<bool>("vermerkt");
+    QTest::newRow("nothing changed") << false << QString() << true;
+    QTest::newRow("a letter done meanwhile") << false << "UPDATE zahllauf SET done='J' WHERE mid=20" << true;
+    QTest::newRow("run closed") << false
+                                << "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen'"
+                                << false;
+    QTest::newRow("run closed and a new one made")
+        << false << "DELETE FROM zahllauf;INSERT INTO zahllauf (mid,art,form,cent,done) VALUES (1,'D','M',3600,'N')"
+        << false;
+    QTest::newRow("debits carried out by another program")
+        << false << "UPDATE zahllauf SET done='J',bausteinb='2026-03-01' WHERE art='D'" << false;
+    QTest::newRow("one debit carried out") << false << "UPDATE zahllauf SET done='J' WHERE mid=2" << false;
+    QTest::newRow("one debit blocked") << false << "UPDATE zahllauf SET sperren='J' WHERE mid=2" << false;
+    QTest::newRow("one amount changed") << false << "UPDATE zahllauf SET cent=4800 WHERE mid=2" << false;
+    QTest::newRow("one debit now a letter") << false << "UPDATE zahllauf SET art='R' WHERE mid=2" << false;
+    QTest::newRow("done ones asked for again") << true << QString() << true;
+}
+
+// "&Ok" marks the debits of the file only while each of them is still the
+// open debit of the run it was prepared from; else nothing is changed.
+void TstZahlDtaus::abschlussNurOffene()
+{
+    QFETCH(bool, neu);
+    QFETCH(QString, anderes);
+    QFETCH(bool, vermerkt);
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 1, "Eva Ernst", "1111", "28050100", 3600);
+    lastschrift(db, 2, "Karl Kurz", "2222", "28050100", 3600, neu ? "J" : "N");
+    lastschrift(db, 3, "Ohne Konto", "", "-", 3600);
+    db.exec("INSERT INTO zahllauf (mid,art,form,cent,done) VALUES (20,'R','B',3600,'N')");
+    db.setParam("Status/Zahlungen", "JNNNNJNNNNNNNNNNJ");
+    DtausVorbereitung v;
+    QVERIFY(DtausVorbereiten(neu, &v));
+    QCOMPARE(v.gut, 2);
+    if (!anderes.isEmpty())
+        QVERIFY(anderesProgramm(db, anderes));
+    const QString vorher = db.snapshot();
+
+    const DtausAbschluss a = DtausAbschliessen(QDate(2026, 3, 5), neu);
+    QCOMPARE(a, vermerkt ? DtausAbschluss::Vermerkt : DtausAbschluss::NichtOffen);
+    if (!vermerkt) {
+        QCOMPARE(db.snapshot(), vorher);
+        return;
+    }
+    QCOMPARE(db.rows("SELECT mid||done||bausteinb FROM zahllauf WHERE art='D' ORDER BY mid").replace('\n', ' '),
+             QString("1J2026-03-05 2J2026-03-05 3N"));
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString(),
+             QString("DNNNNJNNNNNNNNNNJ"));
 }
 
 VEMO_TEST_MAIN(TstZahlDtaus)

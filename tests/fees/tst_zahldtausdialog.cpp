@@ -28,6 +28,7 @@
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/volleablage.h"
 
 namespace {
 
@@ -199,6 +200,7 @@ private slots:
     void fehlerliste();
     void alleFehlerhaft();
     void druckAbgebrochenOderFehlerhaft();
+    void inhaltslisteVollerDatentraeger();
     void schreibfehler_data();
     void schreibfehler();
     void nichtGeoeffnetOk();
@@ -213,6 +215,7 @@ private slots:
     void datumBis1900();
     void abschlussFehler_data();
     void abschlussFehler();
+    void abschlussNachAnderemProgramm();
     void verwerfen();
     void erledigteNeu();
     void demoVerein();
@@ -417,28 +420,45 @@ void TstZahlDtausDialog::druckAbgebrochenOderFehlerhaft()
     DruckerWahlErsetzen({});
 }
 
-void TstZahlDtausDialog::schreibfehler_data()
+// A content list whose PDF file was cut off on a full disk was not
+// printed: the file cannot be written before it is.
+void TstZahlDtausDialog::inhaltslisteVollerDatentraeger()
 {
-    QTest::addColumn<QString>("pfad");
-    QTest::addColumn<QString>("grund");
-    QTest::addColumn<bool>("geoeffnet");
-    QTest::newRow("missing directory") << "fehlt/lastschrift.dta" << qt_error_string(ENOENT) << false;
-    QTest::newRow("full disk") << "/dev/full" << qt_error_string(ENOSPC) << true;
+    LaufDb db;
+    VolleAblage ablage;
+    QVERIFY(ablage.isValid());
+    PdfDruck pdf(ablage.pfad());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    QVERIFY(ablage.fuellen(4096));
+    ModalAnswerer a;
+    a.messageBox(titel, druckFehler);
+    m.b("&Inhaltsliste")->click();
+    VERIFY_ANSWERED(a);
+    QCOMPARE(m.schritte(), QString("01100"));
 }
 
-// A file that cannot be written shows the error. One that was opened and
-// failed part-way is not "created" (also after an earlier good one) and
-// marks nothing. One that could not even be opened changes nothing: the
-// file written before stays the created one, and the settings keep its
-// path.
+void TstZahlDtausDialog::schreibfehler_data()
+{
+    QTest::addColumn<bool>("voll");
+    QTest::newRow("missing directory") << false;
+    QTest::newRow("full disk") << true;
+}
+
+// A file that cannot be written shows the system's reason and changes
+// nothing: the file written before stays in place and remains the created
+// one, and no debit is marked. Only a file that was opened has saved its
+// path in the settings.
 void TstZahlDtausDialog::schreibfehler()
 {
-    QFETCH(QString, pfad);
-    QFETCH(QString, grund);
-    QFETCH(bool, geoeffnet);
+    QFETCH(bool, voll);
     LaufDb db;
     PdfDruck pdf(db.dir());
-    const QString ziel = pfad.startsWith('/') ? pfad : db.filePath(pfad);
+    VolleAblage ablage;
+    QVERIFY(ablage.isValid());
+    QVERIFY(ablage.fuellen(0));
+    const QString ziel = voll ? ablage.filePath("lastschrift.dta") : db.filePath("fehlt/lastschrift.dta");
     const QString vorher = db.filePath("lastschrift.dta");
     {
         ZahlungDtaus d;
@@ -450,24 +470,21 @@ void TstZahlDtausDialog::schreibfehler()
         m.datei->setText(ziel);
         {
             ModalAnswerer a;
-            a.messageBox(ziel, grund);
+            a.messageBox(ziel, qt_error_string(voll ? ENOSPC : ENOENT));
             m.b("&Datei erstellen")->click();
             VERIFY_ANSWERED(a);
             QCOMPARE(a.seen().size(), 1);
         }
         QCOMPARE(dateiInhalt(vorher), erste);
-        QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(),
-                 geoeffnet ? ziel : vorher);
-        QCOMPARE(m.schritte(), QString(geoeffnet ? "01110" : "01111"));
-        QCOMPARE(m.datum->isEnabled(), !geoeffnet);
+        QVERIFY(!QFile::exists(ziel));
+        QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(), voll ? ziel : vorher);
+        QCOMPARE(m.schritte(), QString("01111"));
+        QVERIFY(m.datum->isEnabled());
 
-        // Leaving asks only while a created file stands.
         ModalAnswerer b;
-        if (!geoeffnet)
-            b.messageBox(titel, "Erstellte Datei verwerfen", QMessageBox::Ok);
+        b.messageBox(titel, "Erstellte Datei verwerfen", QMessageBox::Ok);
         m.b("&Abbrechen")->click();
         VERIFY_ANSWERED(b);
-        QCOMPARE(b.seen().size(), geoeffnet ? 0 : 1);
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
     pruefeNichtsErledigt(db);
@@ -696,6 +713,33 @@ void TstZahlDtausDialog::abschlussFehler()
     QVERIFY(m.b("&Ok")->isEnabled());
     m.abschliessen(QDate(2026, 3, 5));
     pruefeErledigt(db, "2026-03-05");
+}
+
+// Another program has carried out the run's debits since this dialog
+// prepared them: "&Ok" marks nothing, says that the file must not be handed
+// to the bank, and closes the dialog without asking about the file.
+void TstZahlDtausDialog::abschlussNachAnderemProgramm()
+{
+    LaufDb db;
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    d.show();
+    m.bisZurDatei();
+    QVERIFY(anderesProgramm(db, "UPDATE zahllauf SET done='J',bausteinb='2027-01-02' WHERE art='D' AND mid IN (7,12);"
+                                "UPDATE parameter SET wert='DNNNNJNNNNNNNNNNJ' WHERE key='Status/Zahlungen'"));
+    const QString vorher = db.snapshot();
+    ModalAnswerer a;
+    a.messageBox(titel, "Die Lastschriften der Datei sind nicht mehr offen: ein anderes Programm hat den Zahllauf "
+                        "inzwischen geändert, abgeschlossen oder seine Lastschriften schon vermerkt. Es wurde "
+                        "nichts vermerkt.\nDie Datei "
+                            + db.filePath("lastschrift.dta") + " darf nicht bei der Bank eingereicht werden!");
+    m.abschliessen(QDate(2027, 1, 15));
+    VERIFY_ANSWERED(a);
+    QCOMPARE(a.seen().size(), 1);
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(db.snapshot(), vorher);
 }
 
 // Once a file exists, leaving asks; Cancel keeps the dialog open, Ok leaves

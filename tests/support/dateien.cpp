@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 QByteArray dateiInhalt(const QString& pfad)
 {
     QFile f(pfad);
@@ -36,4 +38,22 @@ bool schreibeCsvPython(const QString& pfad, const QList<QStringList>& zeilen, co
     python.write(QJsonDocument(reihen).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
     return python.waitForFinished() && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+int dateiModus(const QString& pfad)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+Umask::Umask(unsigned maske)
+    : vorher(::umask(mode_t(maske)))
+{
+}
+
+Umask::~Umask()
+{
+    ::umask(mode_t(vorher));
 }

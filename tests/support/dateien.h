@@ -24,4 +24,21 @@ bool schreibeDatei(const QString& pfad, const QByteArray& bytes);
 bool schreibeCsvPython(const QString& pfad, const QList<QStringList>& zeilen, const QString& trenner = ",",
                        const QString& kodierung = "utf-8", const QString& optionen = QString());
 
+// The permission bits of a file (as 0600), -1 when it does not exist.
+int dateiModus(const QString& pfad);
+
+// While it exists, the process creates its files under this umask (022 is
+// the usual one, under which a new file is readable by everybody).
+class Umask
+{
+public:
+    explicit Umask(unsigned maske);
+    ~Umask();
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    unsigned vorher;
+};
+
 #endif

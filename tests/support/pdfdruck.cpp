@@ -15,12 +15,22 @@ PdfDruck::PdfDruck(const QString& dir)
             cancel = false;
             return false;
         }
-        const QString file = QDir(this->dir).filePath(QString("druck-%1.pdf").arg(pdfFiles.size() + 1));
+        const QString file = nextFile();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(file);
         pdfFiles << file;
         return true;
     });
+}
+
+QString PdfDruck::nextFile() const
+{
+    return QDir(dir).filePath(QString("druck-%1.pdf").arg(pdfFiles.size() + 1));
+}
+
+QString PdfDruck::abgeschnitten(const QString& pdfFile)
+{
+    return "Fehler beim Drucken: Die Datei " + pdfFile + " wurde nicht vollständig geschrieben.";
 }
 
 PdfDruck::~PdfDruck()

@@ -23,6 +23,13 @@ public:
 
     QStringList files() const { return pdfFiles; }
     QString lastFile() const { return pdfFiles.isEmpty() ? QString() : pdfFiles.last(); }
+    // The file the next print goes into.
+    QString nextFile() const;
+
+    // What the program says of a print into `pdfFile` that was cut off (a
+    // full disk): "Fehler beim Drucken: Die Datei ... wurde nicht
+    // vollständig geschrieben."
+    static QString abgeschnitten(const QString& pdfFile);
 
     // The text of a PDF as pdftotext -layout reads it, NFKC-normalised.
     static QString text(const QString& pdfFile);

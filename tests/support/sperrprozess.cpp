@@ -1,5 +1,10 @@
 #include "tests/support/sperrprozess.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
 #include "tests/support/testdb.h"
 
 namespace {
@@ -35,4 +40,28 @@ bool SperrProzess::freigegeben()
         prozess.waitForFinished(30000);
     frei = frei || prozess.readAll().contains("frei");
     return frei && prozess.exitStatus() == QProcess::NormalExit && prozess.exitCode() == 0;
+}
+
+bool AbsturzBeimSchreiben(const QString& datei, const QString& sql, int seiten)
+{
+    static const char* const absturz = "import os, signal, sqlite3, sys\n"
+                                       "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                       "c.execute('PRAGMA cache_size=' + sys.argv[3])\n"
+                                       "c.execute('BEGIN IMMEDIATE')\n"
+                                       "for s in sys.argv[2].split(';'):\n"
+                                       "    if s.strip():\n"
+                                       "        c.execute(s)\n"
+                                       "os.kill(os.getpid(), signal.SIGKILL)\n";
+    QProcess p;
+    p.start("/usr/bin/python3", {"-c", absturz, datei, sql, QString::number(seiten)});
+    p.waitForFinished(60000);
+    if (p.exitStatus() != QProcess::CrashExit || !QFileInfo::exists(datei + "-journal"))
+        return false;
+    // A hot journal: a connection that may only read cannot roll it back,
+    // so it cannot read the file at all.
+    sqlite3* leser = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &leser, SQLITE_OPEN_READONLY, nullptr);
+    const bool heiss = sqlite3_exec(leser, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK;
+    sqlite3_close_v2(leser);
+    return heiss;
 }

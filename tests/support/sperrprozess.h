@@ -31,4 +31,14 @@ private:
     bool frei = false;
 };
 
+// Another program that dies in the middle of a write, as after a crash or
+// kill -9: a second process (Python's sqlite3 module) opens the file with a
+// page cache of `seiten` pages, begins a transaction, runs `sql` (statements
+// separated by ';') and kills itself with SIGKILL before its commit. With a
+// small cache and many changed rows, changed pages have already reached the
+// file. True when the process died by the signal and left its rollback
+// journal beside the file hot: a connection that may only read then cannot
+// read the file at all, and only one that may write rolls the journal back.
+bool AbsturzBeimSchreiben(const QString& datei, const QString& sql, int seiten = 20);
+
 #endif

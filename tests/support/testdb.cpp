@@ -95,6 +95,21 @@ sqlite3* defaultHandle()
     return SqlHandle();
 }
 
+bool anderesProgramm(const TestDb& db, const QString& sql)
+{
+    sqlite3* andere = nullptr;
+    bool gut = sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &andere, SQLITE_OPEN_READWRITE, nullptr)
+               == SQLITE_OK;
+    if (gut) {
+        sqlite3_busy_timeout(andere, 5000);
+        gut = sqlite3_exec(andere, ("BEGIN IMMEDIATE;" + sql + ";COMMIT").toUtf8().constData(), nullptr, nullptr,
+                           nullptr)
+              == SQLITE_OK;
+    }
+    sqlite3_close_v2(andere);
+    return gut;
+}
+
 namespace {
 
 // The lock a trigger takes when it fires (DbSperre with `ab`).

@@ -142,6 +142,11 @@ private:
     int freiNach = 0;
 };
 
+// Another program changes the database meanwhile: a connection of its own
+// on the file runs these statements (separated by ';') and commits them.
+// False when one of them fails.
+bool anderesProgramm(const TestDb& db, const QString& sql);
+
 // The SQLite handle of the default connection (SqlHandle()).
 sqlite3* defaultHandle();
 
