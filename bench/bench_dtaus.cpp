@@ -61,7 +61,8 @@ bool fuellen()
     QSqlQuery a, k, z;
     a.prepare("INSERT INTO adresse (art,key,suchname,name1,name2) VALUES ('M',?,'NAME',?,?)");
     k.prepare("INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank) VALUES ('M',?,?,?,?,'Bank')");
-    z.prepare("INSERT INTO zahllauf (mid,sperren,art,form,bausteinm,cent,done) VALUES (?,'N','D','M','1200',?,'N')");
+    z.prepare("INSERT INTO zahllauf (mid,sperren,art,form,bausteinm,cent,done,jahr) "
+              "VALUES (?,'N','D','M','1200',?,'N',strftime('%Y','now'))");
     for (int mid = 1; mid <= lastschriften; ++mid) {
         const QString key = QString::asprintf("%08i", mid);
         a.addBindValue(key);

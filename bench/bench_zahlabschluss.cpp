@@ -96,8 +96,8 @@ bool offenerLauf()
         || !q.exec("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','DNNNNNNNNNNNNNNNN')"))
         return false;
     QSqlQuery z;
-    z.prepare("INSERT INTO zahllauf (mid,art,form,bausteinm,bausteinb,cent,statusneu,done) "
-              "VALUES (?,'D','B','1200',?,6000,'L','J')");
+    z.prepare("INSERT INTO zahllauf (mid,art,form,bausteinm,bausteinb,cent,statusneu,done,jahr) "
+              "VALUES (?,'D','B','1200',?,6000,'L','J',strftime('%Y','now'))");
     for (int mid = 1; mid <= lastschriften; ++mid) {
         z.addBindValue(mid);
         z.addBindValue(lastschriftTag());

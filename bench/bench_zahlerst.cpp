@@ -95,8 +95,8 @@ void ohnePruefung()
     q.exec("DELETE FROM parameter WHERE key = 'Status/Zahlungen'");
     q.exec("DELETE FROM zahllauf");
     QSqlQuery insert;
-    insert.prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done)"
-                   " VALUES (?,'N',?,'M','N','TM','TB',?,'R','N')");
+    insert.prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,"
+                   "jahr) VALUES (?,'N',?,'M','N','TM','TB',?,'R','N',?)");
     QSqlQuery m;
     m.setForwardOnly(true);
     m.exec("SELECT mid,zahlart,beitrag,zahlstatus,statusdatum,bezahlt,eintritt FROM mitglied WHERE mid<'1000000' "
@@ -105,6 +105,7 @@ void ohnePruefung()
         insert.bindValue(0, m.value(0));
         insert.bindValue(1, m.value(3));
         insert.bindValue(2, m.value(2));
+        insert.bindValue(3, QDate::currentDate().year());
         insert.exec();
     }
     q.exec("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','JJJJJJJJJJJJJJJJJ')");

@@ -6,6 +6,7 @@
 // message box closed. And the rows of such a run written at once.
 
 #include <QApplication>
+#include <QDate>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
@@ -46,10 +47,11 @@ inline bool laufZeilen(int anzahl, const QString& form, const std::function<QStr
     if (!q.exec("BEGIN TRANSACTION"))
         return false;
     const QString baustein = form == "M" ? "bausteinm" : "bausteinb";
+    const QString jahr = QString::number(QDate::currentDate().year());
     for (int mid = 1; mid <= anzahl; ++mid) {
         q.exec(adresse(mid, QString::asprintf("%08i", mid)));
-        q.exec("INSERT INTO zahllauf (mid,art,form," + baustein + ",cent) VALUES (" + QString::number(mid) + ",'R','"
-               + form + "','T',3600)");
+        q.exec("INSERT INTO zahllauf (mid,art,form," + baustein + ",cent,jahr) VALUES (" + QString::number(mid)
+               + ",'R','" + form + "','T',3600," + jahr + ")");
     }
     return q.exec("COMMIT TRANSACTION");
 }

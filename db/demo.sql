@@ -65,8 +65,7 @@ INSERT INTO parameter (key,wert) VALUES
  ('dtaus/konto','3001234567'),
  ('dtaus/blz','28050100'),
  ('dtaus/datei','DTAUS0.TXT'),
- ('Status/Zahlungen','JJNNJNJJNJNNJJNNJ'),
- ('Status/ZahlungenJahr','2026');
+ ('Status/Zahlungen','JJNNJNJJNJNNJJNNJ');
 
 -- Chart of accounts
 INSERT INTO kontenplan (konto,text,abgrart) VALUES
@@ -785,16 +784,16 @@ INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,pro
  ('2026-11-05',1,17,'Neumann, Ida, 00000017','M','MÜHLBACH','1900-01-01',0,2000,3000,0,3500,1500);
 
 -- Open payment run (progress in Status/Zahlungen); member 8 blocked by hand
-INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done) VALUES
- (2,'N','R','M','N','RECH-MAIL','RECH-BRIEF',4800,'R','N'),
- (3,'N','L','B','N','LAST-MAIL','LAST-BRIEF',3600,'R','N'),
- (4,'N','G','M','N','PLATZ-MAIL','PLATZ-BRIEF',3600,'R','N'),
- (5,'N','D','M','N','1200','',7200,'L','N'),
- (6,'N','1','B','N','MAHN1-MAIL','MAHN1-BRIEF',3600,'1','N'),
- (7,'N','2','M','N','MAHN2-MAIL','MAHN2-BRIEF',3600,'2','N'),
- (8,'J','3','B','J','MAHN3-MAIL','MAHN3-BRIEF',3600,'3','N'),
- (9,'N','l','M','N','LASTNEU-MAIL','LASTNEU-BRIEF',900,'R','N'),
- (10,'N','r','B','N','RECHNEU-MAIL','RECHNEU-BRIEF',600,'R','N');
+INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,jahr) VALUES
+ (2,'N','R','M','N','RECH-MAIL','RECH-BRIEF',4800,'R','N',2026),
+ (3,'N','L','B','N','LAST-MAIL','LAST-BRIEF',3600,'R','N',2026),
+ (4,'N','G','M','N','PLATZ-MAIL','PLATZ-BRIEF',3600,'R','N',2026),
+ (5,'N','D','M','N','1200','',7200,'L','N',2026),
+ (6,'N','1','B','N','MAHN1-MAIL','MAHN1-BRIEF',3600,'1','N',2026),
+ (7,'N','2','M','N','MAHN2-MAIL','MAHN2-BRIEF',3600,'2','N',2026),
+ (8,'J','3','B','J','MAHN3-MAIL','MAHN3-BRIEF',3600,'3','N',2026),
+ (9,'N','l','M','N','LASTNEU-MAIL','LASTNEU-BRIEF',900,'R','N',2026),
+ (10,'N','r','B','N','RECHNEU-MAIL','RECHNEU-BRIEF',600,'R','N',2026);
 
 -- Direct-debit payers invoiced after the open run was created: the next run
 -- collects their fees through the DTAUS file (one has an e-mail address).

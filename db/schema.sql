@@ -233,8 +233,7 @@ CREATE INDEX blzdatei_land_blz ON blzdatei (land, blz);
 -- Fee collection
 
 -- The open payment run, one row per member. Its progress is the setting Status/Zahlungen,
--- the year whose fees it collects (the year it was created in) the setting
--- Status/ZahlungenJahr; both rows exist exactly while a run is open.
+-- whose row exists exactly while a run is open.
 CREATE TABLE zahllauf (
   mid       INTEGER PRIMARY KEY,
   sperren   TEXT DEFAULT 'N',          -- 'J' blocked
@@ -245,5 +244,6 @@ CREATE TABLE zahllauf (
   bausteinb TEXT DEFAULT '',           -- letter text module; kind D: the debit date
   cent      INTEGER DEFAULT 0,
   statusneu TEXT DEFAULT '',           -- payment status written when the run is closed
-  done      TEXT DEFAULT 'N'
+  done      TEXT DEFAULT 'N',
+  jahr      INTEGER DEFAULT 0          -- the fee year the row collects; 0: none kept
 );

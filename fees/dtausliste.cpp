@@ -11,7 +11,6 @@
 
 #include "core/druckwahl.h"
 #include "core/utilformat.h"
-#include "fees/zahllauf.h"
 
 namespace {
 
@@ -159,7 +158,6 @@ DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const Dt
                  {75, "Verwendungszweck"}});
     if (!liste.beginne())
         return DtausDruck::Fehler;
-    const int jahr = ZahlLaufJahr();
     int lfd = 0;
     bool gedruckt = true;
     const bool gelesen = DtausGuteZeilen([&](const DtausZeile& z) {
@@ -170,8 +168,8 @@ DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const Dt
                                 {21, QString::number(z.konto)},
                                 {35, QString::number(z.blz)},
                                 {46, z.inhaber.left(DtausTextLaenge)},
-                                {75, ZahlungDtaus::pZweck(1, z.mid, jahr)},
-                                {104, ZahlungDtaus::pZweck(2, z.mid, jahr)}},
+                                {75, ZahlungDtaus::pZweck(1, z.mid, z.jahr)},
+                                {104, ZahlungDtaus::pZweck(2, z.mid, z.jahr)}},
                                lfd == v.gut ? 3 : 0);
         return gedruckt;
     });

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 #include "core/utilsql.h"
@@ -27,10 +28,17 @@ enum {
 
 const int zeitLimitStandard = 60000;
 const int warteHoechstens = 100;
+// The longest address a server must take (RFC 5321: a path of 256 octets
+// with its angle brackets).
+const int adresseHoechstens = 254;
+// The most of a server's reply a message repeats.
+const int antwortHoechstens = 300;
+const char* const unlesbar = "Die Antwort des Servers ist nicht lesbar";
 
 // The code of the first complete reply line in buf: three digits and a
-// fourth character other than "-" before its LF. -1 while there is none.
-int antwortCode(const char* buf, int n)
+// fourth character other than "-" before its LF. -1 while there is none;
+// *ende is set behind that line's LF.
+int antwortCode(const char* buf, int n, int* ende)
 {
     int anfang = 0;
     for (int i = 0; i < n; ++i) {
@@ -38,11 +46,46 @@ int antwortCode(const char* buf, int n)
             continue;
         const char* z = buf + anfang;
         if (i - anfang >= 4 && isdigit(uchar(z[0])) && isdigit(uchar(z[1])) && isdigit(uchar(z[2]))
-            && z[3] != '-')
+            && z[3] != '-') {
+            *ende = i + 1;
             return (z[0] - '0') * 100 + (z[1] - '0') * 10 + (z[2] - '0');
+        }
         anfang = i + 1;
     }
     return -1;
+}
+
+// A reply as a message shows it: its code, then the texts of its lines
+// joined by blanks.
+QString antwortText(const QByteArray& antwort)
+{
+    QStringList texte;
+    for (const QByteArray& zeile : antwort.split('\n')) {
+        const QString text = QString::fromUtf8(zeile.mid(4)).trimmed();
+        if (!text.isEmpty())
+            texte << text;
+    }
+    return (QString::fromUtf8(antwort.left(3)) + " " + texte.join(' ')).trimmed().left(antwortHoechstens);
+}
+
+// Whether the reply to EHLO offers the extension `name`: a line whose first
+// word after the code it is.
+bool bietet(const QByteArray& antwort, const QByteArray& name)
+{
+    for (const QByteArray& zeile : antwort.split('\n')) {
+        const QByteArray wort = zeile.mid(4).trimmed().split(' ').value(0);
+        if (wort.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool istAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -109,9 +152,12 @@ bool Smtp::setText(const QString& modul, const QString& art, const QString& key,
                    int jahr, long long cent)
 {
     memberId = mid;
+    fehlerText.clear();
     QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT subject,inhalt FROM textbaustein WHERE bez='" + modul + "'") != SqlZeile::Gefunden)
+    if (SqlErsteZeile(q, "SELECT subject,inhalt FROM textbaustein WHERE bez='" + modul + "'") != SqlZeile::Gefunden) {
+        fehlerText = "Textbaustein " + modul + " nicht gefunden";
         return false;
+    }
     mailSubject = q.value(0).toString();
     mailText = q.value(1).toString();
 
@@ -119,8 +165,10 @@ bool Smtp::setText(const QString& modul, const QString& art, const QString& key,
     werte.mid = mid;
     werte.jahr = jahr;
     werte.cent = cent;
-    if (!PlatzhalterLesen(art, key, &werte))
+    if (!PlatzhalterLesen(art, key, &werte)) {
+        fehlerText = "keine Anschrift";
         return false;
+    }
     mailTo = werte.mail;
     werte = PlatzhalterEinzeilig(werte);
     mailSubject = PlatzhalterFuellen(mailSubject, werte);
@@ -133,7 +181,7 @@ void Smtp::setTo(const QString& to)
     mailTo = to;
 }
 
-bool Smtp::pAdresseSicher(const QString& adresse) const
+bool Smtp::pAdresseSicher(const QString& adresse)
 {
     for (const QChar c : adresse) {
         if (c.category() == QChar::Other_Control || c == '<' || c == '>')
@@ -147,7 +195,8 @@ bool Smtp::sendMail()
     state = Verbinden;
     replyFill = 0;
     failed = false;
-    if (!pAdresseSicher(mailTo) || !pAdresseSicher(mailFrom)) {
+    fehlerText.clear();
+    if (!pAdressen()) {
         state = Fertig;
         failed = true;
         return false;
@@ -193,35 +242,45 @@ void Smtp::pConnected()
 
 void Smtp::pDisconnected()
 {
-    pEnde();
+    pEnde("Der Server hat die Verbindung beendet");
 }
 
 void Smtp::pError()
 {
     // After QUIT the close or the time-out ends the dialogue.
-    pScheitern();
+    if (socket.error() == QAbstractSocket::RemoteHostClosedError)
+        pScheitern("Der Server hat die Verbindung beendet");
+    else if (state == Verbinden)
+        pScheitern("Keine Verbindung zum Server: " + socket.errorString());
+    else
+        pScheitern("Die Verbindung zum Server ist abgebrochen: " + socket.errorString());
 }
 
 void Smtp::pTimeOut()
 {
     // After QUIT a server that keeps the connection open is left alone.
-    pEnde();
+    pEnde(state == Verbinden ? "Keine Verbindung zum Server" : "Der Server antwortet nicht");
 }
 
 // The dialogue ends here: failed unless QUIT was already sent.
-void Smtp::pEnde()
+void Smtp::pEnde(const QString& grund)
 {
-    if (state < Vorbei)
+    if (state < Vorbei) {
         failed = true;
+        if (fehlerText.isEmpty())
+            fehlerText = grund;
+    }
     state = Fertig;
 }
 
 // A failure before QUIT ends the dialogue; after QUIT it changes nothing.
-void Smtp::pScheitern()
+void Smtp::pScheitern(const QString& grund)
 {
     if (state < Vorbei) {
         state = Fertig;
         failed = true;
+        if (fehlerText.isEmpty())
+            fehlerText = grund;
     }
 }
 
@@ -237,24 +296,25 @@ void Smtp::pData()
 void Smtp::pLesen()
 {
     if (replyFill >= int(sizeof(replyBuffer))) {
-        pScheitern();
+        pScheitern(unlesbar);
         return;
     }
     const qint64 n = socket.read(replyBuffer + replyFill, sizeof(replyBuffer) - replyFill);
     if (n < 0) {
-        pScheitern();
+        pScheitern(unlesbar);
         return;
     }
     replyFill += int(n);
-    const int code = antwortCode(replyBuffer, replyFill);
+    int ende = 0;
+    const int code = antwortCode(replyBuffer, replyFill, &ende);
     if (code < 0 && replyFill >= int(sizeof(replyBuffer))) {
         // A full buffer can never hold a reply: no need to wait for more.
-        pScheitern();
+        pScheitern(unlesbar);
         return;
     }
     if (code < 0)
         return;  // the reply's deadline runs on: a trickle does not extend it
-    pSchritt(code);
+    pSchritt(code, QByteArray(replyBuffer, ende));
     replyFill = 0;
     if (state == Vorbei) {
         pSenden("QUIT\r\n");
@@ -264,35 +324,40 @@ void Smtp::pLesen()
     timer.start();
 }
 
-void Smtp::pSchritt(int code)
+void Smtp::pSchritt(int code, const QByteArray& antwort)
 {
-    auto weiter = [this, code](int erwartet, const QByteArray& befehl, int naechster) {
+    auto weiter = [&](int erwartet, const QByteArray& befehl, int naechster, const QString& was) {
         if (code != erwartet) {
-            failed = true;
-            state = Vorbei;
+            pAbgelehnt(was, antwort);
             return;
         }
         pSenden(befehl);
         state = naechster;
     };
+    const QByteArray domain = pDomain().toLatin1();
     switch (state) {
     case Gruss:
-        if (authToken.isEmpty())
-            weiter(220, "HELO " + pDomain().toLatin1() + "\r\n", Absender);
+        // Only EHLO learns whether the server takes UTF-8 addresses.
+        if (authToken.isEmpty() && !utf8)
+            weiter(220, "HELO " + domain + "\r\n", Absender, "die Verbindung");
         else
-            weiter(220, "EHLO " + pDomain().toLatin1() + "\r\n", Ehlo);
+            weiter(220, "EHLO " + domain + "\r\n", Ehlo, "die Verbindung");
         break;
     case Ehlo:
-        weiter(250, "AUTH PLAIN " + authToken.toLatin1() + "\r\n", Absender);
+        if (code == 250)
+            pNachEhlo(antwort);
+        else
+            pAbgelehnt("die Begrüßung", antwort);
         break;
     case Absender:
-        weiter(code == 235 ? 235 : 250, "MAIL From:<" + mailFrom.toLatin1() + ">\r\n", Empfaenger);
+        weiter(code == 235 ? 235 : 250, pMailFrom(), Empfaenger,
+               authToken.isEmpty() ? "die Begrüßung" : "die Anmeldung");
         break;
     case Empfaenger:
-        weiter(250, "RCPT To:<" + mailTo.toLatin1() + ">\r\n", Daten);
+        weiter(250, "RCPT To:<" + an + ">\r\n", Daten, "den Absender");
         break;
     case Daten:
-        weiter(250, "DATA\r\n", Nachricht);
+        weiter(250, "DATA\r\n", Nachricht, "den Empfänger");
         break;
     case Nachricht:
         if (code == 354) {
@@ -300,24 +365,88 @@ void Smtp::pSchritt(int code)
             pSenden(".\r\n");
             state = Ende;
         } else {
-            failed = true;
-            state = Vorbei;
+            pAbgelehnt("die Email", antwort);
         }
         break;
     case Ende:
-        if (code != 250)
-            failed = true;
-        state = Vorbei;
+        if (code == 250)
+            state = Vorbei;
+        else
+            pAbgelehnt("die Email", antwort);
         break;
     default:  // connecting, after QUIT, finished: the reply changes nothing
         break;
     }
 }
 
+void Smtp::pAbgelehnt(const QString& was, const QByteArray& antwort)
+{
+    failed = true;
+    state = Vorbei;
+    if (fehlerText.isEmpty())
+        fehlerText = "Der Server lehnt " + was + " ab: " + antwortText(antwort);
+}
+
+void Smtp::pNachEhlo(const QByteArray& antwort)
+{
+    if (utf8 && !bietet(antwort, "SMTPUTF8")) {
+        failed = true;
+        state = Vorbei;
+        const QString adresse = istAscii(an) ? mailFrom : mailTo;
+        fehlerText = "Die Adresse " + adresse
+            + " hat Zeichen außerhalb von ASCII, und der Server nimmt keine solche Adresse an (kein SMTPUTF8)";
+        return;
+    }
+    if (authToken.isEmpty()) {
+        pSenden(pMailFrom());
+        state = Empfaenger;
+    } else {
+        pSenden("AUTH PLAIN " + authToken.toLatin1() + "\r\n");
+        state = Absender;
+    }
+}
+
+QByteArray Smtp::pMailFrom() const
+{
+    return "MAIL From:<" + von + ">" + (utf8 ? " SMTPUTF8" : "") + "\r\n";
+}
+
+bool Smtp::adresseDraht(const QString& adresse, QByteArray* draht)
+{
+    const int at = adresse.lastIndexOf('@');
+    const QString domain = at < 0 ? QString() : adresse.mid(at + 1);
+    QByteArray d = domain.toUtf8();
+    if (!istAscii(d)) {
+        d = QUrl::toAce(domain);
+        if (d.isEmpty())
+            return false;
+    }
+    *draht = at < 0 ? adresse.toUtf8() : adresse.left(at).toUtf8() + "@" + d;
+    return true;
+}
+
+bool Smtp::pAdressen()
+{
+    for (const QString* adresse : {&mailTo, &mailFrom}) {
+        // An address that could add commands or headers is not repeated.
+        if (!pAdresseSicher(*adresse)) {
+            fehlerText = "Die Adresse ist ungültig";
+            return false;
+        }
+        QByteArray& draht = adresse == &mailTo ? an : von;
+        if (!adresseDraht(*adresse, &draht) || draht.size() > adresseHoechstens) {
+            fehlerText = "Die Adresse " + *adresse + " ist ungültig";
+            return false;
+        }
+    }
+    utf8 = !istAscii(an) || !istAscii(von);
+    return true;
+}
+
 QString Smtp::pDomain() const
 {
-    const int at = mailFrom.indexOf('@');
-    return at > 0 ? mailFrom.mid(at + 1) : QString();
+    const int at = von.indexOf('@');
+    return at > 0 ? QString::fromLatin1(von.mid(at + 1)) : QString();
 }
 
 void Smtp::pSenden(const QByteArray& bytes)

@@ -30,14 +30,26 @@
 // closes the connection before QUIT, sends 4096 bytes without a reply line,
 // or does not complete a reply within the time limit (60 s from the moment
 // the reply is awaited, however the bytes trickle in; also the bound of the
-// connection attempt). A recipient or sender address holding a control
-// character, "<" or ">" is refused before anything is sent.
+// connection attempt); fehler() then says why, with the server's reply
+// where it refused. A recipient or sender address holding a control
+// character, "<" or ">", longer than 254 octets or with a domain that has
+// no IDNA form is refused before anything is sent.
+//
+// Addresses go to the server as plain ASCII: a domain with other letters
+// in its IDNA form ("xn--..."). A local part (before the "@") with letters
+// beyond ASCII can only go as UTF-8 to a server that offers SMTPUTF8: the
+// client then greets with EHLO whatever the settings, and sends MAIL with
+// SMTPUTF8 when the server offers it; otherwise it ends the dialogue
+// without sending anything, failed, rather than let the server take a
+// mangled address for another mailbox.
 //
 // The message (headers, folded at blanks and where needed Q-encoded, and
 // the body wrapped at 76 characters with dot-stuffing) is composed as ISO
 // 8859-1 bytes by nachricht(); a character ISO 8859-1 lacks becomes "?".
 // No bare CR or LF reaches the server: a CR or LF inside a placeholder's
-// value, and a CR in the body that does not end a line, become blanks.
+// value, and a CR in the body that does not end a line, become blanks, and
+// so does a NUL. No line passes the 998 octets a server must take: a word
+// longer than that is cut there.
 class Smtp : public QObject
 {
     Q_OBJECT
@@ -48,11 +60,14 @@ public:
 
     // Loads the text module `modul` and the address (art, key), fills the
     // placeholders of subject and body and takes the address's mail as the
-    // recipient. False when the text module or the address is missing.
+    // recipient. False, with fehler() saying which, when the text module or
+    // the address is missing.
     bool setText(const QString& modul, const QString& art, const QString& key, int mid,
                  int jahr, long long cent);
     void setTo(const QString& to);
     bool sendMail();
+    // Why the last setText() or sendMail() failed; empty after success.
+    QString fehler() const { return fehlerText; }
 
     // The reply time-out in ms (60000); tests shorten it.
     void setZeitLimit(int ms);
@@ -72,6 +87,10 @@ public:
     static QByteArray datum(const QDateTime& jetzt, int zoneMinuten);
     // The local offset from UTC in whole minutes at the calendar time t.
     static int zone(std::time_t t);
+    // An address as it goes to the server: its local part as UTF-8 (plain
+    // ASCII for every usual address), its domain in IDNA form. False when
+    // the domain has none.
+    static bool adresseDraht(const QString& adresse, QByteArray* draht);
 
 private slots:
     void pConnected();
@@ -82,15 +101,24 @@ private slots:
 
 private:
     void pLesen();
-    void pSchritt(int code);
-    void pScheitern();
-    void pEnde();
+    void pSchritt(int code, const QByteArray& antwort);
+    // The reply refused what the client sent: the dialogue ends with QUIT,
+    // failed, naming `was` and the reply.
+    void pAbgelehnt(const QString& was, const QByteArray& antwort);
+    // After EHLO: whether the addresses can go, and the next command.
+    void pNachEhlo(const QByteArray& antwort);
+    void pScheitern(const QString& grund);
+    void pEnde(const QString& grund);
+    // Checks both addresses and takes their forms for the server; false,
+    // with the reason, when one cannot be sent.
+    bool pAdressen();
+    QByteArray pMailFrom() const;
     void pSenden(const QByteArray& bytes);
     void pMailText();
     void pWarten();
     void pTrennen();
     QString pDomain() const;
-    bool pAdresseSicher(const QString& adresse) const;
+    static bool pAdresseSicher(const QString& adresse);
     void pEinstellungen();
 
     QString mailSubject;
@@ -109,6 +137,12 @@ private:
     char replyBuffer[4096];
     int replyFill = 0;
     bool failed = false;
+    QString fehlerText;
+    // The addresses as they go to the server, and whether one of them needs
+    // SMTPUTF8.
+    QByteArray an;
+    QByteArray von;
+    bool utf8 = false;
 };
 
 #endif

@@ -108,7 +108,8 @@ bool brauchtKodierung(const QByteArray& wert)
 }
 
 // Where the body line that starts at `pos` ends, and where the next one
-// starts (before its blanks and LF are skipped).
+// starts (before its blanks and LF are skipped). A word longer than the
+// line stays whole up to the limit of any line, the stuffed dot counted.
 int zeilenEnde(const QString& text, int pos, int* naechste)
 {
     const int n = text.size();
@@ -124,10 +125,18 @@ int zeilenEnde(const QString& text, int pos, int* naechste)
         *naechste = blank;
         return blank;
     }
-    while (i < n && text[i] != ' ' && text[i] != '\n')
+    const int grenze = pos + zeileGrenze - (text[pos] == '.' ? 1 : 0);
+    while (i < n && i < grenze && text[i] != ' ' && text[i] != '\n')
         ++i;
     *naechste = i;
     return i;
+}
+
+// An address as the headers carry it: as it goes to the server.
+QByteArray draht(const QString& adresse)
+{
+    QByteArray d;
+    return Smtp::adresseDraht(adresse, &d) ? d : adresse.toLatin1();
 }
 
 const char* const tage[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -152,10 +161,12 @@ QByteArray Smtp::rumpf(QString text)
 {
     // A text stored with CR LF line ends must not send bare CRs, and no
     // other CR may reach the server either: one that takes a bare CR for a
-    // line end would read what follows as commands.
+    // line end would read what follows as commands. A NUL, which a server
+    // may take for the end of the text, is a blank as well.
     static const QRegularExpression crVorLf("\r+\n");
     text.replace(crVorLf, "\n");
     text.replace('\r', ' ');
+    text.replace(QChar(0), ' ');
     QByteArray aus;
     int pos = 0;
     while (pos < text.size()) {
@@ -196,17 +207,18 @@ int Smtp::zone(std::time_t t)
 
 QByteArray Smtp::nachricht(const QDateTime& jetzt, int zoneMinuten) const
 {
-    const int at = mailFrom.indexOf('@');
-    const QString domain = at > 0 ? mailFrom.mid(at) : QString();
+    const QByteArray von = draht(mailFrom);
+    const int at = von.indexOf('@');
+    const QByteArray domain = at > 0 ? von.mid(at) : QByteArray();
     QByteArray aus = "MIME-Version: 1.0\r\n";
     aus += "Message-ID: <" + jetzt.toString("yyyyMMddhhmmsszzz").toLatin1() + ".vg-mailer."
-           + QString::asprintf("%06i", memberId).toLatin1() + domain.toLatin1() + ">\r\n";
+           + QString::asprintf("%06i", memberId).toLatin1() + domain + ">\r\n";
     if (mailFromName.isEmpty())
-        aus += "From: " + mailFrom.toLatin1() + "\r\n";
+        aus += "From: " + von + "\r\n";
     else
-        aus += pWrHeader("From: " + mailFromName + " <" + mailFrom + ">", 6,
+        aus += pWrHeader("From: " + mailFromName + " <" + QString::fromLatin1(von) + ">", 6,
                          6 + int(mailFromName.size()));
-    aus += "To: " + mailTo.toLatin1() + "\r\n";
+    aus += "To: " + draht(mailTo) + "\r\n";
     aus += "Date: " + datum(jetzt, zoneMinuten) + "\r\n";
     aus += "X-Mailer:  Velmarogruppe Rechnungsmailer\r\n";
     if (!mailSubject.isEmpty())

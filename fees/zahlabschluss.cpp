@@ -54,7 +54,7 @@ bool ZahlungAbschluss::versuche(bool einzeln)
     } serie(spende);
     SqlTransaktion t;
     QList<Zeile> zeilen;
-    if (!t.begin() || !ZahlJahrLesen(&jahr) || !leseZeilen(&zeilen)
+    if (!t.begin() || !leseZeilen(&zeilen)
         || !status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?"))
         return false;
     for (const Zeile& z : zeilen)
@@ -72,44 +72,46 @@ bool ZahlungAbschluss::leseZeilen(QList<Zeile>* zeilen) const
 {
     QSqlQuery q;
     q.setForwardOnly(true);
-    if (!q.exec("SELECT mid,statusneu,art,bausteinm,bausteinb,cent from zahllauf WHERE done='J' ORDER BY mid"))
+    if (!q.exec("SELECT mid,statusneu,art,bausteinm,bausteinb,cent,jahr from zahllauf WHERE done='J' ORDER BY mid"))
         return false;
     while (q.next()) {
+        const int mid = q.value(0).toInt();
         const QString datum = q.value(4).toString();
-        zeilen->append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                        datum, UtilDatumAusDb(datum), q.value(5).toLongLong()});
+        zeilen->append({mid, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), datum,
+                        UtilDatumAusDb(datum), q.value(5).toLongLong(), ZahlZeilenJahr(q.value(6), mid, heute)});
     }
     return !q.lastError().isValid();
 }
 
 bool ZahlungAbschluss::schliesseAb(const Zeile& z, const SqlTransaktion& aussen)
 {
-    status.bindValue(0, z.statusneu);
+    bool gebucht = false;
+    if (z.art == "D") {
+        QString grund = ohneBuchung(z);
+        if (grund.isEmpty()) {
+            gebucht = bucheLastschrift(z, &grund);
+            // A row is passed over only for a fault of its own, while the
+            // whole closing can still be stored; once SQLite has ended the
+            // transaction nothing more is written.
+            if (!gebucht && (!zeilenEinzeln || !aussen.intakt() || stoerung)) {
+                wiederholbar = aussen.intakt() && !stoerung;
+                return false;
+            }
+            // Its savepoint has undone the row's bookings, with their
+            // numbers.
+            if (!gebucht)
+                buchung.vergessen();
+        }
+        if (!gebucht)
+            nenne(z, grund);
+    }
+    // A collected fee leaves the member without a payment status, also when
+    // it moved no paid-until date (the member had paid that year otherwise
+    // meanwhile): the next run bills the next year as usual.
+    status.bindValue(0, gebucht ? QStringLiteral(" ") : z.statusneu);
     status.bindValue(1, UtilDbDatum(heute));
     status.bindValue(2, z.mid);
-    if (!status.exec() || !aussen.intakt())
-        return false;
-    if (z.art != "D")
-        return true;
-    const QString ohne = ohneBuchung(z);
-    if (!ohne.isEmpty()) {
-        nenne(z, ohne);
-        return true;
-    }
-    QString grund;
-    if (bucheLastschrift(z, &grund))
-        return true;
-    // A row is passed over only for a fault of its own, while the whole
-    // closing can still be stored; once SQLite has ended the transaction
-    // nothing more is written.
-    if (!zeilenEinzeln || !aussen.intakt() || stoerung) {
-        wiederholbar = aussen.intakt() && !stoerung;
-        return false;
-    }
-    // Its savepoint has undone the row's bookings, with their numbers.
-    buchung.vergessen();
-    nenne(z, grund);
-    return true;
+    return status.exec() && aussen.intakt();
 }
 
 QString ZahlungAbschluss::ohneBuchung(const Zeile& z)
@@ -140,8 +142,7 @@ bool ZahlungAbschluss::bucheLastschrift(const Zeile& z, QString* grund)
 
 bool ZahlungAbschluss::bucheBeitrag(const Zeile& z, QString* grund)
 {
-    const int beitragsJahr = jahr > 0 ? jahr : z.datum.year();
-    if (!spende.setBeitrag(z.mid, 'M', QDate(beitragsJahr, 12, 31), beitragsJahr)) {
+    if (!spende.setBeitrag(z.mid, 'M', QDate(z.jahr, 12, 31), z.jahr)) {
         *grund = "Mitglied nicht lesbar";
         return false;
     }

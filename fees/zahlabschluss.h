@@ -10,19 +10,20 @@
 class SpendeAufteilung;
 class SqlTransaktion;
 
-// Closes the payment run: every member of a carried-out row gets the new
-// payment status the run foresaw (dated today); every carried-out direct
-// debit with an account and a debit date is booked as a membership fee on
-// its debit date, from the debit account to the fee's main account and on
-// to the levels' accounts as the contribution record splits it, with the
-// contribution record under the main booking's key; then the run, its
-// progress string and its year are removed.
+// Closes the payment run: every carried-out direct debit with an account
+// and a debit date is booked as a membership fee on its debit date, from
+// the debit account to the fee's main account and on to the levels'
+// accounts as the contribution record splits it, with the contribution
+// record under the main booking's key; every member of a carried-out row
+// gets the new payment status the run foresaw, a member whose debit was
+// booked no payment status at all, both dated today; then the run and its
+// progress string are removed.
 //
-// The fee is of the year the run collected for, the year it was created in
-// (ZahlJahrKey; a run made before that was kept counts as of the year of
-// its debit date): the booking text and cost centre name that year, and the
-// member is paid up to its 31 December. A paid-until date that lies later
-// already stays where it is: the closing never moves one back.
+// A debit pays the fee year of its row (ZahlZeilenJahr()), the year its
+// announcement and the DTAUS file named: the booking text and cost centre
+// name that year, and the member is paid up to its 31 December. A
+// paid-until date that lies later already stays where it is: the closing
+// never moves one back.
 //
 // All of it is stored in one transaction: when any statement or the COMMIT
 // fails, when SQLite ends the transaction by itself (a full disk, a trigger
@@ -59,6 +60,7 @@ private:
         QString datumText;
         QDate datum;
         long long cent;
+        int jahr;  // the fee year
     };
 
     // One attempt at the whole closing; `einzeln`: each row under a
@@ -78,7 +80,6 @@ private:
 
     SpendeAufteilung& spende;
     const QDate heute;
-    int jahr = 0;
     UtilBuchung buchung;
     bool zeilenEinzeln = false;
     // The attempt failed at one row while its transaction stayed sound.

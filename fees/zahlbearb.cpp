@@ -170,18 +170,20 @@ void ZahlungBearb::felderLeeren()
     if (lBetrag)
         lBetrag->clear();
     cent = 0;
+    jahr = 0;
     erledigt = false;
 }
 
 bool ZahlungBearb::lies()
 {
     QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT mid,art,sperren,form,bausteinm,bausteinb,cent,done FROM zahllauf "
+    if (SqlErsteZeile(q, "SELECT mid,art,sperren,form,bausteinm,bausteinb,cent,done,jahr FROM zahllauf "
                          "WHERE mid='" + mid + "'") != SqlZeile::Gefunden
         || q.value(1).toString() != art)
         return false;
     cent = q.value(6).toLongLong();
     erledigt = q.value(7).toString() == "J";
+    jahr = ZahlZeilenJahr(q.value(8), mid.toInt(), QDate::currentDate());
     const bool gesperrt = q.value(2).toString() == "J";
     const QString rowForm = q.value(3).toString();
     bausteinm = q.value(4).toString();
@@ -257,14 +259,15 @@ void ZahlungBearb::pTest()
                                              QString(), &ok);
     if (!ok)
         return;
-    if (smtp.setText(bausteinm, "M", memberKey(mid), mid.toInt(), ZahlLaufJahr(), cent)) {
+    if (smtp.setText(bausteinm, "M", memberKey(mid), mid.toInt(), jahr, cent)) {
         smtp.setTo(an);
         if (smtp.sendMail()) {
             QMessageBox::information(this, testTitel, "Email wurde verschickt", QMessageBox::Ok);
             return;
         }
     }
-    QMessageBox::critical(this, testTitel, "Email konnte nicht verschickt werden", QMessageBox::Ok);
+    QMessageBox::critical(this, testTitel, "Email konnte nicht verschickt werden:\n" + smtp.fehler(),
+                          QMessageBox::Ok);
 }
 
 QWidget* ZahlungBearb::erstesFeld() const

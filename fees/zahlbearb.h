@@ -21,8 +21,8 @@ class WMitglied;
 // never added or removed here.
 //
 // "&Testen" sends the row's e-mail notice, filled for the member, to an
-// address the treasurer types, and changes nothing in the database. Kind
-// "D" has neither form nor test.
+// address the treasurer types, and changes nothing in the database; a
+// mail that cannot go says why. Kind "D" has neither form nor test.
 class ZahlungBearb : public EditorRahmen
 {
     Q_OBJECT
@@ -73,6 +73,7 @@ private:
     QString bausteinb;
     QString mail;
     long long cent = 0;
+    int jahr = 0;  // the fee year the row collects
     bool erledigt = false;  // the row read is done: its amount is fixed
     bool lesen = false;
 };

@@ -1,6 +1,5 @@
 #include "fees/zahlbrief.h"
 
-#include <QDate>
 #include <QFont>
 #include <QLabel>
 #include <QMessageBox>
@@ -106,7 +105,6 @@ struct ZahlungBrief::Druck {
     QFont adrSchrift;
     QFont betreffSchrift;
     QFont textSchrift;
-    int jahr = 0;  // the run's year, for "%jahr%"
     int seiten = 0;
 };
 
@@ -202,7 +200,6 @@ void ZahlungBrief::pLauf()
         return;
     }
     Druck druck(printer, layout);
-    druck.jahr = ZahlLaufJahr();
     Vorrat vorrat;
     const bool vorratGelesen = vorrat.lesen();
 
@@ -248,7 +245,7 @@ ZahlungBrief::Zeile ZahlungBrief::pZeile(const LaufZeile& zeile, const Vorrat& v
         return Zeile::Uebergangen;
     Platzhalter werte = *adresse;
     werte.mid = zeile.nummer;
-    werte.jahr = druck.jahr;
+    werte.jahr = zeile.jahr;
     werte.cent = zeile.cent;
 
     if (!druck.neueSeite())

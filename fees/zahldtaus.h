@@ -103,11 +103,12 @@ struct DtausZeile {
     long long blz = 0;
     long long konto = 0;
     long long cent = 0;
+    int jahr = 0;  // the fee year the debit collects, of its row of the run
 };
 
 // Hands every good row of zwidtaus to `je` in the file's order (bank code,
-// account, member number); stops early when `je` returns false. False when
-// the rows cannot be read.
+// account, member number), each with the fee year of its row of the run;
+// stops early when `je` returns false. False when the rows cannot be read.
 bool DtausGuteZeilen(const std::function<bool(const DtausZeile&)>& je);
 // Hands every error row (member number, error text) to `je` by member
 // number; stops early when `je` returns false. False when the rows cannot
@@ -178,7 +179,7 @@ public:
     // The decimal digits of the text, in order.
     static QString pNummer(const QString& text);
     // The purpose lines of a debit: 1 "MITGLIEDSNR. <mid>", 2 "JAHRESBEITRAG
-    // VG <year, 4 digits>"; any other line "".
+    // VG <fee year, 4 digits>"; any other line "".
     static QString pZweck(int zeile, int mid, int jahr);
     // A numeric field: `wert` (not negative) as `laenge` digits, zero-filled,
     // its lowest digits when it has more.

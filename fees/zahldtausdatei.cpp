@@ -78,7 +78,7 @@ void satzA(char* satz, const DtausEigen& eigen, const QDate& heute)
     satz[127] = '1';
 }
 
-void satzC(char* satz, const DtausEigen& eigen, const DtausZeile& z, int jahr)
+void satzC(char* satz, const DtausEigen& eigen, const DtausZeile& z)
 {
     leer(satz, satzLang);
     literal(satz, 0, "0216C");
@@ -93,10 +93,10 @@ void satzC(char* satz, const DtausEigen& eigen, const DtausZeile& z, int jahr)
     ZahlungDtaus::pAddZahl(satz, 79, z.cent, 11);
     ZahlungDtaus::pAddString(satz, 93, z.inhaber, nameLaenge);
     ZahlungDtaus::pAddString(satz, 128, eigen.name, nameLaenge);
-    ZahlungDtaus::pAddString(satz, 155, ZahlungDtaus::pZweck(1, z.mid, jahr), nameLaenge);
+    ZahlungDtaus::pAddString(satz, 155, ZahlungDtaus::pZweck(1, z.mid, z.jahr), nameLaenge);
     satz[182] = '1';
     literal(satz, 185, "0102");
-    ZahlungDtaus::pAddString(satz, 189, ZahlungDtaus::pZweck(2, z.mid, jahr), nameLaenge);
+    ZahlungDtaus::pAddString(satz, 189, ZahlungDtaus::pZweck(2, z.mid, z.jahr), nameLaenge);
 }
 
 struct Summen {
@@ -362,15 +362,18 @@ bool DtausGuteZeilen(const std::function<bool(const DtausZeile&)>& je)
 {
     QSqlQuery q;
     q.setForwardOnly(true);
-    if (!q.exec("SELECT mid,inhaber,blz,konto,bank,cent FROM zwidtaus WHERE ff!='F' ORDER BY blz,konto,mid"))
+    if (!q.exec("SELECT d.mid,d.inhaber,d.blz,d.konto,d.cent,z.jahr FROM zwidtaus d "
+                "LEFT JOIN zahllauf z ON z.mid=d.mid WHERE d.ff!='F' ORDER BY d.blz,d.konto,d.mid"))
         return false;
+    const QDate heute = QDate::currentDate();
     DtausZeile z;
     while (q.next()) {
         z.mid = q.value(0).toInt();
         z.inhaber = q.value(1).toString();
         z.blz = q.value(2).toLongLong();
         z.konto = q.value(3).toLongLong();
-        z.cent = q.value(5).toLongLong();
+        z.cent = q.value(4).toLongLong();
+        z.jahr = ZahlZeilenJahr(q.value(5), z.mid, heute);
         if (!je(z))
             break;
     }
@@ -411,9 +414,8 @@ bool DtausSchreiben(const QString& pfad, const DtausEigen& eigen, const QDate& h
     satzA(satz, eigen, heute);
     bool ok = f.schreiben(satz, satzKurz);
     Summen s;
-    const int jahr = ZahlLaufJahr();
     const bool gelesen = ok && DtausGuteZeilen([&](const DtausZeile& z) {
-        satzC(satz, eigen, z, jahr);
+        satzC(satz, eigen, z);
         ok = f.schreiben(satz, satzLang);
         ++s.anzahl;
         s.konten += z.konto;

@@ -109,8 +109,8 @@ bool faellig(const Mitglied& m, const ZahlParameter& p, int tage, const QDate& h
     return m.statusdatum.daysTo(heute) >= (tage < 0 ? 0 : p.tage[tage]);
 }
 
-// The share of the yearly fee from the month of the latest of year start,
-// paid-until and entry date to the year's end.
+// The share of the yearly fee from the month of the latest of the fee
+// year's start, paid-until and entry date to the year's end.
 long long betrag(const Mitglied& m, const QDate& jahresanfang)
 {
     QDate basis = jahresanfang;
@@ -145,13 +145,14 @@ class Einfueger
 public:
     explicit Einfueger(const ZahlParameter& p) : p(p) {}
 
-    bool einfuegen(int i, QChar form, const QVariant& mid, long long cent)
+    bool einfuegen(int i, QChar form, const QVariant& mid, long long cent, int jahr)
     {
         std::unique_ptr<QSqlQuery>& q = anweisung[i][form == QLatin1Char('M') ? 0 : 1];
         if (!q && !bereite(q, i, form))
             return false;
         q->bindValue(0, mid);
         q->bindValue(1, cent);
+        q->bindValue(2, jahr);
         return SqlEinfuegen(*q);
     }
 
@@ -163,9 +164,9 @@ private:
         const ZahlArt& art = ZahlArten().at(i);
         q = std::make_unique<QSqlQuery>();
         return q->prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,"
-                          "done) VALUES (?,'N'," + literal(art.art) + "," + literal(form) + ",'N',"
+                          "done,jahr) VALUES (?,'N'," + literal(art.art) + "," + literal(form) + ",'N',"
                           + literal(p.textMail[i]) + "," + literal(p.textBrief[i]) + ",?," + literal(art.statusNeu)
-                          + ",'N')");
+                          + ",'N',?)");
     }
 
     const ZahlParameter& p;
@@ -182,8 +183,9 @@ bool einMitglied(const Mitglied& m, const ZahlParameter& p, const QDate& heute, 
     if (i < 0 || !erlaubt(p, i, m.hatMail) || !faellig(m, p, r.tage, heute))
         return true;
     const QChar form = QLatin1Char(m.hatMail && !p.textMail[i].isEmpty() ? 'M' : 'B');
-    const long long cent = betrag(m, QDate(heute.year(), 1, 1));
-    if (!einfueger.einfuegen(i, form, m.mid, cent))
+    const int jahr = ZahlBeitragsjahr(m.bezahlt, m.eintritt, heute.year());
+    const long long cent = betrag(m, QDate(jahr, 1, 1));
+    if (!einfueger.einfuegen(i, form, m.mid, cent, jahr))
         return false;
     ++e->zaehler[ZahlArten().at(i).position(form)];
     // A sum beyond the range stays at its end.
@@ -259,7 +261,7 @@ bool ZahlLaufErstellen(const ZahlParameter& p, const QDate& heute, ZahlErgebnis*
     SqlTransaktion t;
     if (!t.begin() || !ZahllaufLoeschen() || !alleMitglieder(p, heute, ergebnis, fortschritt))
         return false;
-    if (ergebnis->gefunden() && !ZahlStatusSchreiben(ergebnis->status(), heute.year()))
+    if (ergebnis->gefunden() && !ZahlStatusSchreiben(ergebnis->status()))
         return false;
     return t.commit();
 }

@@ -44,8 +44,10 @@ class WKonto;
 // e-mail address only when its letter module is named; D needs its tick
 // only. A row is sent as e-mail ("M") when the member has an address and
 // the kind's e-mail module (for D: the debit account) is named, else as
-// letter ("B"). The amount is the yearly fee (0 counts as 36.00 EUR) times
-// the months from the latest of 1 January, the paid-until date and the
+// letter ("B"). Each row collects the member's fee year (ZahlBeitragsjahr():
+// the year of the first day not paid for, never after the year of the run),
+// and the amount is the yearly fee (0 counts as 36.00 EUR) times the months
+// from the latest of 1 January of that year, the paid-until date and the
 // entry date to the year's end, inclusive, over 12, cut toward zero.
 
 // The run parameters as the dialog's fields give them.
@@ -76,10 +78,10 @@ struct ZahlErgebnis {
 };
 
 // Creates the run for `heute` in one transaction: the previous run goes,
-// the new rows come, and the progress string with the run's year (that of
-// `heute`) is written when any row was made. `fortschritt` is told the number of the member being decided: of
-// the first, and then of one every 50 ms, so that a dialog can show it and
-// serve its events without slowing the run.
+// the new rows come, each with its fee year, and the progress string is
+// written when any row was made. `fortschritt` is told the number of the
+// member being decided: of the first, and then of one every 50 ms, so that
+// a dialog can show it and serve its events without slowing the run.
 // False, with the previous run still in place, when any statement fails.
 bool ZahlLaufErstellen(const ZahlParameter& p, const QDate& heute, ZahlErgebnis* ergebnis,
                        const std::function<void(const QString& mid)>& fortschritt = {});

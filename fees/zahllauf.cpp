@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/utilformat.h"
+
 namespace {
 
 ZahlArt art(char a, const char* dialog, const char* menu, const char* titel, const char* summe, char statusNeu,
@@ -124,43 +126,40 @@ bool ZahlStatusDtausErledigt()
     return statusAendern(ZahlPosDtausErledigt(status));
 }
 
-bool ZahlStatusSchreiben(const QString& status, int jahr)
+int ZahlBeitragsjahr(const QDate& bezahlt, const QDate& eintritt, int laufJahr)
 {
-    if (!SqlAusfuehren("DELETE FROM parameter WHERE key='Status/Zahlungen'")
-        || !SqlAusfuehren("DELETE FROM parameter WHERE key='" + ZahlJahrKey + "'"))
-        return false;
-    QSqlQuery q;
-    if (!q.prepare("INSERT INTO parameter (key,wert) VALUES (?,?)"))
-        return false;
-    const QStringList werte[2] = {{"Status/Zahlungen", status}, {ZahlJahrKey, QString::number(jahr)}};
-    for (const QStringList& w : werte) {
-        q.bindValue(0, w.at(0));
-        q.bindValue(1, w.at(1));
-        if (!SqlEinfuegen(q))
-            return false;
-    }
-    return true;
+    const auto datum = [](const QDate& d) { return d.isValid() && d > QDate(1900, 1, 1); };
+    QDate erster;
+    if (datum(bezahlt))
+        erster = bezahlt.addDays(1);
+    if (datum(eintritt) && !(erster.isValid() && erster >= eintritt))
+        erster = eintritt;
+    return erster.isValid() ? qMin(erster.year(), laufJahr) : laufJahr;
 }
 
-bool ZahlJahrLesen(int* jahr)
+int ZahlZeilenJahr(const QVariant& gespeichert, int mid, const QDate& heute)
 {
-    *jahr = 0;
+    const int jahr = gespeichert.toInt();
+    if (jahr > 1900 && jahr <= 9999)
+        return jahr;
     QSqlQuery q;
-    const SqlZeile z = SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='" + ZahlJahrKey + "'");
-    if (z == SqlZeile::Gefunden) {
-        const int j = q.value(0).toString().trimmed().toInt();
-        if (j >= 1900 && j <= 9999)
-            *jahr = j;
-    }
-    return z != SqlZeile::Fehler;
+    q.prepare("SELECT bezahlt,eintritt FROM mitglied WHERE mid=?");
+    q.addBindValue(mid);
+    if (SqlErsteZeile(q) != SqlZeile::Gefunden)
+        return heute.year();
+    return ZahlBeitragsjahr(UtilDatumAusDb(q.value(0).toString()), UtilDatumAusDb(q.value(1).toString()),
+                            heute.year());
 }
 
-int ZahlLaufJahr()
+bool ZahlStatusSchreiben(const QString& status)
 {
-    int jahr = 0;
-    if (!ZahlJahrLesen(&jahr) || jahr == 0)
-        jahr = QDate::currentDate().year();
-    return jahr;
+    if (!SqlAusfuehren("DELETE FROM parameter WHERE key='Status/Zahlungen'"))
+        return false;
+    QSqlQuery q;
+    if (!q.prepare("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen',?)"))
+        return false;
+    q.addBindValue(status);
+    return SqlEinfuegen(q);
 }
 
 bool ZahllaufLoeschen()

@@ -2,8 +2,10 @@
 #define VEMO_ZAHLLAUF_H
 
 #include <QChar>
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include "core/utilsql.h"
 
@@ -17,7 +19,8 @@
 // open; no row for Status/Zahlungen means that none is. The run dialog
 // creates both, the run editor changes single rows, the e-mail run, the
 // letter run and the DTAUS dialog carry the rows out, and the closing
-// books them and removes both.
+// books them and removes both. Each row names the year whose fee it
+// collects (ZahlZeilenJahr()).
 //
 // Kinds of notice (zahllauf.art), one character each, case-sensitive:
 // "R" invoice, "r" invoice to a new member, "L" announcement of a direct
@@ -96,24 +99,32 @@ bool ZahlStatusErledigt(const QList<int>& positionen);
 // The same for position 0 by the DTAUS dialog's rule.
 bool ZahlStatusDtausErledigt();
 
-// The setting that holds, beside the progress string, the year whose fees
-// the open run collects: the year it was created in. A run closed after the
-// year's end still pays that year. Runs made before it was kept have none.
+// The fee year: the year whose fee a member owes first, the year of the
+// first day not paid for. That is the day after the paid-until date, or the
+// entry date when it lies later; a date on or before 1900-01-01 (the stored
+// "no date") or an unreadable one counts as none, and without either the
+// run's year is owed. A run made in `laufJahr` collects no later year.
+int ZahlBeitragsjahr(const QDate& bezahlt, const QDate& eintritt, int laufJahr);
+
+// The fee year a row of the open run collects: the one the run fixed for it
+// when it was made (zahllauf.jahr), so that its notice, its debit and its
+// closing name the same year whatever happens to the member meanwhile. A
+// row without one (made by an older copy of the program) collects the
+// member's fee year as of `heute`.
+int ZahlZeilenJahr(const QVariant& gespeichert, int mid, const QDate& heute);
+
+// Writes a new progress string in place of any stored one. False when a
+// statement fails.
+bool ZahlStatusSchreiben(const QString& status);
+
+// Where an older copy of the program kept a year for the whole run. Nothing
+// reads it any more: each row carries its own. Creating and closing a run
+// remove it, so that no such row outlives the run it was made for.
 inline const QString ZahlJahrKey = QStringLiteral("Status/ZahlungenJahr");
 
-// Writes a new progress string and the run's year in place of any stored
-// ones. False when a statement fails.
-bool ZahlStatusSchreiben(const QString& status, int jahr);
-// Reads the run's year into *jahr, 0 when none is stored or it is no year.
-// False when the read failed.
-bool ZahlJahrLesen(int* jahr);
-// The year the notices, letters and debits of the open run name ("%jahr%",
-// the DTAUS purpose): the stored year, else (a run made before it was kept,
-// or a read that failed) the current year.
-int ZahlLaufJahr();
-
-// Removes the run: its progress string and year, then every row of
-// zahllauf. False at the first statement that fails.
+// Removes the run: its progress string, a run's year an older copy kept
+// (ZahlJahrKey), then every row of zahllauf. False at the first statement
+// that fails.
 bool ZahllaufLoeschen();
 
 #endif

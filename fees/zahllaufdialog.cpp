@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -103,9 +104,10 @@ bool zeilenLesen(QChar form, QList<GelesenZeile>* zeilen)
 {
     QSqlQuery q;
     q.setForwardOnly(true);
-    if (!q.exec(QString("SELECT mid,art,%1,cent,done,sperren FROM zahllauf WHERE form='%2' ORDER BY mid")
+    if (!q.exec(QString("SELECT mid,art,%1,cent,done,sperren,jahr FROM zahllauf WHERE form='%2' ORDER BY mid")
                     .arg(form == QLatin1Char('M') ? "bausteinm" : "bausteinb", form)))
         return false;
+    const QDate heute = QDate::currentDate();
     while (q.next()) {
         GelesenZeile g;
         g.zeile.mid = q.value(0).toString();
@@ -115,6 +117,7 @@ bool zeilenLesen(QChar form, QList<GelesenZeile>* zeilen)
         g.zeile.cent = q.value(3).toLongLong();
         g.done = q.value(4).toString() == "J";
         g.gesperrt = q.value(5).toString() == "J";
+        g.zeile.jahr = ZahlZeilenJahr(q.value(6), g.zeile.nummer, heute);
         *zeilen << g;
     }
     return !q.lastError().isValid();

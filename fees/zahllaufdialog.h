@@ -19,6 +19,7 @@ struct LaufZeile {
     QString art;
     QString baustein;   // the text module of the dialog's form
     long long cent = 0;
+    int jahr = 0;       // the fee year it collects
 };
 
 // The frame of the dialogs that carry out an open payment run by one form

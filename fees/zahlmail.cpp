@@ -1,6 +1,5 @@
 #include "fees/zahlmail.h"
 
-#include <QDate>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -12,6 +11,8 @@ namespace {
 
 const char* const titel = "Zahlungen - Emails";
 const char* const meldungTitel = "Zahlungen Email";
+// How many failed notices the closing message names.
+const int fehlerGenannt = 20;
 
 }  // namespace
 
@@ -29,9 +30,8 @@ void ZahlungMail::pLauf()
     pFelder();
     pSetLauf(true);
     abort = false;
-    jahr = ZahlLaufJahr();
 
-    int fehler = 0;
+    QStringList fehler;
     Versand halt = Versand::Gesendet;
     QString haltMid;
     bool gelesen = true;
@@ -42,7 +42,7 @@ void ZahlungMail::pLauf()
                 return true;
             const Versand v = pSenden(zeile, smtp);
             if (v == Versand::Fehlgeschlagen)
-                ++fehler;
+                fehler << "MID " + zeile.mid + ": " + smtp.fehler();
             if (v == Versand::NichtVermerkbar || v == Versand::NichtVermerkt) {
                 halt = v;
                 haltMid = zeile.mid;
@@ -70,7 +70,7 @@ void ZahlungMail::pLauf()
 ZahlungMail::Versand ZahlungMail::pSenden(const LaufZeile& zeile, Smtp& smtp)
 {
     if (!smtp.setText(zeile.baustein, "M", QString::asprintf("%08i", zeile.nummer), zeile.nummer,
-                      jahr, zeile.cent))
+                      zeile.jahr, zeile.cent))
         return Versand::Fehlgeschlagen;
     SqlTransaktion t;
     if (!t.begin() || !SqlAusfuehren("UPDATE zahllauf SET done='J' WHERE mid='" + zeile.mid + "'"))
@@ -94,15 +94,19 @@ void ZahlungMail::pHalt(Versand grund, const QString& mid)
     QMessageBox::critical(this, meldungTitel, text, QMessageBox::Ok);
 }
 
-void ZahlungMail::pErgebnis(int fehler, const QList<int>& positionen)
+void ZahlungMail::pErgebnis(const QStringList& fehler, const QList<int>& positionen)
 {
     if (abort) {
         QMessageBox::information(this, meldungTitel, "Der Lauf wurde abgebrochen", QMessageBox::Ok);
         return;
     }
-    if (fehler > 0) {
+    if (!fehler.isEmpty()) {
+        QStringList text = fehler.mid(0, fehlerGenannt);
+        if (fehler.size() > fehlerGenannt)
+            text << QString("und %1 weitere").arg(fehler.size() - fehlerGenannt);
         QMessageBox::information(this, meldungTitel,
-                                 QString::number(fehler) + " Emails konnten nicht gesendet werden",
+                                 QString::number(fehler.size()) + " Emails konnten nicht gesendet werden:\n"
+                                     + text.join('\n'),
                                  QMessageBox::Ok);
         return;
     }

@@ -1,6 +1,8 @@
 #ifndef VEMO_ZAHLMAIL_H
 #define VEMO_ZAHLMAIL_H
 
+#include <QStringList>
+
 #include "fees/zahllaufdialog.h"
 
 class Smtp;
@@ -14,7 +16,9 @@ class Smtp;
 // aborted or partly failed run can simply be repeated. Blocked rows, rows
 // already done (unless resending) and rows of unticked kinds are passed
 // over. A row counts as failed when its text module or its member's
-// address is missing, or when the server does not take the mail. Only a
+// address is missing, or when the mail cannot go or the server does not
+// take it; the closing message names each failed member with the reason
+// (the first 20 of them). Only a
 // run that ends without abort and without a failure marks the e-mail
 // positions of the kinds it met (every kind with a form-"M" row, passed
 // over or not) as carried out in Status/Zahlungen.
@@ -49,10 +53,8 @@ private:
     void pLauf() override;
     Versand pSenden(const LaufZeile& zeile, Smtp& smtp);
     void pHalt(Versand grund, const QString& mid);
-    void pErgebnis(int fehler, const QList<int>& positionen);
-
-    // The run's year, for "%jahr%".
-    int jahr = 0;
+    // `fehler`: "MID n: why" of every notice that failed.
+    void pErgebnis(const QStringList& fehler, const QList<int>& positionen);
 };
 
 #endif

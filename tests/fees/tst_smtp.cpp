@@ -198,6 +198,21 @@ private slots:
         QTest::newRow("umlaut as one byte") << "Grüße" << QByteArray("Gr\xfc\xdf" "e\r\n");
         QTest::newRow("empty text") << "" << QByteArray();
         QTest::newRow("final LF adds no line") << "a\n" << QByteArray("a\r\n");
+        // No line passes the 998 octets a server must take.
+        QTest::newRow("a word of 998 stays whole")
+            << "a " + QString(998, 'w') + " b" << QByteArray("a\r\n" + QByteArray(998, 'w') + "\r\nb\r\n");
+        QTest::newRow("a word past 998 is cut there")
+            << "a " + QString(1200, 'w') + " b"
+            << QByteArray("a\r\n" + QByteArray(998, 'w') + "\r\n" + QByteArray(202, 'w') + "\r\nb\r\n");
+        QTest::newRow("a word of 2000 in three lines")
+            << QString(2000, 'w')
+            << QByteArray(QByteArray(998, 'w') + "\r\n" + QByteArray(998, 'w') + "\r\n" + QByteArray(4, 'w')
+                          + "\r\n");
+        QTest::newRow("the stuffed dot counts")
+            << "." + QString(1200, 'v')
+            << QByteArray(".." + QByteArray(996, 'v') + "\r\n" + QByteArray(204, 'v') + "\r\n");
+        QTest::newRow("NUL as a blank") << QString("a") + QChar(0) + "b" << QByteArray("a b\r\n");
+        QTest::newRow("NUL at a line's end dropped") << QString("a") + QChar(0) + "\nb" << QByteArray("a\r\nb\r\n");
     }
     void rumpf()
     {
@@ -313,6 +328,49 @@ private slots:
         QVERIFY2(n.contains(kopf), n.constData());
     }
 
+    // Addresses as they go to the server: the domain in IDNA form, the
+    // local part as UTF-8.
+    void adresseDraht_data()
+    {
+        QTest::addColumn<QString>("adresse");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QByteArray>("draht");
+        QTest::newRow("plain") << "anna@example.org" << true << QByteArray("anna@example.org");
+        QTest::newRow("capitals kept") << "Anna@Example.ORG" << true << QByteArray("Anna@Example.ORG");
+        QTest::newRow("umlaut domain") << "anna@exämple.de" << true << QByteArray("anna@xn--exmple-cua.de");
+        QTest::newRow("umlaut local part") << "jürgen@example.de" << true << QByteArray("j\xc3\xbcrgen@example.de");
+        QTest::newRow("both") << "jürgen@münchen.de" << true << QByteArray("j\xc3\xbcrgen@xn--mnchen-3ya.de");
+        QTest::newRow("cyrillic") << "иван@example.ru" << true << QString("иван@example.ru").toUtf8();
+        QTest::newRow("no at sign") << "kasse" << true << QByteArray("kasse");
+        QTest::newRow("empty") << "" << true << QByteArray();
+        QTest::newRow("domain without IDNA form") << "anna@ä..de" << false << QByteArray();
+    }
+    void adresseDraht()
+    {
+        QFETCH(QString, adresse);
+        QFETCH(bool, ok);
+        QFETCH(QByteArray, draht);
+        QByteArray d;
+        QCOMPARE(Smtp::adresseDraht(adresse, &d), ok);
+        if (ok)
+            QCOMPARE(d, draht);
+    }
+
+    // The headers carry the addresses as the server gets them.
+    void adressenImKopf()
+    {
+        notice();
+        db->setParam("Mail/Abs", "kasse@kv-lindenäu.example");
+        db->exec("UPDATE adresse SET mail='anna@exämple.de'");
+        Smtp smtp;
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        const QByteArray n = smtp.nachricht(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        QVERIFY2(n.contains(".vg-mailer.000042@xn--kv-lindenu-y5a.example>\r\n"), n.constData());
+        QVERIFY2(n.contains("\r\nFrom: Kreisverband Lindenau <kasse@xn--kv-lindenu-y5a.example>\r\n"),
+                 n.constData());
+        QVERIFY2(n.contains("\r\nTo: anna@xn--exmple-cua.de\r\n"), n.constData());
+    }
+
     // Line breaks inside a member's data never reach the server as such: in
     // the body and the subject they are blanks.
     void zeilenbruchImWert()
@@ -376,9 +434,12 @@ private slots:
         db->exec("INSERT INTO adresse (art,key,name1) VALUES ('M','00000007','Ohne Mail')");
         Smtp smtp;
         QVERIFY(!smtp.setText("GIBTESNICHT", "M", "00000042", 42, 2026, 0));
+        QCOMPARE(smtp.fehler(), QString("Textbaustein GIBTESNICHT nicht gefunden"));
         QVERIFY(!smtp.setText("RECH", "M", "00000099", 99, 2026, 0));
+        QCOMPARE(smtp.fehler(), QString("keine Anschrift"));
         // No mail address: still true, and an empty recipient.
         QVERIFY(smtp.setText("RECH", "M", "00000007", 7, 2026, 0));
+        QCOMPARE(smtp.fehler(), QString());
         QVERIFY(smtp.nachricht(QDateTime::currentDateTime(), 0).contains("\r\nTo: \r\n"));
     }
 };

@@ -309,71 +309,98 @@ private slots:
         QTest::addColumn<bool>("bleibt");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QByteArray>("gesendet");
+        QTest::addColumn<QString>("grund");  // why it failed, as fehler() tells it
 
         const QString abs = "kasse@kv.example";
         QTest::newRow("plain") << abs << QString() << QByteArray("220 hi\r\n") << gut << false << true
-                               << ablauf;
+                               << ablauf << QString();
         QTest::newRow("replies in pieces")
             << abs << QString() << QByteArray("2~2~0 hi\r\n")
             << QByteArrayList{"25~0 ok\r~\n", "250 ok\r\n", "2~50 ok\r\n", "354~ go\r\n", "250 o~k\r\n",
                               "221 bye\r\n"}
-            << false << true << ablauf;
+            << false << true << ablauf << QString();
         QTest::newRow("multi-line replies")
             << abs << "kasse" << QByteArray("220-hi\r\n220-there\r\n220 ok\r\n")
             << QByteArrayList{"250-kv.example\r\n250-AUTH PLAIN~\r\n250 8BITMIME\r\n", "235 ok\r\n",
                               "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "250 ok\r\n", "221 bye\r\n"}
             << false << true
             << QByteArray("EHLO kv.example\r\nAUTH PLAIN AGthc3NlAA==\r\nMAIL From:<kasse@kv.example>\r\n"
-                          "RCPT To:<anna@example.org>\r\nDATA\r\n<nachricht>QUIT\r\n");
+                          "RCPT To:<anna@example.org>\r\nDATA\r\n<nachricht>QUIT\r\n")
+            << QString();
         QTest::newRow("250 CR LF is a reply")
             << abs << QString() << QByteArray("220\r\n")
             << QByteArrayList{"250\r\n", "250\r\n", "250\r\n", "354\r\n", "250\r\n", "221\r\n"}
-            << false << true << ablauf;
+            << false << true << ablauf << QString();
         QTest::newRow("250 LF is none")
             << abs << QString() << QByteArray("220 hi\r\n") << QByteArrayList{"250\n"} << false
-            << false << QByteArray("HELO kv.example\r\n");
+            << false << QByteArray("HELO kv.example\r\n") << "Der Server antwortet nicht";
         QTest::newRow("bytes after the reply discarded")
             << abs << QString() << QByteArray("220 hi\r\n250 extra\r\n")
             << QByteArrayList{"550 no\r\n", "221 bye\r\n"} << false << false
-            << QByteArray("HELO kv.example\r\nQUIT\r\n");
+            << QByteArray("HELO kv.example\r\nQUIT\r\n") << "Der Server lehnt die Begrüßung ab: 550 no";
         QTest::newRow("greeting 554") << abs << QString() << QByteArray("554 go away\r\n")
                                       << QByteArrayList{"221 bye\r\n"} << false << false
-                                      << QByteArray("QUIT\r\n");
+                                      << QByteArray("QUIT\r\n") << "Der Server lehnt die Verbindung ab: 554 go away";
         QTest::newRow("greeting 554, stays") << abs << QString() << QByteArray("554 go away\r\n")
                                              << QByteArrayList{"221 bye\r\n"} << true << false
-                                             << QByteArray("QUIT\r\n");
+                                             << QByteArray("QUIT\r\n")
+                                             << "Der Server lehnt die Verbindung ab: 554 go away";
         QTest::newRow("EHLO refused") << abs << "kasse" << QByteArray("220 hi\r\n")
                                       << QByteArrayList{"502 no\r\n", "221 bye\r\n"} << false << false
-                                      << QByteArray("EHLO kv.example\r\nQUIT\r\n");
+                                      << QByteArray("EHLO kv.example\r\nQUIT\r\n")
+                                      << "Der Server lehnt die Begrüßung ab: 502 no";
+        QTest::newRow("login refused")
+            << abs << "kasse" << QByteArray("220 hi\r\n")
+            << QByteArrayList{"250 ok\r\n", "535 5.7.8 Authentication credentials invalid\r\n", "221 bye\r\n"}
+            << false << false << QByteArray("EHLO kv.example\r\nAUTH PLAIN AGthc3NlAA==\r\nQUIT\r\n")
+            << "Der Server lehnt die Anmeldung ab: 535 5.7.8 Authentication credentials invalid";
         QTest::newRow("sender refused")
             << abs << QString() << QByteArray("220 hi\r\n")
             << QByteArrayList{"250 ok\r\n", "553 no\r\n", "221 bye\r\n"} << false << false
-            << QByteArray("HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\nQUIT\r\n");
+            << QByteArray("HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\nQUIT\r\n")
+            << "Der Server lehnt den Absender ab: 553 no";
+        QTest::newRow("recipient refused over several lines")
+            << abs << QString() << QByteArray("220 hi\r\n")
+            << QByteArrayList{"250 ok\r\n", "250 ok\r\n",
+                              "550-5.1.1 The account does not exist.\r\n550 5.1.1 Please check it.\r\n",
+                              "221 bye\r\n"}
+            << false << false
+            << QByteArray("HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\nRCPT To:<anna@example.org>\r\n"
+                          "QUIT\r\n")
+            << "Der Server lehnt den Empfänger ab: 550 5.1.1 The account does not exist. 5.1.1 Please check it.";
+        QTest::newRow("DATA refused")
+            << abs << QString() << QByteArray("220 hi\r\n")
+            << QByteArrayList{"250 ok\r\n", "250 ok\r\n", "250 ok\r\n", "503 no\r\n", "221 bye\r\n"}
+            << false << false
+            << QByteArray("HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\nRCPT To:<anna@example.org>\r\n"
+                          "DATA\r\nQUIT\r\n")
+            << "Der Server lehnt die Email ab: 503 no";
         QTest::newRow("message refused")
             << abs << QString() << QByteArray("220 hi\r\n")
             << QByteArrayList{"250 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "554 spam\r\n",
                               "221 bye\r\n"}
-            << false << false << ablauf;
+            << false << false << ablauf << "Der Server lehnt die Email ab: 554 spam";
         QTest::newRow("stays after QUIT") << abs << QString() << QByteArray("220 hi\r\n") << gut << true
-                                          << true << ablauf;
+                                          << true << ablauf << QString();
         QTest::newRow("reply to QUIT does not count")
             << abs << QString() << QByteArray("220 hi\r\n")
             << QByteArrayList{"250 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "250 ok\r\n",
                               "500 what\r\n"}
-            << false << true << ablauf;
+            << false << true << ablauf << QString();
         QTest::newRow("closed before QUIT")
             << abs << QString() << QByteArray("220 hi\r\n")
             << QByteArrayList{"250 ok\r\n", "!"} << false << false
-            << QByteArray("HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\n");
+            << QByteArray("HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\n")
+            << "Der Server hat die Verbindung beendet";
         QTest::newRow("4096 bytes without a line")
             << abs << QString() << QByteArray(4096, 'x') << QByteArrayList{} << false << false
-            << QByteArray();
+            << QByteArray() << "Die Antwort des Servers ist nicht lesbar";
         QTest::newRow("silence") << abs << QString() << QByteArray() << QByteArrayList{} << false
-                                 << false << QByteArray();
+                                 << false << QByteArray() << "Der Server antwortet nicht";
         QTest::newRow("sender without at sign")
             << "kasse" << QString() << QByteArray("220 hi\r\n")
             << QByteArrayList{"501 domain\r\n", "221 bye\r\n"} << false << false
-            << QByteArray("HELO \r\nQUIT\r\n");
+            << QByteArray("HELO \r\nQUIT\r\n") << "Der Server lehnt die Begrüßung ab: 501 domain";
     }
     void skript()
     {
@@ -384,6 +411,7 @@ private slots:
         QFETCH(bool, bleibt);
         QFETCH(bool, ok);
         QFETCH(QByteArray, gesendet);
+        QFETCH(QString, grund);
 
         Skript peer(gruss, antworten, bleibt);
         einstellungen(peer.port(), abs, user, QString());
@@ -391,7 +419,85 @@ private slots:
         smtp.setZeitLimit(600);
         QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
         QCOMPARE(smtp.sendMail(), ok);
+        QCOMPARE(smtp.fehler(), grund);
         QTRY_COMPARE(peer.gesendet, gesendet);
+    }
+
+    // Addresses go to a real server as plain ASCII, a domain in its IDNA
+    // form; a local part beyond ASCII only as UTF-8 to a server that offers
+    // SMTPUTF8, else the mail fails before any address was sent. An address
+    // no server could take fails before any connection.
+    void adressen_data()
+    {
+        QTest::addColumn<bool>("smtputf8");
+        QTest::addColumn<QString>("an");
+        QTest::addColumn<QString>("abs");
+        QTest::addColumn<QByteArray>("gesendet");  // up to DATA, or the whole dialogue of a failure
+        QTest::addColumn<QString>("grund");
+        const QString abs = "kasse@kv.example";
+        const QString kein = " hat Zeichen außerhalb von ASCII, und der Server nimmt keine solche Adresse an "
+                             "(kein SMTPUTF8)";
+        QTest::newRow("local part beyond ASCII, no SMTPUTF8")
+            << false << "иван@example.ru" << abs << QByteArray("EHLO kv.example\r\nQUIT\r\n")
+            << "Die Adresse иван@example.ru" + kein;
+        QTest::newRow("local part beyond ASCII, SMTPUTF8")
+            << true << "иван@example.ru" << abs
+            << QByteArray("EHLO kv.example\r\nMAIL From:<kasse@kv.example> SMTPUTF8\r\nRCPT To:<"
+                          + QString("иван@example.ru").toUtf8() + ">\r\nDATA\r\n")
+            << QString();
+        QTest::newRow("umlaut in the local part, no SMTPUTF8")
+            << false << "jürgen@example.de" << abs << QByteArray("EHLO kv.example\r\nQUIT\r\n")
+            << "Die Adresse jürgen@example.de" + kein;
+        QTest::newRow("sender beyond ASCII, no SMTPUTF8")
+            << false << "anna@example.org" << "kässe@kv.example" << QByteArray("EHLO kv.example\r\nQUIT\r\n")
+            << "Die Adresse kässe@kv.example" + kein;
+        QTest::newRow("domain with umlaut")
+            << false << "anna@exämple.de" << abs
+            << QByteArray("HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\n"
+                          "RCPT To:<anna@xn--exmple-cua.de>\r\nDATA\r\n")
+            << QString();
+        QTest::newRow("sender's domain with umlaut")
+            << false << "anna@example.org" << "kasse@kv-lindenäu.example"
+            << QByteArray("HELO xn--kv-lindenu-y5a.example\r\nMAIL From:<kasse@xn--kv-lindenu-y5a.example>\r\n"
+                          "RCPT To:<anna@example.org>\r\nDATA\r\n")
+            << QString();
+        QTest::newRow("domain without IDNA form")
+            << true << "anna@ä..de" << abs << QByteArray() << "Die Adresse anna@ä..de ist ungültig";
+        const QString lang = QString(250, 'a') + "@example.org";
+        QTest::newRow("address too long") << true << lang << abs << QByteArray()
+                                          << "Die Adresse " + lang + " ist ungültig";
+    }
+    void adressen()
+    {
+        QFETCH(bool, smtputf8);
+        QFETCH(QString, an);
+        QFETCH(QString, abs);
+        QFETCH(QByteArray, gesendet);
+        QFETCH(QString, grund);
+        SmtpPeer peer(QString(), QString(), SmtpPeer::Mitschnitt, smtputf8);
+        QVERIFY(peer.isValid());
+        einstellungen(peer.port(), abs);
+        Smtp smtp;
+        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        smtp.setTo(an);
+        QCOMPARE(smtp.sendMail(), grund.isEmpty());
+        QCOMPARE(smtp.fehler(), grund);
+        if (gesendet.isEmpty()) {
+            QTest::qWait(200);
+            QCOMPARE(peer.verbindungen(), 0);
+            return;
+        }
+        QVERIFY2(peer.gesendet(1).startsWith(gesendet), peer.gesendet(1).constData());
+        if (!grund.isEmpty()) {
+            QCOMPARE(peer.gesendet(1), gesendet);
+            QCOMPARE(peer.mails(), 0);
+            return;
+        }
+        QCOMPARE(peer.mails(), 1);
+        QByteArray draht;
+        QVERIFY(Smtp::adresseDraht(an, &draht));
+        QVERIFY(peer.mail(1).contains("\r\nTo: " + draht + "\r\n"));
+        QCOMPARE(peer.umschlag(1).split('\n').value(1), draht);
     }
 
     // A recipient or sender that could add commands or headers is refused
@@ -428,6 +534,7 @@ private slots:
         uhr.start();
         QVERIFY(!smtp.sendMail());
         QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
+        QCOMPARE(smtp.fehler(), QString("Die Adresse ist ungültig"));
         // A connection accepted inside sendMail's own event loop waits in
         // the server's queue; one still in the listen backlog is taken now.
         QVERIFY(!server.waitForNewConnection(100));
@@ -448,6 +555,7 @@ private slots:
         uhr.start();
         QVERIFY(!smtp.sendMail());
         QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
+        QCOMPARE(smtp.fehler(), QString("Keine Verbindung zum Server"));
         QTest::qWait(700);
         uhr.restart();
         QVERIFY(!smtp.sendMail());

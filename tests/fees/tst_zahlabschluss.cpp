@@ -11,6 +11,7 @@
 #include "fees/zahlabschluss.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
+#include "tests/fees/beitragsverband.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
@@ -18,17 +19,8 @@
 
 namespace {
 
-// The own unit KREIS (county) below LAND below BUND; membership fees are
-// booked on the member's account and split half to the federal, a quarter
-// to the state and a quarter to the county unit.
+// Members of the association of beitragsVerband and an open run of theirs.
 const char* const fixture = R"(
-INSERT INTO parameter (key,wert) VALUES ('General/Gliederung','KREIS'),('Konten/PrefGliederung','50'),
- ('Konten/PrefMitglied','07'),('Konten/AddMitglied','0'),('General/BeitragAb','J');
-INSERT INTO verband (namekurz,gegruendet,ebene,teilvon,bukto) VALUES
- ('BUND','1950-01-01',0,'','B0'),('LAND','1950-01-01',1,'BUND','L1'),('KREIS','1950-01-01',3,'LAND','K1');
-INSERT INTO spendenparam (art,prozbuv,prozlv,prozkv,midbuchung,kontokasse,kontobank,kontoanonkasse,kontoanonbank,
- kontojurkasse,kontojurbank,kostkasse,kostbank,kostanonkasse,kostanonbank,kostjurkasse,kostjurbank)
- VALUES ('M',5000,2500,2500,'J','2000','2000','2000','2000','2000','2000','BEITRAG','BEITRAG %Jahr%','B','B','B','B');
 INSERT INTO mitglied (mid,gliederung,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES
  (11,'KREIS','V',6000,'2010-01-01','2200-01-01','2025-12-31','','2025-01-01'),
  (12,'KREIS','L',6000,'2010-01-01','2200-01-01','2025-12-31','R','2026-10-01'),
@@ -38,14 +30,14 @@ INSERT INTO mitglied (mid,gliederung,zahlart,beitrag,eintritt,austritt,bezahlt,z
  (16,'KREIS','L',4800,'2010-01-01','2200-01-01','2025-12-31','R','2026-10-01');
 INSERT INTO adresse (art,key,name1,name2) VALUES ('M','00000011','Eins','E'),('M','00000012','Zwei','Z'),
  ('M','00000013','Drei','D'),('M','00000014','Vier','V'),('M','00000015','Fuenf','F'),('M','00000016','Sechs','S');
-INSERT INTO zahllauf (mid,art,form,bausteinm,bausteinb,cent,statusneu,done) VALUES
- (11,'R','B','','',6000,'R','J'),
- (12,'D','B','1200','2026-11-15',6000,'L','J'),
- (13,'D','B','1200','2026-11-15',6000,'L','J'),
- (14,'D','B','1200','',6000,'L','J'),
- (15,'2','B','','',6000,'2','N'),
- (16,'D','B','1200','2026-11-16',4800,'L','J');
-INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','DJNNNNNNNNNNNNNNN'),('Status/ZahlungenJahr','%2')
+INSERT INTO zahllauf (mid,art,form,bausteinm,bausteinb,cent,statusneu,done,jahr) VALUES
+ (11,'R','B','','',6000,'R','J',%2),
+ (12,'D','B','1200','2026-11-15',6000,'L','J',%2),
+ (13,'D','B','1200','2026-11-15',6000,'L','J',%2),
+ (14,'D','B','1200','',6000,'L','J',%2),
+ (15,'2','B','','',6000,'2','N',%2),
+ (16,'D','B','1200','2026-11-16',4800,'L','J',%2);
+INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','DJNNNNNNNNNNNNNNN'),('Status/ZahlungenJahr','1999')
 )";
 
 QString heute()
@@ -101,10 +93,10 @@ const QString ohneDatum14 = "MID 14: 60,00 EUR, kein Lastschriftdatum";
 // invoices, amounts that do not split evenly.
 const char* const demoLauf = R"(
 DELETE FROM zahllauf;
-INSERT INTO zahllauf (mid,art,form,bausteinm,bausteinb,cent,statusneu,done)
+INSERT INTO zahllauf (mid,art,form,bausteinm,bausteinb,cent,statusneu,done,jahr)
  SELECT mid,CASE WHEN mid%5=0 THEN 'R' ELSE 'D' END,'B',CASE WHEN mid%11=0 THEN '' ELSE '1200' END,
   CASE mid%4 WHEN 0 THEN '2026-11-15' WHEN 1 THEN '2026-11-16' WHEN 2 THEN '2026-11-18' ELSE '2026-11-17' END,
-  1000+mid*37,'L',CASE WHEN mid%13=0 THEN 'N' ELSE 'J' END FROM mitglied;
+  1000+mid*37,'L',CASE WHEN mid%13=0 THEN 'N' ELSE 'J' END,CAST(strftime('%Y','now') AS INTEGER) FROM mitglied;
 INSERT INTO journdat (datum,lfd,butext) VALUES ('2026-11-16',5,'vorher'),('2026-11-18',9999,'voll')
 )";
 
@@ -117,23 +109,24 @@ QStringList schliesseEinzeln()
     SqlTransaktion t;
     if (!t.begin())
         return {"BEGIN"};
-    int jahr = 0;
-    if (!ZahlJahrLesen(&jahr) || jahr == 0)
-        return {"Jahr"};
     Spende spende;
     QSqlQuery q;
-    q.exec("SELECT mid,statusneu,art,bausteinm,bausteinb,cent from zahllauf WHERE done='J' ORDER BY mid");
+    q.exec("SELECT mid,statusneu,art,bausteinm,bausteinb,cent,jahr from zahllauf WHERE done='J' ORDER BY mid");
     QList<QVariantList> zeilen;
     while (q.next())
-        zeilen << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+        zeilen << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
+    const auto setzeStatus = [&heute](int mid, const QString& status) {
+        QSqlQuery u;
+        u.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?");
+        u.addBindValue(status);
+        u.addBindValue(UtilDbDatum(heute));
+        u.addBindValue(mid);
+        return u.exec();
+    };
     for (const QVariantList& z : zeilen) {
         const int mid = z[0].toInt();
-        QSqlQuery status;
-        status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?");
-        status.addBindValue(z[1].toString());
-        status.addBindValue(UtilDbDatum(heute));
-        status.addBindValue(mid);
-        if (!status.exec())
+        const int jahr = z[6].toInt();
+        if (!setzeStatus(mid, z[1].toString()))
             return {"status"};
         const QDate datum = UtilDatumAusDb(z[4].toString());
         const QString bank = z[3].toString();
@@ -169,6 +162,9 @@ QStringList schliesseEinzeln()
             }
             if (grund.isEmpty() && !(spende.write(datum, lfd) && zeile.commit()))
                 grund = "Fehler beim Speichern des Beitrags";
+            // A booked debit leaves no payment status.
+            if (grund.isEmpty() && !setzeStatus(mid, " "))
+                return {"status"};
         }
         if (!grund.isEmpty())
             fehler << QString("MID %1: %2 EUR, %3").arg(mid).arg(UtilCentText(cent, QLocale()), grund);
@@ -240,6 +236,7 @@ private:
 void TstZahlAbschluss::init()
 {
     db = new TestDb;
+    QVERIFY(db->exec(beitragsVerband));
     QVERIFY(db->exec(QString(fixture).arg(jahresende()).arg(QDate::currentDate().year())));
     UtilInit(true);
 }
@@ -262,19 +259,19 @@ void TstZahlAbschluss::closesDoneRows()
     schliesseAb(QMessageBox::Yes, {nichtGebucht({ohneDatum14}), fertig});
     const QString h = heute();
     const QString e = jahresende();
-    // R: status only. D booked, member paid to the year's end: status blank.
-    // D of a member already paid to that date: keeps the run's status.
-    // D without debit date: status only. Not done: unchanged.
+    // R: status only. D booked, member paid to the year's end: status blank,
+    // also for a member already paid to that date. D without debit date:
+    // status only. Not done: unchanged.
     QCOMPARE(db->rows("SELECT mid,zahlstatus,statusdatum,bezahlt,zahlart FROM mitglied ORDER BY mid"),
              QString("11|R|%1|2025-12-31|V\n"
                      "12| |%1|%2|L\n"
-                     "13|L|%1|%2|L\n"
+                     "13| |%1|%2|L\n"
                      "14|L|%1|2025-12-31|L\n"
                      "15|1|2026-10-01|2025-12-31|V\n"
                      "16| |%1|%2|L")
                  .arg(h, e));
     QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
-    QCOMPARE(db->count("SELECT * FROM parameter WHERE key='Status/Zahlungen'"), 0);
+    QCOMPARE(db->count("SELECT * FROM parameter WHERE key LIKE 'Status/Zahlungen%'"), 0);
     // Three debits, each a main booking and three split bookings.
     QCOMPARE(db->value("SELECT count(*) FROM journdat").toInt(), 12);
     QCOMPARE(db->rows("SELECT jdatum,mid,art FROM spende ORDER BY jdatum,mid"),
@@ -305,7 +302,7 @@ void TstZahlAbschluss::interruptedClosingStoresNothing_data()
 {
     QTest::addColumn<QString>("ausloeser");
     QTest::newRow("member update of a later row refused")
-        << "CREATE TRIGGER f BEFORE UPDATE ON mitglied WHEN NEW.mid=16 AND NEW.zahlstatus='L' "
+        << "CREATE TRIGGER f BEFORE UPDATE ON mitglied WHEN NEW.mid=16 AND NEW.bezahlt=OLD.bezahlt "
            "BEGIN SELECT RAISE(ABORT,'x'); END";
     QTest::newRow("deleting the run refused")
         << "CREATE TRIGGER f BEFORE DELETE ON zahllauf BEGIN SELECT RAISE(ABORT,'x'); END";
@@ -418,7 +415,7 @@ void TstZahlAbschluss::rowFailingAfterItsBookingsUndoneAlone()
     QCOMPARE(db->value("SELECT count(*) FROM kgkto").toInt(), 16);
     QCOMPARE(db->value("SELECT count(*) FROM journdat WHERE butext LIKE 'MID 12 %'").toInt(), 0);
     QCOMPARE(db->rows("SELECT mid,zahlstatus,bezahlt FROM mitglied WHERE mid IN (12,13) ORDER BY mid"),
-             QString("12|L|2025-12-31\n13|L|%1").arg(jahresende()));
+             QString("12|L|2025-12-31\n13| |%1").arg(jahresende()));
     QCOMPARE(db->count("SELECT * FROM zahllauf"), 0);
 }
 
@@ -440,16 +437,24 @@ void TstZahlAbschluss::feeOfTheRunsYear_data()
     QTest::newRow("debited after the year's end")
         << QDate(y, 12, 20) << QString("%1-01-03").arg(y + 1) << QDate(y + 1, 1, 10) << QString() << ende << " "
         << "L";
-    QTest::newRow("run made before its year was kept")
+    // A row an older copy of the program made keeps no year, and that copy
+    // may have left a year for its whole run that is not the member's.
+    QTest::newRow("row without its year")
         << QDate(y, 12, 10) << QString("%1-12-15").arg(y) << QDate(y + 1, 1, 4)
-        << "DELETE FROM parameter WHERE key='Status/ZahlungenJahr'" << ende << " " << "L";
+        << QString("UPDATE zahllauf SET jahr=0;\nINSERT INTO parameter (key,wert) VALUES "
+                   "('Status/ZahlungenJahr','%1')").arg(y - 3)
+        << ende << " " << "L";
+    // The member paid this year and the next by transfer while the debit was
+    // under way: the debit pays this year and moves nothing, and the member
+    // is billed again when the next year runs out.
     QTest::newRow("paid ahead meanwhile")
         << QDate(y, 12, 10) << QString("%1-12-15").arg(y) << QDate(y + 1, 1, 4)
-        << QString("UPDATE mitglied SET bezahlt='%1' WHERE mid=12").arg(naechstesEnde) << naechstesEnde << "L"
+        << QString("UPDATE mitglied SET bezahlt='%1' WHERE mid=12").arg(naechstesEnde) << naechstesEnde << " "
         << "";
 }
 
-// A debit pays the year the run collected for, whenever the run is closed.
+// A debit pays the fee year its row was made for, whenever the run is closed,
+// and leaves the member to be billed for the years after.
 void TstZahlAbschluss::feeOfTheRunsYear()
 {
     QFETCH(QDate, erstellt);
@@ -460,7 +465,8 @@ void TstZahlAbschluss::feeOfTheRunsYear()
     QFETCH(QString, zahlstatus);
     QFETCH(QString, naechsterLauf);
     const QString jahr = QString::number(erstellt.year());
-    db->exec("DELETE FROM zahllauf;\nDELETE FROM mitglied WHERE mid<>12");
+    db->exec("DELETE FROM zahllauf;\nDELETE FROM mitglied WHERE mid<>12;\nUPDATE mitglied SET bezahlt='"
+             + QString::number(erstellt.year() - 1) + "-12-31'");
     QVERIFY(erstelleLauf(erstellt));
     QCOMPARE(db->rows("SELECT mid,art FROM zahllauf"), QString("12|D"));
     db->exec("UPDATE zahllauf SET done='J',bausteinb='" + lastschrift + "'");
@@ -479,6 +485,9 @@ void TstZahlAbschluss::feeOfTheRunsYear()
     // The next run collects the following year's fee.
     QVERIFY(erstelleLauf(geschlossen.addDays(6)));
     QCOMPARE(db->rows("SELECT art FROM zahllauf WHERE mid=12"), naechsterLauf);
+    // Nor is the member dropped from the runs of the years after.
+    QVERIFY(erstelleLauf(QDate(erstellt.year() + 2, 1, 10)));
+    QCOMPARE(db->rows("SELECT art FROM zahllauf WHERE mid=12"), QString("L"));
 }
 
 void TstZahlAbschluss::unbookedDebitNamed_data()
@@ -534,7 +543,8 @@ void TstZahlAbschluss::faultEndingTheTransactionStoresNothing_data()
         {"split booking", "BEFORE INSERT ON kgkto WHEN NEW.datum='2026-11-16' AND NEW.konto='50L1'"},
         {"record of the last debit", "BEFORE INSERT ON spende WHEN NEW.mid=16"},
         {"paid-until date", "BEFORE UPDATE OF bezahlt ON mitglied WHEN NEW.mid=13"},
-        {"status of the last row", "BEFORE UPDATE OF zahlstatus ON mitglied WHEN NEW.mid=16 AND NEW.zahlstatus='L'"},
+        {"status of the last row",
+         "BEFORE UPDATE OF zahlstatus ON mitglied WHEN NEW.mid=16 AND NEW.bezahlt=OLD.bezahlt"},
         {"removing the run", "BEFORE DELETE ON zahllauf"},
         {"removing its year", "BEFORE DELETE ON parameter WHEN OLD.key='Status/ZahlungenJahr'"}};
     for (const auto& [name, wann] : stellen) {

@@ -326,10 +326,17 @@ private slots:
         QTest::newRow("cancelled") << "M" << "TM" << QVariant() << "" << 0;
         QTest::newRow("letter") << "B" << "TM" << QVariant() << "Derzeit ist nur Email implementiert" << 0;
         QTest::newRow("no text module") << "M" << "FEHLT" << QVariant("pruefer@example.net")
-                                        << "Email konnte nicht verschickt werden" << 0;
+                                        << "Email konnte nicht verschickt werden:\nTextbaustein FEHLT nicht gefunden"
+                                        << 0;
         QTest::newRow("address with a command") << "M" << "TM"
                                                 << QVariant("a@example.net>\r\nDATA")
-                                                << "Email konnte nicht verschickt werden" << 0;
+                                                << "Email konnte nicht verschickt werden:\nDie Adresse ist ungültig"
+                                                << 0;
+        QTest::newRow("address beyond ASCII")
+            << "M" << "TM" << QVariant("иван@example.ru")
+            << "Email konnte nicht verschickt werden:\nDie Adresse иван@example.ru hat Zeichen außerhalb von "
+               "ASCII, und der Server nimmt keine solche Adresse an (kein SMTPUTF8)"
+            << 0;
     }
     void testMail()
     {
@@ -343,8 +350,11 @@ private slots:
         db->setParam("Mail/Host", "127.0.0.1");
         db->setParam("Mail/Port", QString::number(peer.port()));
         db->setParam("Mail/Abs", "kasse@kv.example");
-        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('TM','Mahnung','Hallo %vname%: %betrag%')");
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES "
+                 "('TM','Mahnung %jahr%','Hallo %vname%: %betrag%')");
         zeile(5, "1", form, 3600, bm, "TB");
+        // The fee year the row collects, not the year of the test.
+        db->exec("UPDATE zahllauf SET jahr=2025 WHERE mid=5");
         this->adresse(5, "Müller", "Anna", "", "", "anna@example.org");
         ZahlungBearb d("1");
         Form f(d);
@@ -360,6 +370,7 @@ private slots:
         if (mails) {
             QCOMPARE(peer.umschlag(1), QByteArray("kasse@kv.example\npruefer@example.net\n"));
             QVERIFY(peer.mail(1).contains("\r\nTo: pruefer@example.net\r\n"));
+            QVERIFY(peer.mail(1).contains("\r\nSubject: Mahnung 2025\r\n"));
             QVERIFY(peer.mail(1).contains("Hallo Anna: 36,00\r\n"));
         }
         QVERIFY(!f.auswahl());

@@ -104,16 +104,22 @@ private slots:
         delete db;
     }
 
-    // "%jahr%" is the year whose fees the run collects, also when the
-    // letters are printed in the next year.
-    void jahrDesLaufs()
+    // "%jahr%" is the fee year each row collects, also when the letters are
+    // printed in the next year; a year an older copy of the program kept
+    // for its whole run is no row's.
+    void jahrDerZeile()
     {
         zeile(1, "R");
+        zeile(2, "R");
+        db->exec("UPDATE zahllauf SET jahr=2025 WHERE mid=1");
+        // Row 2 was made by an older copy, without a year: the member's.
+        db->exec("INSERT INTO mitglied (mid,eintritt,bezahlt) VALUES (2,'2024-03-01','2024-03-01')");
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
-        db->setParam("Status/ZahlungenJahr", "2025");
+        db->setParam("Status/ZahlungenJahr", "2020");
         ZahlungBrief d;
-        laufe(d, titel, gedruckt(1));
+        laufe(d, titel, gedruckt(2));
         QVERIFY(PdfDruck::folge(seiten().value(0), {"Beitrag", "2025", "für", "1"}));
+        QVERIFY(PdfDruck::folge(seiten().value(1), {"Beitrag", "2024", "für", "2"}));
     }
 
     // Which rows get a page, what each page says, which positions become

@@ -275,24 +275,29 @@ void TstZahlDtausDialog::ganzerWeg()
     QVERIFY(!tabelleDa());
 }
 
-// The purpose names the year whose fees the run collects, in the file and
-// in the content list, also when the file is written in the next year.
+// The purpose names the fee year each debit collects, in the file and in
+// the content list, also when the file is written in the next year; a year
+// an older copy of the program kept for its whole run is no debit's.
 void TstZahlDtausDialog::jahrDesLaufs()
 {
     LaufDb db;
-    db.setParam("Status/ZahlungenJahr", "2025");
+    db.exec("UPDATE zahllauf SET jahr=2025 WHERE mid=7;\nUPDATE zahllauf SET jahr=2024 WHERE mid=12");
+    db.setParam("Status/ZahlungenJahr", "2020");
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
     m.vorbereiten();
     m.inhalt();
-    QVERIFY(PdfDruck::folge(PdfDruck::text(pdf.lastFile()), {"JAHRESBEITRAG", "VG", "2025"}));
+    const QString liste = PdfDruck::text(pdf.lastFile());
+    QVERIFY(PdfDruck::folge(liste, {"MITGLIEDSNR.", "7", "JAHRESBEITRAG", "VG", "2025"}));
+    QVERIFY(PdfDruck::folge(liste, {"MITGLIEDSNR.", "12", "JAHRESBEITRAG", "VG", "2024"}));
     m.erstellen();
     const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
-    QCOMPARE(leser.lastschriften().size(), 2);
+    QStringList zwecke;
     for (const auto& l : leser.lastschriften())
-        QCOMPARE(l.zweck2, QString("JAHRESBEITRAG VG 2025"));
+        zwecke << QString("%1 %2").arg(l.mid).arg(l.zweck2);
+    QCOMPARE(zwecke, QStringList({"7 JAHRESBEITRAG VG 2025", "12 JAHRESBEITRAG VG 2024"}));
 }
 
 // The content list holds the good debits in the file's order with their

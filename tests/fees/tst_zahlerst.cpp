@@ -155,7 +155,8 @@ QString summenZeile(int n, const QString& text, const QString& betrag)
         .arg(betrag, 9);
 }
 
-// An open run that a new one replaces or, when the new one fails, keeps.
+// An open run that a new one replaces or, when the new one fails, keeps;
+// made by an older copy of the program that kept a year for the whole run.
 void alterLauf(TestDb& db)
 {
     db.exec("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done) VALUES "
@@ -583,23 +584,38 @@ void TstZahlungErst::anteilig_data()
     QTest::addColumn<qlonglong>("beitrag");
     QTest::addColumn<QString>("bezahlt");
     QTest::addColumn<QString>("eintritt");
-    QTest::addColumn<QString>("erwartet");  // kind|cent
+    QTest::addColumn<QString>("erwartet");  // kind|cent|fee year
     const QString vorjahr = vorjahresende();
     const QString frueh = "2000-01-01";
-    QTest::newRow("50.00 from July") << "V" << " " << 5000LL << vorjahr << imJahr(7, 1) << "R|2500";
-    QTest::newRow("50.00 from July, direct debit") << "L" << "R" << 5000LL << vorjahr << imJahr(7, 31) << "D|2500";
-    QTest::newRow("50.00 paid into June") << "V" << " " << 5000LL << imJahr(6, 30) << frueh << "R|2916";
-    QTest::newRow("40.00 whole year") << "V" << " " << 4000LL << vorjahr << frueh << "R|4000";
-    QTest::newRow("99.99 from February") << "V" << " " << 9999LL << vorjahr << imJahr(2, 1) << "R|9165";
-    QTest::newRow("12,345.67 paid into April") << "V" << " " << 1234567LL << imJahr(4, 30) << frueh << "R|925925";
-    QTest::newRow("0.07 from July") << "V" << " " << 7LL << vorjahr << imJahr(7, 1) << "R|3";
-    QTest::newRow("10.00 in December") << "V" << " " << 1000LL << vorjahr << imJahr(12, 1) << "R|83";
-    QTest::newRow("-50.00 from July") << "V" << " " << -5000LL << vorjahr << imJahr(7, 1) << "R|-2500";
-    QTest::newRow("-1.00 from October") << "V" << " " << -100LL << vorjahr << imJahr(10, 1) << "R|-25";
+    const int y = heute().year();
+    const auto zeile = [y](const char* art, int cent, int jahr = 0) {
+        return QString("%1|%2|%3").arg(art).arg(cent).arg(y + jahr);
+    };
+    QTest::newRow("50.00 from July") << "V" << " " << 5000LL << vorjahr << imJahr(7, 1) << zeile("R", 2500);
+    QTest::newRow("50.00 from July, direct debit")
+        << "L" << "R" << 5000LL << vorjahr << imJahr(7, 31) << zeile("D", 2500);
+    QTest::newRow("50.00 paid into June") << "V" << " " << 5000LL << imJahr(6, 30) << frueh << zeile("R", 2916);
+    QTest::newRow("40.00 whole year") << "V" << " " << 4000LL << vorjahr << frueh << zeile("R", 4000);
+    QTest::newRow("99.99 from February") << "V" << " " << 9999LL << vorjahr << imJahr(2, 1) << zeile("R", 9165);
+    QTest::newRow("12,345.67 paid into April")
+        << "V" << " " << 1234567LL << imJahr(4, 30) << frueh << zeile("R", 925925);
+    QTest::newRow("0.07 from July") << "V" << " " << 7LL << vorjahr << imJahr(7, 1) << zeile("R", 3);
+    QTest::newRow("10.00 in December") << "V" << " " << 1000LL << vorjahr << imJahr(12, 1) << zeile("R", 83);
+    QTest::newRow("-50.00 from July") << "V" << " " << -5000LL << vorjahr << imJahr(7, 1) << zeile("R", -2500);
+    QTest::newRow("-1.00 from October") << "V" << " " << -100LL << vorjahr << imJahr(10, 1) << zeile("R", -25);
+    // A year still unpaid comes first, as much of it as is owed.
+    QTest::newRow("paid up to the year before last")
+        << "V" << " " << 5000LL << QString("%1-12-31").arg(y - 2) << frueh << zeile("R", 5000, -1);
+    QTest::newRow("paid into June of last year")
+        << "L" << "R" << 5000LL << QString("%1-06-30").arg(y - 1) << frueh << zeile("D", 2916, -1);
+    QTest::newRow("new member since October of last year")
+        << "L" << "N" << 5000LL << QString("%1-10-01").arg(y - 1) << QString("%1-10-01").arg(y - 1)
+        << zeile("l", 1250, -1);
 }
 
-// The amount is the share of the yearly fee from the base month to the
-// year's end, to the cent, also for a fee that twelve does not divide.
+// The amount is the share of the yearly fee of the member's fee year from
+// the base month to that year's end, to the cent, also for a fee that
+// twelve does not divide; the row keeps its fee year.
 void TstZahlungErst::anteilig()
 {
     QFETCH(QString, zahlart);
@@ -612,7 +628,7 @@ void TstZahlungErst::anteilig()
     fuegeEin(*db, {1, zahlart, zahlstatus, "2000-01-01", "-", beitrag, bezahlt, eintritt});
     ZahlungErst d;
     QVERIFY(bestaetige(d));
-    QCOMPARE(db->rows("SELECT art,cent FROM zahllauf"), erwartet);
+    QCOMPARE(db->rows("SELECT art,cent,jahr FROM zahllauf"), erwartet);
 }
 
 // A run that finds no member due still discards the open one, and leaves
@@ -639,7 +655,7 @@ void TstZahlungErst::laufFehlschlag_data()
         {"row in the middle", "BEFORE INSERT ON zahllauf WHEN NEW.mid=3"},
         {"last row", "BEFORE INSERT ON zahllauf WHEN NEW.mid=5"},
         {"progress string", "BEFORE INSERT ON parameter WHEN NEW.key='Status/Zahlungen'"},
-        {"year of the run", "BEFORE INSERT ON parameter WHEN NEW.key='Status/ZahlungenJahr'"},
+        {"year an older copy kept", "BEFORE DELETE ON parameter WHEN OLD.key='Status/ZahlungenJahr'"},
         {"old run", "BEFORE DELETE ON zahllauf"}};
     for (const auto& [name, wann] : stellen) {
         const QStringList faelle = TestDb::faults(wann);
@@ -683,7 +699,7 @@ void TstZahlungErst::laufFehlschlag()
     QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>").arg(summenZeile(5, "Rechnungen", "180,00"))));
     QCOMPARE(db->count("SELECT mid FROM zahllauf"), 5);
     QCOMPARE(db->rows("SELECT key,wert FROM parameter WHERE key LIKE 'Status/%' ORDER BY key"),
-             QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN\nStatus/ZahlungenJahr|%1").arg(heute().year()));
+             QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN"));
 }
 
 // Saving the parameters is all or nothing; a failed save creates no run.

@@ -17,8 +17,10 @@ private slots:
     void gespeichertFehler_data();
     void gespeichertFehler();
     void schreibenUndLoeschen();
-    void jahrDesLaufs_data();
-    void jahrDesLaufs();
+    void beitragsjahr_data();
+    void beitragsjahr();
+    void zeilenJahr_data();
+    void zeilenJahr();
 };
 
 // The steps of a run find each kind by its letter, and the loops over the
@@ -176,18 +178,17 @@ void TstZahllauf::schreibenUndLoeschen()
 {
     TestDb db;
     const QString sql = "SELECT key,wert FROM parameter WHERE key LIKE 'Status/%' ORDER BY key";
-    QVERIFY(ZahlStatusSchreiben("JNNNNNNNNNNNNNNNN", 2025));
-    QVERIFY(ZahlStatusSchreiben("NJNNNNNNNNNNNNNNN", 2026));
-    QCOMPARE(db.rows(sql), QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN\nStatus/ZahlungenJahr|2026"));
-    int jahr = 0;
-    QVERIFY(ZahlJahrLesen(&jahr));
-    QCOMPARE(jahr, 2026);
+    QVERIFY(ZahlStatusSchreiben("JNNNNNNNNNNNNNNNN"));
+    QVERIFY(ZahlStatusSchreiben("NJNNNNNNNNNNNNNNN"));
+    QCOMPARE(db.rows(sql), QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN"));
 
-    // The year is refused after the string went in.
-    db.failOn("BEFORE INSERT ON parameter WHEN NEW.key='Status/ZahlungenJahr'");
-    QVERIFY(!ZahlStatusSchreiben("DDDDDDDDDDDDDDDDD", 2027));
+    db.failOn("BEFORE INSERT ON parameter");
+    QVERIFY(!ZahlStatusSchreiben("DDDDDDDDDDDDDDDDD"));
     db.allowAgain();
 
+    // A year an older copy of the program kept for its run goes with the
+    // run.
+    db.setParam("Status/ZahlungenJahr", "2025");
     db.exec("INSERT INTO zahllauf (mid,art,cent) VALUES (1,'R',3600),(2,'D',1200)");
     db.failOn("BEFORE DELETE ON zahllauf");
     QVERIFY(!ZahllaufLoeschen());
@@ -197,26 +198,62 @@ void TstZahllauf::schreibenUndLoeschen()
     QCOMPARE(db.count("SELECT mid FROM zahllauf"), 0);
 }
 
-void TstZahllauf::jahrDesLaufs_data()
+void TstZahllauf::beitragsjahr_data()
 {
-    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<QString>("bezahlt");
+    QTest::addColumn<QString>("eintritt");
+    QTest::addColumn<int>("laufJahr");
     QTest::addColumn<int>("jahr");
-    QTest::newRow("stored") << "2026" << 2026;
-    QTest::newRow("none stored") << QString() << 0;
-    QTest::newRow("no year") << "Dezember" << 0;
-    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("paid up to last year") << "2025-12-31" << "2012-09-01" << 2026 << 2026;
+    QTest::newRow("the year before last, next year's run") << "2025-12-31" << "2012-09-01" << 2027 << 2026;
+    QTest::newRow("paid into the year") << "2026-06-30" << "2012-09-01" << 2027 << 2026;
+    QTest::newRow("new member, paid-until his entry") << "2026-10-01" << "2026-10-01" << 2027 << 2026;
+    QTest::newRow("entry after paid-until") << "2024-12-31" << "2026-03-01" << 2026 << 2026;
+    QTest::newRow("years behind: the oldest") << "2022-12-31" << "2010-01-01" << 2026 << 2023;
+    QTest::newRow("no paid-until: from the entry") << "1900-01-01" << "2019-06-01" << 2026 << 2019;
+    QTest::newRow("unreadable paid-until") << "" << "2019-06-01" << 2026 << 2019;
+    QTest::newRow("no dates: the run's year") << "1900-01-01" << "1900-01-01" << 2026 << 2026;
+    QTest::newRow("never after the run's year") << "2026-12-31" << "2010-01-01" << 2026 << 2026;
+    QTest::newRow("entry next year") << "2026-11-30" << "2027-01-01" << 2026 << 2026;
 }
 
-void TstZahllauf::jahrDesLaufs()
+// The year a member owes first: that of the first day not paid for.
+void TstZahllauf::beitragsjahr()
 {
-    QFETCH(QString, gespeichert);
+    QFETCH(QString, bezahlt);
+    QFETCH(QString, eintritt);
+    QFETCH(int, laufJahr);
+    QFETCH(int, jahr);
+    QCOMPARE(ZahlBeitragsjahr(QDate::fromString(bezahlt, Qt::ISODate), QDate::fromString(eintritt, Qt::ISODate),
+                              laufJahr),
+             jahr);
+}
+
+void TstZahllauf::zeilenJahr_data()
+{
+    QTest::addColumn<QVariant>("gespeichert");
+    QTest::addColumn<int>("mid");
+    QTest::addColumn<int>("jahr");
+    QTest::newRow("kept with the row") << QVariant(2025) << 1 << 2025;
+    QTest::newRow("kept, member paid since") << QVariant(2025) << 2 << 2025;
+    QTest::newRow("none kept: the member's") << QVariant(0) << 1 << 2026;
+    QTest::newRow("null: the member's") << QVariant() << 3 << 2027;
+    QTest::newRow("no member: today's") << QVariant(0) << 99 << 2028;
+}
+
+// A row's fee year is the one kept with it; a row made by a copy of the
+// program that kept none owes the member's fee year as of today.
+void TstZahllauf::zeilenJahr()
+{
+    QFETCH(QVariant, gespeichert);
+    QFETCH(int, mid);
     QFETCH(int, jahr);
     TestDb db;
-    if (!gespeichert.isNull())
-        db.setParam("Status/ZahlungenJahr", gespeichert);
-    int gelesen = -1;
-    QVERIFY(ZahlJahrLesen(&gelesen));
-    QCOMPARE(gelesen, jahr);
+    db.exec("INSERT INTO mitglied (mid,eintritt,bezahlt) VALUES (1,'2010-01-01','2025-12-31'),"
+            "(2,'2010-01-01','2027-12-31'),(3,'2010-01-01','2026-12-31')");
+    // A year an older copy kept for the whole run is not the row's.
+    db.setParam("Status/ZahlungenJahr", "2024");
+    QCOMPARE(ZahlZeilenJahr(gespeichert, mid, QDate(2028, 1, 10)), jahr);
 }
 
 VEMO_TEST_MAIN(TstZahllauf)

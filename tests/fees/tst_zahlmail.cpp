@@ -1,5 +1,7 @@
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "app/vemomain.h"
@@ -76,16 +78,32 @@ private slots:
         delete db;
     }
 
-    // "%jahr%" is the year whose fees the run collects, also when the
-    // notices go out in the next year.
-    void jahrDesLaufs()
+    // "%jahr%" is the fee year each row collects, also when the notices go
+    // out in the next year.
+    void jahrDerZeile()
     {
         zeile(1, "R");
+        zeile(2, "R");
+        db->exec("UPDATE zahllauf SET jahr=2025 WHERE mid=1;\nUPDATE zahllauf SET jahr=2026 WHERE mid=2");
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
-        db->setParam("Status/ZahlungenJahr", "2025");
         ZahlungMail d;
         laufe(d, titel, "Fertig");
         QVERIFY(peer->mail(1).contains("Subject: Beitrag 2025\r\n"));
+        QVERIFY(peer->mail(2).contains("Subject: Beitrag 2026\r\n"));
+    }
+
+    // A row made by an older copy of the program keeps no year: it owes the
+    // member's fee year. A year that copy kept for the whole run, and left
+    // behind when it closed an earlier run, is not taken.
+    void zeileOhneJahr()
+    {
+        zeile(1, "R");
+        db->exec("INSERT INTO mitglied (mid,eintritt,bezahlt) VALUES (1,'2010-01-01','2023-12-31')");
+        db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
+        db->setParam("Status/ZahlungenJahr", "2020");
+        ZahlungMail d;
+        laufe(d, titel, "Fertig");
+        QVERIFY2(peer->mail(1).contains("Subject: Beitrag 2024\r\n"), peer->mail(1).constData());
     }
 
     // What is sent, what is passed over, which positions become "D".
@@ -112,8 +130,8 @@ private slots:
         QVERIFY(mail.contains(".vg-mailer.000001@kv.example>"));
     }
 
-    // Rows that cannot be sent are counted; the others are sent and marked,
-    // and the progress string stays as it was.
+    // Rows that cannot be sent are named with the reason; the others are
+    // sent and marked, and the progress string stays as it was.
     void fehler()
     {
         for (int mid = 1; mid <= 10; ++mid) {
@@ -125,11 +143,133 @@ private slots:
         }
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         ZahlungMail d;
-        laufe(d, titel, "3 Emails konnten nicht gesendet werden");
+        laufe(d, titel,
+              "3 Emails konnten nicht gesendet werden:\nMID 3: keine Anschrift\n"
+              "MID 5: Textbaustein FEHLT nicht gefunden\nMID 7: Die Adresse ist ungültig");
         QCOMPARE(peer->mails(), 7);
         QCOMPARE(laufErledigt(*db), QString("1J 2J 3N 4J 5N 6J 7N 8J 9J 10J"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
         QVERIFY(!empfaenger().contains("x@example.org"));
+    }
+
+    // Of many failed notices the message names the first twenty.
+    void vieleFehler()
+    {
+        QStringList zeilen;
+        for (int mid = 1; mid <= 23; ++mid) {
+            db->exec(QString("INSERT INTO zahllauf (mid,art,form,bausteinm) VALUES (%1,'R','M','T')").arg(mid));
+            if (mid <= 20)
+                zeilen << QString("MID %1: keine Anschrift").arg(mid);
+        }
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        laufe(d, titel, "23 Emails konnten nicht gesendet werden:\n" + zeilen.join('\n') + "\nund 3 weitere");
+        QCOMPARE(peer->mails(), 0);
+    }
+
+    // An address beyond ASCII never reaches another mailbox: its local part
+    // goes only as UTF-8 to a server that offers SMTPUTF8, otherwise the
+    // notice fails and the run names the member and why. A domain goes in
+    // its IDNA form.
+    void adressen_data()
+    {
+        QTest::addColumn<bool>("smtputf8");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("erledigt");
+        QTest::addColumn<QStringList>("an");
+        const QString ace = "anna@xn--exmple-cua.de";
+        QTest::newRow("server without SMTPUTF8")
+            << false
+            << "2 Emails konnten nicht gesendet werden:\n"
+               "MID 1: Die Adresse иван@example.ru hat Zeichen außerhalb von ASCII, und der Server nimmt keine "
+               "solche Adresse an (kein SMTPUTF8)\n"
+               "MID 2: Die Adresse jürgen@example.de hat Zeichen außerhalb von ASCII, und der Server nimmt keine "
+               "solche Adresse an (kein SMTPUTF8)"
+            << "1N 2N 3J 4J" << QStringList{ace, "m4@example.org"};
+        QTest::newRow("server with SMTPUTF8")
+            << true << "Fertig" << "1J 2J 3J 4J"
+            << QStringList{"иван@example.ru", "jürgen@example.de", ace, "m4@example.org"};
+    }
+    void adressen()
+    {
+        QFETCH(bool, smtputf8);
+        QFETCH(QString, meldung);
+        QFETCH(QString, erledigt);
+        QFETCH(QStringList, an);
+        delete peer;
+        peer = new SmtpPeer(QString(), QString(), SmtpPeer::Mitschnitt, smtputf8);
+        QVERIFY(peer->isValid());
+        db->setParam("Mail/Port", QString::number(peer->port()));
+        zeile(1, "R", "M", "N", "N", "T", "иван@example.ru");
+        zeile(2, "R", "M", "N", "N", "T", "jürgen@example.de");
+        zeile(3, "R", "M", "N", "N", "T", "anna@exämple.de");
+        zeile(4, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        laufe(d, titel, meldung);
+        QCOMPARE(laufErledigt(*db), erledigt);
+        QStringList empfangen;
+        for (int m = 1; m <= peer->mails(); ++m)
+            empfangen << QString::fromUtf8(peer->umschlag(m)).split('\n').value(1);
+        QCOMPARE(empfangen, an);
+        if (smtputf8) {
+            QVERIFY(peer->gesendet(1).contains("MAIL From:<kasse@kv.example> SMTPUTF8\r\n"));
+            QVERIFY(peer->mail(1).contains("\r\nTo: " + QString("иван@example.ru").toUtf8() + "\r\n"));
+        }
+        const QString ace = "anna@xn--exmple-cua.de";
+        QVERIFY(peer->mail(an.indexOf(ace) + 1).contains("\r\nTo: " + ace.toLatin1() + "\r\n"));
+    }
+
+    // A word longer than a line may be (a long link in a text module) and a
+    // NUL in a member's data go out so that a strict server takes the mail.
+    void langeZeilen()
+    {
+        const QString link = "https://example.org/" + QString(1500, 'x');
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('LANG','Beitrag','Siehe " + link
+                 + " bitte\n." + QString(1200, 'y') + "\nHallo %vname%')");
+        zeile(1, "R", "M", "N", "N", "LANG");
+        QSqlQuery name;
+        name.prepare("UPDATE adresse SET name2=? WHERE key='00000001'");
+        name.addBindValue(QString("Anna") + QChar(0) + "Maria");
+        QVERIFY(name.exec());
+        QCOMPARE(db->value("SELECT length(CAST(name2 AS BLOB)) FROM adresse WHERE key='00000001'").toInt(), 10);
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        laufe(d, titel, "Fertig");
+        QCOMPARE(laufErledigt(*db), QString("1J"));
+        const QByteArray mail = peer->mail(1);
+        const QByteArray rumpf = mail.mid(mail.indexOf("\r\n\r\n") + 4);
+        const QList<QByteArray> zeilen = rumpf.split('\n');
+        for (const QByteArray& z : zeilen)
+            QVERIFY2(z.size() <= 999, qPrintable(QString::number(z.size())));
+        // The words come back whole when the cut lines are joined.
+        QByteArray verbunden = rumpf;
+        verbunden.replace("\r\n", "");
+        QVERIFY(verbunden.contains(link.toLatin1()));
+        QVERIFY(verbunden.contains("." + QByteArray(1200, 'y')));
+        QVERIFY(mail.contains("\r\nHallo Anna Maria\r\n"));
+        QVERIFY(!mail.contains('\0'));
+    }
+
+    // A mail the server refuses names the server's reply.
+    void abgelehnt()
+    {
+        zeile(1, "R");
+        db->setParam("Mail/Abs", "kasse");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        LaufMaske lauf(d);
+        ModalAnswerer answerer;
+        answerer.dialog<QMessageBox>([](QMessageBox* m) {
+            QCOMPARE(m->windowTitle(), titel);
+            QVERIFY2(m->text().startsWith("1 Emails konnten nicht gesendet werden:\n"
+                                          "MID 1: Der Server lehnt die Begrüßung ab: 501 "),
+                     qPrintable(m->text()));
+            m->button(QMessageBox::Ok)->click();
+        });
+        lauf.starte();
+        VERIFY_ANSWERED(answerer);
+        QCOMPARE(laufErledigt(*db), QString("1N"));
     }
 
     // A done row is sent again only when asked for, after a warning.

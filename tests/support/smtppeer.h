@@ -12,7 +12,9 @@
 
 // A real SMTP server on 127.0.0.1 at a free port (aiosmtpd, run by the
 // Debian python with tests/support/smtppeer.py), with AUTH PLAIN when a
-// user is given. It keeps the raw bytes of every connection in both
+// user is given and SMTPUTF8 when asked for. It refuses message lines
+// longer than RFC 5321 allows (998 octets before CR LF), and without
+// SMTPUTF8 any command with a byte beyond ASCII. It keeps the raw bytes of every connection in both
 // directions and of every message it accepted. Lives as long as the
 // object. Header-only, so that benchmarks can use it as well.
 class SmtpPeer
@@ -27,11 +29,13 @@ public:
     enum Weg { Mitschnitt, Direkt, Zeilenweise };
 
     explicit SmtpPeer(const QString& user = QString(), const QString& password = QString(),
-                      Weg weg = Mitschnitt)
+                      Weg weg = Mitschnitt, bool smtputf8 = false)
     {
         QStringList args{QStringLiteral(VEMO_SOURCE_DIR "/tests/support/smtppeer.py"), ordner.path()};
         if (!user.isNull())
             args << "--user" << user << "--password" << password;
+        if (smtputf8)
+            args << "--smtputf8";
         if (weg == Direkt)
             args << "--direkt";
         else if (weg == Zeilenweise)

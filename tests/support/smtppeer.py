@@ -11,6 +11,12 @@ and per accepted message m (from 1) mail-<m>.eml (the message bytes as
 received, after dot-unstuffing) and mail-<m>.env (sender and recipients,
 one a line).
 
+The server is strict about line lengths as RFC 5321 asks: a line of the
+message longer than 1000 octets with its CR LF is refused ("500 Line too
+long"). With --smtputf8 it offers SMTPUTF8 and takes addresses in UTF-8;
+without, a command with a byte beyond ASCII is refused ("500 Error: strict
+ASCII mode").
+
 With --user and --password it offers AUTH PLAIN and LOGIN over plain TCP
 and accepts exactly that pair. With --direkt the clients talk to aiosmtpd
 itself and no connection is recorded (for measuring). With --zeilenweise
@@ -48,6 +54,10 @@ class Ablage:
         schreibe(basis + ".env", "".join(z + "\n" for z in umschlag).encode("utf-8", "surrogateescape"))
         schreibe(basis + ".eml", envelope.original_content)
         return "250 OK"
+
+
+class StrengerServer(SMTP):
+    line_length_limit = 1000
 
 
 def pruefer(benutzer, passwort):
@@ -99,14 +109,16 @@ async def main():
     args.add_argument("--password", default="")
     args.add_argument("--direkt", action="store_true")
     args.add_argument("--zeilenweise", action="store_true")
+    args.add_argument("--smtputf8", action="store_true")
     a = args.parse_args()
 
     ablage = Ablage(a.ordner)
-    optionen = dict(decode_data=False, auth_require_tls=False, hostname="vemo-test")
+    optionen = dict(decode_data=False, auth_require_tls=False, hostname="vemo-test",
+                    enable_SMTPUTF8=a.smtputf8)
     if a.user is not None:
         optionen["authenticator"] = pruefer(a.user.encode("latin-1"), a.password.encode("latin-1"))
     loop = asyncio.get_running_loop()
-    smtp = await loop.create_server(lambda: SMTP(ablage, **optionen), "127.0.0.1", 0)
+    smtp = await loop.create_server(lambda: StrengerServer(ablage, **optionen), "127.0.0.1", 0)
     smtp_port = smtp.sockets[0].getsockname()[1]
     verbindungen = itertools.count(1)
 
