@@ -21,11 +21,13 @@ vemo_install_deps() {
 }
 
 # vemo_build [build type] [build directory] [further cmake options ...]
+# Builds every target: the program, its tests and its benchmarks. With
+# VEMO_TARGET set, that target alone.
 vemo_build() {
     build_type="${1:-Release}"
     build_dir="${2:-build}"
     [ $# -gt 0 ] && shift
     [ $# -gt 0 ] && shift
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null || return 1
-    cmake --build "$build_dir" -j"$(nproc)"
+    cmake --build "$build_dir" -j"$(nproc)" ${VEMO_TARGET:+--target "$VEMO_TARGET"}
 }

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Builds Vemo and starts it on the given database, or on vemo.db (the demo
-# association, prepared from db/schema.sql and db/demo.sql when missing).
+# Builds the program Vemo (its tests and benchmarks are test.sh's) and starts
+# it on the given database, or on vemo.db (the demo association, prepared
+# from db/schema.sql and db/demo.sql when missing).
 set -e
 cd "$(dirname "$0")"
 . ./deps.sh
 vemo_install_deps
-vemo_build Release
+VEMO_TARGET=vemo vemo_build Release
 
 if [ $# -ge 1 ]; then
     exec ./build/vemo "$@"

@@ -334,6 +334,8 @@ bool Setup::speichern()
 
 void Setup::pWrite()
 {
+    if (!Felder::zahlenGueltig(this))
+        return;
     pFelder();
     if (!speichern()) {
         QMessageBox::critical(this, "Setup", "Fehler beim Speichern");

@@ -97,7 +97,7 @@ void BM_Export(benchmark::State& state)
 
 void BM_Join(benchmark::State& state)
 {
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     for (auto _ : state) {
         QFile f(datei);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -353,13 +353,15 @@ void Journal::pAuswahl(QModelIndex index)
 
 void Journal::pSpende()
 {
+    if (!Felder::zahlenGueltig(this))
+        return;
     spende.exec(Felder::cent(betrag));
     spendeName->setText(spende.disName());
 }
 
 void Journal::pWrite()
 {
-    if (wahlModus)
+    if (wahlModus || !Felder::zahlenGueltig(this))
         return;
     pFelder();
     if (!pCheck())

@@ -33,7 +33,7 @@ namespace {
 void DruckBetrag(QPainter* painter, const QFontMetrics& metrics, long long cents, int right,
                  int baseline)
 {
-    const QString text = UtilCentText(cents, QLocale::system());
+    const QString text = UtilCentText(cents, QLocale());
     if (cents < 0)
         painter->setPen(Qt::red);
     painter->drawText(right - metrics.horizontalAdvance(text), baseline, text);

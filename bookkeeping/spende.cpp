@@ -226,6 +226,8 @@ void Spende::pFelder()
 
 void Spende::accept()
 {
+    if (!Felder::zahlenGueltig(this))
+        return;
     // Saved by its shortcut while the member field still has the focus: the
     // entry is complete now, as if the user had left the field first.
     if (wMitglied->hasFocus())

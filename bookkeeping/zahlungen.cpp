@@ -123,6 +123,8 @@ bool Zahlungen::istKasse(const QString& konto)
 
 void Zahlungen::pSpende()
 {
+    if (!Felder::zahlenGueltig(this))
+        return;
     const bool kasse = istKasse(SqlSchluessel(konto->text()));
     const long long betragCent = cent(betrag);
     if (spende.exec(betragCent) != 1)
@@ -147,6 +149,8 @@ void Zahlungen::pSpende()
 
 void Zahlungen::pWrite()
 {
+    if (!Felder::zahlenGueltig(this))
+        return;
     const QString kontoS = SqlSchluessel(konto->text());
     const QString gegenkontoS = SqlSchluessel(gegenkonto->text());
     const QString textS = SqlText(text->text());

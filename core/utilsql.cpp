@@ -23,10 +23,13 @@ sqlite3* SqlHandle()
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-QString SqlText(QString text)
+QString SqlText(QString text, SqlLeerraum leerraum)
 {
+    text.replace('\'', '`');
+    if (leerraum == SqlLeerraum::Vereinfacht)
+        text = text.simplified();
     // Half a character would swallow the quote that ends the literal.
-    return UtilGanzeZeichen(text.replace('\'', '`').simplified());
+    return UtilGanzeZeichen(text);
 }
 
 QString SqlSchluessel(QString text)

@@ -20,8 +20,10 @@ struct sqlite3;
 sqlite3* SqlHandle();
 
 // A free text ready for a statement: apostrophes as backticks, white space
-// simplified, half characters as "?".
-QString SqlText(QString text);
+// simplified (or, for a body of lines, kept as typed), half characters as
+// "?".
+enum class SqlLeerraum { Vereinfacht, Erhalten };
+QString SqlText(QString text, SqlLeerraum leerraum = SqlLeerraum::Vereinfacht);
 // A key ready for a statement (account numbers, short names): as SqlText,
 // upper-cased.
 QString SqlSchluessel(QString text);

@@ -171,7 +171,7 @@ bool SpendenExport::schreibeZeilen(const Filter& f)
     QSqlQuery adresseQ = vorbereitet("SELECT name1,name2,strasse,plz,ort FROM adresse WHERE art='M' AND key=? "
                                      "LIMIT 1");
     const QString praefix = UtilMIDKonto(-1);
-    const QLocale locale = QLocale::system();
+    const QLocale locale;
     bool ok = true;
     while (spenden.next()) {
         const QString jdatum = spenden.value(0).toString();

@@ -483,7 +483,7 @@ void ZuwendSeite::betrag(const ZuwendEintrag& e)
 {
     schrift(false, 10);
     const int py = y(5, 15, 16) + auf();
-    text(x(1, 1, 16), py, UtilCentText(e.cent, QLocale::system()));
+    text(x(1, 1, 16), py, UtilCentText(e.cent, QLocale()));
     mitte(x(4, 3, 8), py, UtilZahlwort(e.cent));
     rechts(x(7, 11, 16), py, UtilAnzeigeDatum(e.jdatum));
     schrift(false, 8);

@@ -129,7 +129,7 @@ private:
 
 QString betrag(long long cent)
 {
-    return UtilCentText(cent, QLocale::system());
+    return UtilCentText(cent, QLocale());
 }
 
 std::unique_ptr<QPrinter> drucker(QWidget* parent)

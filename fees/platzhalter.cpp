@@ -95,7 +95,7 @@ QString PlatzhalterFuellen(QString text, const Platzhalter& w)
         {"%ort%", w.ort},
         {"%land%", w.land},
         {"%jahr%", QString::number(w.jahr)},
-        {"%betrag%", UtilCentText(w.cent, QLocale::system())},
+        {"%betrag%", UtilCentText(w.cent, QLocale())},
         {"%kontonr%", w.kontonr},
         {"%kontoblz%", w.kontoblz},
         {"%kontobank%", w.kontobank},

@@ -12,7 +12,7 @@
 // "%vname%" first name (adresse.name2), "%nname%" surname or whole name
 // (name1), "%mid%" the member number, "%strasse%", "%plz%", "%ort%",
 // "%land%" the address, "%jahr%" the year, "%betrag%" the amount in euros
-// with two decimals as the system locale writes it, "%kontonr%" "XXXXX"
+// with two decimals in the program's locale (VemoLocale), "%kontonr%" "XXXXX"
 // and the last four characters of the bank account number, "%kontoblz%"
 // and "%kontobank%" the bank code and the bank's name. Without a bank row
 // the three bank values are empty. Placeholders are matched

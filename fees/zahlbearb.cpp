@@ -126,7 +126,7 @@ void ZahlungBearb::pFuellListe()
     auto* modell = static_cast<QStandardItemModel*>(liste->model());
     for (int r = 0; r < modell->rowCount(); ++r) {
         QStandardItem* betrag = modell->item(r, 2);
-        betrag->setText(UtilCentText(betrag->text().toLongLong(), QLocale::system()));
+        betrag->setText(UtilCentText(betrag->text().toLongLong(), QLocale()));
         betrag->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         modell->item(r, 3)->setTextAlignment(Qt::AlignCenter);
     }
@@ -204,7 +204,7 @@ bool ZahlungBearb::lies()
         return true;
     }
     eForm->setCurrentIndex(rowForm == "M" ? 0 : 1);
-    lBetrag->setText(UtilCentText(cent, QLocale::system()) + " EUR");
+    lBetrag->setText(UtilCentText(cent, QLocale()) + " EUR");
     lesen = true;
     pBaustein(eForm->currentIndex());
     lesen = false;

@@ -249,7 +249,7 @@ QString ZahlErgebnis::zusammenfassung() const
             text += QString("<tr><td align=right>%1</td><td>%2</td><td align=right>%3</td></tr>")
                         .arg(anzahl)
                         .arg(art.summe)
-                        .arg(UtilCentText(summe[i], QLocale::system()), 9);
+                        .arg(UtilCentText(summe[i], QLocale()), 9);
     }
     return text + "</table>";
 }

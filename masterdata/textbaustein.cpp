@@ -62,7 +62,7 @@ void Textbaustein::pFelder()
     beschreibung = SqlText(eBeschreibung->text());
     subject = SqlText(eSubject->text());
     // The body keeps its line breaks and spacing.
-    inhalt = eInhalt->toPlainText().replace('\'', '`');
+    inhalt = SqlText(eInhalt->toPlainText(), SqlLeerraum::Erhalten);
 }
 
 void Textbaustein::felderFreigeben(bool bearbeiten)

@@ -13,6 +13,7 @@
 
 #include "core/util.h"
 #include "core/utilsql.h"
+#include "widgets/felder.h"
 #include "widgets/knopf.h"
 
 EditorRahmen::EditorRahmen(bool createMode, QWidget* parent, Loeschen mitLoeschen)
@@ -201,7 +202,7 @@ bool EditorRahmen::ausfuehren(bool (EditorRahmen::*schritte)())
 
 void EditorRahmen::pWrite()
 {
-    if (wahl)
+    if (wahl || !Felder::zahlenGueltig(this))
         return;
     pFelder();
     if (!speichernErlaubt())

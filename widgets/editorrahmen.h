@@ -22,6 +22,9 @@ class QTableView;
 // lookup's "A&nlegen": it has no "&Löschen" and ends by accepting as soon as
 // one record is saved.
 //
+// A save waits while a number field shows a text that is no number: the
+// field takes the focus and says why.
+//
 // A save or delete that fails is rolled back where a transaction is open
 // and reported in a box captioned with the window title; the dialog then
 // stays in edit mode with the form as it was, and never accepts.

@@ -19,8 +19,15 @@ class QWidget;
 // dialog enters amounts, dates and texts alike.
 namespace Felder {
 
-// Number boxes read a typed point or comma as the decimal mark in every
-// locale, never a group separator, and refuse a text with two marks.
+// Number boxes read what is typed alike in every locale: a lone point or
+// comma is the decimal mark, unless exactly three digits follow it, then it
+// separates groups ("1.234" is 1234); with both marks the last one is the
+// decimal mark and the other separates groups of three digits ("1.234,56",
+// "1,234.56"); blanks separate groups likewise ("1 234,56"). At most two
+// decimals. The value is decided on the whole text when the typing ends: a
+// text that is no number in the box's range (letters, an exponent, groups
+// not of three) is never taken in part; the box keeps its value, shows the
+// text in red and tells why.
 
 // An amount in euros: two decimals, from -grenze to grenze (by default
 // the program's limit, UtilBetragGrenze), " EUR", right-aligned, 150 x 25,
@@ -30,8 +37,13 @@ QDoubleSpinBox* betrag(QWidget* parent, double grenze = UtilBetragGrenze / 100.0
 // 100 x 25, starting at 0.
 QDoubleSpinBox* prozent(QWidget* parent);
 // The amount of such a field in hundredths (cents, or hundredths of a
-// percent), rounded half away from zero; setzeCent() shows such a number.
-long long cent(const QDoubleSpinBox* betrag);
+// percent), rounded half away from zero; a number still being typed is
+// taken first. setzeCent() shows such a number.
+long long cent(QDoubleSpinBox* betrag);
+// Whether every number box of `form` holds a number, for a save: a number
+// still being typed is taken; at the first box whose text is none, the box
+// takes the focus (its tab brought to the front) and shows why: false.
+bool zahlenGueltig(QWidget* form);
 void setzeCent(QDoubleSpinBox* betrag, long long cent);
 // Whether a field keeps its natural size or widens with its layout.
 enum class Breite { Fest, Dehnbar };

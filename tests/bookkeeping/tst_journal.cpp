@@ -120,6 +120,8 @@ private slots:
     void neueBuchung();
     void betraege_data();
     void betraege();
+    void betragAbgelehnt_data();
+    void betragAbgelehnt();
     void aendern();
     void lesenMitReturnOderTab_data();
     void lesenMitReturnOderTab();
@@ -187,7 +189,6 @@ void TstJournal::neueBuchung()
     f.fuelle("Miete  März", "verwaltung", "4711", "1200", "123,45");
     Form::tippe(f.beleg, "R-17");
     Form::tippe(f.beschluss, "V 3/26");
-    QCOMPARE(f.betrag->value(), 123.45);
     f.klick("&Speichern");
 
     QCOMPARE(db->rows("SELECT datum,lfd,kost,beleg,butext,beschluss,art,extlfd FROM journdat"),
@@ -227,6 +228,10 @@ void TstJournal::betraege_data()
     QTest::newRow("negative") << "-50" << -5000LL << "-50.00";
     QTest::newRow("rounding of the display") << "19,99" << 1999LL << "19.99";
     QTest::newRow("largest") << "99999999,99" << 9999999999LL << "99999999.99";
+    QTest::newRow("grouped as in Germany") << "1.234,56" << 123456LL << "1234.56";
+    QTest::newRow("grouped as in England") << "1,234.56" << 123456LL << "1234.56";
+    QTest::newRow("grouped by blanks") << "1 234,56" << 123456LL << "1234.56";
+    QTest::newRow("thousands alone") << "2.500" << 250000LL << "2500.00";
 }
 
 // Amounts go into the books in exact cents and come back unchanged: a
@@ -394,6 +399,46 @@ void TstJournal::tabFolgtDerMaske()
     QCOMPARE(j.focusWidget(), static_cast<QWidget*>(f.text));
     QCOMPARE(tabFolge(&j, 12), QStringList({"kost", "beschluss", "beleg", "betrag", "S&penden", "konto", "gegenkonto",
                                              "&Speichern", "&Abbruch", "&Löschen", "liste", "text"}));
+}
+
+void TstJournal::betragAbgelehnt_data()
+{
+    QTest::addColumn<bool>("imFeld");
+    QTest::newRow("button clicked") << false;
+    QTest::newRow("saved from the field") << true;
+}
+
+// An amount typed wrongly is neither saved in part nor replaced by the
+// amount before it: the save waits, the field keeps the text and says why.
+void TstJournal::betragAbgelehnt()
+{
+    QFETCH(bool, imFeld);
+    Journal j;
+    Form f(&j);
+    j.show();
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    f.datum->setDate(tag);
+    f.oeffne("0");
+    f.fuelle("Buchung", "KST", "4711", "1200", "1.234.56");
+    f.betrag->setFocus();
+    auto speichern = [&] {
+        if (imFeld)
+            f.knopf("&Speichern")->click();  // as its shortcut: the focus stays
+        else
+            f.klick("&Speichern");
+    };
+    speichern();
+    QCOMPARE(db->count("SELECT * FROM journdat"), 0);
+    QCOMPARE(db->count("SELECT * FROM kgkto"), 0);
+    QVERIFY(!f.wahlModus());
+    QCOMPARE(QApplication::focusWidget(), f.betrag);
+    QCOMPARE(f.betrag->text(), QString("1.234.56 EUR"));
+    QVERIFY(f.betrag->toolTip().contains("Gruppen zu drei Ziffern"));
+
+    f.tippeBetrag("1.234,56");
+    speichern();
+    QCOMPARE(db->rows("SELECT kg,cent FROM kgkto ORDER BY kg"), QString("1|123456\n2|-123456"));
+    QVERIFY(f.wahlModus());
 }
 
 void TstJournal::pflichtfelder_data()

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "app/vemomain.h"
@@ -228,6 +229,7 @@ private slots:
     void savedValues();
     void storedValuesOutsideTheTables();
     void emptySurnameSavesNothing();
+    void feeTypedWrongly();
     void escapeByMode();
     void deleteQuestions_data();
     void deleteQuestions();
@@ -565,6 +567,41 @@ void TstMitglieder::emptySurnameSavesNothing()
     QCOMPARE(f.name2->text(), QString("Nur Vorname"));
     QCOMPARE(db.count("SELECT * FROM mitglied"), 0);
     QCOMPARE(db.count("SELECT * FROM adresse"), 0);
+}
+
+// A fee that is no amount keeps the save from writing anything: the page
+// with the fee comes to the front and the field says why.
+void TstMitglieder::feeTypedWrongly()
+{
+    TestDb db;
+    Mitglieder d(false, nullptr);
+    Form f(d);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto* tabs = findeWidget<QTabWidget>(&d);
+    f.nummer("42");
+    tabs->setCurrentIndex(1);
+    f.beitrag->setFocus();
+    f.beitrag->selectAll();
+    QTest::keyClicks(f.beitrag, "4,8,0");
+    tabs->setCurrentIndex(0);
+    f.name1->setFocus();
+    QTest::keyClicks(f.name1, "Neumann");
+    ModalAnswerer answerer;
+    f.klick("&Speichern");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(f.bearbeiten());
+    QCOMPARE(db.count("SELECT * FROM mitglied"), 0);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(f.beitrag->hasFocus());
+    QCOMPARE(f.beitrag->text(), QString("4,8,0 EUR"));
+    QVERIFY(f.beitrag->toolTip().contains("Gruppen zu drei Ziffern"));
+
+    f.beitrag->selectAll();
+    QTest::keyClicks(f.beitrag, "4.800");
+    f.klick("&Speichern");
+    QVERIFY(f.auswahl());
+    QCOMPARE(db.rows("SELECT mid,beitrag FROM mitglied"), QString("42|480000"));
 }
 
 void TstMitglieder::escapeByMode()

@@ -269,6 +269,12 @@ void TstTextbaustein::preparedTexts_data()
                                  << "O`NEIL|Peter`s|`x`|Ein `Zitat`\n";
     QTest::newRow("umlauts") << "ära" << "Größe" << "Übung" << "ß"
                              << "ÄRA|Größe|Übung|ß";
+    // Half a character before the closing quote would swallow it.
+    QTest::newRow("body ending in half a character")
+        << "gruss" << "Gruß" << "Hallo" << "Viele Grüße\n" + QString(QChar(0xD83D)) << "GRUSS|Gruß|Hallo|Viele Grüße\n?";
+    QTest::newRow("half characters inside the body")
+        << "mitte" << "Mitte" << "x" << QString(QChar(0xDE00)) + "a 'b'" + QChar(0xD83D) + "  c"
+        << "MITTE|Mitte|x|?a `b`?  c";
 }
 
 void TstTextbaustein::preparedTexts()
@@ -285,7 +291,9 @@ void TstTextbaustein::preparedTexts()
     f.beschreibung->setText(beschreibung);
     f.subject->setText(subject);
     f.inhalt->setPlainText(inhalt);
+    ModalAnswerer keineMeldung;
     f.slot("pWrite");
+    VERIFY_ANSWERED(keineMeldung);
     QCOMPARE(db.rows(alle), row);
 
     // Read back as stored.
