@@ -664,6 +664,7 @@ void TstMIDImport::markierenFehler_data()
         "BEFORE UPDATE OF austritt ON mitglied WHEN OLD.mid=12 AND NEW.austritt='2024-03-31'");
     QTest::newRow("refused") << faelle.at(0);
     QTest::newRow("rolls back") << faelle.at(1);
+    QTest::newRow("reader") << faelle.at(3);
 }
 
 void TstMIDImport::markierenFehler()
