@@ -502,6 +502,9 @@ void TstMIDImport::speicherFehler_data()
         QTest::addRow("rollback, %s", s.name) << faelle.at(1) << s.zweiter << false;
         QTest::addRow("disk full, %s", s.name) << faelle.at(2) << s.zweiter << true;
     }
+    // Another program begins to read at the second member: the batch's
+    // statements go through, its COMMIT fails and takes the batch with it.
+    QTest::newRow("reader") << TestDb::faults(stellen[0].wann).at(3) << alt << false;
     // An insert that adds no row has failed as well.
     QTest::newRow("member insert ignored")
         << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END" << neu
