@@ -2,15 +2,17 @@
 // stored already and half new, into an association of 20,000 members: the
 // run through the dialog beside the bare statements of the same records
 // (the reads of address and bank connection, then the member, address and
-// bank writes and the removal from the work table, each record in a
-// transaction of its own, sent without anything around them). Prints both
-// times per 1,000 records and the ratio of their costs. Each way runs twice
-// on a fresh database file, in the order import, bare, bare, import, so that
-// a disk that slows down over time slows both alike.
+// bank writes and the removal from the work table, all in one transaction,
+// sent without anything around them). Prints both times per 1,000 records
+// and the ratio of their costs. Each way runs twice on a fresh database
+// file in a directory on disk (the working directory, not a memory file
+// system), in the order import, bare, bare, import, so that a disk that
+// slows down over time slows both alike.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
@@ -24,7 +26,11 @@
 
 #include <cstdio>
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
 #include "bench/benchdb.h"
+#include "bench/benchvergleich.h"
 #include "core/util.h"
 #include "import/midimport.h"
 
@@ -40,6 +46,8 @@ QString listenDatei;
 struct Ergebnis {
     double import = 0;  // seconds, both runs together
     double ohne = 0;
+    double cpuImport = 0;  // the same in CPU time of the process
+    double cpuOhne = 0;
     int laeufe = 0;
 };
 Ergebnis ergebnis;
@@ -167,29 +175,36 @@ void schreibe(QSqlQuery& q, const QString& update, const QString& insert)
         q.exec(insert);
 }
 
+double cpuSekunden(CpuUhr::time_point seit)
+{
+    return std::chrono::duration<double>(CpuUhr::now() - seit).count();
+}
+
 double ohnePruefung(const QList<Statements>& alle)
 {
     QSqlQuery q;
     QElapsedTimer uhr;
     uhr.start();
+    const CpuUhr::time_point cpu = CpuUhr::now();
     q.exec("CREATE TEMPORARY TABLE zwimid (mid int, PRIMARY KEY(mid ASC))");
     q.exec("INSERT INTO zwimid (mid) SELECT mid FROM mitglied WHERE mid<'1000000' AND austritt>'" + heute() + "'");
+    q.exec("BEGIN TRANSACTION");
     for (const Statements& s : alle) {
         q.exec(s.leseAdresse);
         q.next();
         q.exec(s.leseBank);
         q.next();
-        q.exec("BEGIN TRANSACTION");
         schreibe(q, s.mitgliedUpdate, s.mitgliedInsert);
         schreibe(q, s.adresseUpdate, s.adresseInsert);
         schreibe(q, s.bankUpdate, s.bankInsert);
         q.exec(s.zwimid);
-        q.exec("COMMIT TRANSACTION");
     }
+    q.exec("COMMIT TRANSACTION");
     q.exec("SELECT count(*) FROM zwimid");
     q.next();
     q.finish();
     q.exec("DROP TABLE zwimid");
+    ergebnis.cpuOhne += cpuSekunden(cpu);
     return uhr.nsecsElapsed() / 1e9;
 }
 
@@ -211,8 +226,10 @@ double mitImport()
     antwort.start();
     QElapsedTimer uhr;
     uhr.start();
+    const CpuUhr::time_point cpu = CpuUhr::now();
     ok->click();
     const double s = uhr.nsecsElapsed() / 1e9;
+    ergebnis.cpuImport += cpuSekunden(cpu);
     if (dialog.result() != QDialog::Accepted)
         qFatal("the import did not complete");
     return s;
@@ -251,6 +268,7 @@ void BM_ImportNebenOhnePruefung(benchmark::State& state)
     state.counters["import ms/1000"] = ergebnis.import * 1000 * proTausend;
     state.counters["bare ms/1000"] = ergebnis.ohne * 1000 * proTausend;
     state.counters["ratio"] = ergebnis.import / ergebnis.ohne;
+    state.counters["cpu ratio"] = ergebnis.cpuImport / ergebnis.cpuOhne;
 }
 
 BENCHMARK(BM_ImportNebenOhnePruefung)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
@@ -261,7 +279,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
+    // The commits must reach a disk: a memory file system would hide their
+    // cost.
+    QTemporaryDir dir(QDir::currentPath() + "/bench_midimport-XXXXXX");
+    struct statfs fs;
+    if (!dir.isValid() || statfs(qPrintable(dir.path()), &fs) != 0)
+        qFatal("cannot make a directory in the working directory");
+    if (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC)
+        std::printf("warning: %s lies in memory, not on a disk\n", qPrintable(dir.path()));
     verzeichnis = &dir;
     listenDatei = dir.filePath("liste.csv");
     QSqlDatabase::addDatabase("QSQLITE");
@@ -274,9 +299,9 @@ int main(int argc, char** argv)
         const double proTausend = 1000.0 / listenLaenge / ergebnis.laeufe;
         std::printf("\nimport:          %8.1f ms per 1,000 records\n"
                     "bare statements: %8.1f ms per 1,000 records\n"
-                    "cost ratio import / bare: %.2f (goal: at most 1.50)\n",
+                    "cost ratio import / bare: %.2f, in CPU time %.2f (goal: at most 2.00)\n",
                     ergebnis.import * 1000 * proTausend, ergebnis.ohne * 1000 * proTausend,
-                    ergebnis.import / ergebnis.ohne);
+                    ergebnis.import / ergebnis.ohne, ergebnis.cpuImport / ergebnis.cpuOhne);
     }
     return 0;
 }

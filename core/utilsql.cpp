@@ -219,8 +219,13 @@ bool SqlTransaktion::commit()
     if (!offen || abgebrochen())
         return false;
     const bool ok = ausfuehren(ebene == 0 ? QString("COMMIT TRANSACTION") : "RELEASE SAVEPOINT " + sicherungspunkt(ebene));
+    // A COMMIT that another program's reader kept from the file leaves the
+    // transaction open with a lock that keeps every other program from
+    // reading: it ends now, not when the caller has told the failure.
     if (ok)
         schliessen();
+    else
+        rollback();
     return ok;
 }
 

@@ -81,8 +81,9 @@ bool SqlAendernOderEinfuegen(const QString& update, const QString& insert);
 // at the latest, the destructor "ROLLBACK TRANSACTION" while the transaction
 // is open. A failed BEGIN means a transaction is already open or the lock
 // was not to be had: it is not ours to end, so nothing is rolled back. A
-// failed COMMIT leaves the transaction open, so it is rolled back before the
-// next statement would run inside it.
+// failed COMMIT (another program reading the file keeps the write out of
+// it) is rolled back at once, so that no lock outlasts the failure while it
+// is told.
 //
 // Begun while another SqlTransaktion is open, it is a part of that one: a
 // savepoint that commit() releases into the outer transaction and rollback()

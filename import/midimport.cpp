@@ -1,6 +1,9 @@
 #include "import/midimport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMap>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -10,13 +13,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cmath>
 #include <initializer_list>
+#include <memory>
 
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "core/wartecursor.h"
+#include "widgets/felder.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
 
@@ -90,46 +94,79 @@ const int vorlaeufigAb = 1000000;
 const QDate keinDatum(1900, 1, 1);
 const QDate nichtAusgetreten(2200, 1, 1);
 
-QString datum(const QString& feld, const QDate& ersatz)
+// The names of the roles in the report, in role order.
+const char* const rollenNamen[MIDRollen] = {
+    "Interne Kontakt-ID", "Mitgliedsnummer", "Vorname",        "Nachname",     "Geburtsdatum",   "Geschlecht",
+    "Straße",             "PLZ",             "Stadt",          "Land",         "Staatsbürgerschaft", "Telefon",
+    "E-Mail",             "Einzugsermächtigung", "Kontoinhaber", "Kontonummer", "Bankleitzahl",   "Kreditinstitut",
+    "Gesamtbeitrag",      "Eintrittsdatum",  "Austrittsdatum", "Gemeinde",     "Landkreis",      "Regierungsbezirk",
+    "Bundesland",         "Datensatz angelegt am", "BIC",      "IBAN"};
+
+bool istDatum(MIDRolle rolle)
 {
-    return UtilDbDatum(CSVDatei::toDate(feld, ersatz));
+    return rolle == RGebDatum || rolle == REintritt || rolle == RAustritt;
 }
 
-// The fee in euros as the list writes it. A value with a comma is German,
-// its points group the thousands ("1.234,56"); so is a value of digits with
-// points between groups of three ("1.500", not "0.125"). Any other value is
-// read with the decimal point first, then as German. A text that no reading
-// takes is no fee (0).
-double beitragEuro(const QString& feld)
+// A new member's value of a role: an empty date is none (1900-01-01).
+QString oderKeinDatum(MIDRolle rolle, const QString& wert)
 {
-    static const QRegularExpression tausender("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$");
-    const QLocale deutsch(QLocale::German);
-    bool ok = false;
-    double euro = 0;
-    if (feld.contains(',') || tausender.match(feld).hasMatch()) {
-        euro = deutsch.toDouble(feld, &ok);
-    } else {
-        euro = feld.toDouble(&ok);
-        if (!ok)
-            euro = deutsch.toDouble(feld, &ok);
+    return istDatum(rolle) && wert.isEmpty() ? UtilDbDatum(keinDatum) : wert;
+}
+
+// A date field as stored: "yyyy-MM-dd", or `leer` for an empty field; a
+// text that is no date gives no value and says so.
+QString datum(const QString& feld, const QString& leer, QString* fehler)
+{
+    if (feld.isEmpty())
+        return leer;
+    const QDate d = CSVDatei::toDate(feld, QDate());
+    if (!d.isValid())
+        *fehler = "ist kein Datum";
+    return UtilDbDatum(d);
+}
+
+// The fee in cents as the list writes it: a currency sign or "EUR" before
+// or after it, a trailing ",-" for no cents. A value with a comma is
+// German, its points group the thousands ("1.234,56"); so is a value of
+// digits with points between groups of three ("1.500", not "0.125"); any
+// other value has a decimal point. Cents beyond the second decimal round
+// half away from zero. An empty field is no fee (0); a text that is none,
+// a negative fee and one beyond the amount fields' limit give no value and
+// say why.
+long long beitragCent(const QString& feld, QString* fehler)
+{
+    static const QRegularExpression waehrung("^(€|EUR)\\s*|\\s*(€|EUR)$", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression deutsch("^([+-]?)([1-9][0-9]{0,2}(?:\\.[0-9]{3})+|[0-9]+)(?:,([0-9]*))?$");
+    static const QRegularExpression punkt("^([+-]?)([0-9]+)\\.([0-9]+)$");
+    QString t = feld;
+    t.remove(waehrung);
+    if (t.endsWith(",-") || t.endsWith(QString::fromUtf8(",–")))
+        t.chop(2);
+    if (feld.isEmpty())
+        return 0;
+    QRegularExpressionMatch m = deutsch.match(t);
+    if (!m.hasMatch())
+        m = punkt.match(t);
+    if (!m.hasMatch()) {
+        *fehler = "ist kein Betrag";
+        return 0;
     }
-    return ok ? euro : 0.0;
+    const QString euro = m.captured(2).remove('.');
+    const QString nachkomma = m.captured(3) + "000";
+    // More digits than 64 bits of cents hold lie beyond the limit anyway.
+    const long long cent = euro.size() > 15 ? UtilBetragGrenze + 1
+                                            : euro.toLongLong() * 100 + nachkomma.left(2).toInt()
+                                                  + (nachkomma.at(2) >= QChar('5') ? 1 : 0);
+    if (m.captured(1) == "-" && cent != 0)
+        *fehler = "ist negativ";
+    else if (cent > UtilBetragGrenze)
+        *fehler = "liegt über " + UtilCentText(UtilBetragGrenze, QLocale(QLocale::German)) + " EUR";
+    return fehler->isEmpty() ? cent : 0;
 }
 
-// The fee in cents, rounded half away from zero; a fee that is no amount
-// (nan, inf) or lies beyond the amount fields' limit is not taken: 0, and
-// *zuHoch tells the latter.
-long long beitragCent(const QString& feld, bool* zuHoch)
-{
-    const double cent = beitragEuro(feld) * 100.0;
-    // inf lies beyond the limit; nan is no amount.
-    // The list's fee must not lie beyond what the amount fields take.
-    *zuHoch = std::fabs(cent) > double(UtilBetragGrenze);
-    return *zuHoch || std::isnan(cent) ? 0 : std::llround(cent);
-}
-
-// The value of a role from its cleaned field.
-QString wandle(int rolle, const QString& feld)
+// The value of a role from its cleaned field; a field that is no value of
+// its role sets *fehler.
+QString wandle(int rolle, const QString& feld, QString* fehler)
 {
     switch (rolle) {
     case RMid:
@@ -143,13 +180,15 @@ QString wandle(int rolle, const QString& feld)
     }
     case RGebDatum:
     case REintritt:
-        return datum(feld, keinDatum);
+        return datum(feld, QString(), fehler);
     case RAustritt:
-        return datum(feld, nichtAusgetreten);
+        return datum(feld, UtilDbDatum(nichtAusgetreten), fehler);
     case REinzug: {
         const QString e = feld.toUpper();
         return e == "YES" || e == "JA" ? "L" : "V";
     }
+    case RBeitrag:
+        return QString::number(beitragCent(feld, fehler));
     case RGemeinde:
     case RLandkreis:
     case RRegBezirk:
@@ -207,6 +246,16 @@ QString MIDSchluessel(int mid)
     return QString::asprintf("%08i", mid);
 }
 
+int MIDNummer(const QStringList& felder, const MIDSpalten& spalten)
+{
+    return SqlText(felder.value(spalten.nr[RMid])).toInt();
+}
+
+QString MIDRollenName(MIDRolle rolle)
+{
+    return QString::fromUtf8(rollenNamen[rolle]);
+}
+
 MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten)
 {
     MIDSatz s;
@@ -218,12 +267,12 @@ MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten)
         // Exporters leave out empty fields at the end of a line: a field
         // the line lacks is an empty field.
         const QString feld = SqlText(felder.value(n));
-        if (r == RBeitrag)
-            s.wert[r] = QString::number(beitragCent(feld, &s.beitragZuHoch));
-        else
-            s.wert[r] = wandle(r, feld);
+        QString fehler;
+        s.wert[r] = wandle(r, feld, &fehler);
+        if (!fehler.isEmpty() && s.fehler.isEmpty())
+            s.fehler = QString::fromUtf8("%1 „%2“ %3").arg(MIDRollenName(MIDRolle(r)), feld, fehler);
     }
-    s.mid = s.wert[RMid].toInt();
+    s.mid = MIDNummer(felder, spalten);
     zahlartPruefen(s);
     s.wert[RMid] = MIDSchluessel(s.mid);
     return s;
@@ -286,8 +335,9 @@ QString MIDUpdateText(const MIDSatz& satz, const MIDSpalten& spalten)
         setze("intnr", w[RIntNr]);
     setze("gliederung", satz.gliederung);
     setze("wohngliederung", satz.wohngliederung);
+    // An empty birth or entry date keeps the stored one.
     for (const Wahlspalte& s : updateSpalten)
-        if (spalten.da(s.rolle))
+        if (spalten.da(s.rolle) && !(istDatum(s.rolle) && w[s.rolle].isEmpty()))
             setze(s.spalte, w[s.rolle]);
     if (!spalten.da(RAustritt))
         setze("austritt", UtilDbDatum(nichtAusgetreten));
@@ -309,9 +359,9 @@ QString MIDInsertText(const MIDSatz& satz, const MIDSpalten& spalten, const QDat
     mit("wohngliederung", satz.wohngliederung);
     for (const Wahlspalte& s : insertSpalten)
         if (spalten.da(s.rolle))
-            mit(s.spalte, w[s.rolle]);
+            mit(s.spalte, oderKeinDatum(s.rolle, w[s.rolle]));
     const QString erstelltText = UtilDbDatum(erstellt);
-    const QString eintritt = spalten.da(REintritt) ? w[REintritt] : erstelltText;
+    const QString eintritt = spalten.da(REintritt) ? oderKeinDatum(REintritt, w[REintritt]) : erstelltText;
     mit("eintritt", eintritt);
     mit("austritt", spalten.da(RAustritt) ? w[RAustritt] : UtilDbDatum(nichtAusgetreten));
     mit("bezahlt", eintritt);
@@ -320,9 +370,22 @@ QString MIDInsertText(const MIDSatz& satz, const MIDSpalten& spalten, const QDat
     return "INSERT INTO mitglied (" + spaltenText + ") VALUES (" + werte + ")";
 }
 
+namespace {
+
+// How long a batch grows before it is committed, in milliseconds.
+int stapelDauer = 500;
+
+}  // namespace
+
+void MIDSetzeStapelDauer(int ms)
+{
+    stapelDauer = ms;
+}
+
 // One run of the import: the file and the dialog's progress label, the
-// carriers of address and bank connection, the column map, the unit list
-// and the counters.
+// carriers of address and bank connection, the column map, the unit list,
+// the numbers the list holds more than once, the open batch and the
+// counters with what the report names.
 class MIDLauf
 {
 public:
@@ -332,35 +395,48 @@ public:
     {
     }
 
-    // File, header and unit list; false ends the run before anything is
-    // written (after a message where there is something to say).
+    // File, header, the whole list read once and the unit list; false ends
+    // the run before anything is written (after a message where there is
+    // something to say).
     bool vorbereiten();
     // Stores every record, reports and offers the marking; the temporary
     // table lives from its start to its end.
     void ausfuehren();
 
 private:
-    enum class Ende { Dateiende, Lesefehler, Speicherfehler };
+    enum class Ende { Dateiende, Speicherfehler };
     // What the list's account does to the stored bank connection.
     enum class Konto { Uebernehmen, Lassen, ZuLang };
 
     QStringList felder();
+    bool kopfLesen();
+    bool listePruefen();
+    QString widerspruchIn(const QStringList& felder) const;
+    void lesefehler(QString wo = QString());
     bool tabelleAnlegen();
     Ende saetze();
+    bool uebergehen(const MIDSatz& satz);
     void fortschritt(int mid);
     bool speichern(MIDSatz& satz);
+    bool stapelSchliessen();
     int* mitgliedSchreiben(const MIDSatz& satz);
     struct Feld {
         MIDRolle rolle;
-        QLineEdit* feld;
+        int spalte;  // of the block
     };
-    // Sets the fields of the roles the list supplies; with ohneLeere not
-    // those supplied without a column of their own.
-    void setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder, bool ohneLeere = false) const;
+    // Sets the texts of the block's fields whose roles the list supplies;
+    // with ohneLeere not those supplied without a column of their own. A
+    // value longer than its field is not set (the field keeps what was
+    // stored) but named.
+    void setzeFelder(const MIDSatz& satz, const WFeldBlock& block, QStringList& texte,
+                     std::initializer_list<Feld> felder, bool ohneLeere = false);
+    void zuLangMelden(MIDRolle rolle, const QString& wert, const QLineEdit* feld, const QString& folge = QString());
     bool bloeckeSchreiben(const MIDSatz& satz, Konto konto);
-    Konto kontoVon(const MIDSatz& satz) const;
+    Konto kontoVon(const MIDSatz& satz);
     int fehlende();
     void melden(Ende ende, int fehlend);
+    bool keineDaten() const;
+    bool alleGelesen() const;
     QString bericht(int fehlend) const;
     void markieren();
     QString erstellt() const { return UtilDbDatum(csv.creationDate()); }
@@ -370,23 +446,43 @@ private:
     CSVDatei& csv;
     QSqlQuery q;
     QSqlQuery markierung;
+    // The blocks know the fields and store the texts, which the run keeps
+    // apart from their edits.
     WAdresse adresse{1, nullptr};
     WBank bank{nullptr};
+    QStringList adressTexte;
+    QStringList bankTexte;
     MIDSpalten spalten;
     int kopfFelder = 0;
     MIDEinheitenListe einheiten;
+    // The numbers the list holds more than once, with their lines.
+    QMap<int, QList<int>> doppelt;
+    // The batch of members stored since the last commit.
+    std::unique_ptr<SqlTransaktion> stapel;
+    QElapsedTimer stapelUhr;
     int seitAnzeige = 0;
     int gelesen = 0;
+    int gesichert = 0;  // members committed
     int neu = 0;
     int aktualisiert = 0;
     int uebersprungen = 0;
-    int beitraegeZuHoch = 0;
-    int kontenZuLang = 0;
+    int doppelteSaetze = 0;
+    QStringList fehlerhaft;
+    QStringList zuLang;
 };
 
 void MIDLauf::fehler(const QString& text)
 {
     QMessageBox::critical(nullptr, "Fehler bei Import", text, QMessageBox::Ok);
+}
+
+// The list could not be read; `wo` names where, when it is not the file
+// that failed or a quoted field that the file ends within.
+void MIDLauf::lesefehler(QString wo)
+{
+    if (wo.isEmpty() && csv.openQuote())
+        wo = QString("Zeile %1: Anführungszeichen bis zum Dateiende nicht geschlossen").arg(csv.lineNumber());
+    fehler("Fehler beim Lesen der Datei" + (wo.isEmpty() ? QString() : "\n" + wo));
 }
 
 QStringList MIDLauf::felder()
@@ -399,19 +495,8 @@ QStringList MIDLauf::felder()
 
 bool MIDLauf::vorbereiten()
 {
-    if (!csv.isValid())
+    if (!csv.isValid() || !kopfLesen() || !listePruefen())
         return false;
-    if (!csv.startLine()) {
-        if (csv.readError())
-            fehler("Fehler beim Lesen der Datei");
-        return false;
-    }
-    const QStringList kopf = felder();
-    if (!MIDKopf(kopf, spalten)) {
-        fehler("Datei hat falsches Format");
-        return false;
-    }
-    kopfFelder = int(kopf.size());
     // Without the whole tree, members of the own part would be moved to
     // the own unit.
     bool ok = false;
@@ -421,6 +506,78 @@ bool MIDLauf::vorbereiten()
         return false;
     }
     return true;
+}
+
+bool MIDLauf::kopfLesen()
+{
+    if (!csv.startLine()) {
+        if (csv.readError())
+            lesefehler();
+        return false;
+    }
+    const QStringList kopf = felder();
+    if (!MIDKopf(kopf, spalten)) {
+        fehler("Datei hat falsches Format");
+        return false;
+    }
+    kopfFelder = int(kopf.size());
+    return true;
+}
+
+// Reads the whole list once before anything is stored: a list that cannot
+// be read whole, or whose records contradict its header, is refused; the
+// numbers it names more than once are noted. Then the run reads the same
+// bytes again from its first record.
+bool MIDLauf::listePruefen()
+{
+    WarteCursor warten;
+    QHash<int, int> ersteZeile;
+    while (csv.startLine()) {
+        const QStringList f = felder();
+        const QString widerspruch = widerspruchIn(f);
+        if (!widerspruch.isEmpty()) {
+            warten.restore();
+            lesefehler(widerspruch);
+            return false;
+        }
+        const int mid = MIDNummer(f, spalten);
+        if (!MIDNummerGueltig(mid))
+            continue;
+        const auto erste = ersteZeile.constFind(mid);
+        if (erste == ersteZeile.cend()) {
+            ersteZeile.insert(mid, csv.lineNumber());
+            continue;
+        }
+        QList<int>& zeilen = doppelt[mid];
+        if (zeilen.isEmpty())
+            zeilen << *erste;
+        zeilen << csv.lineNumber();
+    }
+    if (csv.readError()) {
+        warten.restore();
+        lesefehler();
+        return false;
+    }
+    csv.rewind();
+    return csv.startLine();
+}
+
+// How the current record contradicts the list, for the message; empty when
+// it does not.
+QString MIDLauf::widerspruchIn(const QStringList& felder) const
+{
+    const int von = csv.lineNumber();
+    const int bis = von + csv.lineCount() - 1;
+    // A last line without its line end that lacks fields of the header was
+    // cut off: half a member is no member.
+    if (!csv.lineEnded() && felder.size() < kopfFelder)
+        return QString("Zeile %1: Die Datei endet mitten im Satz").arg(von);
+    // Lines joined by a quote that opened a field by mistake.
+    if (bis > von && felder.size() > kopfFelder)
+        return QString("Zeilen %1 bis %2: ein Satz über mehrere Zeilen mit mehr Feldern als die Kopfzeile")
+            .arg(von)
+            .arg(bis);
+    return QString();
 }
 
 bool MIDLauf::tabelleAnlegen()
@@ -433,7 +590,10 @@ bool MIDLauf::tabelleAnlegen()
 void MIDLauf::ausfuehren()
 {
     WarteCursor warten;
-    const Ende ende = tabelleAnlegen() ? saetze() : Ende::Speicherfehler;
+    Ende ende = tabelleAnlegen() ? saetze() : Ende::Speicherfehler;
+    // What the batch holds before a failure is kept when it can be.
+    if (!stapelSchliessen())
+        ende = Ende::Speicherfehler;
     dialog.status.setText(QString());
     const int fehlend = fehlende();
     warten.restore();
@@ -445,24 +605,36 @@ void MIDLauf::ausfuehren()
 MIDLauf::Ende MIDLauf::saetze()
 {
     while (csv.startLine()) {
-        const QStringList f = felder();
-        // A last line without its line end that lacks fields of the header
-        // was cut off: half a member is no member.
-        if (!csv.lineEnded() && f.size() < kopfFelder)
-            return Ende::Lesefehler;
-        MIDSatz satz = MIDSatzLesen(f, spalten);
-        // A line without a regular member number would be stored as member
-        // 0, over the one before, or over a provisional record.
-        if (!MIDNummerGueltig(satz.mid)) {
-            ++uebersprungen;
+        MIDSatz satz = MIDSatzLesen(felder(), spalten);
+        if (uebergehen(satz))
             continue;
-        }
         fortschritt(satz.mid);
         MIDEinheitWahl(satz, spalten, einheiten);
         if (!speichern(satz))
             return Ende::Speicherfehler;
     }
-    return csv.readError() ? Ende::Lesefehler : Ende::Dateiende;
+    return Ende::Dateiende;
+}
+
+// Whether the record is not stored: counted or named for the report.
+bool MIDLauf::uebergehen(const MIDSatz& satz)
+{
+    // A line without a regular member number would be stored as member 0,
+    // over the one before, or over a provisional record.
+    if (!MIDNummerGueltig(satz.mid)) {
+        ++uebersprungen;
+        return true;
+    }
+    // Which of the lines of a number is the member, the list does not say.
+    if (doppelt.contains(satz.mid)) {
+        ++doppelteSaetze;
+        return true;
+    }
+    if (!satz.fehler.isEmpty()) {
+        fehlerhaft << QString("Zeile %1: %2").arg(csv.lineNumber()).arg(satz.fehler);
+        return true;
+    }
+    return false;
 }
 
 void MIDLauf::fortschritt(int mid)
@@ -475,31 +647,48 @@ void MIDLauf::fortschritt(int mid)
 }
 
 // The member's stored address and bank connection into the carriers, then
-// its rows all or nothing. A stored row that cannot be read is not taken as
-// none, which would write the list's fields over it.
+// its rows all or nothing, inside the open batch (begun when there is
+// none), which is committed once it has grown for long enough. A stored row
+// that cannot be read is not taken as none, which would write the list's
+// fields over it.
 bool MIDLauf::speichern(MIDSatz& satz)
 {
+    if (!stapel) {
+        stapel = std::make_unique<SqlTransaktion>();
+        stapelUhr.start();
+        if (!stapel->begin())
+            return false;
+    }
     const QString key = satz.schluessel();
     const Konto konto = kontoVon(satz);
     // A direct debit needs the account the connection keeps.
     if (konto == Konto::ZuLang && satz.wert[REinzug] == "L")
         satz.wert[REinzug] = "V";
     int* zaehler = nullptr;
-    bool ok = adresse.read("M", key) && bank.read("M", key);
-    if (ok) {
-        SqlTransaktion transaktion;
-        ok = transaktion.begin() && (zaehler = mitgliedSchreiben(satz)) && bloeckeSchreiben(satz, konto)
-             && q.exec("DELETE FROM zwimid WHERE mid='" + key + "'") && transaktion.commit();
-    }
-    adresse.clear();
-    bank.clear();
+    adressTexte.fill(QString(), WAdresse::FMail + 1);
+    bankTexte.fill(QString(), WBank::FIban + 1);
+    SqlTransaktion mitglied;
+    const bool ok = mitglied.begin() && adresse.lies("M", key, &adressTexte) && bank.lies("M", key, &bankTexte)
+                    && (zaehler = mitgliedSchreiben(satz)) && bloeckeSchreiben(satz, konto)
+                    && q.exec("DELETE FROM zwimid WHERE mid='" + key + "'") && mitglied.commit();
     if (!ok)
         return false;
     ++*zaehler;
     ++gelesen;
-    beitraegeZuHoch += satz.beitragZuHoch;
-    kontenZuLang += konto == Konto::ZuLang;
-    return true;
+    return stapelUhr.elapsed() < stapelDauer || stapelSchliessen();
+}
+
+// Commits the batch; true when there was none. A batch that SQLite ended
+// by itself, or whose commit failed, is rolled back whole.
+bool MIDLauf::stapelSchliessen()
+{
+    if (!stapel)
+        return true;
+    const bool ok = stapel->commit();
+    stapel.reset();
+    if (ok)
+        gesichert = gelesen;
+    return ok;
 }
 
 // Updates the member's row, or inserts it when there is none. The counter
@@ -514,37 +703,62 @@ int* MIDLauf::mitgliedSchreiben(const MIDSatz& satz)
     return SqlEinfuegen(q, MIDInsertText(satz, spalten, csv.creationDate())) ? &neu : nullptr;
 }
 
-MIDLauf::Konto MIDLauf::kontoVon(const MIDSatz& satz) const
+MIDLauf::Konto MIDLauf::kontoVon(const MIDSatz& satz)
 {
     const QString& nummer = satz.wert[RKontoNr];
     const QString& blz = satz.wert[RBlz];
     // Cut, the account would be another one.
-    if (nummer.size() > bank.KontoNr()->maxLength() || blz.size() > bank.KontoBlz()->maxLength())
+    const QString folge = "Bankverbindung nicht übernommen";
+    if (!Felder::passt(bank.KontoNr(), nummer)) {
+        zuLangMelden(RKontoNr, nummer, bank.KontoNr(), folge);
         return Konto::ZuLang;
+    }
+    if (!Felder::passt(bank.KontoBlz(), blz)) {
+        zuLangMelden(RBlz, blz, bank.KontoBlz(), folge);
+        return Konto::ZuLang;
+    }
     if ((spalten.da(RKontoNr) || spalten.da(RBlz)) && nummer.isEmpty() && blz.isEmpty())
         return Konto::Lassen;
     return Konto::Uebernehmen;
 }
 
-void MIDLauf::setzeFelder(const MIDSatz& satz, std::initializer_list<Feld> felder, bool ohneLeere) const
+void MIDLauf::zuLangMelden(MIDRolle rolle, const QString& wert, const QLineEdit* feld, const QString& folge)
+{
+    zuLang << QString("Zeile %1: %2 hat %3 Zeichen, höchstens %4%5")
+                  .arg(csv.lineNumber())
+                  .arg(MIDRollenName(rolle))
+                  .arg(wert.size())
+                  .arg(feld->maxLength())
+                  .arg(folge.isEmpty() ? QString() : "; " + folge);
+}
+
+void MIDLauf::setzeFelder(const MIDSatz& satz, const WFeldBlock& block, QStringList& texte,
+                          std::initializer_list<Feld> felder, bool ohneLeere)
 {
     // A field whose role the list lacks keeps what was stored.
-    for (const Feld& f : felder)
-        if (spalten.da(f.rolle) && !(ohneLeere && spalten.nr[f.rolle] == MIDLeereSpalte))
-            f.feld->setText(satz.wert[f.rolle]);
+    for (const Feld& f : felder) {
+        if (!spalten.da(f.rolle) || (ohneLeere && spalten.nr[f.rolle] == MIDLeereSpalte))
+            continue;
+        const QString& wert = satz.wert[f.rolle];
+        if (Felder::passt(block.feld(f.spalte), wert))
+            texte[f.spalte] = wert;
+        else
+            zuLangMelden(f.rolle, wert, block.feld(f.spalte));
+    }
 }
 
 bool MIDLauf::bloeckeSchreiben(const MIDSatz& satz, Konto konto)
 {
     const QString key = satz.schluessel();
-    setzeFelder(satz, {{RVorname, adresse.Name2()},
-                       {RNachname, adresse.Name1()},
-                       {RStrasse, adresse.Strasse()},
-                       {RPlz, adresse.Plz()},
-                       {RStadt, adresse.Ort()},
-                       {RLand, adresse.Land()},
-                       {RMail, adresse.Mail()}});
-    if (!adresse.write("M", key))
+    setzeFelder(satz, adresse, adressTexte,
+                {{RVorname, WAdresse::FName2},
+                 {RNachname, WAdresse::FName1},
+                 {RStrasse, WAdresse::FStrasse},
+                 {RPlz, WAdresse::FPlz},
+                 {RStadt, WAdresse::FOrt},
+                 {RLand, WAdresse::FLand},
+                 {RMail, WAdresse::FMail}});
+    if (!adresse.schreibeTexte("M", key, adressTexte))
         return false;
     if (konto != Konto::Uebernehmen)
         return true;
@@ -552,16 +766,16 @@ bool MIDLauf::bloeckeSchreiben(const MIDSatz& satz, Konto konto)
     // what the list gives no column for (BIC and IBAN never have one) keeps
     // what was stored.
     const bool gleichesKonto =
-        bank.KontoNr()->text() == satz.wert[RKontoNr] && bank.KontoBlz()->text() == satz.wert[RBlz];
-    setzeFelder(satz,
-                {{RInhaber, bank.KontoInh()},
-                 {RKontoNr, bank.KontoNr()},
-                 {RBlz, bank.KontoBlz()},
-                 {RBank, bank.KontoBank()},
-                 {RBic, bank.KontoBic()},
-                 {RIban, bank.KontoIban()}},
+        bankTexte.at(WBank::FNummer) == satz.wert[RKontoNr] && bankTexte.at(WBank::FBlz) == satz.wert[RBlz];
+    setzeFelder(satz, bank, bankTexte,
+                {{RInhaber, WBank::FInhaber},
+                 {RKontoNr, WBank::FNummer},
+                 {RBlz, WBank::FBlz},
+                 {RBank, WBank::FBank},
+                 {RBic, WBank::FBic},
+                 {RIban, WBank::FIban}},
                 gleichesKonto);
-    return bank.write("M", key);
+    return bank.schreibeTexte("M", key, bankTexte);
 }
 
 int MIDLauf::fehlende()
@@ -575,22 +789,18 @@ int MIDLauf::fehlende()
 
 void MIDLauf::melden(Ende ende, int fehlend)
 {
-    // A list cut short, or a record not stored, must not mark the members
-    // after it as having left.
-    if (ende == Ende::Lesefehler) {
-        fehler("Fehler beim Lesen der Datei");
-        return;
-    }
+    // A record not stored must not mark the members after it as having
+    // left.
     if (ende == Ende::Speicherfehler) {
-        fehler("Fehler beim Speichern der Daten\n" + QString::number(gelesen) + " Sätze vor dem Fehler gespeichert");
+        fehler("Fehler beim Speichern der Daten\n" + QString::number(gesichert) + " Sätze vor dem Fehler gespeichert");
         return;
     }
-    if (gelesen == 0) {
+    if (keineDaten()) {
         fehler("Keine Daten gefunden");
         return;
     }
-    // A skipped line may be a member who is still there.
-    if (fehlend <= 0 || uebersprungen > 0) {
+    // A skipped record may be a member who is still there.
+    if (fehlend <= 0 || !alleGelesen()) {
         QMessageBox::information(nullptr, "Import abgeschlossen", bericht(fehlend), QMessageBox::Ok);
         return;
     }
@@ -600,22 +810,56 @@ void MIDLauf::melden(Ende ende, int fehlend)
         markieren();
 }
 
+// Nothing stored and no record to name: the lines without a member number
+// are all there is.
+bool MIDLauf::keineDaten() const
+{
+    return gelesen == 0 && doppelteSaetze == 0 && fehlerhaft.isEmpty();
+}
+
+bool MIDLauf::alleGelesen() const
+{
+    return uebersprungen == 0 && doppelteSaetze == 0 && fehlerhaft.isEmpty();
+}
+
+namespace {
+
+// A line of the report with a number, when it is not 0, followed by the
+// named cases, at most ten of them.
+void berichtZeile(QStringList& zeilen, int n, const QString& text, const QStringList& faelle = {})
+{
+    if (n <= 0)
+        return;
+    zeilen << QString::number(n) + text + (faelle.isEmpty() ? QString() : ":");
+    const int gezeigt = int(qMin<qsizetype>(faelle.size(), 10));
+    for (int i = 0; i < gezeigt; ++i)
+        zeilen << "  " + faelle.at(i);
+    if (faelle.size() > gezeigt)
+        zeilen << QString("  … und %1 weitere").arg(faelle.size() - gezeigt);
+}
+
+}  // namespace
+
 QString MIDLauf::bericht(int fehlend) const
 {
+    QStringList doppelte;
+    for (auto d = doppelt.cbegin(); d != doppelt.cend(); ++d) {
+        QStringList z;
+        for (int zeile : d.value())
+            z << QString::number(zeile);
+        doppelte << QString("Mitgliedsnummer %1 in den Zeilen %2").arg(d.key()).arg(z.join(", "));
+    }
     QStringList zeilen = {QString::number(gelesen) + " Sätze gelesen"};
-    auto zeile = [&zeilen](int n, const char* text) {
-        if (n > 0)
-            zeilen << QString::number(n) + QString::fromUtf8(text);
-    };
-    zeile(neu, " Sätze neu");
-    zeile(aktualisiert, " Sätze aktualisiert");
-    zeile(uebersprungen, " Sätze ohne gültige Mitgliedsnummer übersprungen");
-    zeile(beitraegeZuHoch, " Beiträge über 99.999.999,99 EUR nicht übernommen");
-    zeile(kontenZuLang, " Bankverbindungen mit zu langer Kontonummer oder Bankleitzahl nicht übernommen");
-    zeile(fehlend, " Sätze nicht mehr vorhanden");
+    berichtZeile(zeilen, neu, " Sätze neu");
+    berichtZeile(zeilen, aktualisiert, " Sätze aktualisiert");
+    berichtZeile(zeilen, uebersprungen, " Sätze ohne gültige Mitgliedsnummer übersprungen");
+    berichtZeile(zeilen, doppelteSaetze, " Sätze mit mehrfacher Mitgliedsnummer übersprungen", doppelte);
+    berichtZeile(zeilen, int(fehlerhaft.size()), " Sätze mit ungültigem Feld übersprungen", fehlerhaft);
+    berichtZeile(zeilen, int(zuLang.size()), " Werte zu lang, nicht übernommen", zuLang);
+    berichtZeile(zeilen, fehlend, " Sätze nicht mehr vorhanden");
     if (fehlend > 0)
-        zeilen << (uebersprungen > 0 ? "Wegen übersprungener Sätze wird niemand als ausgetreten markiert"
-                                     : "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?");
+        zeilen << (alleGelesen() ? "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?"
+                                 : "Wegen übersprungener Sätze wird niemand als ausgetreten markiert");
     return zeilen.join('\n');
 }
 

@@ -20,20 +20,29 @@
 //
 // The list's first line is its header: the columns are recognised by the
 // search key of their names, in German or English; member number and last
-// name are required. Every later record is one member (a quoted field may
-// span lines; fields missing at the end of a line are empty): stored
-// members are updated (never their payment fields), the others inserted,
-// and address and bank connection are written; each member all or nothing
-// in a transaction of its own. A line without a regular member number (1 to
-// 999999) is skipped and counted apart, and then nobody is offered for
-// marking as left. A fee beyond the amount fields' limit, and an account
-// number or bank code longer than the bank block takes, are not taken and
-// are counted. A run that gets past the header always ends with a report or
-// an error box and closes the dialog; a statement the database refuses, a
-// failed read of the stored data or of the file (a last line cut off
-// included) stops it without marking anybody. A failed read of the unit
-// tree stops it before anything is written. While it runs, the dialog takes
-// no input and cannot be closed.
+// name are required. The whole list is read before anything is stored: a
+// list that cannot be read whole, that ends within its last record or
+// within a quoted field, or whose record spans lines and then has more
+// fields than the header, is refused with nothing stored and the dialog
+// left open. Every later record is one member (fields missing at the end
+// of a line are empty): stored members are updated (never their payment
+// fields; an empty birth or entry date keeps the stored one), the others
+// inserted, and address and bank connection are written. Each member is
+// stored all or nothing (a savepoint); the members are committed in
+// batches of about half a second, so a run stopped by a failure keeps
+// every member committed before it and tells how many.
+//
+// Records are skipped, and then nobody is offered for marking as left:
+// those without a regular member number (1 to 999999, counted), every
+// record of a number the list holds more than once, and a record with a
+// date that is no date or a fee that is unreadable, negative or beyond the
+// amount fields' limit (each named by its line). A value longer than its
+// field in the address or bank block is not stored cut: the field keeps
+// its stored value (an account number or bank code that is too long leaves
+// the whole bank connection), and the report names it. A run that gets
+// past the reading always ends with a report or an error box and closes
+// the dialog. A failed read of the unit tree stops it before anything is
+// written. While it runs, the dialog takes no input and cannot be closed.
 //
 // The phases of a run are open for themselves: header to column map, fields
 // of a line to the record's values, values to the two structure units,
@@ -92,11 +101,14 @@ bool MIDKopf(const QStringList& felder, MIDSpalten& spalten);
 struct MIDSatz {
     // The member number; 0 or less when the line gives none.
     int mid = 0;
-    // The list's fee lay beyond the amount fields' limit (its value is 0).
-    bool beitragZuHoch = false;
-    // The values by role, converted for storing: dates "yyyy-MM-dd", the
-    // fee in cents, the regions upper-cased, the payment kind of the
-    // direct-debit role "L" or "V", the member number as member key.
+    // Why the record cannot be stored: its first field whose text is no
+    // value of its role (a date that is no date, a fee that is none);
+    // empty when every field is one.
+    QString fehler;
+    // The values by role, converted for storing: dates "yyyy-MM-dd" (an
+    // empty birth or entry date stays empty, an empty exit date is "not
+    // left"), the fee in cents, the regions upper-cased, the payment kind of
+    // the direct-debit role "L" or "V", the member number as member key.
     QString wert[MIDRollen];
     // Member unit and residence unit.
     QString gliederung;
@@ -107,6 +119,17 @@ struct MIDSatz {
 
 // The member key: the member number as eight digits ("%08i").
 QString MIDSchluessel(int mid);
+
+// The member number of a line's fields (as read); 0 when it gives none.
+int MIDNummer(const QStringList& felder, const MIDSpalten& spalten);
+
+// The name of a role as the report names a field.
+QString MIDRollenName(MIDRolle rolle);
+
+// How long the members stored since the last commit may take before they
+// are committed together, in milliseconds; 500 unless set. 0 commits each
+// member on its own.
+void MIDSetzeStapelDauer(int ms);
 
 // The record of one line: its fields (as read) cleaned, given to their
 // roles by the column map and converted (a field the line lacks as an empty

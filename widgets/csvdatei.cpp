@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include "core/schreibdatei.h"
@@ -74,7 +75,7 @@ int CSVDatei::FuellLayout(QGridLayout* grid, int row, int /*column*/)
     grid->setColumnStretch(7, 1);
 
     connect(waehlen, &QPushButton::clicked, this, &CSVDatei::pDateiWahl, Qt::UniqueConnection);
-    pos = -1;
+    feldPos = -1;
     return row + 2;
 }
 
@@ -103,10 +104,7 @@ void CSVDatei::pDateiWahl()
 
 bool CSVDatei::isValid()
 {
-    pos = -1;
-    laenge = 0;
-    zeile.clear();
-    lesefehler = false;
+    leseNeu();
     schreibfehler = false;
     if (datei.isOpen())
         datei.close();
@@ -138,83 +136,212 @@ bool CSVDatei::isValid()
     return true;
 }
 
-bool CSVDatei::startLine()
+void CSVDatei::leseNeu()
 {
-    pos = -1;
-    laenge = 0;
-    zeile.clear();
-    if (!datei.isOpen() || datei.atEnd())
+    puffer.clear();
+    dateiEnde = false;
+    rewind();
+}
+
+void CSVDatei::rewind()
+{
+    lesePos = 0;
+    zeilenGelesen = 0;
+    felder.clear();
+    feldPos = -1;
+    endetMitZeile = false;
+    satzZeile = 0;
+    satzZeilen = 0;
+    lesefehler = false;
+    offenesFeld = false;
+}
+
+bool CSVDatei::mehrLesen()
+{
+    if (dateiEnde || lesefehler || !datei.isOpen())
         return false;
-    // A line feed between delimiters belongs to the field: the record goes
-    // on in the next line of the file until its delimiters are paired. A
-    // blank, which writing takes for no delimiter, joins no lines.
-    const bool ueberZeilen = begrenzer != 0 && begrenzer != ' ';
-    QByteArray satz;
-    qsizetype offen = 0;
-    do {
-        const QByteArray gelesen = datei.readLine();
-        if (datei.error() != QFileDevice::NoError || (gelesen.isEmpty() && !datei.atEnd())) {
-            // A read that failed, or got nowhere although the file goes
-            // on, leaves only the beginning of a record: that is no record.
-            lesefehler = true;
-            return false;
-        }
-        if (ueberZeilen)
-            offen += gelesen.count(begrenzer);
-        satz += gelesen;
-    } while (offen % 2 != 0 && !datei.atEnd());
-    if (offen % 2 != 0) {
-        // The file ends within a quoted field: it was cut off.
+    const qsizetype alt = puffer.size();
+    const qint64 block = 1 << 16;
+    puffer.resize(alt + block);
+    const qint64 n = datei.read(puffer.data() + alt, block);
+    puffer.resize(alt + qMax<qint64>(n, 0));
+    // A read that failed, or got nowhere although the file goes on, leaves
+    // the rest of the file unknown.
+    if (n < 0 || datei.error() != QFileDevice::NoError || (n == 0 && !datei.atEnd())) {
         lesefehler = true;
         return false;
     }
-    zeile = satz;
-    pos = 0;
-    laenge = int(zeile.size());
+    dateiEnde = n == 0;
+    return !dateiEnde;
+}
+
+// The length of the line end that begins at `von` (1 or 2 bytes), 0 when
+// none begins there; -1 when the file could not be read to tell.
+int CSVDatei::zeilenEnde(qsizetype von, qsizetype* ende)
+{
+    const char b = puffer.at(von);
+    if (b == '\n')
+        return 1;
+    if (b != '\r')
+        return 0;
+    // A carriage return ends the line by itself or together with the line
+    // feed after it.
+    while (von + 1 >= puffer.size() && mehrLesen()) {
+    }
+    if (lesefehler)
+        return -1;
+    *ende = puffer.size();
+    return von + 1 < puffer.size() && puffer.at(von + 1) == '\n' ? 2 : 1;
+}
+
+// Reads the record that starts at lesePos into the fields; false when none
+// is left or it cannot be read whole.
+bool CSVDatei::satzLesen()
+{
+    felder.clear();
+    feldPos = -1;
+    endetMitZeile = false;
+    satzZeile = zeilenGelesen + 1;
+    satzZeilen = 1;
+    if (lesePos == 0 && zeilenGelesen == 0) {
+        while (puffer.size() < 3 && mehrLesen()) {
+        }
+        if (puffer.startsWith("\xEF\xBB\xBF"))
+            lesePos = 3;
+    }
+    const bool quoten = begrenzer != 0 && begrenzer != ' ';
+    qsizetype i = lesePos;
+    qsizetype ende = puffer.size();
+    QByteArray feld;
+    bool zitat = false;
+    bool feldAnfang = true;
+    for (;;) {
+        if (i >= ende) {
+            if (mehrLesen()) {
+                ende = puffer.size();
+                continue;
+            }
+            if (lesefehler)
+                return false;
+            if (zitat) {
+                // The file ends within a quoted field: it was cut off, or a
+                // delimiter opened a field that nothing closes.
+                lesefehler = offenesFeld = true;
+                return false;
+            }
+            if (i == lesePos)
+                return false;
+            felder << feld;
+            break;
+        }
+        const char b = puffer.at(i);
+        if (zitat && b == begrenzer) {
+            while (i + 1 >= ende && mehrLesen())
+                ende = puffer.size();
+            if (lesefehler)
+                return false;
+            // A doubled delimiter stands for one.
+            if (i + 1 < ende && puffer.at(i + 1) == begrenzer) {
+                feld += b;
+                i += 2;
+            } else {
+                zitat = false;
+                ++i;
+            }
+            continue;
+        }
+        if (!zitat && trenner != 0 && b == trenner) {
+            felder << feld;
+            feld.clear();
+            feldAnfang = true;
+            ++i;
+            continue;
+        }
+        if (feldAnfang && quoten && b == begrenzer) {
+            zitat = true;
+            feldAnfang = false;
+            ++i;
+            continue;
+        }
+        feldAnfang = false;
+        const int n = zeilenEnde(i, &ende);
+        if (n < 0)
+            return false;
+        feld.append(puffer.constData() + i, qMax(n, 1));
+        i += qMax(n, 1);
+        if (n == 0)
+            continue;
+        ++zeilenGelesen;
+        if (zitat) {
+            ++satzZeilen;
+            continue;
+        }
+        endetMitZeile = true;
+        felder << feld;
+        break;
+    }
+    lesePos = i;
+    feldPos = 0;
     return true;
+}
+
+bool CSVDatei::startLine()
+{
+    for (;;) {
+        if (!satzLesen()) {
+            felder.clear();
+            feldPos = -1;
+            return false;
+        }
+        // A line of nothing but separators and white space is no record.
+        for (const QByteArray& f : std::as_const(felder))
+            if (!f.trimmed().isEmpty())
+                return true;
+    }
 }
 
 bool CSVDatei::lineEnded() const
 {
-    return laenge > 0 && zeile.at(laenge - 1) == '\n';
+    return feldPos >= 0 && endetMitZeile;
 }
 
 bool CSVDatei::eol() const
 {
-    return pos < 0 || pos >= laenge;
+    return feldPos < 0 || feldPos >= felder.size();
 }
+
+namespace {
+
+// Windows-1252: Latin-1 but for the printable characters in 0x80 to 0x9f;
+// the five bytes it leaves open become the replacement character.
+QString ausWindows1252(const QByteArray& bytes)
+{
+    static const char16_t c1[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes.at(i));
+        text[i] = c >= 0x80 && c < 0xA0 ? QChar(c1[c - 0x80]) : QChar(c);
+    }
+    return text;
+}
+
+}  // namespace
 
 QString CSVDatei::readField()
 {
     if (eol())
         return QString();
-    QByteArray feld;
-    bool quoted = false;
-    while (pos < laenge) {
-        const char b = zeile.at(pos);
-        if (b == trenner && !quoted) {
-            ++pos;
-            break;
-        }
-        if (b == begrenzer) {
-            quoted = !quoted;
-            ++pos;
-            continue;
-        }
-        int ende = pos + 1;
-        while (ende < laenge && zeile.at(ende) != trenner && zeile.at(ende) != begrenzer)
-            ++ende;
-        feld.append(zeile.constData() + pos, ende - pos);
-        pos = ende;
-    }
+    QByteArray feld = felder.at(feldPos++);
     // A zero byte ends the text.
-    const int null = int(feld.indexOf('\0'));
+    const qsizetype null = feld.indexOf('\0');
     if (null >= 0)
         feld.truncate(null);
-    // Bytes that are no UTF-8 come from a file written in ISO 8859-1.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(feld);
-    return utf8.hasError() ? QString::fromLatin1(feld) : text;
+    return utf8.hasError() ? ausWindows1252(feld) : text;
 }
 
 void CSVDatei::setEnabled(bool enabled)
@@ -233,29 +360,40 @@ QDate CSVDatei::creationDate() const
 
 QDate CSVDatei::toDate(const QString& text, const QDate& fallback)
 {
-    const int n = int(text.size());
-    if (n != 8 && n != 10)
+    const QString t = text.trimmed();
+    if (t.isEmpty())
         return fallback;
-    auto ziffern = [&text](std::initializer_list<int> stellen) {
-        for (int i : stellen)
-            if (text.at(i) < '0' || text.at(i) > '9')
-                return false;
-        return true;
-    };
-    auto zahl = [&text](int von, int anzahl) { return text.mid(von, anzahl).toInt(); };
-
-    if (ziffern({0, 1, 3, 4, 6, 7})) {
-        const int tag = zahl(0, 2);
-        const int monat = zahl(3, 2);
-        if (n == 10)
-            return QDate(zahl(6, 4), monat, tag);
-        const int yy = zahl(6, 2);
-        const int jahr = yy < QDate::currentDate().year() - 1989 ? 2000 + yy : 1900 + yy;
-        return QDate(jahr, monat, tag);
+    static const QRegularExpression tagZuerst("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4}|[0-9]{2})(?: (.*))?$");
+    static const QRegularExpression jahrZuerst("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})(?:[ T](.*))?$");
+    static const QRegularExpression uhrzeit("^([0-9]{1,2}):([0-9]{2})(?::([0-9]{2})(?:\\.[0-9]+)?)?$");
+    int tag = 0;
+    int monat = 0;
+    int jahr = 0;
+    QString zeit;
+    QRegularExpressionMatch m = tagZuerst.match(t);
+    if (m.hasMatch()) {
+        tag = m.captured(1).toInt();
+        monat = m.captured(2).toInt();
+        jahr = m.captured(3).toInt();
+        if (m.capturedLength(3) == 2)
+            jahr += jahr < QDate::currentDate().year() - 1989 ? 2000 : 1900;
+        zeit = m.captured(4);
+    } else if ((m = jahrZuerst.match(t)).hasMatch()) {
+        jahr = m.captured(1).toInt();
+        monat = m.captured(2).toInt();
+        tag = m.captured(3).toInt();
+        zeit = m.captured(4);
+    } else {
+        return QDate();
     }
-    if (n == 10 && ziffern({0, 1, 2, 3, 5, 6, 8, 9}))
-        return QDate(zahl(0, 4), zahl(5, 2), zahl(8, 2));
-    return fallback;
+    if (m.capturedLength(4) > 0) {
+        // The time of day a spreadsheet adds must be one.
+        const QRegularExpressionMatch u = uhrzeit.match(zeit);
+        if (!u.hasMatch() || u.captured(1).toInt() > 23 || u.captured(2).toInt() > 59
+            || u.captured(3).toInt() > 59)
+            return QDate();
+    }
+    return QDate(jahr, monat, tag);
 }
 
 void CSVDatei::schreibeBytes(const QByteArray& bytes)

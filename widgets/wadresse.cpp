@@ -42,7 +42,12 @@ void WAdresse::FuellLayout(QGridLayout* grid, int row, int column)
 
 bool WAdresse::write(const QString& art, const QString& key)
 {
-    if (isEmpty())
+    return schreibeTexte(art, key, texte());
+}
+
+bool WAdresse::schreibeTexte(const QString& art, const QString& key, const QStringList& texte)
+{
+    if (bereite(texte))
         return del(art, key);
     return schreibe(art, key, {"suchname"}, {SuchName(wert(FName1), wert(FName2))});
 }

@@ -33,8 +33,10 @@ public:
     // Stores the address with the search key of its name; an empty block
     // removes the row. False when a statement fails.
     bool write(const QString& art, const QString& key);
+    // The same with texts held apart from the edits, in the order of the
+    // columns below.
+    bool schreibeTexte(const QString& art, const QString& key, const QStringList& texte);
 
-private:
     enum { FName1, FName2, FStrasse, FPlz, FOrt, FLand, FMail };
 };
 

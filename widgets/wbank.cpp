@@ -35,7 +35,12 @@ void WBank::FuellLayout(QGridLayout* grid, int row, int column)
 
 bool WBank::write(const QString& art, const QString& key)
 {
-    if (isEmpty())
+    return schreibeTexte(art, key, texte());
+}
+
+bool WBank::schreibeTexte(const QString& art, const QString& key, const QStringList& texte)
+{
+    if (bereite(texte))
         return del(art, key);
     return schreibe(art, key);
 }

@@ -30,8 +30,10 @@ public:
     // Stores the bank connection; an empty block removes the row. False when
     // a statement fails.
     bool write(const QString& art, const QString& key);
+    // The same with texts held apart from the edits, in the order of the
+    // columns below.
+    bool schreibeTexte(const QString& art, const QString& key, const QStringList& texte);
 
-private:
     enum { FInhaber, FNummer, FBlz, FBank, FBic, FIban };
 };
 

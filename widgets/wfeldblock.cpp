@@ -48,32 +48,54 @@ void WFeldBlock::clear()
             f->setText(QString());
 }
 
-void WFeldBlock::pFelder()
+QStringList WFeldBlock::texte() const
+{
+    QStringList t;
+    for (const QPointer<QLineEdit>& f : felder)
+        t << (f ? f->text() : QString());
+    return t;
+}
+
+bool WFeldBlock::bereite(const QStringList& texte)
 {
     // Apostrophes never reach the SQL: they become backticks.
-    for (int i = 0; i < felder.size(); ++i)
-        werte[i] = felder.at(i) ? SqlText(felder.at(i)->text()) : QString();
+    bool leer = true;
+    for (int i = 0; i < felder.size(); ++i) {
+        werte[i] = felder.at(i) ? SqlText(texte.value(i)) : QString();
+        leer = leer && werte.at(i).isEmpty();
+    }
+    return leer;
 }
 
 bool WFeldBlock::isEmpty()
 {
-    pFelder();
-    for (const QString& w : std::as_const(werte))
-        if (!w.isEmpty())
-            return false;
-    return true;
+    return bereite(texte());
+}
+
+bool WFeldBlock::lies(const QString& art, const QString& key, QStringList* texte)
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    const SqlZeile zeile = SqlErsteZeile(q, "SELECT " + spalten.join(',') + " FROM " + tabelle + " WHERE art='"
+                                                + art + "' AND key='" + key + "'");
+    while (texte->size() < felder.size())
+        texte->append(QString());
+    if (zeile == SqlZeile::Gefunden)
+        for (int i = 0; i < felder.size(); ++i)
+            if (felder.at(i))
+                (*texte)[i] = q.value(i).toString();
+    return zeile != SqlZeile::Fehler;
 }
 
 bool WFeldBlock::read(const QString& art, const QString& key)
 {
-    QSqlQuery q;
-    const SqlZeile zeile = SqlErsteZeile(q, "SELECT " + spalten.join(',') + " FROM " + tabelle + " WHERE art='"
-                                                + art + "' AND key='" + key + "'");
-    if (zeile == SqlZeile::Gefunden)
-        for (int i = 0; i < felder.size(); ++i)
-            if (felder.at(i))
-                felder.at(i)->setText(q.value(i).toString());
-    return zeile != SqlZeile::Fehler;
+    QStringList t = texte();
+    if (!lies(art, key, &t))
+        return false;
+    for (int i = 0; i < felder.size(); ++i)
+        if (felder.at(i))
+            felder.at(i)->setText(t.at(i));
+    return true;
 }
 
 bool WFeldBlock::del(const QString& art, const QString& key)

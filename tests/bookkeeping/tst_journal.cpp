@@ -575,6 +575,8 @@ void TstJournal::loeschenFehler_data()
                                "CREATE TABLE beleg (datum TEXT, lfd INTEGER, FOREIGN KEY (datum,lfd) "
                                "REFERENCES journdat (datum,lfd) DEFERRABLE INITIALLY DEFERRED);\n"
                                "INSERT INTO beleg VALUES ('2026-03-14',1)";
+    // Another program begins to read: the deletes pass, the COMMIT fails.
+    QTest::newRow("reader") << "LESER BEFORE DELETE ON kgkto WHEN OLD.lfd=1";
 }
 
 // A delete that fails removes nothing, says so, keeps the booking open, and
@@ -584,7 +586,10 @@ void TstJournal::loeschenFehler()
     QFETCH(QString, falle);
     buche(tag, "Bleibt", 100);
     db->exec("INSERT INTO spende (jdatum,jlfd,mid,art) VALUES ('2026-03-14',1,1,'G')");
-    QVERIFY(db->exec(falle));
+    if (falle.startsWith("LESER "))
+        db->fail(falle);
+    else
+        QVERIFY(db->exec(falle));
 
     Journal j;
     Form f(&j);
@@ -595,6 +600,7 @@ void TstJournal::loeschenFehler()
     answerer.messageBox("Journal", "Fehler beim Löschen");
     f.klick("&Löschen");
     VERIFY_ANSWERED(answerer);
+    db->allowAgain();
 
     QVERIFY(!f.wahlModus());
     QCOMPARE(f.text->text(), QString("Bleibt"));
@@ -854,17 +860,22 @@ void TstJournal::spendeAbbrechen()
 
 // A booking and its record are stored as one. When either cannot be
 // stored, whether the statement alone is undone, SQLite ends the whole
-// transaction or the disk is full, the failure is reported, nothing of
-// either is stored, and the form stays as it was: saving again stores the
-// booking once, with its record.
+// transaction, the disk is full or another program's reader keeps the
+// COMMIT from the file, the failure is reported, nothing of either is
+// stored, and the form stays as it was: saving again stores the booking
+// once, with its record.
 void TstJournal::spendeFehler_data()
 {
     QTest::addColumn<QString>("fehler");
     QTest::addColumn<QString>("meldung");
     for (const QString& f : TestDb::faults("BEFORE INSERT ON spende"))
         QTest::newRow(qPrintable(f)) << f << "Fehler beim Speichern der Spende";
+    // A reader of another program lets the booking and its record be
+    // written, and keeps their COMMIT from the file.
     for (const QString& f : TestDb::faults("BEFORE INSERT ON kgkto WHEN NEW.kg=2"))
-        QTest::newRow(qPrintable(f)) << f << "Fehler beim Generieren der Nummer";
+        QTest::newRow(qPrintable(f)) << f
+                                     << (f.startsWith("LESER ") ? "Fehler beim Speichern der Spende"
+                                                                : "Fehler beim Generieren der Nummer");
     // Another program holds the write lock past the usual wait.
     QTest::newRow("lock held") << QString() << "Fehler beim Generieren der Nummer";
 }
@@ -891,9 +902,19 @@ void TstJournal::spendeFehler()
         sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
     else
         db->fail(fehler);
-    answerer.messageBox("Journal", meldung);
+    bool gelesen = false;
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        // While the failure is told, no lock of the save keeps other
+        // programs from reading the file.
+        DbSperre leser(*db, "SHARED");
+        gelesen = leser.isValid();
+        leser.release();
+        box->button(QMessageBox::Ok)->click();
+        QCOMPARE(box->windowTitle() + ": " + box->text(), "Journal: " + meldung);
+    });
     f.klick("&Speichern");
     VERIFY_ANSWERED(answerer);
+    QVERIFY(gelesen);
     if (sperre)
         QVERIFY(sperre->waits() >= 1);
     sperre.reset();

@@ -40,6 +40,8 @@ INSERT INTO verband (namekurz,gegruendet,ebene,teilvon,bukto) VALUES
  ('EICHBERG','1950-01-01',3,'WEST','K2'),
  ('MITTE','1950-01-01',4,'LINDENAU','O1'),
  ('NEUDORF','2024-04-15',4,'LINDENAU','O2'),
+ ('SUED','2024-06-10',3,'NORD','K3'),
+ ('BACH','1950-01-01',4,'SUED','O4'),
  ('HAIN','1950-01-01',4,'NORD','O3'),
  ('ZYK1','1950-01-01',4,'ZYK2','Y1'),
  ('ZYK2','1950-01-01',3,'ZYK1','Y2'),
@@ -50,13 +52,21 @@ INSERT INTO mitglied (mid,gliederung,sex,eintritt,austritt,bezahlt) VALUES
  (4712,'LINDENAU','M','2010-01-01','2200-01-01','2023-12-31'),
  (4713,'LINDENAU','U','2010-01-01','2200-01-01','2023-12-31'),
  (4714,'MITTE','M','2010-01-01','2022-06-30','2022-06-30'),
- (4715,'NEUDORF','M','2010-01-01','2200-01-01','2023-12-31');
+ (4715,'NEUDORF','M','2010-01-01','2200-01-01','2023-12-31'),
+ (4716,'NEUDORF','M','2024-01-01','2200-01-01','2023-12-31'),
+ (4717,'NEUDORF','W','2024-12-01','2200-01-01','2024-11-30'),
+ (4718,'NEUDORF','M','2010-01-01','2024-09-30','2023-12-31'),
+ (4719,'NEUDORF','W','2024-03-01','2024-09-30','2024-02-29');
 INSERT INTO adresse (art,key,name1,name2,plz,ort) VALUES
  ('M','00004711','Muster','Erika','04910','Lindenau'),
  ('M','00004712','Geheim','Gerd','ZZZZZ',''),
  ('M','00004713','Firma GmbH','','04910','Lindenau'),
  ('M','00004714','Alt','Otto','04910','Lindenau'),
  ('M','00004715','Voll','Vera','04910','Lindenau'),
+ ('M','00004716','Januar','Jan','04910','Lindenau'),
+ ('M','00004717','Dezember','Dora','04910','Lindenau'),
+ ('M','00004718','Weg','Willi','04910','Lindenau'),
+ ('M','00004719','Kurz','Karla','04910','Lindenau'),
  ('M','00004799','Ohne','Olga','04910','Lindenau'),
  ('M','01000001','Neu','Nina','04910','Lindenau')
 )";
@@ -232,6 +242,45 @@ void TstSpendeAufteilung::aufteilung_data()
         << "0,0,0,0,0,10000" << true << 0.0 << false << 12000LL << j24 << ""
         << "MID 4715 Voll, Vera Mitgliedsbeitrag 2024" << "074715|B-2024-4715"
         << "4000|2100|B-2024-4715 ; 8000|50O2|B-2024-4715";
+    // Where the months carry different shares, the fee's months must be
+    // exactly those of the membership: the local unit NEUDORF, founded on
+    // 15 April 2024, takes its share from May on, the county before.
+    // Joined on 1 March: March to December, ten months of 12.00; the
+    // county takes March and April.
+    QTest::newRow("joined in March, unit founded in April") << "M" << 4711 << "NEUDORF" << "LINDENAU"
+        << "0,0,0,0,0,10000" << true << 0.0 << false << 12000LL << j24 << ""
+        << "MID 4711 Muster, Erika Mitgliedsbeitrag 2024" << "074711|B-2024-4711"
+        << "2400|2100|B-2024-4711 ; 9600|50O2|B-2024-4711";
+    // Joined on 1 January: all twelve months of 10.00, four to the county.
+    QTest::newRow("joined in January, unit founded in April") << "M" << 4716 << "NEUDORF" << "LINDENAU"
+        << "0,0,0,0,0,10000" << true << 0.0 << false << 12000LL << j24 << ""
+        << "MID 4716 Januar, Jan Mitgliedsbeitrag 2024" << "074716|B-2024-4716"
+        << "4000|2100|B-2024-4716 ; 8000|50O2|B-2024-4716";
+    // Joined on 1 December: one month of 120.00, when the unit exists.
+    QTest::newRow("joined in December, unit founded in April") << "M" << 4717 << "NEUDORF" << "LINDENAU"
+        << "0,0,0,0,0,10000" << true << 0.0 << false << 12000LL << j24 << ""
+        << "MID 4717 Dezember, Dora Mitgliedsbeitrag 2024" << "074717|B-2024-4717"
+        << "12000|50O2|B-2024-4717";
+    // Left on 30 September: January to September, nine months of 13.33...;
+    // the county takes four of them.
+    QTest::newRow("left in September, unit founded in April") << "M" << 4718 << "NEUDORF" << "LINDENAU"
+        << "0,0,0,0,0,10000" << true << 0.0 << false << 12000LL << j24 << ""
+        << "MID 4718 Weg, Willi Mitgliedsbeitrag 2024" << "074718|B-2024-4718"
+        << "5333|2100|B-2024-4718 ; 6667|50O2|B-2024-4718";
+    // March to September, seven months of 17.14...; two to the county.
+    QTest::newRow("joined in March, left in September, unit founded in April") << "M" << 4719 << "NEUDORF"
+        << "LINDENAU" << "0,0,0,0,0,10000" << true << 0.0 << false << 12000LL << j24 << ""
+        << "MID 4719 Kurz, Karla Mitgliedsbeitrag 2024" << "074719|B-2024-4719"
+        << "3429|2100|B-2024-4719 ; 8571|50O2|B-2024-4719";
+    // A county unit in the midst of the chain, SUED, founded on 10 June
+    // 2024, below the own state unit: of a member who joined on 1 March,
+    // half the fee goes to the local unit in every month (60.00), the
+    // county half to the state for March to June (24.00) and to SUED for
+    // July to December (36.00).
+    QTest::newRow("joined in March, county above founded in June") << "M" << 4711 << "BACH" << "NORD"
+        << "0,0,0,0,5000,5000" << true << 0.0 << false << 12000LL << j24 << ""
+        << "MID 4711 Muster, Erika Mitgliedsbeitrag 2024" << "074711|B-2024-4711"
+        << "2400|2100|B-2024-4711 ; 3600|50K3|B-2024-4711 ; 6000|50O4|B-2024-4711";
     QTest::newRow("founded in the fee year, fee from the year after founding") << "M" << 4715 << "NEUDORF"
         << "LINDENAU" << "0,0,0,0,0,10000" << true << 0.0 << false << 12000LL << j24
         << "INSERT INTO parameter (key,wert) VALUES ('General/BeitragAb','J')"

@@ -418,8 +418,9 @@ void TstZahlungen::zeilenFehler()
 
 // The payment and its record are stored as one. When the record cannot be
 // stored, whether the statement alone is undone, SQLite ends the whole
-// transaction or the disk is full, nothing is booked, not the rows either,
-// and the form stays: saving again books all of it once.
+// transaction, the disk is full or another program's reader keeps the
+// COMMIT from the file, nothing is booked, not the rows either, and the
+// form stays: saving again books all of it once.
 void TstZahlungen::spendeFehler_data()
 {
     QTest::addColumn<QString>("fehler");

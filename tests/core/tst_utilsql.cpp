@@ -34,6 +34,7 @@ private slots:
     void vonSqliteBeendet_data();
     void vonSqliteBeendet();
     void sperreWirdAbgewartet();
+    void commitOhneSchreibrecht();
     void nurTemporaerNebenLeser();
     void bindenNurGeaendert();
 
@@ -337,6 +338,37 @@ void TstUtilSql::sperreWirdAbgewartet()
     QVERIFY(t.begin());
     QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('2000')"));
     QVERIFY(t.commit());
+}
+
+// Another program begins to read while the transaction writes: the
+// statements go through, the COMMIT cannot reach the file. The unit of work
+// is then gone at once, whole: nothing of it is stored, and no lock of ours
+// outlasts the failed commit, so other programs read on (also one that
+// begins now) and the connection works as before once the reader is done.
+void TstUtilSql::commitOhneSchreibrecht()
+{
+    const QString vorher = db->snapshot();
+    db->readerOn("BEFORE INSERT ON kontenplan WHEN NEW.konto='3000'");
+    {
+        SqlTransaktion t;
+        QVERIFY(t.begin());
+        QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('2000')"));
+        QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('3000')"));
+        QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('4000')"));
+        QVERIFY(!t.commit());
+        DbSperre dritter(*db, "SHARED");
+        QVERIFY(dritter.isValid());
+        QVERIFY(!t.intakt());
+        QVERIFY(!SqlTransaktion::abgebrochen());
+        QCOMPARE(db->snapshot(), vorher);
+    }
+    db->allowAgain();
+    QCOMPARE(db->snapshot(), vorher);
+    SqlTransaktion danach;
+    QVERIFY(danach.begin());
+    QVERIFY(SqlAusfuehren("INSERT INTO kontenplan (konto) VALUES ('2000')"));
+    QVERIFY(danach.commit());
+    QCOMPARE(db->count("SELECT * FROM kontenplan WHERE konto='2000'"), 1);
 }
 
 // Another program is reading the database: work that writes only a

@@ -266,6 +266,7 @@ void TstZuwenddruck::recordFails_data()
     QTest::newRow("a trigger aborts the update") << faelle.at(0);
     QTest::newRow("a trigger rolls the transaction back") << faelle.at(1);
     QTest::newRow("the disk is full") << faelle.at(2);
+    QTest::newRow("another program begins to read") << faelle.at(3);
 }
 
 // Yes to the question, and the print dates cannot be stored: none of them

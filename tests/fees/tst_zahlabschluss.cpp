@@ -553,6 +553,8 @@ void TstZahlAbschluss::faultEndingTheTransactionStoresNothing_data()
         QTest::addRow("disk full, %s", name) << faelle.at(2);
     }
     QTest::newRow("another program holds the database") << QString();
+    // Every statement goes through; the COMMIT cannot reach the file.
+    QTest::newRow("another program begins to read") << TestDb::faults(stellen.first().second).at(3);
 }
 
 // A fault that ends the transaction, wherever it strikes, leaves the run

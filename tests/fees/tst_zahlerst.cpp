@@ -664,6 +664,8 @@ void TstZahlungErst::laufFehlschlag_data()
         QTest::addRow("disk full, %s", name) << faelle.at(2);
     }
     QTest::newRow("another program holds the database") << QString();
+    // Every statement goes through; the COMMIT cannot reach the file.
+    QTest::newRow("another program begins to read") << TestDb::faults(stellen.first().second).at(3);
 }
 
 // A run that fails anywhere leaves the open run as it was, says so, and

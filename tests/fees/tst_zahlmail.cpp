@@ -1,11 +1,8 @@
 #include <QCheckBox>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
-
-#include <memory>
 
 #include "app/vemomain.h"
 #include "fees/zahlmail.h"
@@ -375,8 +372,10 @@ private slots:
     void markeScheitert_data()
     {
         QTest::addColumn<QString>("fall");
+        // A mark written but kept from the file by a reader: gesendetNichtVermerkt().
         for (const QString& fall : TestDb::faults("BEFORE UPDATE ON zahllauf WHEN NEW.mid=2"))
-            QTest::newRow(qPrintable(fall)) << fall;
+            if (!fall.startsWith("LESER "))
+                QTest::newRow(qPrintable(fall)) << fall;
     }
     // The mark of the second member cannot be written: the first is sent
     // and marked, the run stops before the second mail and names it; once
@@ -429,23 +428,13 @@ private slots:
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        db->readerOn("BEFORE UPDATE ON zahllauf WHEN NEW.mid=1");
         ZahlungMail d;
-        auto* status = d.findChild<QLabel*>("status");
-        QVERIFY(status);
-        std::unique_ptr<DbSperre> leser;
-        QTimer lauern;
-        connect(&lauern, &QTimer::timeout, this, [&] {
-            if (!leser && status->text() == "1")
-                leser = std::make_unique<DbSperre>(*db, "SHARED");
-        });
-        lauern.start(2);
         laufe(d, titel,
               "Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden. "
               "Bitte die Zeile im Zahllauf sperren, sonst wird sie beim nächsten Lauf noch einmal gesendet. "
               "Der Lauf wurde abgebrochen.");
-        lauern.stop();
-        QVERIFY(leser && leser->isValid());
-        leser.reset();
+        db->allowAgain();
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));

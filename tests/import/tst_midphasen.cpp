@@ -96,8 +96,10 @@ private slots:
     void kopf();
     void satz_data();
     void satz();
-    void beitragGrenze_data();
-    void beitragGrenze();
+    void beitrag_data();
+    void beitrag();
+    void datumFehler_data();
+    void datumFehler();
     void mitgliedsnummer_data();
     void mitgliedsnummer();
     void einheitenListe();
@@ -171,7 +173,9 @@ void TstMIDPhasen::kopf_data()
     QTest::newRow("no last name") << QByteArray("Mitgliedsnr,Vorname\n") << "," << "";
     QTest::newRow("no member number") << QByteArray("Vorname,Nachname\n") << "," << "";
     QTest::newRow("wrong separator") << QByteArray("Mitgliedsnr;Nachname\n") << "," << "";
-    QTest::newRow("blank first line") << QByteArray("\nMitgliedsnr,Nachname\n") << "," << "";
+    // Blank lines are no lines of the list: the header follows them.
+    QTest::newRow("blank lines before the header") << QByteArray("\n,,\r\nMitgliedsnr,Nachname\n") << ","
+                                                   << "mid=0 nachname=1";
 }
 
 void TstMIDPhasen::kopf()
@@ -209,41 +213,26 @@ void TstMIDPhasen::satz_data()
     zeile("gender Female", 4, "Female", "sex", "W");
     zeile("gender male", 4, "male", "sex", "M");
     zeile("fee 60", 8, "60", "beitrag", "6000");
-    zeile("fee 7.5", 8, "7.5", "beitrag", "750");
-    zeile("fee with decimal comma", 8, "7,50", "beitrag", "750");
-    zeile("fee with group and comma", 8, "1.234,56", "beitrag", "123456");
-    zeile("fee in German thousands", 8, "1.500", "beitrag", "150000");
-    zeile("fee in German millions", 8, "12.345.678", "beitrag", "1234567800");
-    zeile("fee negative thousands", 8, "-1.500", "beitrag", "-150000");
-    zeile("fee with comma only", 8, "1,500", "beitrag", "150");
-    zeile("fee with two decimals", 8, "1.50", "beitrag", "150");
-    zeile("fee with four decimals", 8, "1.5000", "beitrag", "150");
-    zeile("fee at the limit", 8, "99.999.999,99", "beitrag", "9999999999");
-    zeile("fee beyond the limit", 8, "8000000000000000", "beitrag", "0");
-    zeile("fee negative half", 8, "-0.125", "beitrag", "-13");
+    zeile("fee in euros", 8, "60,00 €", "beitrag", "6000");
     zeile("fee empty", 8, "", "beitrag", "0");
-    zeile("fee abc", 8, "abc", "beitrag", "0");
-    zeile("fee nan", 8, "nan", "beitrag", "0");
-    zeile("fee inf", 8, "-inf", "beitrag", "0");
-    zeile("fee 1e300", 8, "1e300", "beitrag", "0");
-    zeile("fee beyond cents", 8, "1e17", "beitrag", "0");
     zeile("birth date dotted", 5, "24.12.1975", "gebdat", "1975-12-24");
-    zeile("birth date slashes", 5, "24/12/1975", "gebdat", "1975-12-24");
     zeile("birth date year first", 5, "1975-12-24", "gebdat", "1975-12-24");
+    zeile("birth date with a time of day", 5, "24.12.1975 00:00:00", "gebdat", "1975-12-24");
     zeile("birth date two digits", 5, "01.02.03", "gebdat", "2003-02-01");
     const int p = pivot();
     const QString unter = QString::asprintf("%02d", p - 1);
     const QString ab = QString::asprintf("%02d", p);
     zeile("two-digit year below the pivot", 5, "01.02." + unter, "gebdat", QString::number(2000 + p - 1) + "-02-01");
     zeile("two-digit year at the pivot", 5, "01.02." + ab, "gebdat", QString::number(1900 + p) + "-02-01");
-    zeile("birth date without leading zeros", 5, "1.2.1975", "gebdat", "1900-01-01");
-    zeile("birth date empty", 5, "", "gebdat", "1900-01-01");
-    zeile("birth date no real day", 5, "31.02.1980", "gebdat", "");
-    zeile("birth date two digits no real day", 5, "31.02.61", "gebdat", "");
-    zeile("entry date empty", 6, "", "eintritt", "1900-01-01");
+    zeile("birth date without leading zeros", 5, "1.2.1975", "gebdat", "1975-02-01");
+    // An empty birth or entry date is none: the stored one stays.
+    zeile("birth date empty", 5, "", "gebdat", "");
+    zeile("entry date empty", 6, "", "eintritt", "");
     zeile("exit date empty", 7, "", "austritt", "2200-01-01");
-    zeile("exit date no real day", 7, "30.02.2025", "austritt", "");
     zeile("exit date", 7, "31.12.2024", "austritt", "2024-12-31");
+    zeile("exit date d.M.yy", 7, "1.3.26", "austritt", "2026-03-01");
+    zeile("exit date year first", 7, "2026-03-01", "austritt", "2026-03-01");
+    zeile("exit date of a spreadsheet", 7, "31.12.2024 00:00:00", "austritt", "2024-12-31");
     zeile("internal number empty", 9, "", "intnr", "0");
     zeile("internal number with zeros", 9, "007001", "intnr", "7001");
     zeile("apostrophe becomes backtick", 2, "O'Neill", "nachname", "O`Neill");
@@ -255,7 +244,7 @@ void TstMIDPhasen::satz_data()
     // Exporters leave out the empty fields at the end of a line.
     const QStringList kurz = {"42", "Erika", "Muster", "", "", ""};
     QTest::newRow("short record, exit date") << basis << kurz << "austritt" << "2200-01-01";
-    QTest::newRow("short record, entry date") << basis << kurz << "eintritt" << "1900-01-01";
+    QTest::newRow("short record, entry date") << basis << kurz << "eintritt" << "";
     QTest::newRow("short record, fee") << basis << kurz << "beitrag" << "0";
     QTest::newRow("short record, internal number") << basis << kurz << "intnr" << "0";
     QTest::newRow("fields beyond the header dropped")
@@ -304,31 +293,84 @@ void TstMIDPhasen::satz()
     QCOMPARE(s.wert[r], wert);
 }
 
-void TstMIDPhasen::beitragGrenze_data()
+void TstMIDPhasen::beitrag_data()
 {
     QTest::addColumn<QString>("feld");
     QTest::addColumn<QString>("cent");
-    QTest::addColumn<bool>("zuHoch");
-    QTest::newRow("the limit") << "99999999.99" << "9999999999" << false;
-    QTest::newRow("the negative limit") << "-99999999,99" << "-9999999999" << false;
-    QTest::newRow("a cent beyond") << "100.000.000,00" << "0" << true;
-    QTest::newRow("negative beyond") << "-100000000" << "0" << true;
-    QTest::newRow("beyond 64 bits of cents") << "8000000000000000000" << "0" << true;
-    QTest::newRow("infinite") << "inf" << "0" << true;
-    QTest::newRow("no number") << "nan" << "0" << false;
-    QTest::newRow("text") << "abc" << "0" << false;
+    QTest::addColumn<QString>("fehler");  // what the record says of the field; empty: it is a fee
+    QTest::newRow("60") << "60" << "6000" << "";
+    QTest::newRow("7.5") << "7.5" << "750" << "";
+    QTest::newRow("decimal comma") << "7,50" << "750" << "";
+    QTest::newRow("group and comma") << "1.234,56" << "123456" << "";
+    QTest::newRow("German thousands") << "1.500" << "150000" << "";
+    QTest::newRow("German millions") << "12.345.678" << "1234567800" << "";
+    QTest::newRow("comma only") << "1,500" << "150" << "";
+    QTest::newRow("two decimals") << "1.50" << "150" << "";
+    QTest::newRow("four decimals") << "1.5000" << "150" << "";
+    QTest::newRow("leading zero group") << "0.125" << "13" << "";
+    QTest::newRow("euro sign after") << "60,00 €" << "6000" << "";
+    QTest::newRow("euro sign before") << "€ 60,00" << "6000" << "";
+    QTest::newRow("EUR after") << "60 EUR" << "6000" << "";
+    QTest::newRow("eur before, no blank") << "eur60" << "6000" << "";
+    QTest::newRow("no cents") << "1.500,-" << "150000" << "";
+    QTest::newRow("no cents, dash") << "36,–" << "3600" << "";
+    QTest::newRow("no cents and euro sign") << "36,- €" << "3600" << "";
+    QTest::newRow("the limit") << "99999999.99" << "9999999999" << "";
+    QTest::newRow("the limit, German") << "99.999.999,99 EUR" << "9999999999" << "";
+    QTest::newRow("zero") << "0,00" << "0" << "";
+    QTest::newRow("minus zero") << "-0" << "0" << "";
+    QTest::newRow("empty") << "" << "0" << "";
+    const QString kein = "ist kein Betrag";
+    const QString zuHoch = "liegt über 99.999.999,99 EUR";
+    QTest::newRow("a cent beyond") << "100.000.000,00" << "0" << zuHoch;
+    QTest::newRow("beyond 64 bits of cents") << "8000000000000000000" << "0" << zuHoch;
+    QTest::newRow("negative") << "-5" << "0" << "ist negativ";
+    QTest::newRow("negative thousands") << "-1.500" << "0" << "ist negativ";
+    QTest::newRow("negative half") << "-0.125" << "0" << "ist negativ";
+    QTest::newRow("negative beyond") << "-100000000" << "0" << "ist negativ";
+    QTest::newRow("abc") << "abc" << "0" << kein;
+    QTest::newRow("euro sign alone") << "€" << "0" << kein;
+    QTest::newRow("nan") << "nan" << "0" << kein;
+    QTest::newRow("inf") << "inf" << "0" << kein;
+    QTest::newRow("exponent") << "1e3" << "0" << kein;
+    QTest::newRow("English thousands") << "1,234.56" << "0" << kein;
+    QTest::newRow("two commas") << "1,2,3" << "0" << kein;
+    QTest::newRow("dollar") << "60 $" << "0" << kein;
 }
 
-void TstMIDPhasen::beitragGrenze()
+void TstMIDPhasen::beitrag()
 {
-    // A fee the amount fields cannot hold is not taken, and the record
-    // tells so.
+    // A fee the list writes in another form is read; one that is none, or
+    // negative, or beyond what the amount fields hold, makes the record say
+    // so.
     QFETCH(QString, feld);
     QFETCH(QString, cent);
-    QFETCH(bool, zuHoch);
+    QFETCH(QString, fehler);
     const MIDSatz s = MIDSatzLesen({"1", "Muster", feld}, spaltenVon({"Mitgliedsnr", "Nachname", "Gesamtbeitrag"}));
     QCOMPARE(s.wert[RBeitrag], cent);
-    QCOMPARE(s.beitragZuHoch, zuHoch);
+    QCOMPARE(s.fehler, fehler.isEmpty() ? QString() : QString("Gesamtbeitrag „%1“ %2").arg(feld, fehler));
+}
+
+void TstMIDPhasen::datumFehler_data()
+{
+    QTest::addColumn<QString>("kopf");
+    QTest::addColumn<QString>("feld");
+    QTest::newRow("exit date, June has 30 days") << "Austrittsdatum" << "31.06.2026";
+    QTest::newRow("entry date, no leap year") << "Eintrittsdatum" << "30.02.2012";
+    QTest::newRow("exit date, month first") << "Austrittsdatum" << "03/01/2026";
+    QTest::newRow("birth date, a word") << "Geburtsdatum" << "unbekannt";
+    QTest::newRow("record created, no date") << "Datensatz angelegt am" << "gestern";
+}
+
+void TstMIDPhasen::datumFehler()
+{
+    // A date field whose text is no date gives no fallback: the record
+    // names the field.
+    QFETCH(QString, kopf);
+    QFETCH(QString, feld);
+    const MIDSatz s = MIDSatzLesen({"1", "Muster", feld}, spaltenVon({"Mitgliedsnr", "Nachname", kopf}));
+    const QString name = kopf == "Datensatz angelegt am" ? QString("Eintrittsdatum") : kopf;
+    QCOMPARE(s.fehler, QString("%1 „%2“ ist kein Datum").arg(name, feld));
 }
 
 void TstMIDPhasen::mitgliedsnummer_data()
@@ -495,9 +537,9 @@ void TstMIDPhasen::insertDaten_data()
     QTest::newRow("no entry date: the creation date") << QStringList{"Mitgliedsnr", "Nachname"}
                                                       << QStringList{"5", "M"}
                                                       << "'2024-03-31','2200-01-01','2024-03-31','N','2024-03-31'";
-    QTest::newRow("exit date no real day") << QStringList{"Mitgliedsnr", "Nachname", "Austrittsdatum"}
-                                           << QStringList{"5", "M", "31.04.2023"}
-                                           << "'2024-03-31','','2024-03-31','N','2024-03-31'";
+    QTest::newRow("birth date empty: none") << QStringList{"Mitgliedsnr", "Nachname", "Geburtsdatum"}
+                                            << QStringList{"5", "M", ""}
+                                            << "'1900-01-01','2024-03-31','2200-01-01','2024-03-31','N','2024-03-31'";
 }
 
 void TstMIDPhasen::insertDaten()
@@ -529,6 +571,10 @@ void TstMIDPhasen::update_data()
                        "123456", "10010010"}
         << "UPDATE mitglied SET intnr='7001',gliederung='OV NORD',wohngliederung='',sex='M',nation='deutsch',"
            "tel='',gebdat='1970-05-01',eintritt='2005-03-01',austritt='2200-01-01'WHERE mid='00000042'";
+    QTest::newRow("empty birth and entry date keep the stored ones")
+        << QStringList{"Mitgliedsnr", "Nachname", "Geburtsdatum", "Eintrittsdatum", "Austrittsdatum"}
+        << QStringList{"7", "M", "", "", ""}
+        << "UPDATE mitglied SET gliederung='OV NORD',wohngliederung='',austritt='2200-01-01'WHERE mid='00000007'";
     QTest::newRow("exit date from the list")
         << QStringList{"Mitgliedsnr", "Nachname", "Austrittsdatum"} << QStringList{"7", "M", "31.12.2024"}
         << "UPDATE mitglied SET gliederung='OV NORD',wohngliederung='',austritt='2024-12-31'WHERE mid='00000007'";

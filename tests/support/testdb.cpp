@@ -67,6 +67,7 @@ TestDb::TestDb(bool withSchema)
 
 TestDb::~TestDb()
 {
+    leser.reset();
     QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
 }
 
@@ -109,13 +110,19 @@ bool anderesProgramm(const TestDb& db, const QString& sql)
     return gut;
 }
 
-DbSperre::DbSperre(const TestDb& db, const QString& art)
+namespace {
+
+// The lock a trigger takes when it fires (DbSperre with `ab`).
+DbSperre* ausgeloesteSperre = nullptr;
+
+}  // namespace
+
+DbSperre::DbSperre(const TestDb& db, const QString& art, const QString& ab)
 {
     if (sqlite3_open(QFile::encodeName(db.path()).constData(), &andere) != SQLITE_OK)
         return;
-    const QByteArray sperren = art == "SHARED" ? QByteArray("BEGIN TRANSACTION; SELECT count(*) FROM sqlite_master")
-                                                : "BEGIN " + art.toLatin1() + " TRANSACTION";
-    gesperrt = sqlite3_exec(andere, sperren.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sperrSql = art == "SHARED" ? QByteArray("BEGIN TRANSACTION; SELECT count(*) FROM sqlite_master")
+                               : "BEGIN " + art.toLatin1() + " TRANSACTION";
     sqlite3_busy_handler(
         defaultHandle(),
         [](void* sperre, int) {
@@ -125,6 +132,29 @@ DbSperre::DbSperre(const TestDb& db, const QString& art)
             return 0;
         },
         this);
+    if (ab.isEmpty()) {
+        sperren();
+        return;
+    }
+    // Not deterministic, so that SQLite calls it each time the trigger fires.
+    sqlite3_create_function_v2(
+        defaultHandle(), "vemo_sperren", 0, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value**) {
+            if (ausgeloesteSperre && !ausgeloesteSperre->gesperrt)
+                ausgeloesteSperre->sperren();
+            sqlite3_result_null(ctx);
+        },
+        nullptr, nullptr, nullptr);
+    QSqlQuery q;
+    ausgeloest = q.exec("CREATE TRIGGER nein " + ab + " BEGIN SELECT vemo_sperren(); END");
+    if (!ausgeloest)
+        QTest::qFail(qPrintable("trigger: " + q.lastError().text()), __FILE__, __LINE__);
+    ausgeloesteSperre = this;
+}
+
+void DbSperre::sperren()
+{
+    gesperrt = sqlite3_exec(andere, sperrSql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 DbSperre::~DbSperre()
@@ -134,14 +164,21 @@ DbSperre::~DbSperre()
 
 void DbSperre::release()
 {
-    if (!andere)
-        return;
-    sqlite3_close_v2(andere);
-    andere = nullptr;
-    gesperrt = false;
-    // The driver's own time-out.
-    if (sqlite3* h = defaultHandle())
-        sqlite3_busy_timeout(h, 5000);
+    if (ausgeloesteSperre == this)
+        ausgeloesteSperre = nullptr;
+    if (andere) {
+        sqlite3_close_v2(andere);
+        andere = nullptr;
+        gesperrt = false;
+        // The driver's own time-out.
+        if (sqlite3* h = defaultHandle())
+            sqlite3_busy_timeout(h, 5000);
+    }
+    if (ausgeloest) {
+        QSqlQuery q;
+        q.exec("DROP TRIGGER IF EXISTS nein");
+        ausgeloest = false;
+    }
 }
 
 bool TestDb::exec(const QString& sql)
@@ -232,23 +269,31 @@ void TestDb::failOnRollback(const QString& when)
     exec(rollbackTrigger(when));
 }
 
+void TestDb::readerOn(const QString& when)
+{
+    leser = std::make_unique<DbSperre>(*this, "SHARED", when);
+}
+
 void TestDb::fail(const QString& fall)
 {
     if (fall.startsWith("ROLLBACK "))
         failOnRollback(fall.mid(9));
     else if (fall.startsWith("VOLL "))
         diskFullOn(fall.mid(5));
+    else if (fall.startsWith("LESER "))
+        readerOn(fall.mid(6));
     else
         failOn(fall);
 }
 
 QStringList TestDb::faults(const QString& when)
 {
-    return {when, "ROLLBACK " + when, "VOLL " + when};
+    return {when, "ROLLBACK " + when, "VOLL " + when, "LESER " + when};
 }
 
 void TestDb::allowAgain()
 {
+    leser.reset();
     diskFree();
     exec("DROP TRIGGER IF EXISTS nein");
 }

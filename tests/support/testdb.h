@@ -5,7 +5,10 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <memory>
+
 struct sqlite3;
+class DbSperre;
 
 // A fresh database made from db/schema.sql in a temporary directory, open as
 // the default connection. Create one per test function (in init()), so no
@@ -47,11 +50,20 @@ public:
     // The same with RAISE(ROLLBACK): SQLite rolls back the whole transaction
     // by itself and the connection is back in autocommit.
     void failOnRollback(const QString& when);
+    // Another program begins to read the file when a statement named by
+    // `when` runs (a DbSperre "SHARED" taken by a trigger): that statement
+    // and every later one succeed, and the COMMIT of the transaction around
+    // them fails with SQLITE_BUSY; a statement outside a transaction fails
+    // itself, since it cannot commit. The reader keeps reading until
+    // allowAgain().
+    void readerOn(const QString& when);
     // A fault as a table of cases names it: `when` alone fails as failOn(),
-    // "ROLLBACK " + when as failOnRollback(), "VOLL " + when as diskFullOn().
+    // "ROLLBACK " + when as failOnRollback(), "VOLL " + when as diskFullOn(),
+    // "LESER " + when as readerOn().
     void fail(const QString& fall);
-    // The three ways of a fault for the statements named by `when`, for
-    // tables of cases: {when, "ROLLBACK " + when, "VOLL " + when}.
+    // The four ways of a fault for the statements named by `when`, for
+    // tables of cases: {when, "ROLLBACK " + when, "VOLL " + when,
+    // "LESER " + when}.
     static QStringList faults(const QString& when);
     // Drops any of these faults.
     void allowAgain();
@@ -82,6 +94,7 @@ private:
     QTemporaryDir tempDir;
     QString dbPath;
     bool valid = false;
+    std::unique_ptr<DbSperre> leser;
 };
 
 // Another program holding the database: a connection of its own on the
@@ -92,14 +105,21 @@ private:
 // Meanwhile the default connection does not wait for the lock: each time it
 // would, it gives up at once, as after the driver's time-out, and the wait
 // is counted.
+//
+// With `ab`, a trigger event such as "BEFORE INSERT ON spende", the lock is
+// taken only when the default connection runs such a statement, in the
+// midst of the program's work: a trigger "nein" takes it, and it holds from
+// then on. Only "SHARED" can be had while the program writes; it is the
+// reader that begins while a transaction is open and makes its COMMIT fail.
 class DbSperre
 {
 public:
-    explicit DbSperre(const TestDb& db, const QString& art = "EXCLUSIVE");
+    explicit DbSperre(const TestDb& db, const QString& art = "EXCLUSIVE", const QString& ab = QString());
     ~DbSperre();
     DbSperre(const DbSperre&) = delete;
     DbSperre& operator=(const DbSperre&) = delete;
 
+    // Whether the lock is held (with `ab`: once the trigger has fired).
     bool isValid() const { return gesperrt; }
     // How often the default connection met the lock.
     int waits() const { return wartezeiten; }
@@ -112,7 +132,11 @@ public:
     void releaseAfter(int waits) { freiNach = waits; }
 
 private:
+    void sperren();
+
     sqlite3* andere = nullptr;
+    QByteArray sperrSql;
+    bool ausgeloest = false;  // the trigger "nein" is ours
     bool gesperrt = false;
     int wartezeiten = 0;
     int freiNach = 0;

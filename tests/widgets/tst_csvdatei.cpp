@@ -76,6 +76,13 @@ private slots:
     void cutOffInQuotes();
     void otherWriter_data();
     void otherWriter();
+    void quotesInValues_data();
+    void quotesInValues();
+    void windows1252Writer();
+    void lineNumbers_data();
+    void lineNumbers();
+    void carriageReturnAtBlockEnd();
+    void rewind();
     void readError();
     void readErrorWithinFile_data();
     void readErrorWithinFile();
@@ -172,22 +179,42 @@ void TstCSVDatei::read_data()
     const QString q = "\"";
     QTest::newRow("quoted separator, empty field") << QByteArray("a,\"b,c\",,d\n") << "," << q
                                                    << Zeilen{{"a", "b,c", "", "d\n"}};
-    QTest::newRow("doubled delimiter vanishes") << QByteArray("\"ab\"\"cd\"") << "," << q << Zeilen{{"abcd"}};
-    QTest::newRow("inside and outside join") << QByteArray("x\"y,z\"w,v\n") << "," << q << Zeilen{{"xy,zw", "v\n"}};
+    QTest::newRow("doubled delimiter stands for one") << QByteArray("\"ab\"\"cd\"") << "," << q
+                                                     << Zeilen{{"ab\"cd"}};
+    QTest::newRow("text after the closing delimiter") << QByteArray("\"a,b\"c\"d,e\n") << "," << q
+                                                      << Zeilen{{"a,bc\"d", "e\n"}};
+    // A delimiter that does not open its field is an ordinary character:
+    // it quotes nothing and joins no lines.
+    QTest::newRow("delimiter within a field") << QByteArray("x\"y,z\"w,v\n") << "," << q
+                                              << Zeilen{{"x\"y", "z\"w", "v\n"}};
+    QTest::newRow("stray delimiters")
+        << QByteArray("3;Karl \"Kalle;Hauptstr. 5 \"Hinterhaus;04916\n4;Erna;Weg 1;04910\n") << ";" << q
+        << Zeilen{{"3", "Karl \"Kalle", "Hauptstr. 5 \"Hinterhaus", "04916\n"}, {"4", "Erna", "Weg 1", "04910\n"}};
+    QTest::newRow("delimiter after blanks") << QByteArray(" \"a,b\"\n") << "," << q << Zeilen{{" \"a", "b\"\n"}};
     QTest::newRow("line break in quotes") << QByteArray("1,\"zahlt bar,\n7\",x\n8,y\n") << "," << q
                                           << Zeilen{{"1", "zahlt bar,\n7", "x\n"}, {"8", "y\n"}};
     QTest::newRow("quoted over three lines") << QByteArray("\"a\r\n\r\nb\",c\r\nd\r\n") << "," << q
                                              << Zeilen{{"a\r\n\r\nb", "c\r\n"}, {"d\r\n"}};
     QTest::newRow("doubled delimiter before line break") << QByteArray("\"a\"\"\nb\",c\n") << "," << q
-                                                         << Zeilen{{"a\nb", "c\n"}};
-    QTest::newRow("blank delimiter joins no lines") << QByteArray("a b c\nd e\n") << "," << " "
-                                                   << Zeilen{{"abc\n"}, {"de\n"}};
+                                                         << Zeilen{{"a\"\nb", "c\n"}};
+    QTest::newRow("blank delimiter quotes nothing") << QByteArray(" a b c\nd e\n") << "," << " "
+                                                   << Zeilen{{" a b c\n"}, {"d e\n"}};
     QTest::newRow("line break in quotes, no delimiter set") << QByteArray("\"a\nb\"\n") << "," << ""
                                                             << Zeilen{{"\"a\n"}, {"b\"\n"}};
     QTest::newRow("last line without line end") << QByteArray("1,2\n3,4") << "," << q
                                                 << Zeilen{{"1", "2\n"}, {"3", "4"}};
     QTest::newRow("crlf stays in last field") << QByteArray("a,b\r\n") << "," << q << Zeilen{{"a", "b\r\n"}};
-    QTest::newRow("empty line") << QByteArray("a\n\nb\n") << "," << q << Zeilen{{"a\n"}, {"\n"}, {"b\n"}};
+    QTest::newRow("bare carriage return ends a line")
+        << QByteArray("1,a\r\n2,b\r3,c\r\n") << "," << q << Zeilen{{"1", "a\r\n"}, {"2", "b\r"}, {"3", "c\r\n"}};
+    QTest::newRow("carriage returns only") << QByteArray("1,a\r2,b\r") << "," << q << Zeilen{{"1", "a\r"}, {"2", "b\r"}};
+    QTest::newRow("bare carriage return in quotes") << QByteArray("1,\"a\rb\"\r2\r") << "," << q
+                                                    << Zeilen{{"1", "a\rb\r"}, {"2\r"}};
+    QTest::newRow("blank lines are no records")
+        << QByteArray("\na\n\n,,\r\n , ;\t\n\"\",\" \"\nb\n\n\n") << "," << q << Zeilen{{"a\n"}, {" ", " ;\t\n"}, {"b\n"}};
+    QTest::newRow("only blank lines") << QByteArray("\n\r\n,,,\n") << "," << q << Zeilen{};
+    QTest::newRow("byte-order mark dropped") << QByteArray("\xef\xbb\xbf\"Mitgliedsnr\",x\n") << "," << q
+                                             << Zeilen{{"Mitgliedsnr", "x\n"}};
+    QTest::newRow("byte-order mark alone") << QByteArray("\xef\xbb\xbf") << "," << q << Zeilen{};
     QTest::newRow("separator before line end") << QByteArray("a,\n") << "," << q << Zeilen{{"a", "\n"}};
     QTest::newRow("utf-8 umlauts") << QByteArray("M\xc3\xbcller,\"Stra\xc3\x9f" "e 1\",\xe2\x82\xac\n") << "," << q
                                    << Zeilen{{"Müller", "Straße 1", "€\n"}};
@@ -195,6 +222,9 @@ void TstCSVDatei::read_data()
                                         << Zeilen{{"Müller", "Straße 1", "Ä\n"}};
     QTest::newRow("iso 8859-1 umlaut at the field end") << QByteArray("Wei\xdf,Gr\xfc\n") << "," << q
                                                         << Zeilen{{"Weiß", "Grü\n"}};
+    QTest::newRow("windows-1252")
+        << QByteArray("\x8aimunek,\x8c" "uvre,O\x92Neill,1\x96" "2,\x84" "a\x93,\x80,\x81\n") << "," << q
+        << Zeilen{{"Šimunek", "Œuvre", "O’Neill", "1–2", "„a“", "€", "\ufffd\n"}};
     QTest::newRow("each field by its own bytes") << QByteArray("J\xc3\xbcrgen,J\xfcrgen\n") << "," << q
                                                  << Zeilen{{"Jürgen", "Jürgen\n"}};
     QTest::newRow("semicolon and apostrophe") << QByteArray("a;'b;c';\"d\"") << ";" << "'"
@@ -252,7 +282,7 @@ void TstCSVDatei::lineEnded_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QList<bool>>("beendet");
     QTest::newRow("last line without line end") << QByteArray("1,2\n3,4") << QList<bool>{true, false};
-    QTest::newRow("every line ended") << QByteArray("1,2\r\n\n") << QList<bool>{true, true};
+    QTest::newRow("every line ended") << QByteArray("1,2\r\n3\r") << QList<bool>{true, true};
     QTest::newRow("quoted line break, then cut") << QByteArray("\"1\n2\",3") << QList<bool>{false};
 }
 
@@ -281,9 +311,15 @@ void TstCSVDatei::cutOffInQuotes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Zeilen>("zeilen");
-    QTest::newRow("unclosed in the last line") << QByteArray("1,a\n2,\"b,c\n") << Zeilen{{"1", "a\n"}};
-    QTest::newRow("cut within a quoted line break") << QByteArray("1,a\n2,\"Notiz\nzahlt") << Zeilen{{"1", "a\n"}};
-    QTest::newRow("unclosed in the first line") << QByteArray("\"1,a\n2,b\n") << Zeilen{};
+    QTest::addColumn<int>("zeile");  // where the record that cannot be read begins
+    QTest::newRow("unclosed in the last line") << QByteArray("1,a\n2,\"b,c\n") << Zeilen{{"1", "a\n"}} << 2;
+    QTest::newRow("cut within a quoted line break") << QByteArray("1,a\n2,\"Notiz\nzahlt") << Zeilen{{"1", "a\n"}}
+                                                    << 2;
+    QTest::newRow("unclosed in the first line") << QByteArray("\"1,a\n2,b\n") << Zeilen{} << 1;
+    // A delimiter that opens a field by mistake runs to the end of the
+    // file: the list is not read on as one record.
+    QTest::newRow("stray delimiter opens a field")
+        << QByteArray("1,a\n\n2,\"Kalle,b\n3,c\n4,d\n") << Zeilen{{"1", "a\n"}} << 3;
 }
 
 void TstCSVDatei::cutOffInQuotes()
@@ -292,12 +328,15 @@ void TstCSVDatei::cutOffInQuotes()
     // is not delivered, and the reader says so.
     QFETCH(QByteArray, bytes);
     QFETCH(Zeilen, zeilen);
+    QFETCH(int, zeile);
     QTemporaryDir dir;
     Block b(false, true);
     QVERIFY(!b.datei(dir, bytes).isEmpty());
     QVERIFY(b.csv.isValid());
     QCOMPARE(leseAlles(b.csv), zeilen);
     QVERIFY(b.csv.readError());
+    QVERIFY(b.csv.openQuote());
+    QCOMPARE(b.csv.lineNumber(), zeile);
     QVERIFY(b.csv.eol());
 }
 
@@ -339,6 +378,130 @@ void TstCSVDatei::otherWriter()
         z.last().chop(z.last().endsWith("\r\n") ? 2 : 1);
     }
     QCOMPARE(gelesen, werte);
+}
+
+void TstCSVDatei::quotesInValues_data()
+{
+    QTest::addColumn<QString>("optionen");
+    QTest::newRow("quoted when needed") << "";
+    QTest::newRow("all quoted") << "quoting=csv.QUOTE_ALL";
+    QTest::newRow("never quoted") << "quoting=csv.QUOTE_NONE, quotechar=None";
+}
+
+void TstCSVDatei::quotesInValues()
+{
+    // Quotes inside values come back as they were, whether the writer
+    // quotes the field (and doubles them) or leaves them bare.
+    QFETCH(QString, optionen);
+    const Zeilen werte = {
+        {"Mitgliedsnr", "Vorname", "Strasse"},
+        {"3", "Karl \"Kalle", "Hauptstr. 5 \"Hinterhaus"},
+        {"4", "Erna", "Am \"Alten Markt\" 2"},
+        {"5", "O\"", "Weg 1"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("liste.csv");
+    QVERIFY(schreibeCsvPython(path, werte, ";", "utf-8", optionen));
+    Block b(false, true);
+    b.name()->setText(path);
+    b.trenner()->setText(";");
+    QVERIFY(b.csv.isValid());
+    Zeilen gelesen = leseAlles(b.csv);
+    QVERIFY(!b.csv.readError());
+    for (QStringList& z : gelesen)
+        z.last().chop(2);
+    QCOMPARE(gelesen, werte);
+}
+
+void TstCSVDatei::windows1252Writer()
+{
+    // A spreadsheet's "CSV": Windows-1252, each line ended by a carriage
+    // return alone.
+    const Zeilen werte = {{"Mitgliedsnr", "Nachname", "Bemerkung"},
+                          {"1", "Šimunek", "O’Neill – „Œuvre“ für 5 €"},
+                          {"2", "Müller", "ž Ÿ ™ …"}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("liste.csv");
+    QVERIFY(schreibeCsvPython(path, werte, ";", "cp1252", "lineterminator='\\r'"));
+    QVERIFY(!dateiInhalt(path).contains('\n'));
+    Block b(false, true);
+    b.name()->setText(path);
+    b.trenner()->setText(";");
+    QVERIFY(b.csv.isValid());
+    Zeilen gelesen = leseAlles(b.csv);
+    for (QStringList& z : gelesen) {
+        QVERIFY(z.last().endsWith('\r'));
+        z.last().chop(1);
+    }
+    QCOMPARE(gelesen, werte);
+}
+
+void TstCSVDatei::lineNumbers_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("zeilen");  // per record: first line, lines spanned
+    QTest::newRow("one line each") << QByteArray("h\n1\n2") << QList<int>{1, 1, 2, 1, 3, 1};
+    QTest::newRow("blank lines count as lines") << QByteArray("\nh\n\n,,\n1\n") << QList<int>{2, 1, 5, 1};
+    QTest::newRow("quoted line breaks") << QByteArray("h\r\n1,\"a\r\nb\r\n\r\nc\"\r\n2\r3\n")
+                                        << QList<int>{1, 1, 2, 4, 6, 1, 7, 1};
+    QTest::newRow("stray delimiter") << QByteArray("h\n1,a\"b\n2\n") << QList<int>{1, 1, 2, 1, 3, 1};
+}
+
+void TstCSVDatei::lineNumbers()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, zeilen);
+    QTemporaryDir dir;
+    Block b(false, true);
+    QVERIFY(!b.datei(dir, bytes).isEmpty());
+    QVERIFY(b.csv.isValid());
+    QList<int> gesehen;
+    while (b.csv.startLine())
+        gesehen << b.csv.lineNumber() << b.csv.lineCount();
+    QCOMPARE(gesehen, zeilen);
+}
+
+void TstCSVDatei::carriageReturnAtBlockEnd()
+{
+    // The file is read in blocks: a line end of carriage return and line
+    // feed that a block boundary splits is still one line end.
+    for (const int vor : {65534, 65535, 65536, 131071}) {
+        QByteArray bytes = QByteArray(vor, 'x') + "\r\n" + "y,z\r\n";
+        QTemporaryDir dir;
+        Block b(false, true);
+        QVERIFY(!b.datei(dir, bytes).isEmpty());
+        QVERIFY(b.csv.isValid());
+        QVERIFY(b.csv.startLine());
+        QCOMPARE(b.csv.readField(), QString(vor, 'x') + "\r\n");
+        QVERIFY(b.csv.startLine());
+        QCOMPARE(b.csv.lineNumber(), 2);
+        QCOMPARE(b.csv.readField(), QString("y"));
+        QVERIFY(!b.csv.startLine());
+    }
+}
+
+void TstCSVDatei::rewind()
+{
+    // A second reading gives what the first one gave, even when the file
+    // has changed meanwhile.
+    QTemporaryDir dir;
+    Block b(false, true);
+    const QByteArray bytes = "\xef\xbb\xbfh,i\n\n1,\"a\nb\"\n2,c";
+    const QString path = b.datei(dir, bytes);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(b.csv.isValid());
+    const Zeilen zeilen = leseAlles(b.csv);
+    QCOMPARE(zeilen, Zeilen({{"h", "i\n"}, {"1", "a\nb\n"}, {"2", "c"}}));
+    QVERIFY(schreibeDatei(path, "anders\n"));
+    b.csv.rewind();
+    QCOMPARE(leseAlles(b.csv), zeilen);
+    // Half way through, then again from the start.
+    b.csv.rewind();
+    QVERIFY(b.csv.startLine());
+    QVERIFY(b.csv.startLine());
+    QCOMPARE(b.csv.lineNumber(), 3);
+    b.csv.rewind();
+    QCOMPARE(leseAlles(b.csv), zeilen);
 }
 
 void TstCSVDatei::readError()
@@ -453,26 +616,38 @@ void TstCSVDatei::toDate_data()
     QTest::addColumn<QDate>("expected");
     const QDate ersatz(1900, 1, 1);
     QTest::newRow("dd.MM.yyyy") << "24.12.2009" << QDate(2009, 12, 24);
-    QTest::newRow("dd/MM/yyyy") << "05/03/1961" << QDate(1961, 3, 5);
-    QTest::newRow("dd-MM-yy") << "24-12-09" << QDate(2009, 12, 24);
+    QTest::newRow("d.M.yyyy") << "1.3.2026" << QDate(2026, 3, 1);
+    QTest::newRow("d.M.yy") << "1.3.26" << QDate(2026, 3, 1);
+    QTest::newRow("dd.MM.yy") << "24.12.09" << QDate(2009, 12, 24);
     QTest::newRow("yyyy-MM-dd") << "1961-03-05" << QDate(1961, 3, 5);
-    QTest::newRow("yyyy.MM.dd") << "2009.12.24" << QDate(2009, 12, 24);
-    QTest::newRow("letters as separators") << "24d12y09" << QDate(2009, 12, 24);
-    QTest::newRow("quote as separator") << "24'12'2009" << QDate(2009, 12, 24);
+    QTest::newRow("yyyy-M-d") << "2009-1-5" << QDate(2009, 1, 5);
+    QTest::newRow("with a spreadsheet's time") << "01.03.2026 00:00:00" << QDate(2026, 3, 1);
+    QTest::newRow("with hours and minutes") << "1.3.26 23:59" << QDate(2026, 3, 1);
+    QTest::newRow("year first with time") << "2026-03-01 12:30:00" << QDate(2026, 3, 1);
+    QTest::newRow("iso with T and fraction") << "2026-03-01T12:30:00.000" << QDate(2026, 3, 1);
+    QTest::newRow("blanks around") << " 24.12.2009 " << QDate(2009, 12, 24);
     QTest::newRow("year 00") << "01.01.00" << QDate(2000, 1, 1);
     QTest::newRow("year 99") << "01.01.99" << QDate(1999, 1, 1);
+    QTest::newRow("empty") << "" << ersatz;
+    QTest::newRow("blank") << "  " << ersatz;
+    // Text that is no date is no date: never the fallback.
     QTest::newRow("no such day") << "31.02.2009" << QDate();
+    QTest::newRow("june has 30 days") << "31.06.2026" << QDate();
+    QTest::newRow("no leap year") << "30.02.2012" << QDate();
     QTest::newRow("no such month") << "99.99.2009" << QDate();
     QTest::newRow("no such day, short") << "31.02.61" << QDate();
     QTest::newRow("year first, no such day") << "2009-02-30" << QDate();
     QTest::newRow("year 0000") << "01.01.0000" << QDate();
-    QTest::newRow("short year first") << "2009-1-5" << ersatz;
-    QTest::newRow("one-digit day") << "5.3.1961" << ersatz;
-    QTest::newRow("one-digit month") << "1961-3-5" << ersatz;
-    QTest::newRow("empty") << "" << ersatz;
-    QTest::newRow("trailing blank") << "24.12.2009 " << ersatz;
-    QTest::newRow("letters") << "ab.cd.efgh" << ersatz;
-    QTest::newRow("non-ascii digits") << "٢٤.١٢.٢٠٠٩" << ersatz;
+    QTest::newRow("slashes, month or day first?") << "03/01/2026" << QDate();
+    QTest::newRow("dashes, day first") << "24-12-09" << QDate();
+    QTest::newRow("dotted, year first") << "2009.12.24" << QDate();
+    QTest::newRow("letters as separators") << "24d12y09" << QDate();
+    QTest::newRow("three-digit year") << "1.3.202" << QDate();
+    QTest::newRow("no time of day") << "01.03.2026 25:00" << QDate();
+    QTest::newRow("text after the date") << "01.03.2026 abends" << QDate();
+    QTest::newRow("letters") << "ab.cd.efgh" << QDate();
+    QTest::newRow("a word") << "unbekannt" << QDate();
+    QTest::newRow("non-ascii digits") << "٢٤.١٢.٢٠٠٩" << QDate();
 }
 
 void TstCSVDatei::toDate()
