@@ -20,8 +20,8 @@
 // the settings are those of the demo association.
 //
 // VereinErzeugen writes a new file; VereinVorrat keeps one file per factor
-// beside the benchmark programs and makes it only when it is missing or
-// older than today, so several benchmarks share it. A benchmark that
+// beside the benchmark programs and makes it again when it is missing, was
+// made before today or from another schema, so several benchmarks share it. A benchmark that
 // changes the database works on a copy (VereinKopie).
 //
 //     const QString datei = VereinKopie(10, dir.path());   // 10x, writable
@@ -32,6 +32,7 @@
 // for the factor 1 and about a minute for 10.
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,20 @@ inline void suchnameSql(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, k.constData(), int(k.size()), SQLITE_TRANSIENT);
 }
 
+// The schema the generator prepares a file with.
+inline QByteArray schema()
+{
+    QFile f(QStringLiteral(VEMO_SOURCE_DIR) + "/db/schema.sql");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a kept file was made of: the day and the schema.
+inline QString stempel()
+{
+    return QDate::currentDate().toString("yyyy-MM-dd") + " "
+        + QCryptographicHash::hash(schema(), QCryptographicHash::Sha1).toHex().left(12);
+}
+
 inline QString literal(const QString& s)
 {
     return "'" + QString(s).replace('\'', '`') + "'";
@@ -177,7 +192,7 @@ inline QStringList einstellungen()
          "('Zahlungen/TageLast','7'),('Zahlungen/TageMahn1','7'),('Zahlungen/TageMahn2','7'),"
          "('Zahlungen/TageMahn3','7'),('Zahlungen/KontoDtaus','1200'),"
          "('dtaus/name','VELMAROGRUPPE BUNDESVERBAND'),('dtaus/konto','3001234567'),"
-         "('dtaus/blz','10000003'),('dtaus/datei','DTAUS0.TXT'),('Bench/Verein','{HEUTE}');";
+         "('dtaus/blz','10000003'),('dtaus/datei','DTAUS0.TXT'),('Bench/Verein','{STEMPEL}');";
     for (const char* art : {"Rech", "RechNeu", "Last", "LastNeu", "Platz", "Mahn1", "Mahn2", "Mahn3"})
         for (const char* form : {"M", "B"}) {
             const QString bez = QString(art).toUpper() + "-" + form;
@@ -319,7 +334,7 @@ inline QStringList statements(const VereinMass& m, const QDate& heute)
     // Bookings per day, so that they span ten years.
     const int proTag = (m.buchungen + 3649) / 3650;
     const QList<QPair<QString, QString>> werte = {
-        {"HEUTE", heute.toString("yyyy-MM-dd")},
+        {"STEMPEL", stempel()},
         {"START", heute.addDays(1 - (m.buchungen + proTag - 1) / proTag).toString("yyyy-MM-dd")},
         {"JAHR", QString::number(jahr)},
         {"VORJAHR", QString::number(jahr - 1)},
@@ -390,8 +405,8 @@ inline bool VereinErzeugen(const QString& datei, double faktor, QString* fehler 
         sqlite3_close(db);
         return false;
     }
-    QFile f(QStringLiteral(VEMO_SOURCE_DIR) + "/db/schema.sql");
-    bool ok = f.open(QIODevice::ReadOnly) && ausfuehren(db, QString::fromUtf8(f.readAll()), fehler)
+    const QByteArray tabellen = schema();
+    bool ok = !tabellen.isEmpty() && ausfuehren(db, QString::fromUtf8(tabellen), fehler)
         && ausfuehren(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-200000", fehler)
         && sqlite3_create_function(db, "suchname", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, suchnameSql,
                                    nullptr, nullptr)
@@ -412,8 +427,9 @@ inline bool VereinErzeugen(const QString& datei, double faktor, QString* fehler 
 }
 
 // The file of the association of `faktor` kept beside the benchmark
-// programs, made first when it is missing or was made before today (its
-// bookings end on the day it was made). Empty when it cannot be made.
+// programs, made first when it is missing, was made before today (its
+// bookings end on the day it was made) or from another schema. Empty when
+// it cannot be made.
 inline QString VereinVorrat(double faktor)
 {
     const QString datei = QDir(QCoreApplication::applicationDirPath())
@@ -427,7 +443,7 @@ inline QString VereinVorrat(double faktor)
                 == SQLITE_OK
             && sqlite3_step(st) == SQLITE_ROW)
             aktuell = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                == QDate::currentDate().toString("yyyy-MM-dd");
+                == verein_detail::stempel();
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
