@@ -147,51 +147,52 @@ bool regelnAnmelden()
 // The preparation as one statement. The inner query takes every debit of
 // the run that is to be made and whose member has an address, with its bank
 // data converted and the bank's name from the bank-code table (without the
-// padding of the file: white space of ISO 8859-1); the middle one names the
-// error, if any: the checks of bank code, account, holder, bank-code table,
-// bank data and amount in this order, a later one replacing an earlier one;
-// the outer one makes the row (a debit without bank data keeps holder, bank
-// code and bank empty, NULL). The inner queries are kept apart (OFFSET 0),
-// so that each value is converted once per debit; {ZIFFERN:x} stands for
-// the digits of x, where a text of digits alone is taken as it is. Bound:
-// 1 to take debits done already, else 0.
+// padding of the file: white space of ISO 8859-1); the outer one makes its
+// row, named by its error ({FEHLER}) if it has one. A debit without bank
+// data keeps holder, bank code and bank empty (NULL); the table's columns of
+// numbers take the digits of a good row as numbers. The inner query is kept
+// apart (OFFSET 0), so that each value is converted once per debit;
+// {ZIFFERN:x} stands for the digits of x, where a text of digits alone is
+// taken as it is. Bound: 1 to take debits done already, else 0.
 const char* const vorbereitungSql = R"(
 INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff)
-SELECT mid,name,CASE WHEN ohneBank THEN NULL ELSE inhaber END,
-       CASE WHEN ohneBank THEN NULL WHEN fehler IS NULL THEN CAST(blz AS INTEGER) ELSE blz END,
-       ifnull(fehler,CAST(konto AS INTEGER)),
-       CASE WHEN ohneBank THEN NULL ELSE ifnull(blzname,dtaus_text(bank)) END,cent,
-       CASE WHEN fehler IS NULL THEN ' ' ELSE 'F' END
-FROM (SELECT mid,name,cent,ohneBank,inhaber,blz,konto,bank,blzname,
-             CASE WHEN cent<1 THEN 'Betrag nicht positiv'
-                  WHEN cent>={GRENZE} THEN 'Betrag zu hoch'
-                  WHEN ohneBank THEN 'Keine Bankverbindung eingetragen'
-                  WHEN blzname IS NULL THEN 'Bankleitzahl existiert nicht'
-                  WHEN length(trim(inhaber))<2 THEN 'Kontoinhaber fehlt'
-                  WHEN kontoFehler<>'' THEN kontoFehler
-                  WHEN length(blz)<>8 THEN 'Bankleitzahl zu kurz'
-                  WHEN length(konto)<2 THEN 'Kontonummer fehlt' END AS fehler
-      FROM (SELECT z.mid AS mid,
-                   ifnull(a.name1,'')||CASE WHEN ifnull(a.name1,'')<>'' AND ifnull(a.name2,'')<>''
-                                            THEN ', ' ELSE '' END||ifnull(a.name2,'') AS name,
-                   CAST(ifnull(z.cent,0) AS INTEGER) AS cent,b.key IS NULL AS ohneBank,
-                   dtaus_text(b.inhaber) AS inhaber,{ZIFFERN:b.blz} AS blz,{ZIFFERN:b.nummer} AS konto,
-                   dtaus_konto_fehler(b.nummer) AS kontoFehler,b.bank AS bank,
-                   CASE WHEN b.key IS NULL THEN NULL
-                        ELSE (SELECT trim(name,' '||char(9,10,11,12,13,133,160)) FROM blzdatei
-                              WHERE land='D' AND blzdatei.blz={ZIFFERN:b.blz} LIMIT 1) END AS blzname
-            FROM zahllauf z
-            JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)
-            LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
-            WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J')
-            LIMIT -1 OFFSET 0)
+SELECT mid,name,CASE WHEN ohneBank THEN NULL ELSE inhaber END,CASE WHEN ohneBank THEN NULL ELSE blz END,
+       ifnull({FEHLER},konto),CASE WHEN ohneBank THEN NULL ELSE ifnull(blzname,dtaus_text(bank)) END,cent,
+       CASE WHEN {FEHLER} IS NULL THEN ' ' ELSE 'F' END
+FROM (SELECT z.mid AS mid,
+             CASE WHEN a.name1<>'' AND a.name2<>'' THEN a.name1||', '||a.name2
+                  ELSE ifnull(a.name1,'')||ifnull(a.name2,'') END AS name,
+             CAST(ifnull(z.cent,0) AS INTEGER) AS cent,b.key IS NULL AS ohneBank,
+             dtaus_text(b.inhaber) AS inhaber,{ZIFFERN:b.blz} AS blz,{ZIFFERN:b.nummer} AS konto,
+             dtaus_konto_fehler(b.nummer) AS kontoFehler,b.bank AS bank,
+             CASE WHEN b.key IS NULL THEN NULL
+                  ELSE (SELECT trim(name,' '||char(9,10,11,12,13,133,160)) FROM blzdatei
+                        WHERE land='D' AND blzdatei.blz={ZIFFERN:b.blz} LIMIT 1) END AS blzname
+      FROM zahllauf z
+      JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)
+      LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
+      WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J')
       LIMIT -1 OFFSET 0)
 )";
+
+// The error of a debit, if any: the checks of bank code, account, holder,
+// bank-code table, bank data and amount in this order, a later one
+// replacing an earlier one. A holder of fewer than two signs but blanks
+// has fewer than two characters once trimmed.
+const char* const fehlerSql = R"((CASE WHEN cent<1 THEN 'Betrag nicht positiv'
+      WHEN cent>={GRENZE} THEN 'Betrag zu hoch'
+      WHEN ohneBank THEN 'Keine Bankverbindung eingetragen'
+      WHEN blzname IS NULL THEN 'Bankleitzahl existiert nicht'
+      WHEN inhaber NOT GLOB '*[^ ]*[^ ]*' THEN 'Kontoinhaber fehlt'
+      WHEN kontoFehler<>'' THEN kontoFehler
+      WHEN length(blz)<>8 THEN 'Bankleitzahl zu kurz'
+      WHEN length(konto)<2 THEN 'Kontonummer fehlt' END))";
 
 // The statement of the preparation with its placeholders filled in.
 QString vorbereitung()
 {
-    QString sql = QString(vorbereitungSql).replace("{GRENZE}", QString::number(grenze(centStellen)));
+    QString sql = QString(vorbereitungSql).replace("{FEHLER}", fehlerSql);
+    sql.replace("{GRENZE}", QString::number(grenze(centStellen)));
     for (const char* spalte : {"b.blz", "b.nummer"})
         sql.replace(QString("{ZIFFERN:%1}").arg(spalte),
                     QString("CASE WHEN %1 NOT GLOB '*[^0-9]*' THEN %1 ELSE dtaus_ziffern(%1) END").arg(spalte));
