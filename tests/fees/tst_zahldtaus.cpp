@@ -321,6 +321,8 @@ void TstZahlDtaus::fehlerZeilen_data()
     QTest::newRow("holder of one letter, account of one digit") << "X" << "1" << "28050100" << 3600LL
                                                                 << "Kontoinhaber fehlt";
     QTest::newRow("holder of signs only") << ",," << "123456" << "28050100" << 3600LL << "Kontoinhaber fehlt";
+    QTest::newRow("holder of one letter among blanks") << " x  " << "123456" << "28050100" << 3600LL
+                                                       << "Kontoinhaber fehlt";
     QTest::newRow("account missing") << "Eva Ernst" << "" << "28050100" << 3600LL << "Kontonummer fehlt";
     QTest::newRow("account too long") << "Eva Ernst" << "12345678901" << "28050100" << 3600LL
                                       << "Kontonummer zu lang";
@@ -460,7 +462,7 @@ void TstZahlDtaus::zeilenDerTabelle()
     lastschrift(db, 1, "Jürgen Weiß", "0012-345 6", "280 501 00", 3600);
     lastschrift(db, 2, "", "", "-", 4800);
     lastschrift(db, 3, "Eva Ernst", "123456", "2805 0199", 1200);
-    lastschrift(db, 4, "Otto Ost", "44", "10020040", 100);
+    lastschrift(db, 4, "O O", "44", "10020040", 100);
     db.exec("INSERT INTO blzdatei (land,blz,name) VALUES ('D','10020040',' Nordbank\t\u00a0\r')");
     db.exec("UPDATE adresse SET name2='' WHERE key='00000003'");
     db.exec("UPDATE bankverbindung SET bank='Bäckerbank' WHERE key='00000003'");
@@ -471,7 +473,7 @@ void TstZahlDtaus::zeilenDerTabelle()
              QString("1|Name1, Vorname|JUERGEN WEISS|28050100|integer|123456|integer|Sparkasse Lindenau|text|3600| \n"
                      "2|Name2, Vorname|||null|Keine Bankverbindung eingetragen|text||null|4800|F\n"
                      "3|Name3|EVA ERNST|28050199|integer|Bankleitzahl existiert nicht|text|BAECKERBANK|text|1200|F\n"
-                     "4|Name4, Vorname|OTTO OST|10020040|integer|44|integer|Nordbank|text|100| "));
+                     "4|Name4, Vorname|O O|10020040|integer|44|integer|Nordbank|text|100| "));
     QCOMPARE(v.gut, 2);
     QCOMPARE(v.fehler, 2);
     QCOMPARE(v.cent, 3700LL);
