@@ -21,7 +21,8 @@
 #include "bench/benchdb.h"
 #include "bench/benchdtaus.h"
 #include "bench/benchvergleich.h"
-#include "fees/zahldtaus.h"
+#include "fees/dtausformat.h"
+#include "fees/lastschriften.h"
 
 namespace {
 
@@ -81,10 +82,12 @@ bool fuellen()
     return q.exec("COMMIT TRANSACTION");
 }
 
+// The debits as the DTAUS dialog prepares them.
+Lastschriften vorbereitet(DtausFormat::regeln());
+
 bool mitPruefung()
 {
-    DtausVorbereitung v;
-    return DtausVorbereiten(false, &v) && v.gut + v.fehler == lastschriften;
+    return vorbereitet.vorbereiten(false) && vorbereitet.zahlen().gut + vorbereitet.zahlen().fehler == lastschriften;
 }
 
 void BM_VorbereitungNebenOhnePruefung(benchmark::State& state)
@@ -109,7 +112,7 @@ void BM_Datei(benchmark::State& state)
     for (auto _ : state) {
         QString fehler;
         const Uhr::time_point t0 = Uhr::now();
-        if (!DtausSchreiben(pfad, eigen, QDate::currentDate(), &fehler)) {
+        if (!DtausFormat::schreiben(pfad, eigen, QDate::currentDate(), vorbereitet, &fehler)) {
             state.SkipWithError(qPrintable(fehler));
             return;
         }

@@ -79,9 +79,10 @@
 #include "core/utilformat.h"
 #include "donations/spendenexport.h"
 #include "donations/zuwenddruck.h"
+#include "fees/dtausformat.h"
+#include "fees/lastschriften.h"
 #include "fees/zahlabschluss.h"
 #include "fees/zahlbearb.h"
-#include "fees/zahldtaus.h"
 #include "fees/zahlerst.h"
 #include "import/midimport.h"
 #include "masterdata/akkredlist.h"
@@ -462,8 +463,8 @@ int lastschriften = 0;
 
 bool dtausMit()
 {
-    DtausVorbereitung v;
-    return DtausVorbereiten(false, &v) && v.gut + v.fehler == lastschriften && v.gut > v.fehler;
+    Lastschriften l(DtausFormat::regeln());
+    return l.vorbereiten(false) && l.zahlen().gut + l.zahlen().fehler == lastschriften && l.zahlen().gut > l.zahlen().fehler;
 }
 
 bool dtausOhne()

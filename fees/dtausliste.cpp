@@ -143,7 +143,7 @@ std::unique_ptr<QPrinter> drucker(QWidget* parent)
 
 }  // namespace
 
-DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const DtausVorbereitung& v)
+DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const Lastschriften& lastschriften)
 {
     const std::unique_ptr<QPrinter> printer = drucker(parent);
     if (!printer)
@@ -160,16 +160,17 @@ DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const Dt
         return DtausDruck::Fehler;
     int lfd = 0;
     bool gedruckt = true;
-    const bool gelesen = DtausGuteZeilen([&](const DtausZeile& z) {
+    const LastschriftZahlen& v = lastschriften.zahlen();
+    const bool gelesen = lastschriften.guteZeilen([&](const Lastschrift& z) {
         ++lfd;
         // The last row goes onto the page of the totals.
         gedruckt = liste.zeile({{4, QString::number(lfd), true},
                                 {18, betrag(z.cent), true},
                                 {21, QString::number(z.konto)},
                                 {35, QString::number(z.blz)},
-                                {46, z.inhaber.left(DtausTextLaenge)},
-                                {75, ZahlungDtaus::pZweck(1, z.mid, z.jahr)},
-                                {104, ZahlungDtaus::pZweck(2, z.mid, z.jahr)}},
+                                {46, z.inhaber.left(DtausFormat::textLaenge)},
+                                {75, DtausFormat::pZweck(1, z.mid, z.jahr)},
+                                {104, DtausFormat::pZweck(2, z.mid, z.jahr)}},
                                lfd == v.gut ? 3 : 0);
         return gedruckt;
     });
@@ -178,7 +179,7 @@ DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const Dt
     return liste.ende() && gedruckt ? DtausDruck::Gedruckt : DtausDruck::Fehler;
 }
 
-DtausDruck DtausFehlerDrucken(QWidget* parent)
+DtausDruck DtausFehlerDrucken(QWidget* parent, const Lastschriften& lastschriften)
 {
     const std::unique_ptr<QPrinter> printer = drucker(parent);
     if (!printer)
@@ -187,7 +188,7 @@ DtausDruck DtausFehlerDrucken(QWidget* parent)
     if (!liste.beginne())
         return DtausDruck::Fehler;
     bool gedruckt = true;
-    const bool gelesen = DtausFehlerZeilen([&](int mid, const QString& text) {
+    const bool gelesen = lastschriften.fehlerZeilen([&](int mid, const QString& text) {
         gedruckt = liste.zeile({{0, QString::number(mid)}, {7, text}});
         return gedruckt;
     });

@@ -3,14 +3,15 @@
 
 #include <QString>
 
-#include "fees/zahldtaus.h"
+#include "fees/dtausformat.h"
+#include "fees/lastschriften.h"
 
 class QWidget;
 
-// The two printed lists of the direct debits in zwidtaus, for the
-// treasurer's records and the bank: the content list of the good rows in
-// the file's order with their sum and count, and the list of the error
-// rows. Both print through the program's print dialog in a fixed-pitch
+// The two printed lists of the prepared direct debits (fees/lastschriften.h),
+// for the treasurer's records and the bank: the content list of the good
+// rows as the DTAUS file takes them, in its order with their sum and count,
+// and the list of the error rows. Both print through the program's print dialog in a fixed-pitch
 // font, one character column a tenth of the width of "1234567890"; every
 // page begins with the list's title in bold, the line "Erstellt: <date>
 // Seite: <n>", the column titles and a rule. A font that would not fit the
@@ -24,7 +25,7 @@ inline const QString DtausDruckFehler = QStringLiteral("Fehler beim Drucken, der
 // Abgebrochen when the print dialog was cancelled, Fehler when the printer
 // could not be opened, a page not begun, the rows not read or the list not
 // printed whole (a PDF file cut off).
-DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const DtausVorbereitung& v);
-DtausDruck DtausFehlerDrucken(QWidget* parent);
+DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const Lastschriften& lastschriften);
+DtausDruck DtausFehlerDrucken(QWidget* parent, const Lastschriften& lastschriften);
 
 #endif

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QVariant>
 
+#include "core/utilsql.h"
 #include "core/wartecursor.h"
 #include "fees/dtausliste.h"
 #include "widgets/knopf.h"
@@ -40,7 +43,7 @@ ZahlungDtaus::ZahlungDtaus(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(titel);
-    if (DtausMitDatum())
+    if (Lastschriften::mitDatum())
         lastschriftDatum = QDate::currentDate();
     baueFelder();
     baueRaster();
@@ -53,7 +56,7 @@ ZahlungDtaus::ZahlungDtaus(QWidget* parent)
 ZahlungDtaus::~ZahlungDtaus()
 {
     if (prepared)
-        DtausTabelleEntfernen();
+        Lastschriften::entfernen();
 }
 
 void ZahlungDtaus::baueFelder()
@@ -131,19 +134,39 @@ void ZahlungDtaus::verbinde()
     connect(neu, &QCheckBox::stateChanged, this, &ZahlungDtaus::pDupWarn);
 }
 
+// The fields as last saved; a setting that is missing leaves its field
+// empty.
 void ZahlungDtaus::pReadParam()
 {
-    const DtausParameter p = DtausParameterLesen();
-    name->setText(p.name);
-    konto->setText(p.konto);
-    blz->setText(p.blz);
-    datei->setText(p.datei);
+    const QList<QPair<QString, QLineEdit*>> felder{
+        {"dtaus/name", name}, {"dtaus/konto", konto}, {"dtaus/blz", blz}, {"dtaus/datei", datei}};
+    QSqlQuery q;
+    q.exec("SELECT key,wert  FROM parameter WHERE key>='dtaus/' AND key<'dtaus/zzz'");
+    while (q.next()) {
+        for (const auto& [key, feld] : felder)
+            if (q.value(0).toString() == key)
+                feld->setText(q.value(1).toString());
+    }
 }
 
-// Saves the ordering party and the path of the file being written.
+// Saves the ordering party and the path of the file being written, the
+// four settings in one transaction; false when that fails.
 bool ZahlungDtaus::pSaveParam()
 {
-    return DtausParameterSpeichern(eigen, pPfad());
+    SqlTransaktion t;
+    if (!t.begin() || !SqlAusfuehren("DELETE FROM parameter WHERE key>='dtaus/' AND key<'dtaus/zzz'"))
+        return false;
+    const QList<QPair<QString, QString>> werte{
+        {"dtaus/name", eigen.name}, {"dtaus/konto", eigen.konto}, {"dtaus/blz", eigen.blz}, {"dtaus/datei", pPfad()}};
+    for (const auto& [key, wert] : werte) {
+        QSqlQuery q;
+        q.prepare("INSERT INTO parameter (key,wert) VALUES (?,?)");
+        q.addBindValue(key);
+        q.addBindValue(wert);
+        if (!SqlEinfuegen(q))
+            return false;
+    }
+    return t.commit();
 }
 
 void ZahlungDtaus::pSetFocus()
@@ -163,9 +186,9 @@ void ZahlungDtaus::pSetFocus()
 void ZahlungDtaus::pFelder()
 {
     reprocess = neu->isChecked();
-    eigen.name = pText(feldText(name).toUpper());
-    eigen.konto = pNummer(konto->text());
-    eigen.blz = pNummer(blz->text());
+    eigen.name = DtausFormat::pText(feldText(name).toUpper());
+    eigen.konto = DtausFormat::pNummer(konto->text());
+    eigen.blz = DtausFormat::pNummer(blz->text());
 }
 
 QString ZahlungDtaus::pPfad() const
@@ -178,9 +201,10 @@ void ZahlungDtaus::pSetEnabled()
     for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(konto), static_cast<QWidget*>(blz),
                        static_cast<QWidget*>(neu), static_cast<QWidget*>(vorbereiten)})
         w->setEnabled(!prepared);
-    inhalt->setEnabled(prepared && vorbereitung.gut > 0);
-    fehlerliste->setEnabled(prepared && vorbereitung.fehler > 0);
-    erstellen->setEnabled(prepared && vorbereitung.gut > 0 && contentPrinted);
+    const LastschriftZahlen& zahlen = lastschriften.zahlen();
+    inhalt->setEnabled(prepared && zahlen.gut > 0);
+    fehlerliste->setEnabled(prepared && zahlen.fehler > 0);
+    erstellen->setEnabled(prepared && zahlen.gut > 0 && contentPrinted);
     if (datum)
         datum->setEnabled(prepared && fileCreated);
     ok->setEnabled(prepared && fileCreated);
@@ -198,7 +222,7 @@ void ZahlungDtaus::pDupWarn()
 
 void ZahlungDtaus::pTempTable()
 {
-    if (!DtausKontoGut(konto->text())) {
+    if (!DtausFormat::kontoGut(konto->text())) {
         konto->setFocus();
         QMessageBox::critical(this, meldungTitel,
                               "Das eigene Konto ist ungültig: höchstens zehn Ziffern, "
@@ -208,24 +232,24 @@ void ZahlungDtaus::pTempTable()
     }
     pFelder();
     WarteCursor warten;
-    const bool vorbereitet = DtausVorbereiten(reprocess, &vorbereitung);
+    const bool vorbereitet = lastschriften.vorbereiten(reprocess);
     warten.restore();
     if (!vorbereitet) {
         // Nothing is prepared; the treasurer may try again.
-        DtausTabelleEntfernen();
+        Lastschriften::entfernen();
         QMessageBox::critical(this, meldungTitel, "Fehler beim Vorbereiten", QMessageBox::Ok);
         return;
     }
     prepared = true;
     pSetEnabled();
-    anzahlGut->setText(QString::number(vorbereitung.gut));
-    anzahlFehler->setText(QString::number(vorbereitung.fehler));
+    anzahlGut->setText(QString::number(lastschriften.zahlen().gut));
+    anzahlFehler->setText(QString::number(lastschriften.zahlen().fehler));
     QMessageBox::information(this, meldungTitel, "Datei ist vorbereitet", QMessageBox::Ok);
 }
 
 void ZahlungDtaus::pInhalt()
 {
-    const DtausDruck d = DtausInhaltDrucken(this, eigen, vorbereitung);
+    const DtausDruck d = DtausInhaltDrucken(this, eigen, lastschriften);
     if (d == DtausDruck::Abgebrochen)
         return;
     if (d == DtausDruck::Fehler) {
@@ -239,7 +263,7 @@ void ZahlungDtaus::pInhalt()
 
 void ZahlungDtaus::pFehlerliste()
 {
-    const DtausDruck d = DtausFehlerDrucken(this);
+    const DtausDruck d = DtausFehlerDrucken(this, lastschriften);
     if (d == DtausDruck::Abgebrochen)
         return;
     if (d == DtausDruck::Fehler) {
@@ -272,7 +296,7 @@ void ZahlungDtaus::pDateiWahl()
 void ZahlungDtaus::pDateiErst()
 {
     const QDate heute = QDate::currentDate();
-    switch (DtausPruefen(&eigen)) {
+    switch (DtausFormat::pruefen(&eigen)) {
     case DtausFeld::Name:
         name->setFocus();
         return;
@@ -287,7 +311,7 @@ void ZahlungDtaus::pDateiErst()
     }
     const QString pfad = pPfad();
     QString fehler;
-    if (!DtausSchreiben(pfad, eigen, heute, &fehler, [this] { pSaveParam(); })) {
+    if (!DtausFormat::schreiben(pfad, eigen, heute, lastschriften, &fehler, [this] { pSaveParam(); })) {
         QMessageBox::critical(nullptr, pfad, fehler, QMessageBox::Ok);
         return;
     }
@@ -301,17 +325,17 @@ void ZahlungDtaus::pAbschluss()
 {
     if (datum)
         lastschriftDatum = datum->date();
-    switch (DtausAbschliessen(datum ? lastschriftDatum : QDate(), reprocess)) {
-    case DtausAbschluss::Vermerkt:
+    switch (lastschriften.abschliessen(datum ? lastschriftDatum : QDate())) {
+    case LastschriftAbschluss::Vermerkt:
         accept();
         return;
-    case DtausAbschluss::Fehler:
+    case LastschriftAbschluss::Fehler:
         QMessageBox::critical(this, meldungTitel,
                               "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
                               "der Abschluss kann wiederholt werden.",
                               QMessageBox::Ok);
         return;
-    case DtausAbschluss::NichtOffen:
+    case LastschriftAbschluss::NichtOffen:
         // Nothing this dialog holds can be closed any more.
         QMessageBox::critical(this, meldungTitel,
                               "Die Lastschriften der Datei sind nicht mehr offen: ein anderes Programm hat den "

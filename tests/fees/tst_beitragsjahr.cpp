@@ -20,10 +20,11 @@
 
 #include "bookkeeping/spendeaufteilung.h"
 #include "core/util.h"
+#include "fees/dtausformat.h"
 #include "fees/dtausliste.h"
+#include "fees/lastschriften.h"
 #include "fees/zahlabschluss.h"
 #include "fees/zahlbrief.h"
-#include "fees/zahldtaus.h"
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
 #include "fees/zahlmail.h"
@@ -210,16 +211,17 @@ void TstBeitragsjahr::zweiterLaufZiehtDasAngekuendigteJahrEin()
 // steps after this one find the debits done whatever they show.)
 void TstBeitragsjahr::zweiterLaufDtausDatei()
 {
-    DtausVorbereitung v;
-    QVERIFY(DtausVorbereiten(false, &v));
+    Lastschriften lastschriften(DtausFormat::regeln());
+    QVERIFY(lastschriften.vorbereiten(false));
+    const LastschriftZahlen& v = lastschriften.zahlen();
     const DtausEigen eigen{"VELMAROGRUPPE KV LINDENAU", "3001234567", "28050100"};
-    const DtausDruck liste = DtausInhaltDrucken(nullptr, eigen, v);
+    const DtausDruck liste = DtausInhaltDrucken(nullptr, eigen, lastschriften);
     const QString listenText = PdfDruck::text(pdf->lastFile());
     QString fehler;
     const QString pfad = db->filePath("lastschrift.dta");
-    const bool geschrieben = DtausSchreiben(pfad, eigen, QDate(2027, 1, 20), &fehler);
-    QCOMPARE(DtausAbschliessen(QDate(2027, 1, 25), false), DtausAbschluss::Vermerkt);
-    DtausTabelleEntfernen();
+    const bool geschrieben = DtausFormat::schreiben(pfad, eigen, QDate(2027, 1, 20), lastschriften, &fehler);
+    QCOMPARE(lastschriften.abschliessen(QDate(2027, 1, 25)), LastschriftAbschluss::Vermerkt);
+    Lastschriften::entfernen();
 
     QCOMPARE(v.gut, 3);
     QCOMPARE(v.cent, 9300LL);

@@ -7,7 +7,8 @@
 
 #include <cerrno>
 
-#include "fees/zahldtaus.h"
+#include "fees/dtausformat.h"
+#include "fees/lastschriften.h"
 #include "tests/fees/dtausleser.h"
 #include "tests/support/dateien.h"
 #include "tests/support/testdb.h"
@@ -42,22 +43,28 @@ void bankleitzahlen(TestDb& db)
             "('D','1002003','Kurze Bank                 ')");
 }
 
+// The debits as the DTAUS file takes them.
+Lastschriften lastschriften()
+{
+    return Lastschriften(DtausFormat::regeln());
+}
+
 DtausEigen velmaro()
 {
     return DtausEigen{"VELMAROGRUPPE KV LINDENAU", "3001234567", "28050100"};
 }
 
 // Prepares the run and writes its file; the file's bytes.
-QByteArray datei(TestDb& db, DtausVorbereitung* v = nullptr, const DtausEigen& eigen = velmaro())
+QByteArray datei(TestDb& db, LastschriftZahlen* v = nullptr, const DtausEigen& eigen = velmaro())
 {
-    DtausVorbereitung ergebnis;
-    if (!DtausVorbereiten(false, &ergebnis))
+    Lastschriften l = lastschriften();
+    if (!l.vorbereiten(false))
         return "<not prepared>";
     if (v)
-        *v = ergebnis;
+        *v = l.zahlen();
     QString fehler;
     const QString pfad = db.filePath("lastschrift.dta");
-    if (!DtausSchreiben(pfad, eigen, schreibtag, &fehler))
+    if (!DtausFormat::schreiben(pfad, eigen, schreibtag, l, &fehler))
         return "<not written: " + fehler.toUtf8() + ">";
     return dateiInhalt(pfad);
 }
@@ -73,7 +80,7 @@ QList<int> mids(const DtausLeser& leser)
 QStringList fehlerListe()
 {
     QStringList zeilen;
-    DtausFehlerZeilen([&](int mid, const QString& text) {
+    lastschriften().fehlerZeilen([&](int mid, const QString& text) {
         zeilen << QString("%1 %2").arg(mid).arg(text);
         return true;
     });
@@ -147,7 +154,7 @@ void TstZahlDtaus::zeichensatz()
 {
     QFETCH(QString, text);
     QFETCH(QString, dtaus);
-    QCOMPARE(ZahlungDtaus::pText(text), dtaus);
+    QCOMPARE(DtausFormat::pText(text), dtaus);
 }
 
 void TstZahlDtaus::nummer_data()
@@ -165,7 +172,7 @@ void TstZahlDtaus::nummer()
 {
     QFETCH(QString, text);
     QFETCH(QString, ziffern);
-    QCOMPARE(ZahlungDtaus::pNummer(text), ziffern);
+    QCOMPARE(DtausFormat::pNummer(text), ziffern);
 }
 
 void TstZahlDtaus::zweck_data()
@@ -187,7 +194,7 @@ void TstZahlDtaus::zweck()
     QFETCH(int, mid);
     QFETCH(int, jahr);
     QFETCH(QString, text);
-    QCOMPARE(ZahlungDtaus::pZweck(zeile, mid, jahr), text);
+    QCOMPARE(DtausFormat::pZweck(zeile, mid, jahr), text);
 }
 
 // The two field writers at the edges of their fields: nothing is written
@@ -196,15 +203,15 @@ void TstZahlDtaus::felder()
 {
     char satz[20];
     std::memset(satz, '#', sizeof satz);
-    ZahlungDtaus::pAddZahl(satz, 2, 3600, 7);
-    ZahlungDtaus::pAddZahl(satz, 10, 1234567, 3);
-    ZahlungDtaus::pAddZahl(satz, 14, 5, 0);
+    DtausFormat::pAddZahl(satz, 2, 3600, 7);
+    DtausFormat::pAddZahl(satz, 10, 1234567, 3);
+    DtausFormat::pAddZahl(satz, 14, 5, 0);
     QCOMPARE(QByteArray(satz, 20), QByteArray("##0003600#567#######"));
 
     std::memset(satz, '#', sizeof satz);
-    ZahlungDtaus::pAddString(satz, 1, "ABC", 5);
-    ZahlungDtaus::pAddString(satz, 7, "ABCDEFGH", 4);
-    ZahlungDtaus::pAddString(satz, 12, "", 3);
+    DtausFormat::pAddString(satz, 1, "ABC", 5);
+    DtausFormat::pAddString(satz, 7, "ABCDEFGH", 4);
+    DtausFormat::pAddString(satz, 12, "", 3);
     QCOMPARE(QByteArray(satz, 20), QByteArray("#ABC  #ABCD#   #####"));
 }
 
@@ -238,7 +245,7 @@ void TstZahlDtaus::eigenePruefung()
     QFETCH(int, feld);
     QFETCH(QString, nameDanach);
     DtausEigen eigen{name, konto, blz};
-    QCOMPARE(int(DtausPruefen(&eigen)), feld);
+    QCOMPARE(int(DtausFormat::pruefen(&eigen)), feld);
     QCOMPARE(eigen.name, nameDanach);
 }
 
@@ -249,7 +256,7 @@ void TstZahlDtaus::zweiLastschriften()
     bankleitzahlen(db);
     lastschrift(db, 7, "Müller & Söhne GmbH", "1234", "280 501 00", 3600);
     lastschrift(db, 12, "Anna Albrecht", "5678", "28069994", 4800);
-    DtausVorbereitung v;
+    LastschriftZahlen v;
     const QByteArray bytes = datei(db, &v);
     QCOMPARE(v.gut, 2);
     QCOMPARE(v.fehler, 0);
@@ -375,7 +382,7 @@ void TstZahlDtaus::fehlerZeilen()
     bankleitzahlen(db);
     lastschrift(db, 2, "Gute Zahlerin", "5000", "28050100", 1500);
     lastschrift(db, 17, inhaber, nummer, blz, cent);
-    DtausVorbereitung v;
+    LastschriftZahlen v;
     const DtausLeser leser(datei(db, &v));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QCOMPARE(mids(leser), QList<int>{2});
@@ -406,7 +413,7 @@ void TstZahlDtaus::kontoFormen()
     TestDb db;
     bankleitzahlen(db);
     lastschrift(db, 17, "Eva Ernst", nummer, "28050100", cent);
-    DtausVorbereitung v;
+    LastschriftZahlen v;
     const DtausLeser leser(datei(db, &v));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QCOMPARE(v.fehler, 0);
@@ -422,11 +429,11 @@ void TstZahlDtaus::summeZuGross()
     bankleitzahlen(db);
     for (int mid = 1; mid <= 101; ++mid)
         lastschrift(db, mid, "Eva Ernst", QString::number(1000 + mid), "28050100", 99999999999LL);
-    DtausVorbereitung v;
-    QVERIFY(DtausVorbereiten(false, &v));
-    QCOMPARE(v.gut, 101);
+    Lastschriften l = lastschriften();
+    QVERIFY(l.vorbereiten(false));
+    QCOMPARE(l.zahlen().gut, 101);
     QString fehler;
-    QVERIFY(!DtausSchreiben(db.filePath("lastschrift.dta"), velmaro(), schreibtag, &fehler));
+    QVERIFY(!DtausFormat::schreiben(db.filePath("lastschrift.dta"), velmaro(), schreibtag, l, &fehler));
     QCOMPARE(fehler, QString("Die Summen der Lastschriften passen nicht in die Datei"));
 }
 
@@ -441,10 +448,11 @@ void TstZahlDtaus::auswahlDerZeilen()
     lastschrift(db, 3, "Gesperrt Drei", "3333", "28050100", 300, "N", "J");
     lastschrift(db, 4, "Gesperrt Vier", "4444", "28050100", 400, "J", "J");
     lastschrift(db, 5, "Ohne Adresse", "5555", "28050100", 500, "N", "N", false);
-    DtausVorbereitung v;
-    QVERIFY(DtausVorbereiten(false, &v));
+    Lastschriften l = lastschriften();
+    const LastschriftZahlen& v = l.zahlen();
+    QVERIFY(l.vorbereiten(false));
     QCOMPARE(db.rows("SELECT mid FROM zwidtaus ORDER BY mid"), QString("1"));
-    QVERIFY(DtausVorbereiten(true, &v));
+    QVERIFY(l.vorbereiten(true));
     QCOMPARE(db.rows("SELECT mid FROM zwidtaus ORDER BY mid").replace('\n', ' '), QString("1 2"));
     QCOMPARE(v.gut, 2);
     QCOMPARE(v.cent, 300LL);
@@ -466,8 +474,9 @@ void TstZahlDtaus::zeilenDerTabelle()
     db.exec("INSERT INTO blzdatei (land,blz,name) VALUES ('D','10020040',' Nordbank\t\u00a0\r')");
     db.exec("UPDATE adresse SET name2='' WHERE key='00000003'");
     db.exec("UPDATE bankverbindung SET bank='Bäckerbank' WHERE key='00000003'");
-    DtausVorbereitung v;
-    QVERIFY(DtausVorbereiten(false, &v));
+    Lastschriften l = lastschriften();
+    const LastschriftZahlen& v = l.zahlen();
+    QVERIFY(l.vorbereiten(false));
     QCOMPARE(db.rows("SELECT mid,name,inhaber,blz,typeof(blz),konto,typeof(konto),bank,typeof(bank),cent,ff "
                      "FROM zwidtaus ORDER BY mid"),
              QString("1|Name1, Vorname|JUERGEN WEISS|28050100|integer|123456|integer|Sparkasse Lindenau|text|3600| \n"
@@ -488,12 +497,14 @@ void TstZahlDtaus::zeileNichtGespeichert()
     lastschrift(db, 1, "Eva Ernst", "123456", "28050100", 3600);
     lastschrift(db, 2, "Jürgen Weiß", "654321", "28050100", 4800);
     lastschrift(db, 3, "", "", "-", 1200);
-    db.exec("CREATE TEMPORARY TABLE zwidtaus (mid int, name text, inhaber text, blz int64, konto int64, "
-            "bank text, cent int64, ff char, PRIMARY KEY (blz ASC, konto ASC, mid ASC))");
+    // Counted by an earlier preparation, then emptied.
+    Lastschriften l = lastschriften();
+    const LastschriftZahlen& v = l.zahlen();
+    QVERIFY(l.vorbereiten(false));
+    QCOMPARE(v.gut, 2);
+    db.exec("DELETE FROM zwidtaus");
     db.exec("CREATE TEMP TRIGGER nein BEFORE INSERT ON zwidtaus WHEN NEW.mid=2 BEGIN SELECT RAISE(ABORT,'x'); END");
-    DtausVorbereitung v;
-    v.gut = 9;
-    QVERIFY(!DtausVorbereiten(false, &v));
+    QVERIFY(!l.vorbereiten(false));
     QCOMPARE(v.gut, 0);
     QCOMPARE(v.fehler, 0);
     QCOMPARE(v.cent, 0LL);
@@ -516,7 +527,7 @@ void TstZahlDtaus::alteTabelleGeleert()
     QCOMPARE(mids(leser), QList<int>{7});
     QCOMPARE(leser.lastschriften().value(0).cent, 3600LL);
     QCOMPARE(leser.lastschriften().value(0).inhaber, QString("NEU SIEBEN"));
-    QVERIFY(DtausTabelleEntfernen());
+    QVERIFY(Lastschriften::entfernen());
     QCOMPARE(db.count("SELECT name FROM sqlite_temp_master WHERE name='zwidtaus'"), 0);
 }
 
@@ -537,8 +548,8 @@ void TstZahlDtaus::schreibfehler()
     bankleitzahlen(db);
     for (int mid = 1; mid <= 5; ++mid)
         lastschrift(db, mid, "Eva Ernst", QString::number(1000 + mid), "28050100", 3600);
-    DtausVorbereitung v;
-    QVERIFY(DtausVorbereiten(false, &v));
+    Lastschriften l = lastschriften();
+    QVERIFY(l.vorbereiten(false));
     VolleAblage ablage;
     QVERIFY(ablage.isValid());
     const QString ziel = voll ? ablage.filePath("lastschrift.dta") : db.filePath("fehlt/lastschrift.dta");
@@ -547,16 +558,16 @@ void TstZahlDtaus::schreibfehler()
     if (voll) {
         // The file of the first debits, then a larger one of more debits
         // onto the disk that has filled up meanwhile.
-        QVERIFY(DtausSchreiben(ziel, velmaro(), schreibtag.addDays(-1), &fehler));
+        QVERIFY(DtausFormat::schreiben(ziel, velmaro(), schreibtag.addDays(-1), l, &fehler));
         vorher = dateiInhalt(ziel);
         for (int mid = 6; mid <= 30; ++mid)
             lastschrift(db, mid, "Eva Ernst", QString::number(1000 + mid), "28050100", 3600);
-        QVERIFY(DtausVorbereiten(false, &v));
-        QCOMPARE(v.gut, 30);
+        QVERIFY(l.vorbereiten(false));
+        QCOMPARE(l.zahlen().gut, 30);
         QVERIFY(ablage.fuellen(0));
     }
     bool offen = false;
-    QVERIFY(!DtausSchreiben(ziel, velmaro(), schreibtag, &fehler, [&] { offen = true; }));
+    QVERIFY(!DtausFormat::schreiben(ziel, velmaro(), schreibtag, l, &fehler, [&] { offen = true; }));
     QCOMPARE(fehler, qt_error_string(voll ? ENOSPC : ENOENT));
     QCOMPARE(offen, voll);
     if (voll) {
@@ -592,8 +603,9 @@ void TstZahlDtaus::vorbereitenNebenLeser()
     lastschrift(db, 9, "", "", "-", 3600);
     DbSperre leser(db, "SHARED");
     QVERIFY(leser.isValid());
-    DtausVorbereitung v;
-    QVERIFY(DtausVorbereiten(false, &v));
+    Lastschriften l = lastschriften();
+    const LastschriftZahlen& v = l.zahlen();
+    QVERIFY(l.vorbereiten(false));
     QCOMPARE(v.gut, 1);
     QCOMPARE(v.fehler, 1);
     QCOMPARE(db.rows("SELECT mid||ff FROM zwidtaus ORDER BY mid").replace('\n', ' '), QString("7  9F"));
@@ -635,15 +647,15 @@ void TstZahlDtaus::abschlussNurOffene()
     lastschrift(db, 3, "Ohne Konto", "", "-", 3600);
     db.exec("INSERT INTO zahllauf (mid,art,form,cent,done) VALUES (20,'R','B',3600,'N')");
     db.setParam("Status/Zahlungen", "JNNNNJNNNNNNNNNNJ");
-    DtausVorbereitung v;
-    QVERIFY(DtausVorbereiten(neu, &v));
-    QCOMPARE(v.gut, 2);
+    Lastschriften l = lastschriften();
+    QVERIFY(l.vorbereiten(neu));
+    QCOMPARE(l.zahlen().gut, 2);
     if (!anderes.isEmpty())
         QVERIFY(anderesProgramm(db, anderes));
     const QString vorher = db.snapshot();
 
-    const DtausAbschluss a = DtausAbschliessen(QDate(2026, 3, 5), neu);
-    QCOMPARE(a, vermerkt ? DtausAbschluss::Vermerkt : DtausAbschluss::NichtOffen);
+    const LastschriftAbschluss a = l.abschliessen(QDate(2026, 3, 5));
+    QCOMPARE(a, vermerkt ? LastschriftAbschluss::Vermerkt : LastschriftAbschluss::NichtOffen);
     if (!vermerkt) {
         QCOMPARE(db.snapshot(), vorher);
         return;
