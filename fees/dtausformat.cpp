@@ -29,25 +29,73 @@ bool passt(long long wert, int stellen)
     return wert >= 0 && wert < grenze(stellen);
 }
 
-// An account longer than its field would lose its leading digits; leading
-// zeros do not count.
-bool kontoPasst(const QString& ziffern)
+// An account number as given, read in one pass: its digits after leading
+// zeros, which are all its field must hold (a longer account would lose its
+// leading digits), and whether it holds any sign but digits, blanks and
+// hyphens (a letter taken for a digit, an IBAN), which keeping its digits
+// only would lose.
+struct KontoZeichen {
+    int stellen = 0;
+    bool fremd = false;
+
+    explicit KontoZeichen(const QString& nummer)
+    {
+        for (const QChar c : nummer) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+                if (stellen > 0 || c != QLatin1Char('0'))
+                    ++stellen;
+            } else if (c != QLatin1Char(' ') && c != QLatin1Char('-')) {
+                fremd = true;
+            }
+        }
+    }
+    bool passt() const { return stellen <= kontoStellen; }
+};
+
+// A character of the DTAUS character set.
+bool dtausZeichen(char16_t u)
 {
-    int i = 0;
-    while (i < ziffern.size() && ziffern.at(i) == QLatin1Char('0'))
-        ++i;
-    return ziffern.size() - i <= kontoStellen;
+    switch (u) {
+    case ' ':
+    case '.':
+    case '&':
+    case '-':
+    case '+':
+    case '*':
+    case '%':
+    case '/':
+    case '$':
+        return true;
+    default:
+        return (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+    }
 }
 
-// Digits, set apart by blanks or hyphens at most: an account number as the
-// treasurer may write it.
-bool kontoZeichenGut(const QString& nummer)
+// An upper-case character of the basic plane in the DTAUS character set,
+// written at `aus`: itself, Ä Ö Ü as AE OE UE, ß as SS, anything else a
+// blank. The number of characters written, 1 or 2.
+int zeichen(char16_t u, QChar* aus)
 {
-    for (const QChar c : nummer) {
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char(' ') && c != QLatin1Char('-'))
-            return false;
+    const char* zwei = u == 0x00C4 ? "AE" : u == 0x00D6 ? "OE" : u == 0x00DC ? "UE" : u == 0x00DF ? "SS" : nullptr;
+    if (!zwei) {
+        aus[0] = dtausZeichen(u) ? QChar(u) : QLatin1Char(' ');
+        return 1;
     }
-    return true;
+    aus[0] = QLatin1Char(zwei[0]);
+    aus[1] = QLatin1Char(zwei[1]);
+    return 2;
+}
+
+// A character of ISO 8859-1 upper-cased as far as the DTAUS character set
+// tells it apart: a-z and the small letters with accents (ä ö ü among
+// them). Every other one is the same upper-cased or not: none but ß
+// (toUpper() "SS", here kept and turned into SS as well) becomes a
+// character of the set.
+char16_t gross(char16_t u)
+{
+    if ((u >= 'a' && u <= 'z') || (u >= 0x00E0 && u <= 0x00FE && u != 0x00F7))
+        return u - 0x20;
+    return u;
 }
 
 void leer(char* satz, int laenge)
@@ -131,29 +179,28 @@ void satzE(char* satz, const Summen& s)
 
 QString DtausFormat::pText(const QString& text)
 {
-    const QString gross = text.toUpper();
-    QString ergebnis;
-    ergebnis.reserve(gross.size());
-    for (int i = 0; i < gross.size(); ++i) {
-        const QChar c = gross.at(i);
-        const ushort u = c.unicode();
-        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || QStringLiteral(" .&-+*%/$").contains(c))
-            ergebnis += c;
-        else if (u == 0x00C4 || u == 0x00E4)
-            ergebnis += QLatin1String("AE");
-        else if (u == 0x00D6 || u == 0x00F6)
-            ergebnis += QLatin1String("OE");
-        else if (u == 0x00DC || u == 0x00FC)
-            ergebnis += QLatin1String("UE");
-        else if (u == 0x00DF)
-            ergebnis += QLatin1String("SS");
-        else {
+    // Names are mostly ISO 8859-1: each character upper-cased on its own,
+    // without the copy of toUpper(). From the first other character on, the
+    // rest is upper-cased whole (that may give several characters for one),
+    // the same as the rest of the upper-cased whole.
+    QString ergebnis(2 * text.size(), Qt::Uninitialized);
+    QChar* aus = ergebnis.data();
+    qsizetype n = 0;
+    qsizetype i = 0;
+    for (; i < text.size() && text.at(i).unicode() < 0x100; ++i)
+        n += zeichen(gross(text.at(i).unicode()), aus + n);
+    if (i < text.size()) {
+        const QString rest = QStringView(text).mid(i).toString().toUpper();
+        ergebnis.resize(n + 2 * rest.size());
+        aus = ergebnis.data();
+        for (qsizetype j = 0; j < rest.size(); ++j) {
+            n += zeichen(rest.at(j).unicode(), aus + n);
             // A character outside the basic plane is one character, too.
-            if (c.isHighSurrogate() && i + 1 < gross.size() && gross.at(i + 1).isLowSurrogate())
-                ++i;
-            ergebnis += QLatin1Char(' ');
+            if (rest.at(j).isHighSurrogate() && j + 1 < rest.size() && rest.at(j + 1).isLowSurrogate())
+                ++j;
         }
     }
+    ergebnis.truncate(n);
     return ergebnis;
 }
 
@@ -196,10 +243,11 @@ void DtausFormat::pAddString(char* satz, int pos, const QString& text, int laeng
 
 QString DtausFormat::kontoFehler(const QString& nummer)
 {
-    if (!kontoPasst(pNummer(nummer)))
-        return "Kontonummer zu lang";
-    if (!kontoZeichenGut(nummer))
-        return "Kontonummer ungültig";
+    const KontoZeichen konto(nummer);
+    if (!konto.passt())
+        return QStringLiteral("Kontonummer zu lang");
+    if (konto.fremd)
+        return QStringLiteral("Kontonummer ungültig");
     return QString();
 }
 
@@ -212,7 +260,7 @@ DtausFeld DtausFormat::pruefen(DtausEigen* eigen)
 {
     if (eigen->name.size() < 2)
         return DtausFeld::Name;
-    if (eigen->konto.size() < 2 || !kontoPasst(eigen->konto))
+    if (eigen->konto.size() < 2 || !KontoZeichen(eigen->konto).passt())
         return DtausFeld::Konto;
     if (eigen->blz.size() != 8)
         return DtausFeld::Blz;

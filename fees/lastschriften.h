@@ -77,8 +77,9 @@ public:
     // one replaces an earlier one). Holder and bank are kept in the file's
     // character set, bank code and account as their digits. It writes only
     // its temporary table and takes no lock that would keep another program
-    // from writing. False, with an empty table and nothing counted, when the
-    // table cannot be prepared or the rows cannot be stored.
+    // from writing. False, with nothing counted and no row of this
+    // preparation in the table, when the table cannot be prepared or the
+    // rows cannot be stored.
     bool vorbereiten(bool neu);
     // What the last preparation made; nothing before the first one and
     // after one that failed.

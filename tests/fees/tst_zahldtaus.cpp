@@ -145,6 +145,9 @@ void TstZahlDtaus::zeichensatz_data()
     QTest::newRow("kept signs") << "a.b&c-d+e*f%g/h$ 09" << "A.B&C-D+E*F%G/H$ 09";
     QTest::newRow("comma, apostrophe, backtick, colon") << "O'Neil, A`B:C" << "O NEIL  A B C";
     QTest::newRow("accented letters") << "Açık Séverine" << "A IK S VERINE";
+    QTest::newRow("letters upper-cased beyond the set") << "ÿ µ x" << "    X";
+    QTest::newRow("one letter upper-cased into two") << "ŉa" << " NA";
+    QTest::newRow("umlaut after a letter beyond ISO 8859-1") << "ıü" << "IUE";
     QTest::newRow("line break and tab") << "a\nb\tc" << "A B C";
     QTest::newRow("outside the basic plane") << QString("x") + QChar(0xD83D) + QChar(0xDE00) + "y" << "X Y";
     QTest::newRow("empty") << "" << "";
