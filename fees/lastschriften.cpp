@@ -22,22 +22,20 @@ bool regelnAnmelden(const LastschriftRegeln& r)
         && SqlFunktion("lastschrift_konto_fehler", r.kontoFehler);
 }
 
-// The preparation as one statement. The inner query takes every debit of
-// the run that is to be made and whose member has an address, with its bank
-// data converted and the bank's name from the bank-code table (without the
-// padding of the file: white space of ISO 8859-1); the outer one makes its
-// row, named by its error ({FEHLER}) if it has one. A debit without bank
-// data keeps holder, bank code and bank empty (NULL); the table's columns of
-// numbers take the digits of a good row as numbers. The inner query is kept
-// apart (OFFSET 0), so that each value is converted once per debit;
+// The preparation as one statement. The first query (v) takes every debit
+// of the run that is to be made and whose member has an address, with its
+// bank data converted and the bank's name from the bank-code table (without
+// the padding of the file: white space of ISO 8859-1); the second one makes
+// its row, named by its error ({FEHLER}) if it has one. A debit without
+// bank data keeps holder, bank code and bank empty (NULL); the table's
+// columns of numbers take the digits of a good row as numbers. v is made
+// whole before the rows (MATERIALIZED): each value is converted once per
+// debit, and the checks read it in place, where a query kept apart row by
+// row would hand them a copy of every text each time it is named.
 // {ZIFFERN:x} stands for the digits of x, where a text of digits alone is
 // taken as it is. Bound: 1 to take debits done already, else 0.
 const char* const vorbereitungSql = R"(
-INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff)
-SELECT mid,name,CASE WHEN ohneBank THEN NULL ELSE inhaber END,CASE WHEN ohneBank THEN NULL ELSE blz END,
-       ifnull({FEHLER},konto),CASE WHEN ohneBank THEN NULL ELSE ifnull(blzname,lastschrift_text(bank)) END,cent,
-       CASE WHEN {FEHLER} IS NULL THEN ' ' ELSE 'F' END
-FROM (SELECT z.mid AS mid,
+WITH v AS MATERIALIZED (SELECT z.mid AS mid,
              CASE WHEN a.name1<>'' AND a.name2<>'' THEN a.name1||', '||a.name2
                   ELSE ifnull(a.name1,'')||ifnull(a.name2,'') END AS name,
              CAST(ifnull(z.cent,0) AS INTEGER) AS cent,b.key IS NULL AS ohneBank,
@@ -49,8 +47,12 @@ FROM (SELECT z.mid AS mid,
       FROM zahllauf z
       JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)
       LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
-      WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J')
-      LIMIT -1 OFFSET 0)
+      WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J'))
+INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff)
+SELECT mid,name,CASE WHEN ohneBank THEN NULL ELSE inhaber END,CASE WHEN ohneBank THEN NULL ELSE blz END,
+       ifnull({FEHLER},konto),CASE WHEN ohneBank THEN NULL ELSE ifnull(blzname,lastschrift_text(bank)) END,cent,
+       CASE WHEN {FEHLER} IS NULL THEN ' ' ELSE 'F' END
+FROM v
 )";
 
 // The error of a debit, if any: the checks of bank code, account, holder,
