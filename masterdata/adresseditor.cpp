@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/adressspeicher.h"
 #include "widgets/felder.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
@@ -64,15 +65,31 @@ void AdressEditor::bloeckeLeeren()
 
 bool AdressEditor::bloeckeLesen(const QString& key)
 {
-    return adresse->read(art, key) && bank->read(art, key);
+    AdressSpeicher speicher;
+    Adresse a(art, key);
+    const SqlZeile adresseGelesen = speicher.lies(&a);
+    if (adresseGelesen == SqlZeile::Gefunden)
+        adresse->zeige(a);
+    if (adresseGelesen == SqlZeile::Fehler)
+        return false;
+    Bankverbindung b(art, key);
+    const SqlZeile bankGelesen = speicher.lies(&b);
+    if (bankGelesen == SqlZeile::Gefunden)
+        bank->zeige(b);
+    return bankGelesen != SqlZeile::Fehler;
 }
 
 bool AdressEditor::bloeckeSchreiben(const QString& key)
 {
-    return adresse->write(art, key) && bank->write(art, key);
+    Adresse a = adresse->inhalt();
+    Bankverbindung b = bank->inhalt();
+    a.art = b.art = art;
+    a.key = b.key = key;
+    AdressSpeicher speicher;
+    return speicher.schreibe(a) && speicher.schreibe(b);
 }
 
 bool AdressEditor::bloeckeLoeschen(const QString& key)
 {
-    return adresse->del(art, key) && bank->del(art, key);
+    return AdressSpeicher().loesche(art, key);
 }
