@@ -63,20 +63,26 @@ void AdressEditor::bloeckeLeeren()
     bank->clear();
 }
 
+namespace {
+
+// Reads the owner's row into the record and shows it in the block when there
+// is one; false when it cannot be read.
+template <typename Block, typename Satz>
+bool zeigeGelesen(AdressSpeicher& speicher, Block* block, Satz satz)
+{
+    const SqlZeile zeile = speicher.lies(&satz);
+    if (zeile == SqlZeile::Gefunden)
+        block->zeige(satz);
+    return zeile != SqlZeile::Fehler;
+}
+
+}  // namespace
+
 bool AdressEditor::bloeckeLesen(const QString& key)
 {
     AdressSpeicher speicher;
-    Adresse a(art, key);
-    const SqlZeile adresseGelesen = speicher.lies(&a);
-    if (adresseGelesen == SqlZeile::Gefunden)
-        adresse->zeige(a);
-    if (adresseGelesen == SqlZeile::Fehler)
-        return false;
-    Bankverbindung b(art, key);
-    const SqlZeile bankGelesen = speicher.lies(&b);
-    if (bankGelesen == SqlZeile::Gefunden)
-        bank->zeige(b);
-    return bankGelesen != SqlZeile::Fehler;
+    return zeigeGelesen(speicher, adresse, Adresse(art, key))
+           && zeigeGelesen(speicher, bank, Bankverbindung(art, key));
 }
 
 bool AdressEditor::bloeckeSchreiben(const QString& key)

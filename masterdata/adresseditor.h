@@ -15,8 +15,8 @@ class WBank;
 // blocks where they belong in its form; the frame reads, writes and deletes
 // their rows under the record's key through the store (AdressSpeicher),
 // inside the editor's transaction, enables and clears the blocks with the
-// form, and deletes them with the editor. A record whose address is empty is a new
-// one, its name comes first, and it is saved only with a name.
+// form, and deletes them with the editor. A record whose address is empty is
+// a new one, its name comes first, and it is saved only with a name.
 class AdressEditor : public EditorRahmen
 {
     Q_OBJECT

@@ -27,11 +27,11 @@ public:
     // Empties every edit of the block.
     void clear();
 
-    // The edit of column i; null for a column without edit.
-    QLineEdit* feld(int i) const { return felder.at(i); }
-
 protected:
     explicit WFeldBlock(QWidget* host);
+
+    // The edit of column i; null for a column without edit.
+    QLineEdit* feld(int i) const { return felder.at(i); }
 
     // Creates the edits of the record's columns in their order, each of the
     // given width; a width of 0 leaves the column without edit.
