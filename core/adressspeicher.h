@@ -34,11 +34,10 @@ struct Textspalte {
     bool passt(const QString& text) const { return text.size() <= laenge; }
 };
 
-// A row of adresse.
-struct Adresse {
-    Adresse() = default;
-    // The owner's address, still without texts.
-    Adresse(const QString& art, const QString& key)
+// The owner of a row.
+struct AdressEigner {
+    AdressEigner() = default;
+    AdressEigner(const QString& art, const QString& key)
         : art(art)
         , key(key)
     {
@@ -46,6 +45,12 @@ struct Adresse {
 
     QString art;
     QString key;
+};
+
+// A row of adresse; built for an owner, still without texts.
+struct Adresse : AdressEigner {
+    using AdressEigner::AdressEigner;
+
     // The search key of the names (SuchName): read with the row, and made
     // afresh from the cleaned names whenever the row is stored.
     QString suchname;
@@ -66,16 +71,9 @@ struct Adresse {
 };
 
 // A row of bankverbindung.
-struct Bankverbindung {
-    Bankverbindung() = default;
-    Bankverbindung(const QString& art, const QString& key)
-        : art(art)
-        , key(key)
-    {
-    }
+struct Bankverbindung : AdressEigner {
+    using AdressEigner::AdressEigner;
 
-    QString art;
-    QString key;
     QString inhaber;
     QString nummer;
     QString blz;
