@@ -294,17 +294,28 @@ QStringList MIDEinheiten(bool* ok)
     return einheiten;
 }
 
-void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const QStringList& einheiten)
+MIDEinheitenListe::MIDEinheitenListe(const QStringList& einheiten)
+    : ersteEinheit(einheiten.value(0))
+    , alle(einheiten.cbegin(), einheiten.cend())
+{
+}
+
+MIDEinheitenListe::MIDEinheitenListe(std::initializer_list<QString> einheiten)
+    : MIDEinheitenListe(QStringList(einheiten))
+{
+}
+
+void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const MIDEinheitenListe& einheiten)
 {
     satz.wohngliederung.clear();
     for (MIDRolle r : regionen) {
         const QString& wert = satz.wert[r];
-        if (spalten.da(r) && !wert.isEmpty() && einheiten.contains(wert)) {
+        if (spalten.da(r) && !wert.isEmpty() && einheiten.enthaelt(wert)) {
             satz.gliederung = wert;
             return;
         }
     }
-    satz.gliederung = einheiten.value(0);
+    satz.gliederung = einheiten.erste();
     for (MIDRolle r : regionen) {
         if (spalten.da(r) && !satz.wert[r].isEmpty()) {
             satz.wohngliederung = satz.wert[r];
@@ -443,7 +454,7 @@ private:
     QStringList bankTexte;
     MIDSpalten spalten;
     int kopfFelder = 0;
-    QStringList einheiten;
+    MIDEinheitenListe einheiten;
     // The numbers the list holds more than once, with their lines.
     QMap<int, QList<int>> doppelt;
     // The batch of members stored since the last commit.
