@@ -278,6 +278,31 @@ private slots:
             QVERIFY(!gesendet.contains(passwd.toLatin1()));
     }
 
+    // The client speaks with the server, the login and the bytes it is
+    // handed, and with nothing else: the settings table, here naming another
+    // server, another sender and no login, is not read.
+    void zugangGegeben()
+    {
+        SmtpPeer peer("kasse", "geheim");
+        QVERIFY(peer.isValid());
+        einstellungen(1, "falsch@anderswo.example");
+        SmtpZugang zugang;
+        zugang.host = "127.0.0.1";
+        zugang.port = peer.port();
+        zugang.user = "kasse";
+        zugang.passwd = "geheim";
+        Smtp smtp(zugang);
+        const QByteArray nachricht = "Subject: Test\r\n\r\nHallo\r\n..\r\n";
+        QVERIFY(smtp.sendMail("kasse@kv.example", "anna@example.org", nachricht));
+        QCOMPARE(smtp.fehler(), QString());
+        const QByteArray token = QByteArray("\0kasse\0geheim", 13).toBase64();
+        QCOMPARE(peer.gesendet(1), "EHLO kv.example\r\nAUTH PLAIN " + token
+                                       + "\r\nMAIL From:<kasse@kv.example>\r\nRCPT To:<anna@example.org>\r\n"
+                                         "DATA\r\n" + nachricht + ".\r\nQUIT\r\n");
+        QCOMPARE(peer.umschlag(1), QByteArray("kasse@kv.example\nanna@example.org\n"));
+        QCOMPARE(peer.mail(1), QByteArray("Subject: Test\r\n\r\nHallo\r\n.\r\n"));
+    }
+
     // One object, two mails: each a dialogue of its own from the start, and
     // the test recipient of setTo() used.
     void zweiMails()
