@@ -17,8 +17,8 @@
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
 #include "bench/benchzahllauf.h"
-#include "core/druckwahl.h"
 #include "fees/zahlbrief.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include <limits>
 
-#include "core/druckwahl.h"
 #include "core/utilsql.h"
 #include "fees/platzhalter.h"
 #include "fees/zahllauf.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

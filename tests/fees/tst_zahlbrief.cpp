@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "app/vemomain.h"
-#include "core/druckwahl.h"
 #include "core/util.h"
 #include "fees/zahlbrief.h"
 #include "fees/zahlerst.h"
@@ -24,6 +23,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 
