@@ -3,13 +3,14 @@
 
 #include <QString>
 
-// Checks and copies of the database file for backup and restore (their
-// dialogs: app/sicherung.h). While a copy is made the file is locked against
-// other programs (against writing for a backup, against any use for a
-// restore), waiting for another program's lock as the driver does. Every
-// page of what is copied is checked first (SaveIstHeil): a damaged database
-// is not written over an earlier backup. The caller closes its own
-// connection to the file around the copy.
+// Checks and copies of the database file for backup and restore, without
+// any dialog (the main window asks for the files and tells the outcome).
+// While a copy is made the file is locked against other programs (against
+// writing for a backup, against any use for a restore), waiting for another
+// program's lock as the driver does. Every page of what is copied is
+// checked first (SaveIstHeil): a damaged database is not written over an
+// earlier backup. The caller closes its own connection to the file around
+// the copy.
 
 // What became of a copy under the lock.
 enum class SaveKopie {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-// The steps of installing a new program file (the dialog around them:
-// app/programmupdate.h).
+// The steps of installing a new program file, without any dialog (the main
+// window asks for the archive and tells the outcome).
 
 // What became of an update.
 enum class UpdateErgebnis {
