@@ -18,9 +18,9 @@
 #include <sys/resource.h>
 
 #include "bench/benchdb.h"
-#include "core/druckwahl.h"
 #include "core/util.h"
 #include "donations/zuwenddruck.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

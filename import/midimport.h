@@ -37,7 +37,7 @@
 // record of a number the list holds more than once, and a record with a
 // date that is no date or a fee that is unreadable, negative or beyond the
 // amount fields' limit (each named by its line). A value longer than its
-// field in the address or bank block is not stored cut: the field keeps
+// field of the address or bank connection is not stored cut: the field keeps
 // its stored value (an account number or bank code that is too long leaves
 // the whole bank connection), and the report names it. A run that gets
 // past the reading always ends with a report or an error box and closes

@@ -16,7 +16,6 @@
 #include <memory>
 
 #include "app/vemomain.h"
-#include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahldtaus.h"
@@ -29,6 +28,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

@@ -5,22 +5,25 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "core/druckwahl.h"
+#include "widgets/druckwahl.h"
 
 PdfDruck::PdfDruck(const QString& dir)
     : dir(dir)
 {
-    DruckerWahlErsetzen([this](QPrinter* printer) {
-        if (cancel) {
-            cancel = false;
-            return false;
-        }
-        const QString file = nextFile();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(file);
-        pdfFiles << file;
-        return true;
-    });
+    DruckerWahlErsetzen([this](QPrinter* printer) { return waehle(printer); });
+}
+
+bool PdfDruck::waehle(QPrinter* printer)
+{
+    if (cancel) {
+        cancel = false;
+        return false;
+    }
+    const QString file = nextFile();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    pdfFiles << file;
+    return true;
 }
 
 QString PdfDruck::nextFile() const
