@@ -143,21 +143,17 @@ QStringList schliesseEinzeln()
             zeile.begin();
             spende.clear();
             spende.setParam(mid, 'M', QDate(jahr, 12, 31));
-            long long c = 0;
-            QString text;
-            QString hauptkonto;
-            QString kost;
-            spende.aufteilung(false, -2, cent, &c, &hauptkonto, &text);
-            spende.aufteilung(false, -1, cent, &c, &hauptkonto, &kost);
-            const int lfd = UtilBuch(datum, 0, kost, QString(), text, cent, bank, hauptkonto, QString(), QString());
+            const Aufteilung a = spende.aufteilung(false, cent);
+            const int lfd =
+                UtilBuch(datum, 0, a.kost, QString(), a.text, cent, bank, a.hauptKonto, QString(), QString());
             if (lfd < 1)
                 grund = "Fehler beim Generieren der Nummer";
             for (int i = 0; grund.isEmpty() && i <= 5; ++i) {
-                QString konto;
-                QString k;
-                spende.aufteilung(false, i, cent, &c, &konto, &k);
-                if (c != 0 && !konto.isEmpty()
-                    && UtilBuch(datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1)
+                const Aufteilung::Zeile& anteil = a.zeilen[i];
+                if (anteil.cent != 0 && !anteil.konto.isEmpty()
+                    && UtilBuch(datum, 0, anteil.kost, QString(), a.text, anteil.cent, a.hauptKonto, anteil.konto,
+                                QString(), QString())
+                           < 1)
                     grund = "Fehler bei der Aufteilungsbuchung";
             }
             if (grund.isEmpty() && !(spende.write(datum, lfd) && zeile.commit()))
