@@ -296,29 +296,23 @@ void TstZahlAbschluss::debitBookedWithItsSplit()
 
 void TstZahlAbschluss::interruptedClosingStoresNothing_data()
 {
-    QTest::addColumn<QString>("ausloeser");
+    QTest::addColumn<QString>("ausloeser");  // as TestDb::fail() takes it
     QTest::newRow("member update of a later row refused")
-        << "CREATE TRIGGER f BEFORE UPDATE ON mitglied WHEN NEW.mid=16 AND NEW.bezahlt=OLD.bezahlt "
-           "BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("deleting the run refused")
-        << "CREATE TRIGGER f BEFORE DELETE ON zahllauf BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("commit refused")
-        << "PRAGMA foreign_keys=ON;\n"
-           "CREATE TABLE pruef (konto TEXT REFERENCES kontenplan(konto) DEFERRABLE INITIALLY DEFERRED);\n"
-           "CREATE TRIGGER f AFTER INSERT ON kgkto WHEN NEW.datum='2026-11-16' BEGIN "
-           "INSERT INTO pruef VALUES ('FEHLT'); END";
+        << "BEFORE UPDATE ON mitglied WHEN NEW.mid=16 AND NEW.bezahlt=OLD.bezahlt";
+    QTest::newRow("deleting the run refused") << "BEFORE DELETE ON zahllauf";
+    QTest::newRow("commit refused") << "REGEL AFTER INSERT ON kgkto WHEN NEW.datum='2026-11-16'";
 }
 
 void TstZahlAbschluss::interruptedClosingStoresNothing()
 {
     QFETCH(QString, ausloeser);
-    QVERIFY(db->exec(ausloeser));
+    db->fail(ausloeser);
     const QString vorher = stand(*db);
     schliesseAb(QMessageBox::Yes, {nichtsGespeichert});
     QCOMPARE(stand(*db), vorher);
 
     // Closed again once the database takes it, every debit is booked once.
-    db->exec("DROP TRIGGER f");
+    db->allowAgain();
     schliesseAb(QMessageBox::Yes, {nichtGebucht({ohneDatum14}), fertig});
     QCOMPARE(db->value("SELECT count(*) FROM journdat").toInt(), 12);
     QCOMPARE(db->value("SELECT count(*) FROM spende").toInt(), 3);
@@ -401,7 +395,7 @@ void TstZahlAbschluss::rowFailingAfterItsBookingsUndoneAlone()
     // The record of the first debit on its date is refused once all its
     // bookings are made: they go with it, and the next debit of that date
     // books under the same numbers.
-    db->exec("CREATE TRIGGER f BEFORE INSERT ON spende WHEN NEW.mid=12 BEGIN SELECT RAISE(ABORT,'x'); END");
+    db->failOn("BEFORE INSERT ON spende WHEN NEW.mid=12");
     schliesseAb(QMessageBox::Yes,
                 {nichtGebucht({"MID 12: 60,00 EUR, Fehler beim Speichern des Beitrags", ohneDatum14}), fertig});
     QCOMPARE(db->rows("SELECT jdatum,jlfd,mid FROM spende ORDER BY jdatum,jlfd"),

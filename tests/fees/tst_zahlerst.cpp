@@ -662,6 +662,8 @@ void TstZahlungErst::laufFehlschlag_data()
         QTest::addRow("%s", name) << faelle.at(0);
         QTest::addRow("rollback, %s", name) << faelle.at(1);
         QTest::addRow("disk full, %s", name) << faelle.at(2);
+        if (wann.startsWith("BEFORE INSERT"))
+            QTest::addRow("ignored, %s", name) << TestDb::ignored(wann);
     }
     QTest::newRow("another program holds the database") << QString();
     // Every statement goes through; the COMMIT cannot reach the file.

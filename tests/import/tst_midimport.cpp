@@ -328,11 +328,7 @@ void TstMIDImport::commitFehler()
     QFETCH(int, stapel);
     QFETCH(QString, gespeichert);
     MIDSetzeStapelDauer(stapel);
-    QVERIFY(db->exec("PRAGMA foreign_keys=ON"));
-    QVERIFY(db->exec("CREATE TABLE nirgends (n INTEGER PRIMARY KEY);\n"
-                     "CREATE TABLE sperre (n INTEGER REFERENCES nirgends(n) DEFERRABLE INITIALLY DEFERRED);\n"
-                     "CREATE TRIGGER nein AFTER INSERT ON adresse WHEN NEW.key='00000103' "
-                     "BEGIN INSERT INTO sperre VALUES (1); END"));
+    db->fail("REGEL AFTER INSERT ON adresse WHEN NEW.key='00000103'");
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Fehler bei Import", QString("Fehler beim Speichern der Daten\n%1 Sätze vor dem Fehler gespeichert")
@@ -342,7 +338,7 @@ void TstMIDImport::commitFehler()
     QVERIFY(!zwimidDa());
     QCOMPARE(db->rows("SELECT mid FROM mitglied WHERE mid>100 AND mid<1000000 ORDER BY mid"), gespeichert);
     QCOMPARE(db->rows("SELECT substr(key,6) FROM adresse WHERE key>'00000100' ORDER BY key"), gespeichert);
-    QCOMPARE(db->count("SELECT * FROM sperre"), 0);
+    QCOMPARE(db->count("SELECT * FROM regelbruch"), 0);
     QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
     // The connection is out of the transaction: the next write stands alone.
     QVERIFY(db->exec("INSERT INTO parameter (key,wert) VALUES ('x','y')"));
@@ -507,8 +503,9 @@ void TstMIDImport::speicherFehler_data()
     QTest::newRow("reader") << TestDb::faults(stellen[0].wann).at(3) << alt << false;
     // An insert that adds no row has failed as well.
     QTest::newRow("member insert ignored")
-        << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END" << neu
-        << true;
+        << TestDb::ignored("BEFORE INSERT ON mitglied WHEN NEW.mid=150") << neu << true;
+    QTest::newRow("bank insert ignored")
+        << TestDb::ignored("BEFORE INSERT ON bankverbindung WHEN NEW.key='00000150'") << neu << true;
 }
 
 void TstMIDImport::speicherFehler()
@@ -520,10 +517,7 @@ void TstMIDImport::speicherFehler()
     QFETCH(QString, zweiter);
     QFETCH(bool, ersterBleibt);
     const QString vorher = db->snapshot();
-    if (fall.startsWith("CREATE"))
-        QVERIFY(db->exec(fall));
-    else
-        db->fail(fall);
+    db->fail(fall);
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Fehler bei Import", QString("Fehler beim Speichern der Daten\n%1 Sätze vor dem Fehler gespeichert")

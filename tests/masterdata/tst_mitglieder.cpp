@@ -1001,7 +1001,7 @@ void TstMitglieder::renumberIntoExistingMember()
 void TstMitglieder::renumberSaveFailsAfterMove_data()
 {
     QTest::addColumn<QString>("fehler");
-    for (const QString& f : TestDb::faults("BEFORE INSERT ON adresse"))
+    for (const QString& f : TestDb::insertFaults("BEFORE INSERT ON adresse"))
         QTest::newRow(qPrintable(f)) << f;
 }
 
