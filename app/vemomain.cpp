@@ -19,6 +19,7 @@
 #include "core/save.h"
 #include "core/update.h"
 #include "core/util.h"
+#include "core/wartecursor.h"
 #include "donations/spendenexport.h"
 #include "donations/spendenparam.h"
 #include "donations/zuwenddruck.h"
@@ -35,6 +36,7 @@
 #include "masterdata/lieferant.h"
 #include "masterdata/mitglieder.h"
 #include "masterdata/textbaustein.h"
+#include "widgets/fortschritt.h"
 
 namespace {
 
@@ -114,6 +116,9 @@ VemoMain::VemoMain(QWidget* parent)
     hoehe = menuHoehe + 2 * wLogo.height();
     menuBar->setGeometry(0, 0, breite, menuHoehe);
     setFixedSize(breite, hoehe);
+    fortschritt = new Fortschritt(this);
+    fortschritt->setAlignment(Qt::AlignCenter);
+    fortschritt->move((breite - fortschritt->width()) / 2, hoehe - fortschritt->height() - 5);
 }
 
 void VemoMain::paintEvent(QPaintEvent*)
@@ -321,7 +326,11 @@ void VemoMain::pZahlAbschl()
         != QMessageBox::Yes)
         return;
     ZahlungAbschluss abschluss(spende, QDate::currentDate());
+    abschluss.setFortschritt(fortschritt->melder());
+    WarteCursor warten;
     const bool ok = abschluss.ausfuehren();
+    fortschritt->ende();
+    warten.restore();
     pSetZahlMenu();
     if (!ok) {
         QMessageBox::critical(this, "Vemo", ZahlungAbschluss::fehlerText(), QMessageBox::Ok);

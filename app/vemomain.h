@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class Fortschritt;
 class QAction;
 class QMenu;
 
@@ -63,6 +64,8 @@ private:
     QAction* zahlAbschl = nullptr;
     QMenu* menuBearb = nullptr;
     QMenu* menuDurch = nullptr;
+    // Below the emblem: the member a long run of the main window works on.
+    Fortschritt* fortschritt = nullptr;
 };
 
 #endif

@@ -1,8 +1,8 @@
 // The direct debits of a payment run of 20,000 members: the preparation of
-// the table zwidtaus as "&Vorbereiten" runs it, beside the bare statements
-// it runs (the run's rows, per debit the address, the bank connection, the
-// bank code and one INSERT, in one transaction, without any check or
-// conversion); then the DTAUS file written from the prepared table. The
+// the table zwidtaus as "&Vorbereiten" runs it, beside its bare statement
+// (the same rows from the run, the address, the bank connection and the
+// bank code in one INSERT ... SELECT, without any check or conversion);
+// then the DTAUS file written from the prepared table. The
 // preparation and the bare statements alternate run by run, so that a busy
 // machine slows both alike; prints the times of both steps and the ratio of
 // the preparation's cost to the bare statements'.
@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "bench/benchdb.h"
+#include "bench/benchdtaus.h"
 #include "bench/benchvergleich.h"
 #include "fees/zahldtaus.h"
 
@@ -86,60 +87,12 @@ bool mitPruefung()
     return DtausVorbereiten(false, &v) && v.gut + v.fehler == lastschriften;
 }
 
-// The statements of the preparation alone: the values read go into the
-// table as they are.
-void ohnePruefung()
-{
-    QSqlQuery q;
-    q.exec("CREATE TEMPORARY TABLE IF NOT EXISTS zwidtaus (mid int, name text, inhaber text, blz int64, "
-           "konto int64, bank text, cent int64, ff char, PRIMARY KEY (blz ASC, konto ASC, mid ASC))");
-    q.exec("BEGIN TRANSACTION");
-    q.exec("DELETE FROM zwidtaus");
-    QSqlQuery adresse, bank, blzdatei, einfuegen;
-    adresse.prepare("SELECT name1,name2 FROM adresse WHERE art='M' AND key=?");
-    bank.prepare("SELECT inhaber,nummer,blz,bank FROM bankverbindung WHERE art='M' AND key=?");
-    blzdatei.prepare("SELECT name FROM blzdatei WHERE land='D' AND blz=?");
-    einfuegen.prepare("INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff) VALUES (?,?,?,?,?,?,?,?)");
-    QSqlQuery zeilen;
-    zeilen.setForwardOnly(true);
-    zeilen.exec("SELECT mid,cent,done,sperren FROM zahllauf WHERE art='D'");
-    while (zeilen.next()) {
-        const QString key = QString::asprintf("%08i", zeilen.value(0).toInt());
-        adresse.addBindValue(key);
-        adresse.exec();
-        adresse.next();
-        bank.addBindValue(key);
-        bank.exec();
-        bank.next();
-        blzdatei.addBindValue(bank.value(2));
-        blzdatei.exec();
-        blzdatei.next();
-        einfuegen.addBindValue(zeilen.value(0));
-        einfuegen.addBindValue(adresse.value(0));
-        einfuegen.addBindValue(bank.value(0));
-        einfuegen.addBindValue(bank.value(2));
-        einfuegen.addBindValue(zeilen.value(0));
-        einfuegen.addBindValue(blzdatei.value(0));
-        einfuegen.addBindValue(zeilen.value(1));
-        einfuegen.addBindValue(" ");
-        einfuegen.exec();
-        adresse.finish();
-        bank.finish();
-        blzdatei.finish();
-    }
-    zeilen.finish();
-    q.exec("COMMIT TRANSACTION");
-}
-
 void BM_VorbereitungNebenOhnePruefung(benchmark::State& state)
 {
     vergleicheAbwechselnd(
         state, &ergebnis.vorbereitung, "preparation_s",
         [] { return mitPruefung() ? nullptr : "the preparation failed"; },
-        [] {
-            ohnePruefung();
-            return static_cast<const char*>(nullptr);
-        });
+        [] { return DtausOhnePruefung() == lastschriften ? nullptr : "the bare statement failed"; });
 }
 
 void BM_Datei(benchmark::State& state)

@@ -12,13 +12,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVariant>
 
 #include "bench/benchdb.h"
+#include "bench/benchspendenbuch.h"
 #include "donations/spendenexport.h"
 
 namespace {
@@ -97,26 +97,9 @@ void BM_Export(benchmark::State& state)
 
 void BM_Join(benchmark::State& state)
 {
-    const QLocale locale;
-    for (auto _ : state) {
-        QFile f(datei);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QSqlQuery q;
-        q.setForwardOnly(true);
-        q.exec("SELECT s.jdatum,k.cent,s.art,s.mid,a.name2,a.name1,a.strasse,a.plz,a.ort,j.kost,k.konto "
-               "FROM spende s LEFT JOIN journdat j ON j.datum=s.jdatum AND j.lfd=s.jlfd "
-               "LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg='1' "
-               "LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',s.mid) "
-               "WHERE s.jdatum>='2025-01-01' AND s.jdatum<='2025-12-31' ORDER BY s.sortname,s.jdatum");
-        while (q.next()) {
-            QString zeile = q.value(0).toString() + ",\"" + locale.toString(q.value(1).toLongLong() / 100.0, 'f', 2)
-                          + "\",\"Geldspende\"," + q.value(3).toString();
-            for (int i = 4; i <= 8; ++i)
-                zeile += ",\"" + q.value(i).toString() + "\"";
-            f.write((zeile + "\n").toLatin1());
-        }
-        f.close();
-    }
+    for (auto _ : state)
+        if (!SpendenbuchOhnePruefung(datei, "2025-01-01", "2025-12-31"))
+            state.SkipWithError("the joined SELECT failed");
     state.counters["Zeilen"] = anzahl;
 }
 

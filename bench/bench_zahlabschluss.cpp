@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "bench/benchabschluss.h"
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
 #include "bookkeeping/spendeaufteilung.h"
@@ -113,18 +114,11 @@ bool mitAbschluss(SpendeAufteilung& spende)
     return abschluss.ausfuehren() && abschluss.fehlgeschlagen().isEmpty();
 }
 
-// The writes of the closing, by prepared statements: per debit the
-// member's status, six bookings (the header, the removal of stray lines
-// under its number and its two lines), the contribution record (its UPDATE,
-// then its INSERT) and the member's paid-until date; then the run goes.
+// The writes of the closing by prepared statements (benchabschluss.h);
+// then the run goes.
 void ohnePruefung()
 {
-    const QString heute = UtilDbDatum(QDate::currentDate());
     const QString tag = lastschriftTag();
-    const QString erfasst = UtilDbZeit(QDateTime::currentDateTime());
-    const QString jahr = QString::number(QDate::currentDate().year());
-    const QString jahresende = jahr + "-12-31";
-    const QString kost = "BEITRAG " + jahr;
     const char* const konten[buchungenJe] = {"1200", "2000", "50B0", "50L1", "50Z2", "50K3"};
     const long long cents[buchungenJe] = {6000, 1200, 1200, 1200, 1200, 1200};
 
@@ -133,70 +127,17 @@ void ohnePruefung()
     QSqlQuery zeilen;
     zeilen.setForwardOnly(true);
     zeilen.exec("SELECT mid,statusneu,art,bausteinm,bausteinb,cent from zahllauf WHERE done='J' ORDER BY mid");
-    QSqlQuery status;
-    status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?");
-    QSqlQuery journal;
-    journal.prepare("INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) "
-                    "VALUES (?,?,?,'','0',?,?,'','')");
-    QSqlQuery zeilenWeg;
-    zeilenWeg.prepare("DELETE FROM kgkto WHERE datum=? AND lfd=?");
-    QSqlQuery zeile;
-    zeile.prepare("INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES (?,?,?,?,?,'0')");
-    QSqlQuery spendeAlt;
-    spendeAlt.prepare("UPDATE spende SET mid=?,sortname=?,art='M',gliederung='ORT',quittung='1900-01-01',prozint=0,"
-                      "prozbuv=2000,prozlv=2000,prozbzv=2000,prozkv=2000,prozov=2000 WHERE jdatum=? AND jlfd=?");
-    QSqlQuery spende;
-    spende.prepare("INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,"
-                   "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,'M','ORT','1900-01-01',0,2000,2000,2000,2000,2000)");
-    QSqlQuery bezahlt;
-    bezahlt.prepare("UPDATE mitglied SET bezahlt=?,zahlstatus=' ',statusdatum=? WHERE mid=?");
+    AbschlussOhnePruefung schreiber;
     int lfd = 0;
     while (zeilen.next()) {
         const int mid = zeilen.value(0).toInt();
-        status.addBindValue(zeilen.value(1));
-        status.addBindValue(heute);
-        status.addBindValue(mid);
-        status.exec();
-        const QString text = QString("MID %1 Name%1, Vorname Mitgliedsbeitrag %2").arg(mid).arg(jahr);
         const QString mitgliedKonto = "07" + QString::number(mid) + "0";
-        const int haupt = lfd + 1;
-        for (int b = 0; b < buchungenJe; ++b) {
-            ++lfd;
-            journal.addBindValue(tag);
-            journal.addBindValue(lfd);
-            journal.addBindValue(kost);
-            journal.addBindValue(text);
-            journal.addBindValue(erfasst);
-            journal.exec();
-            zeilenWeg.addBindValue(tag);
-            zeilenWeg.addBindValue(lfd);
-            zeilenWeg.exec();
-            const QString soll = b == 0 ? QString(konten[0]) : mitgliedKonto;
-            const QString haben = b == 0 ? mitgliedKonto : QString(konten[b]);
-            for (int kg = 1; kg <= 2; ++kg) {
-                zeile.addBindValue(tag);
-                zeile.addBindValue(lfd);
-                zeile.addBindValue(kg);
-                zeile.addBindValue(kg == 1 ? soll : haben);
-                zeile.addBindValue(kg == 1 ? cents[b] : -cents[b]);
-                zeile.exec();
-            }
-        }
-        const QString sortname = QString("Name%1, Vorname, %2").arg(mid).arg(QString::asprintf("%08i", mid));
-        spendeAlt.addBindValue(mid);
-        spendeAlt.addBindValue(sortname);
-        spendeAlt.addBindValue(tag);
-        spendeAlt.addBindValue(haupt);
-        spendeAlt.exec();
-        spende.addBindValue(tag);
-        spende.addBindValue(haupt);
-        spende.addBindValue(mid);
-        spende.addBindValue(sortname);
-        spende.exec();
-        bezahlt.addBindValue(jahresende);
-        bezahlt.addBindValue(heute);
-        bezahlt.addBindValue(mid);
-        bezahlt.exec();
+        QList<AbschlussBuchung> buchungen;
+        for (int b = 0; b < buchungenJe; ++b)
+            buchungen.append({b == 0 ? QString(konten[0]) : mitgliedKonto, b == 0 ? mitgliedKonto : QString(konten[b]),
+                              cents[b]});
+        schreiber.lastschrift(mid, zeilen.value(1), tag, lfd + 1, buchungen);
+        lfd += buchungenJe;
     }
     zeilen.finish();
     q.exec("DELETE FROM parameter WHERE key='Status/Zahlungen'");

@@ -16,6 +16,7 @@
 
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
+#include "bench/benchzahllauf.h"
 #include "core/utilformat.h"
 #include "fees/zahlerst.h"
 
@@ -86,31 +87,6 @@ bool mitGenerator(QLabel* fortschritt)
     return ok && zeilen == mitglieder;
 }
 
-void ohnePruefung()
-{
-    const QString heute = UtilDbDatum(QDate::currentDate());
-    const QString jahresende = UtilDbDatum(QDate(QDate::currentDate().year(), 12, 31));
-    QSqlQuery q;
-    q.exec("BEGIN TRANSACTION");
-    q.exec("DELETE FROM parameter WHERE key = 'Status/Zahlungen'");
-    q.exec("DELETE FROM zahllauf");
-    QSqlQuery insert;
-    insert.prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,"
-                   "jahr) VALUES (?,'N',?,'M','N','TM','TB',?,'R','N',?)");
-    QSqlQuery m;
-    m.setForwardOnly(true);
-    m.exec("SELECT mid,zahlart,beitrag,zahlstatus,statusdatum,bezahlt,eintritt FROM mitglied WHERE mid<'1000000' "
-           "AND austritt > '" + heute + "' AND bezahlt < '" + jahresende + "'");
-    while (m.next()) {
-        insert.bindValue(0, m.value(0));
-        insert.bindValue(1, m.value(3));
-        insert.bindValue(2, m.value(2));
-        insert.bindValue(3, QDate::currentDate().year());
-        insert.exec();
-    }
-    q.exec("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','JJJJJJJJJJJJJJJJJ')");
-    q.exec("COMMIT TRANSACTION");
-}
 
 void BM_GeneratorNebenOhnePruefung(benchmark::State& state)
 {
@@ -121,7 +97,7 @@ void BM_GeneratorNebenOhnePruefung(benchmark::State& state)
         state, &ergebnis, "generator_s",
         [&fortschritt] { return mitGenerator(&fortschritt) ? nullptr : "the generator failed"; },
         [] {
-            ohnePruefung();
+            LaufOhnePruefung();
             return static_cast<const char*>(nullptr);
         });
 }

@@ -3,7 +3,8 @@
 
 // A payment run's e-mail or letter dialog driven as the treasurer drives
 // it: every row made open again, the run started with "&OK", its final
-// message box closed. And the rows of such a run written at once.
+// message box closed. And the rows of such a run written at once, and the
+// bare pattern of creating a run.
 
 #include <QApplication>
 #include <QDate>
@@ -54,6 +55,35 @@ inline bool laufZeilen(int anzahl, const QString& form, const std::function<QStr
                + ",'R','" + form + "','T',3600," + jahr + ")");
     }
     return q.exec("COMMIT TRANSACTION");
+}
+
+// The bare pattern of creating a payment run: the SELECT of the due
+// members and one INSERT per member in one transaction, sent without any
+// decision or check, and the progress string.
+inline void LaufOhnePruefung()
+{
+    const QString heute = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString jahresende = QDate(QDate::currentDate().year(), 12, 31).toString("yyyy-MM-dd");
+    QSqlQuery q;
+    q.exec("BEGIN TRANSACTION");
+    q.exec("DELETE FROM parameter WHERE key = 'Status/Zahlungen'");
+    q.exec("DELETE FROM zahllauf");
+    QSqlQuery insert;
+    insert.prepare("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,"
+                   "jahr) VALUES (?,'N',?,'M','N','TM','TB',?,'R','N',?)");
+    QSqlQuery m;
+    m.setForwardOnly(true);
+    m.exec("SELECT mid,zahlart,beitrag,zahlstatus,statusdatum,bezahlt,eintritt FROM mitglied WHERE mid<'1000000' "
+           "AND austritt > '" + heute + "' AND bezahlt < '" + jahresende + "'");
+    while (m.next()) {
+        insert.bindValue(0, m.value(0));
+        insert.bindValue(1, m.value(3));
+        insert.bindValue(2, m.value(2));
+        insert.bindValue(3, QDate::currentDate().year());
+        insert.exec();
+    }
+    q.exec("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','JJJJJJJJJJJJJJJJJ')");
+    q.exec("COMMIT TRANSACTION");
 }
 
 #endif

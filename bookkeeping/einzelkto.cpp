@@ -1,7 +1,6 @@
 #include "bookkeeping/einzelkto.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
 #include "widgets/wkonto.h"
@@ -191,7 +191,7 @@ void EinzelKto::pFuellListe()
     if (kontoFeld.isEmpty())
         return;
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WarteCursor warten;
     KontoZeilen zeilen(kontoFeld, von->date(), bis->date(), kostFeld);
     std::vector<KontoListe::Zeile> gelistet;
     long long anfang = 0;
@@ -211,7 +211,7 @@ void EinzelKto::pFuellListe()
         }
     }
     model->setZeilen(std::move(gelistet));
-    QApplication::restoreOverrideCursor();
+    warten.restore();
     anfangssaldo->setText(UtilCentText(anfang));
     endsaldo->setText(UtilCentText(ende));
 }

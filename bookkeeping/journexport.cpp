@@ -10,6 +10,7 @@
 
 #include "core/util.h"
 #include "core/utilformat.h"
+#include "core/wartecursor.h"
 
 JournalExport::JournalExport(QWidget* parent)
     : QDialog(parent)
@@ -35,6 +36,7 @@ JournalExport::JournalExport(QWidget* parent)
     const int zeile = csv.FuellLayout(grid, 2, 1);
     grid->addWidget(&exportKnopf, zeile, 1);
     grid->addWidget(&abbruch, zeile, 2);
+    grid->addWidget(&fortschritt, zeile, 3, 1, 2);
 
     connect(&exportKnopf, &QPushButton::clicked, this, &JournalExport::pExport);
     connect(&abbruch, &QPushButton::clicked, this, &JournalExport::reject);
@@ -45,6 +47,7 @@ void JournalExport::pExport()
     if (!csv.isValid())
         return;
 
+    WarteCursor warten;
     const QDate datumVon = von.date();
     const QString vonText = UtilDbDatum(datumVon);
     const QString bisText = UtilDbDatum(bis.date());
@@ -78,6 +81,7 @@ void JournalExport::pExport()
         const QString datum = buchungen.value(0).toString();
         if (datum < vonText)
             continue;
+        fortschritt.zeige(UtilAnzeigeDatum(UtilDatumAusDb(datum)));
 
         QString soll;
         QString haben;
@@ -113,6 +117,8 @@ void JournalExport::pExport()
         vollstaendig = false;
     if (!csv.closeFile())
         vollstaendig = false;
+    fortschritt.ende();
+    warten.restore();
     if (vollstaendig)
         QMessageBox::information(this, "Journalexport", "Fertig", QMessageBox::Ok);
     else

@@ -6,10 +6,12 @@
 #include <QPushButton>
 
 #include "widgets/csvdatei.h"
+#include "widgets/fortschritt.h"
 
 // Writes the bookings of a period into a CSV file, one line per booking,
 // numbered from the start of the fiscal year of the from-date. The dialog
-// stays open for further exports.
+// stays open for further exports. While it writes, the wait cursor is shown
+// and the date of the booking being written.
 class JournalExport : public QDialog
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ private:
     QDateEdit bis;
     QPushButton exportKnopf;
     QPushButton abbruch;
+    Fortschritt fortschritt;
     CSVDatei csv;
 };
 

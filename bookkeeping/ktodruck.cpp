@@ -23,6 +23,7 @@
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 #include "widgets/felder.h"
 #include "widgets/wkonto.h"
 
@@ -245,9 +246,12 @@ bool KontoDruckRahmen(QWidget* parent, const QString& caption,
         QMessageBox::critical(parent, caption, "Drucker kann nicht geöffnet werden");
         return false;
     }
+    WarteCursor warten;
     drucken(printer.get(), &painter);
     QString meldung;
-    if (!DruckBeenden(&painter, printer.get(), &meldung)) {
+    const bool ganz = DruckBeenden(&painter, printer.get(), &meldung);
+    warten.restore();
+    if (!ganz) {
         QMessageBox::critical(parent, caption, meldung);
         return false;
     }

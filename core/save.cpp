@@ -16,6 +16,7 @@
 #include "core/schreibdatei.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 
 namespace {
 
@@ -244,11 +245,15 @@ void SaveSave()
         // Nobody writes while the copy is made; an existing backup of that
         // name stays until the new one is complete.
         DateiSperre sperre(datei, false);
+        WarteCursor warten;
+        const bool heil = sperre.gehalten && sperre.heil();
+        const bool kopiert = heil && SaveKopieren(datei, ziel);
+        warten.restore();
         if (!sperre.gehalten)
             QMessageBox::critical(nullptr, "Datensicherung", QString("Fehler beim Kopieren\n") + belegt);
-        else if (!sperre.heil())
+        else if (!heil)
             QMessageBox::critical(nullptr, "Datensicherung", QString("Fehler beim Kopieren\n") + beschaedigt);
-        else if (SaveKopieren(datei, ziel))
+        else if (kopiert)
             QMessageBox::information(nullptr, "Datensicherung", "Fertig");
         else
             QMessageBox::critical(nullptr, "Datensicherung", "Fehler beim Kopieren");
@@ -280,7 +285,10 @@ void SaveRestore()
                                   + wal.fileName() + "\nneben ihr. Es wurde nichts wiederhergestellt.");
         return;
     }
-    if (!SaveIstHeil(quelle)) {
+    WarteCursor pruefen;
+    const bool heil = SaveIstHeil(quelle);
+    pruefen.restore();
+    if (!heil) {
         QMessageBox::critical(nullptr, "Datenwiederherstellung", "Die Datei ist keine Datensicherung");
         return;
     }
@@ -300,9 +308,12 @@ void SaveRestore()
         // file. The database file keeps its contents until the complete
         // copy replaces it.
         DateiSperre sperre(datei, true);
+        WarteCursor warten;
+        const bool kopiert = sperre.gehalten && SaveKopieren(quelle, datei);
+        warten.restore();
         if (!sperre.gehalten)
             QMessageBox::critical(nullptr, "Datenwiederherstellung", QString("Fehler beim Kopieren\n") + belegt);
-        else if (SaveKopieren(quelle, datei))
+        else if (kopiert)
             QMessageBox::information(nullptr, "Datenwiederherstellung", "Fertig");
         else
             QMessageBox::critical(nullptr, "Datenwiederherstellung", "Fehler beim Kopieren");

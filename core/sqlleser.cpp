@@ -52,8 +52,15 @@ bool SqlLeser::next()
 
 QString SqlLeser::text(int spalte) const
 {
+    const QByteArrayView t = utf8(spalte);
+    return QString::fromUtf8(t.data(), t.size());
+}
+
+QByteArrayView SqlLeser::utf8(int spalte) const
+{
+    // The text first: the length is that of the text it was turned into.
     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, spalte));
-    return QString::fromUtf8(t, sqlite3_column_bytes(stmt, spalte));
+    return QByteArrayView(t, sqlite3_column_bytes(stmt, spalte));
 }
 
 long long SqlLeser::zahl(int spalte) const

@@ -2,6 +2,7 @@
 #define VEMO_SQLLESER_H
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ public:
     // The values of the row next() moved to.
     QString text(int spalte) const;
     long long zahl(int spalte) const;
+    // The text as SQLite holds it, UTF-8, valid until the next call of
+    // next().
+    QByteArrayView utf8(int spalte) const;
 
 private:
     const QByteArray sql;

@@ -36,7 +36,7 @@ QDate UtilGJVon();
 QDate UtilGJVonDatum(QDate d);
 // The structure unit `einheit` and every unit below it (by verband.teilvon),
 // level by level, each once; a cycle in the parent links ends the walk. `ok`
-// becomes false when a query fails (the units below that entry are missing).
+// becomes false when the query fails (units below may then be missing).
 QStringList UtilGliederungUnter(const QString& einheit, bool* ok);
 // Asks before a record is deleted; true when the user confirms.
 bool UtilQDelete();

@@ -1,6 +1,7 @@
 #include "core/util.h"
 
 #include <QMessageBox>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -60,19 +61,21 @@ QString SuchName(const QString& a, const QString& b)
 
 QStringList UtilGliederungUnter(const QString& einheit, bool* ok)
 {
+    // One walk down the tree in the database: the queue of a recursive
+    // query takes the units level by level, and UNION adds each unit once,
+    // which also ends a cycle.
     QSqlQuery q;
     q.setForwardOnly(true);
-    q.prepare("SELECT namekurz FROM verband WHERE teilvon=?");
+    q.prepare("WITH RECURSIVE unter(namekurz) AS (SELECT ? UNION "
+              "SELECT v.namekurz FROM verband v JOIN unter u ON v.teilvon=u.namekurz) "
+              "SELECT namekurz FROM unter");
+    q.addBindValue(einheit);
+    // The first row is the unit itself, as it was given.
     QStringList einheiten = {einheit};
-    for (int i = 0; i < einheiten.size(); ++i) {
-        q.addBindValue(einheiten.at(i));
-        if (!q.exec())
-            *ok = false;
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            if (!einheiten.contains(name))
-                einheiten.append(name);
-        }
-    }
+    if (q.exec() && q.next())
+        while (q.next())
+            einheiten.append(q.value(0).toString());
+    if (!q.isActive() || q.lastError().isValid())
+        *ok = false;
     return einheiten;
 }

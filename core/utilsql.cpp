@@ -112,6 +112,11 @@ bool SqlAusfuehren(const QString& statement)
     return !SqlTransaktion::abgebrochen() && ausfuehren(statement);
 }
 
+bool SqlAusfuehren(QSqlQuery& q)
+{
+    return !SqlTransaktion::abgebrochen() && q.exec();
+}
+
 bool SqlEinfuegen(QSqlQuery& q, const QString& statement)
 {
     return !SqlTransaktion::abgebrochen() && q.exec(statement) && q.numRowsAffected() == 1;
@@ -143,6 +148,13 @@ bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
         return true;
     QSqlQuery i;
     return SqlEinfuegen(i, insert);
+}
+
+bool SqlAendernOderEinfuegen(QSqlQuery& update, QSqlQuery& insert)
+{
+    if (SqlTransaktion::abgebrochen() || !update.exec())
+        return false;
+    return update.numRowsAffected() >= 1 || SqlEinfuegen(insert);
 }
 
 namespace {

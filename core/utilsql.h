@@ -53,9 +53,10 @@ bool SqlBelegt(const QSqlQuery& q);
 // alike; true also when there is no connection.
 bool SqlMaschinenfehler();
 
-// Runs one statement on the default connection; false when it does not
-// execute.
+// Runs one statement on the default connection (without statement the
+// one prepared and bound on q); false when it does not execute.
 bool SqlAusfuehren(const QString& statement);
+bool SqlAusfuehren(QSqlQuery& q);
 // Runs an INSERT (without statement the one prepared and bound on q); true
 // only when it executed and added one row.
 bool SqlEinfuegen(QSqlQuery& q, const QString& statement);
@@ -68,8 +69,9 @@ bool SqlGeaendert(QSqlQuery& q);
 int SqlZeilenGeaendert(QSqlQuery& q, const QString& statement);
 // Saves a row: the UPDATE, and the INSERT when the UPDATE executed and
 // changed no row. False when a statement fails (a failed UPDATE is followed
-// by nothing).
+// by nothing). The same for statements prepared and bound on their queries.
 bool SqlAendernOderEinfuegen(const QString& update, const QString& insert);
+bool SqlAendernOderEinfuegen(QSqlQuery& update, QSqlQuery& insert);
 
 // One transaction on the default connection: begin() sends "BEGIN
 // IMMEDIATE TRANSACTION", which takes the write lock at once (waiting for

@@ -10,6 +10,7 @@
 
 #include "core/util.h"
 #include "core/utilformat.h"
+#include "core/wartecursor.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ void SpendenExport::baueFormular()
     const int zeile = csv.FuellLayout(grid, 4, 1);
     grid->addWidget(&exportKnopf, zeile, 1);
     grid->addWidget(&abbruch, zeile, 2);
+    grid->addWidget(&fortschritt, zeile, 3, 1, 2);
 }
 
 void SpendenExport::pBestGl()
@@ -106,8 +108,10 @@ SpendenExport::Filter SpendenExport::filter(bool* ok) const
     Filter f;
     f.art = art.currentIndex();
     f.mitEinheiten = bestGl.isChecked() && !gliederung.text().simplified().isEmpty();
-    if (f.mitEinheiten)
-        f.einheiten = UtilGliederungUnter(gliederung.text(), ok);
+    if (f.mitEinheiten) {
+        const QStringList unter = UtilGliederungUnter(gliederung.text(), ok);
+        f.einheiten = QSet<QString>(unter.cbegin(), unter.cend());
+    }
     f.kost = kost.text().simplified().toUpper();
     return f;
 }
@@ -117,6 +121,7 @@ void SpendenExport::pExport()
     if (!csv.isValid())
         return;
 
+    WarteCursor warten;
     bool gelesen = true;
     const Filter f = filter(&gelesen);
     const QStringList kopf = {"Datum", "EUR", "Art", "MID", "Vorname", "Nachname", "Strasse", "PLZ", "Ort"};
@@ -127,6 +132,8 @@ void SpendenExport::pExport()
     if (!schreibeZeilen(f))
         gelesen = false;
     const bool geschrieben = csv.closeFile();
+    fortschritt.ende();
+    warten.restore();
     if (gelesen && geschrieben) {
         QMessageBox::information(this, "Spendenexport", "Fertig", QMessageBox::Ok);
         return;
@@ -182,6 +189,7 @@ bool SpendenExport::schreibeZeilen(const Filter& f)
             q->bindValue(0, jdatum);
             q->bindValue(1, jlfd);
         }
+        fortschritt.zeige(QString::number(mid));
         if (!nimmt(f, spendenArt, spenden.value(4).toString(), kostQ, &ok))
             continue;
 

@@ -7,8 +7,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include "widgets/csvdatei.h"
+#include "widgets/fortschritt.h"
 #include "widgets/wgliederung.h"
 
 class QSqlQuery;
@@ -21,7 +23,8 @@ class QSqlQuery;
 // text, the member number and the member's name and address. The export
 // only reads the database and says "Fertig" only after a complete file,
 // otherwise whether reading the database or writing the file failed, naming
-// the file; the dialog stays open for further exports.
+// the file; the dialog stays open for further exports. While it writes, the
+// wait cursor is shown and the member number of the line being written.
 class SpendenExport : public QDialog
 {
     Q_OBJECT
@@ -38,7 +41,7 @@ private:
     struct Filter {
         int art = 0;  // 0 all, 1 fees only, 2 donations only
         bool mitEinheiten = false;
-        QStringList einheiten;
+        QSet<QString> einheiten;
         QString kost;  // upper case; empty for none
     };
 
@@ -58,6 +61,7 @@ private:
     QComboBox art;
     QPushButton exportKnopf;
     QPushButton abbruch;
+    Fortschritt fortschritt;
     CSVDatei csv;
 };
 

@@ -18,12 +18,14 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 #include "core/druck.h"
 #include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
 
@@ -102,40 +104,72 @@ QString verbinde(const QString& a, const QString& b)
     return a + " " + b;
 }
 
-// Loads the member's address lines; false when the member gets no receipts
-// (postcode "ZZZZZ").
-bool adresseLaden(int mid)
-{
-    ZuwendAdr1.clear();
-    ZuwendAdr2.clear();
-    ZuwendAdr3.clear();
-    QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT name2,name1,strasse,plz,ort FROM adresse WHERE art='M' AND key='"
-                             + QString::asprintf("%08i", mid) + "'")
-        != SqlZeile::Gefunden)
-        return true;
-    ZuwendAdr1 = verbinde(q.value(0).toString(), q.value(1).toString());
-    ZuwendAdr2 = q.value(2).toString();
-    ZuwendAdr3 = verbinde(q.value(3).toString(), q.value(4).toString());
-    return q.value(3).toString() != "ZZZZZ";
-}
-
 struct Buchung {
     QDate jdatum;
     int jlfd = 0;
     QString art;
     QDate quittung;  // invalid when none or unreadable
+    bool mitZeile = false;  // the booking has its first line
+    QString konto;  // of the first line
+    long long cent = 0;
 };
 
-QList<Buchung> buchungenLesen(int mid, QDate von, QDate bis)
+}  // namespace
+
+struct ZuwendLeser::Abfragen {
+    QSqlQuery adresse;
+    QSqlQuery buchungen;
+};
+
+ZuwendLeser::ZuwendLeser()
+    : d(std::make_unique<Abfragen>())
+{
+    d->adresse.setForwardOnly(true);
+    d->adresse.prepare("SELECT name2,name1,strasse,plz,ort FROM adresse WHERE art='M' AND key=?");
+    d->buchungen.setForwardOnly(true);
+    d->buchungen.prepare("SELECT s.jdatum,s.jlfd,s.art,s.quittung,k.konto,k.cent FROM spende s "
+                         "LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg=1 "
+                         "WHERE s.mid=? AND s.jdatum>=? AND s.jdatum<=? AND s.art!='S' "
+                         "ORDER BY s.mid,s.jdatum,s.jlfd,s.art");
+}
+
+ZuwendLeser::~ZuwendLeser() = default;
+
+namespace {
+
+// Loads the member's address lines; false when the member gets no receipts
+// (postcode "ZZZZZ").
+bool adresseLaden(QSqlQuery& q, int mid)
+{
+    ZuwendAdr1.clear();
+    ZuwendAdr2.clear();
+    ZuwendAdr3.clear();
+    q.addBindValue(QString::asprintf("%08i", mid));
+    const bool gefunden = SqlErsteZeile(q) == SqlZeile::Gefunden;
+    const QString plz = gefunden ? q.value(3).toString() : QString();
+    if (gefunden) {
+        ZuwendAdr1 = verbinde(q.value(0).toString(), q.value(1).toString());
+        ZuwendAdr2 = q.value(2).toString();
+        ZuwendAdr3 = verbinde(plz, q.value(4).toString());
+    }
+    q.finish();
+    return plz != "ZZZZZ";
+}
+
+// The member's contributions in the range, each with the first line of its
+// booking.
+QList<Buchung> buchungenLesen(QSqlQuery& q, int mid, QDate von, QDate bis)
 {
     QList<Buchung> liste;
-    QSqlQuery q;
-    q.exec("SELECT jdatum,jlfd,art,quittung FROM spende WHERE mid='" + QString::number(mid) + "' AND jdatum>='"
-           + UtilDbDatum(von) + "' AND jdatum<='" + UtilDbDatum(bis) + "' AND art!='S' ORDER BY mid,jdatum,jlfd,art");
-    while (q.next())
-        liste << Buchung{UtilDatumAusDb(q.value(0).toString()), q.value(1).toInt(), q.value(2).toString(),
-                         UtilDatumAusDb(q.value(3).toString())};
+    q.addBindValue(mid);
+    q.addBindValue(UtilDbDatum(von));
+    q.addBindValue(UtilDbDatum(bis));
+    if (q.exec())
+        while (q.next())
+            liste << Buchung{UtilDatumAusDb(q.value(0).toString()), q.value(1).toInt(), q.value(2).toString(),
+                             UtilDatumAusDb(q.value(3).toString()), !q.value(4).isNull(), q.value(4).toString(),
+                             q.value(5).toLongLong()};
+    q.finish();
     return liste;
 }
 
@@ -155,13 +189,10 @@ bool ausgewaehlt(const Buchung& b, int auswahl, QDate druckVon, QDate druckBis)
 // makes a donation positive and a refund negative. False without a line.
 bool betragLesen(const Buchung& b, const QString& midPrefix, long long* cent)
 {
-    QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT konto,cent FROM kgkto WHERE datum='" + UtilDbDatum(b.jdatum) + "' AND lfd='"
-                             + QString::number(b.jlfd) + "' AND kg='1' LIMIT 1")
-        != SqlZeile::Gefunden)
+    if (!b.mitZeile)
         return false;
-    const QString konto = q.value(0).toString();
-    const long long betrag = q.value(1).toLongLong();
+    const QString& konto = b.konto;
+    const long long betrag = b.cent;
     if (konto >= "1000" && konto <= "1200")
         *cent = betrag;
     else if (konto.startsWith(midPrefix))
@@ -234,17 +265,24 @@ int verdichten(ZuwendEintrag* tab, int anzahl, long long* summe)
 
 }  // namespace
 
-int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QDate druckBis, bool alleMitglieder)
+int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QDate druckBis, bool alleMitglieder,
+                  ZuwendLeser* leser)
 {
     ZuwendAnzahl = 0;
     const QDate heute = QDate::currentDate();
     const QString midPrefix = UtilMIDKonto(-1);
     ZuwendMid = mid;
-    if (!adresseLaden(mid))
+    std::unique_ptr<ZuwendLeser> eigener;
+    if (!leser) {
+        eigener = std::make_unique<ZuwendLeser>();
+        leser = eigener.get();
+    }
+    ZuwendLeser::Abfragen& abfragen = leser->abfragen();
+    if (!adresseLaden(abfragen.adresse, mid))
         return 0;
 
     int anzahl = 0;
-    for (const Buchung& b : buchungenLesen(mid, von, bis)) {
+    for (const Buchung& b : buchungenLesen(abfragen.buchungen, mid, von, bis)) {
         if (anzahl >= ZuwendMax)
             break;
         long long cent = 0;
@@ -706,6 +744,9 @@ void Zuwenddruck::pDrucken()
     bool fehler = false;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
+    ZuwendLeser leser;
+    // From the printer's choice to the end of the run.
+    std::optional<WarteCursor> warten;
     for (int m : mids) {
         if (abbrechen) {
             abgebrochen = true;
@@ -714,13 +755,14 @@ void Zuwenddruck::pDrucken()
         if (ersterMitglied)
             ZuwendZwidatStart();
         const int n = PrepareZuwend(m, s, datumVon->date(), datumBis->date(), druckVon->date(), druckBis->date(),
-                                    mid < 1);
+                                    mid < 1, &leser);
         if (ersterMitglied) {
             if (n == 0)
                 continue;
             printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             if (!DruckerWaehlen(printer.get(), this))
                 break;
+            warten.emplace();
             painter = std::make_unique<QPainter>();
         }
         for (int i = 0; i < n && !fehler; ++i) {
@@ -740,6 +782,7 @@ void Zuwenddruck::pDrucken()
     const bool ganz = !painter || DruckBeenden(painter.get(), printer.get(), &unvollstaendig);
     painter.reset();
     printer.reset();
+    warten.reset();
     pSetLauf(false);
     status->clear();
 

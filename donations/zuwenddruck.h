@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QCloseEvent;
 class QComboBox;
 class QDateEdit;
@@ -69,14 +71,33 @@ void ZuwendZwidatStart();
 // were to be stored and are not.
 bool ZuwendZwidatEnd(bool write);
 
+// The reads of the preparation (a member's address, the member's
+// contributions with the first line of each booking), prepared once: a run
+// over many members hands one reader to every preparation.
+class ZuwendLeser
+{
+public:
+    ZuwendLeser();
+    ~ZuwendLeser();
+    ZuwendLeser(const ZuwendLeser&) = delete;
+    ZuwendLeser& operator=(const ZuwendLeser&) = delete;
+
+    struct Abfragen;
+    Abfragen& abfragen() { return *d; }
+
+private:
+    std::unique_ptr<Abfragen> d;
+};
+
 // Fills the receipt table for member `mid` and returns the number of its
 // entries (0..100). auswahl: 0 only bookings not yet printed, 1 only
 // bookings printed between druckVon and druckBis, 2 both. von/bis bound the
 // booking date. In a run over all members (alleMitglieder) a member whose
 // receipts total less than the minimum of the settings gets none. A member
-// whose postcode is "ZZZZZ" gets none.
+// whose postcode is "ZZZZZ" gets none. Without a reader it reads with one
+// of its own.
 int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QDate druckBis,
-                  bool alleMitglieder);
+                  bool alleMitglieder, ZuwendLeser* leser = nullptr);
 
 // Prints entry `index` of the receipt table as one page: with `first` it
 // begins `painter` on `printer`, otherwise it starts a new page. Returns

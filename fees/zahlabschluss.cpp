@@ -57,9 +57,12 @@ bool ZahlungAbschluss::versuche(bool einzeln)
     if (!t.begin() || !leseZeilen(&zeilen)
         || !status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?"))
         return false;
-    for (const Zeile& z : zeilen)
+    for (const Zeile& z : zeilen) {
+        if (fortschritt)
+            fortschritt(QString::number(z.mid));
         if (!schliesseAb(z, t))
             return false;
+    }
     if (!t.intakt() || !ZahllaufLoeschen() || !t.commit()) {
         wiederholbar = false;
         fehler.clear();

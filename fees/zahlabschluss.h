@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <functional>
+
 #include "core/utilbuch.h"
 
 class SpendeAufteilung;
@@ -43,6 +45,8 @@ public:
 
     // False when nothing was stored.
     bool ausfuehren();
+    // Is told the number of each member whose row is being closed.
+    void setFortschritt(const std::function<void(const QString& mid)>& melder) { fortschritt = melder; }
     // "MID n: amount EUR, what failed" of every carried-out debit that was
     // not booked.
     QStringList fehlgeschlagen() const { return fehler; }
@@ -88,6 +92,7 @@ private:
     bool stoerung = false;
     QSqlQuery status;
     QStringList fehler;
+    std::function<void(const QString&)> fortschritt;
 };
 
 #endif

@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -122,14 +121,11 @@ void ZahlungBearb::pFuellListe()
                 "CASE WHEN z.sperren='J' THEN 'Gesperrt' WHEN z.done='J' THEN 'O.K.' ELSE '' END"
                 " FROM zahllauf z LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)"
                 " WHERE z.art='" + art + "' ORDER BY z.mid",
-                {75, 350, 100, 80});
-    auto* modell = static_cast<QStandardItemModel*>(liste->model());
-    for (int r = 0; r < modell->rowCount(); ++r) {
-        QStandardItem* betrag = modell->item(r, 2);
-        betrag->setText(UtilCentText(betrag->text().toLongLong(), QLocale()));
-        betrag->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        modell->item(r, 3)->setTextAlignment(Qt::AlignCenter);
-    }
+                {75, 350, 100, 80}, [](int spalte, const QString& wert) {
+                    return spalte == 2 ? UtilCentText(wert.toLongLong(), QLocale()) : wert;
+                });
+    listenAusrichtung(2, Qt::AlignRight | Qt::AlignVCenter);
+    listenAusrichtung(3, Qt::AlignCenter);
 }
 
 void ZahlungBearb::pFelder()

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "core/wartecursor.h"
 #include "fees/dtausliste.h"
 #include "widgets/knopf.h"
 
@@ -206,7 +207,10 @@ void ZahlungDtaus::pTempTable()
         return;
     }
     pFelder();
-    if (!DtausVorbereiten(reprocess, &vorbereitung)) {
+    WarteCursor warten;
+    const bool vorbereitet = DtausVorbereiten(reprocess, &vorbereitung);
+    warten.restore();
+    if (!vorbereitet) {
         // Nothing is prepared; the treasurer may try again.
         DtausTabelleEntfernen();
         QMessageBox::critical(this, meldungTitel, "Fehler beim Vorbereiten", QMessageBox::Ok);

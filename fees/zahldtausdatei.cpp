@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/schreibdatei.h"
+#include "core/sqlfunktion.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "fees/zahllauf.h"
@@ -44,13 +45,19 @@ bool kontoZeichenGut(const QString& nummer)
     return true;
 }
 
+// The first number too large for a numeric field of `stellen` digits.
+long long grenze(int stellen)
+{
+    long long g = 1;
+    for (int i = 0; i < stellen; ++i)
+        g *= 10;
+    return g;
+}
+
 // Whether a number fits a numeric field of `stellen` digits whole.
 bool passt(long long wert, int stellen)
 {
-    long long grenze = 1;
-    for (int i = 0; i < stellen; ++i)
-        grenze *= 10;
-    return wert >= 0 && wert < grenze;
+    return wert >= 0 && wert < grenze(stellen);
 }
 
 void leer(char* satz, int laenge)
@@ -117,108 +124,80 @@ void satzE(char* satz, const Summen& s)
     ZahlungDtaus::pAddZahl(satz, 64, s.cent, 13);
 }
 
-// One debit of the run as the preparation checks it.
-struct Lastschrift {
-    int mid = 0;
-    long long cent = 0;
-    QString name;
-    QString inhaber;
-    QString blz;
-    QString konto;
-    QString bank;
-    QString fehler;
-    bool kontoGut = true;  // no other signs than digits, blanks, hyphens
-};
-
-// The statements of the preparation, prepared once for all debits.
-class Pruefung
+// What an account number as the member gave it does not meet, as its
+// error row names it: a sign other than digits, blanks and hyphens, or,
+// naming the row in its place, more digits than the file's field holds.
+// Empty when it meets both.
+QString kontoFehler(const QString& nummer)
 {
-public:
-    Pruefung()
-    {
-        adresse.prepare("SELECT name1,name2 FROM adresse WHERE art='M' AND key=?");
-        bank.prepare("SELECT inhaber,nummer,blz,bank FROM bankverbindung WHERE art='M' AND key=?");
-        blzdatei.prepare("SELECT name FROM blzdatei WHERE land='D' AND blz=?");
-        einfuegen.prepare("INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff) "
-                          "VALUES (?,?,?,?,?,?,?,?)");
-    }
+    if (!kontoPasst(ZahlungDtaus::pNummer(nummer)))
+        return "Kontonummer zu lang";
+    if (!kontoZeichenGut(nummer))
+        return "Kontonummer ungültig";
+    return QString();
+}
 
-    // Fills the debit's name; false when the member has no address.
-    bool name(Lastschrift* l)
-    {
-        adresse.addBindValue(QString::asprintf("%08i", l->mid));
-        const bool da = SqlErsteZeile(adresse) == SqlZeile::Gefunden;
-        if (da) {
-            const QString name1 = adresse.value(0).toString();
-            const QString name2 = adresse.value(1).toString();
-            l->name = name1 + (!name1.isEmpty() && !name2.isEmpty() ? ", " : "") + name2;
-        }
-        adresse.finish();
-        return da;
-    }
+// The rules of a debit as functions of the statement below.
+bool regelnAnmelden()
+{
+    return SqlFunktion("dtaus_text", ZahlungDtaus::pText) && SqlFunktion("dtaus_ziffern", ZahlungDtaus::pNummer)
+        && SqlFunktion("dtaus_konto_fehler", kontoFehler);
+}
 
-    // Fills the bank data and the error text of the debit, if any.
-    void bankdaten(Lastschrift* l)
-    {
-        bank.addBindValue(QString::asprintf("%08i", l->mid));
-        if (SqlErsteZeile(bank) != SqlZeile::Gefunden) {
-            bank.finish();
-            l->fehler = "Keine Bankverbindung eingetragen";
-        } else {
-            l->inhaber = ZahlungDtaus::pText(bank.value(0).toString());
-            l->kontoGut = kontoZeichenGut(bank.value(1).toString());
-            l->konto = ZahlungDtaus::pNummer(bank.value(1).toString());
-            l->blz = ZahlungDtaus::pNummer(bank.value(2).toString());
-            l->bank = ZahlungDtaus::pText(bank.value(3).toString());
-            bank.finish();
-            pruefe(l);
-        }
-        if (l->cent < 1)
-            l->fehler = "Betrag nicht positiv";
-        else if (!passt(l->cent, centStellen))
-            l->fehler = "Betrag zu hoch";
-    }
+// The preparation as one statement. The inner query takes every debit of
+// the run that is to be made and whose member has an address, with its bank
+// data converted and the bank's name from the bank-code table (without the
+// padding of the file: white space of ISO 8859-1); the outer one makes its
+// row, named by its error ({FEHLER}) if it has one. A debit without bank
+// data keeps holder, bank code and bank empty (NULL); the table's columns of
+// numbers take the digits of a good row as numbers. The inner query is kept
+// apart (OFFSET 0), so that each value is converted once per debit;
+// {ZIFFERN:x} stands for the digits of x, where a text of digits alone is
+// taken as it is. Bound: 1 to take debits done already, else 0.
+const char* const vorbereitungSql = R"(
+INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff)
+SELECT mid,name,CASE WHEN ohneBank THEN NULL ELSE inhaber END,CASE WHEN ohneBank THEN NULL ELSE blz END,
+       ifnull({FEHLER},konto),CASE WHEN ohneBank THEN NULL ELSE ifnull(blzname,dtaus_text(bank)) END,cent,
+       CASE WHEN {FEHLER} IS NULL THEN ' ' ELSE 'F' END
+FROM (SELECT z.mid AS mid,
+             CASE WHEN a.name1<>'' AND a.name2<>'' THEN a.name1||', '||a.name2
+                  ELSE ifnull(a.name1,'')||ifnull(a.name2,'') END AS name,
+             CAST(ifnull(z.cent,0) AS INTEGER) AS cent,b.key IS NULL AS ohneBank,
+             dtaus_text(b.inhaber) AS inhaber,{ZIFFERN:b.blz} AS blz,{ZIFFERN:b.nummer} AS konto,
+             dtaus_konto_fehler(b.nummer) AS kontoFehler,b.bank AS bank,
+             CASE WHEN b.key IS NULL THEN NULL
+                  ELSE (SELECT trim(name,' '||char(9,10,11,12,13,133,160)) FROM blzdatei
+                        WHERE land='D' AND blzdatei.blz={ZIFFERN:b.blz} LIMIT 1) END AS blzname
+      FROM zahllauf z
+      JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)
+      LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
+      WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J')
+      LIMIT -1 OFFSET 0)
+)";
 
-    bool einfuegenZeile(const Lastschrift& l)
-    {
-        const bool gut = l.fehler.isEmpty();
-        einfuegen.addBindValue(l.mid);
-        einfuegen.addBindValue(l.name);
-        einfuegen.addBindValue(l.inhaber);
-        einfuegen.addBindValue(gut ? QVariant(l.blz.toLongLong()) : QVariant(l.blz));
-        einfuegen.addBindValue(gut ? QVariant(l.konto.toLongLong()) : QVariant(l.fehler));
-        einfuegen.addBindValue(l.bank);
-        einfuegen.addBindValue(l.cent);
-        einfuegen.addBindValue(gut ? " " : "F");
-        return SqlEinfuegen(einfuegen);
-    }
+// The error of a debit, if any: the checks of bank code, account, holder,
+// bank-code table, bank data and amount in this order, a later one
+// replacing an earlier one. A holder of fewer than two signs but blanks
+// has fewer than two characters once trimmed.
+const char* const fehlerSql = R"((CASE WHEN cent<1 THEN 'Betrag nicht positiv'
+      WHEN cent>={GRENZE} THEN 'Betrag zu hoch'
+      WHEN ohneBank THEN 'Keine Bankverbindung eingetragen'
+      WHEN blzname IS NULL THEN 'Bankleitzahl existiert nicht'
+      WHEN inhaber NOT GLOB '*[^ ]*[^ ]*' THEN 'Kontoinhaber fehlt'
+      WHEN kontoFehler<>'' THEN kontoFehler
+      WHEN length(blz)<>8 THEN 'Bankleitzahl zu kurz'
+      WHEN length(konto)<2 THEN 'Kontonummer fehlt' END))";
 
-private:
-    void pruefe(Lastschrift* l)
-    {
-        if (l->blz.size() != 8)
-            l->fehler = "Bankleitzahl zu kurz";
-        if (l->fehler.isEmpty() && l->konto.size() < 2)
-            l->fehler = "Kontonummer fehlt";
-        if (!l->kontoGut)
-            l->fehler = "Kontonummer ungültig";
-        if (!kontoPasst(l->konto))
-            l->fehler = "Kontonummer zu lang";
-        if (l->inhaber.trimmed().size() < 2)
-            l->fehler = "Kontoinhaber fehlt";
-        blzdatei.addBindValue(l->blz);
-        if (SqlErsteZeile(blzdatei) == SqlZeile::Gefunden)
-            l->bank = blzdatei.value(0).toString().trimmed();
-        else
-            l->fehler = "Bankleitzahl existiert nicht";
-        blzdatei.finish();
-    }
-
-    QSqlQuery adresse;
-    QSqlQuery bank;
-    QSqlQuery blzdatei;
-    QSqlQuery einfuegen;
-};
+// The statement of the preparation with its placeholders filled in.
+QString vorbereitung()
+{
+    QString sql = QString(vorbereitungSql).replace("{FEHLER}", fehlerSql);
+    sql.replace("{GRENZE}", QString::number(grenze(centStellen)));
+    for (const char* spalte : {"b.blz", "b.nummer"})
+        sql.replace(QString("{ZIFFERN:%1}").arg(spalte),
+                    QString("CASE WHEN %1 NOT GLOB '*[^0-9]*' THEN %1 ELSE dtaus_ziffern(%1) END").arg(spalte));
+    return sql;
+}
 
 }  // namespace
 
@@ -313,9 +292,10 @@ DtausFeld DtausPruefen(DtausEigen* eigen)
 bool DtausVorbereiten(bool neu, DtausVorbereitung* ergebnis)
 {
     *ergebnis = {};
-    if (!SqlAusfuehren("CREATE TEMPORARY TABLE IF NOT EXISTS zwidtaus (mid int, name text, inhaber text, "
-                       "blz int64, konto int64, bank text, cent int64, ff char, "
-                       "PRIMARY KEY (blz ASC, konto ASC, mid ASC))"))
+    if (!regelnAnmelden()
+        || !SqlAusfuehren("CREATE TEMPORARY TABLE IF NOT EXISTS zwidtaus (mid int, name text, inhaber text, "
+                          "blz int64, konto int64, bank text, cent int64, ff char, "
+                          "PRIMARY KEY (blz ASC, konto ASC, mid ASC))"))
         return false;
     SqlTransaktion t(SqlTransaktion::NurTemporaer);
     if (!t.begin() || !SqlAusfuehren("DELETE FROM zwidtaus"))
@@ -323,29 +303,18 @@ bool DtausVorbereiten(bool neu, DtausVorbereitung* ergebnis)
 
     DtausVorbereitung gezaehlt;
     {
-        Pruefung pruefung;
-        QSqlQuery zeilen;
-        zeilen.setForwardOnly(true);
-        if (!zeilen.exec("SELECT mid,cent,done,sperren FROM zahllauf WHERE art='D'"))
+        QSqlQuery q;
+        q.prepare(vorbereitung());
+        q.addBindValue(neu ? 1 : 0);
+        if (SqlTransaktion::abgebrochen() || !q.exec())
             return false;
-        while (zeilen.next()) {
-            if (zeilen.value(3).toString() == "J" || (zeilen.value(2).toString() == "J" && !neu))
-                continue;
-            Lastschrift l;
-            l.mid = zeilen.value(0).toInt();
-            l.cent = zeilen.value(1).toLongLong();
-            if (!pruefung.name(&l))
-                continue;
-            pruefung.bankdaten(&l);
-            if (!pruefung.einfuegenZeile(l))
-                continue;
-            if (l.fehler.isEmpty()) {
-                ++gezaehlt.gut;
-                gezaehlt.cent += l.cent;
-            } else {
-                ++gezaehlt.fehler;
-            }
-        }
+        if (SqlErsteZeile(q, "SELECT ifnull(sum(ff=' '),0),ifnull(sum(ff='F'),0),"
+                             "ifnull(sum(CASE WHEN ff=' ' THEN cent END),0) FROM zwidtaus")
+            != SqlZeile::Gefunden)
+            return false;
+        gezaehlt.gut = q.value(0).toInt();
+        gezaehlt.fehler = q.value(1).toInt();
+        gezaehlt.cent = q.value(2).toLongLong();
     }
     if (!t.commit())
         return false;

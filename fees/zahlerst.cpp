@@ -23,6 +23,7 @@
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -450,6 +451,7 @@ void ZahlungErst::pLauf()
         return;
     }
     setLauf(true);
+    WarteCursor warten;
     ZahlErgebnis ergebnis;
     const bool erstellt = ZahlLaufErstellen(parameter, QDate::currentDate(), &ergebnis, [this](const QString& mid) {
         fortschritt->setText(mid);
@@ -457,6 +459,7 @@ void ZahlungErst::pLauf()
     });
     fortschritt->clear();
     QApplication::processEvents();
+    warten.restore();
     setLauf(false);
     if (!erstellt) {
         fehler();

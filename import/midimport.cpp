@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QMap>
 #include <QGridLayout>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -16,13 +15,11 @@
 #include <initializer_list>
 #include <memory>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "core/wartecursor.h"
-#include "widgets/felder.h"
-#include "widgets/wadresse.h"
-#include "widgets/wbank.h"
 
 namespace {
 
@@ -294,17 +291,28 @@ QStringList MIDEinheiten(bool* ok)
     return einheiten;
 }
 
-void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const QStringList& einheiten)
+MIDEinheitenListe::MIDEinheitenListe(const QStringList& einheiten)
+    : ersteEinheit(einheiten.value(0))
+    , alle(einheiten.cbegin(), einheiten.cend())
+{
+}
+
+MIDEinheitenListe::MIDEinheitenListe(std::initializer_list<QString> einheiten)
+    : MIDEinheitenListe(QStringList(einheiten))
+{
+}
+
+void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const MIDEinheitenListe& einheiten)
 {
     satz.wohngliederung.clear();
     for (MIDRolle r : regionen) {
         const QString& wert = satz.wert[r];
-        if (spalten.da(r) && !wert.isEmpty() && einheiten.contains(wert)) {
+        if (spalten.da(r) && !wert.isEmpty() && einheiten.enthaelt(wert)) {
             satz.gliederung = wert;
             return;
         }
     }
-    satz.gliederung = einheiten.value(0);
+    satz.gliederung = einheiten.erste();
     for (MIDRolle r : regionen) {
         if (spalten.da(r) && !satz.wert[r].isEmpty()) {
             satz.wohngliederung = satz.wert[r];
@@ -372,7 +380,7 @@ void MIDSetzeStapelDauer(int ms)
 }
 
 // One run of the import: the file and the dialog's progress label, the
-// carriers of address and bank connection, the column map, the unit list,
+// store of addresses and bank connections, the column map, the unit list,
 // the numbers the list holds more than once, the open batch and the
 // counters with what the report names.
 class MIDLauf
@@ -411,16 +419,16 @@ private:
     int* mitgliedSchreiben(const MIDSatz& satz);
     struct Feld {
         MIDRolle rolle;
-        int spalte;  // of the block
+        int spalte;  // of the record
     };
-    // Sets the texts of the block's fields whose roles the list supplies;
-    // with ohneLeere not those supplied without a column of their own. A
-    // value longer than its field is not set (the field keeps what was
-    // stored) but named.
-    void setzeFelder(const MIDSatz& satz, const WFeldBlock& block, QStringList& texte,
-                     std::initializer_list<Feld> felder, bool ohneLeere = false);
-    void zuLangMelden(MIDRolle rolle, const QString& wert, const QLineEdit* feld, const QString& folge = QString());
-    bool bloeckeSchreiben(const MIDSatz& satz, Konto konto);
+    // Sets the record's texts whose roles the list supplies; with ohneLeere
+    // not those supplied without a column of their own. A value longer than
+    // its column takes is not set (the record keeps what was stored) but
+    // named.
+    template <typename Satz>
+    void setzeFelder(const MIDSatz& satz, Satz& ziel, std::initializer_list<Feld> felder, bool ohneLeere = false);
+    void zuLangMelden(MIDRolle rolle, const QString& wert, int laenge, const QString& folge = QString());
+    bool adresseUndBankSchreiben(const MIDSatz& satz, Konto konto);
     Konto kontoVon(const MIDSatz& satz);
     int fehlende();
     void melden(Ende ende, int fehlend);
@@ -435,15 +443,14 @@ private:
     CSVDatei& csv;
     QSqlQuery q;
     QSqlQuery markierung;
-    // The blocks know the fields and store the texts, which the run keeps
-    // apart from their edits.
-    WAdresse adresse{1, nullptr};
-    WBank bank{nullptr};
-    QStringList adressTexte;
-    QStringList bankTexte;
+    // The stored address and bank connection of the record, read and
+    // stored through the run's one store.
+    AdressSpeicher speicher;
+    Adresse adresse;
+    Bankverbindung bank;
     MIDSpalten spalten;
     int kopfFelder = 0;
-    QStringList einheiten;
+    MIDEinheitenListe einheiten;
     // The numbers the list holds more than once, with their lines.
     QMap<int, QList<int>> doppelt;
     // The batch of members stored since the last commit.
@@ -635,7 +642,7 @@ void MIDLauf::fortschritt(int mid)
     seitAnzeige = 0;
 }
 
-// The member's stored address and bank connection into the carriers, then
+// The member's stored address and bank connection into their records, then
 // its rows all or nothing, inside the open batch (begun when there is
 // none), which is committed once it has grown for long enough. A stored row
 // that cannot be read is not taken as none, which would write the list's
@@ -654,11 +661,12 @@ bool MIDLauf::speichern(MIDSatz& satz)
     if (konto == Konto::ZuLang && satz.wert[REinzug] == "L")
         satz.wert[REinzug] = "V";
     int* zaehler = nullptr;
-    adressTexte.fill(QString(), WAdresse::FMail + 1);
-    bankTexte.fill(QString(), WBank::FIban + 1);
+    adresse = Adresse("M", key);
+    bank = Bankverbindung("M", key);
     SqlTransaktion mitglied;
-    const bool ok = mitglied.begin() && adresse.lies("M", key, &adressTexte) && bank.lies("M", key, &bankTexte)
-                    && (zaehler = mitgliedSchreiben(satz)) && bloeckeSchreiben(satz, konto)
+    const bool ok = mitglied.begin() && speicher.lies(&adresse) != SqlZeile::Fehler
+                    && speicher.lies(&bank) != SqlZeile::Fehler
+                    && (zaehler = mitgliedSchreiben(satz)) && adresseUndBankSchreiben(satz, konto)
                     && q.exec("DELETE FROM zwimid WHERE mid='" + key + "'") && mitglied.commit();
     if (!ok)
         return false;
@@ -698,12 +706,14 @@ MIDLauf::Konto MIDLauf::kontoVon(const MIDSatz& satz)
     const QString& blz = satz.wert[RBlz];
     // Cut, the account would be another one.
     const QString folge = "Bankverbindung nicht übernommen";
-    if (!Felder::passt(bank.KontoNr(), nummer)) {
-        zuLangMelden(RKontoNr, nummer, bank.KontoNr(), folge);
+    const Textspalte<Bankverbindung>& nummerSpalte = Bankverbindung::spalten[Bankverbindung::FNummer];
+    const Textspalte<Bankverbindung>& blzSpalte = Bankverbindung::spalten[Bankverbindung::FBlz];
+    if (!nummerSpalte.passt(nummer)) {
+        zuLangMelden(RKontoNr, nummer, nummerSpalte.laenge, folge);
         return Konto::ZuLang;
     }
-    if (!Felder::passt(bank.KontoBlz(), blz)) {
-        zuLangMelden(RBlz, blz, bank.KontoBlz(), folge);
+    if (!blzSpalte.passt(blz)) {
+        zuLangMelden(RBlz, blz, blzSpalte.laenge, folge);
         return Konto::ZuLang;
     }
     if ((spalten.da(RKontoNr) || spalten.da(RBlz)) && nummer.isEmpty() && blz.isEmpty())
@@ -711,60 +721,59 @@ MIDLauf::Konto MIDLauf::kontoVon(const MIDSatz& satz)
     return Konto::Uebernehmen;
 }
 
-void MIDLauf::zuLangMelden(MIDRolle rolle, const QString& wert, const QLineEdit* feld, const QString& folge)
+void MIDLauf::zuLangMelden(MIDRolle rolle, const QString& wert, int laenge, const QString& folge)
 {
     zuLang << QString("Zeile %1: %2 hat %3 Zeichen, höchstens %4%5")
                   .arg(csv.lineNumber())
                   .arg(MIDRollenName(rolle))
                   .arg(wert.size())
-                  .arg(feld->maxLength())
+                  .arg(laenge)
                   .arg(folge.isEmpty() ? QString() : "; " + folge);
 }
 
-void MIDLauf::setzeFelder(const MIDSatz& satz, const WFeldBlock& block, QStringList& texte,
-                          std::initializer_list<Feld> felder, bool ohneLeere)
+template <typename Satz>
+void MIDLauf::setzeFelder(const MIDSatz& satz, Satz& ziel, std::initializer_list<Feld> felder, bool ohneLeere)
 {
     // A field whose role the list lacks keeps what was stored.
     for (const Feld& f : felder) {
         if (!spalten.da(f.rolle) || (ohneLeere && spalten.nr[f.rolle] == MIDLeereSpalte))
             continue;
         const QString& wert = satz.wert[f.rolle];
-        if (Felder::passt(block.feld(f.spalte), wert))
-            texte[f.spalte] = wert;
+        const Textspalte<Satz>& spalte = Satz::spalten[f.spalte];
+        if (spalte.passt(wert))
+            ziel.*spalte.wert = wert;
         else
-            zuLangMelden(f.rolle, wert, block.feld(f.spalte));
+            zuLangMelden(f.rolle, wert, spalte.laenge);
     }
 }
 
-bool MIDLauf::bloeckeSchreiben(const MIDSatz& satz, Konto konto)
+bool MIDLauf::adresseUndBankSchreiben(const MIDSatz& satz, Konto konto)
 {
-    const QString key = satz.schluessel();
-    setzeFelder(satz, adresse, adressTexte,
-                {{RVorname, WAdresse::FName2},
-                 {RNachname, WAdresse::FName1},
-                 {RStrasse, WAdresse::FStrasse},
-                 {RPlz, WAdresse::FPlz},
-                 {RStadt, WAdresse::FOrt},
-                 {RLand, WAdresse::FLand},
-                 {RMail, WAdresse::FMail}});
-    if (!adresse.schreibeTexte("M", key, adressTexte))
+    setzeFelder(satz, adresse,
+                {{RVorname, Adresse::FName2},
+                 {RNachname, Adresse::FName1},
+                 {RStrasse, Adresse::FStrasse},
+                 {RPlz, Adresse::FPlz},
+                 {RStadt, Adresse::FOrt},
+                 {RLand, Adresse::FLand},
+                 {RMail, Adresse::FMail}});
+    if (!speicher.schreibe(adresse))
         return false;
     if (konto != Konto::Uebernehmen)
         return true;
     // Bank name, BIC and IBAN belong to the account: for an unchanged one,
     // what the list gives no column for (BIC and IBAN never have one) keeps
     // what was stored.
-    const bool gleichesKonto =
-        bankTexte.at(WBank::FNummer) == satz.wert[RKontoNr] && bankTexte.at(WBank::FBlz) == satz.wert[RBlz];
-    setzeFelder(satz, bank, bankTexte,
-                {{RInhaber, WBank::FInhaber},
-                 {RKontoNr, WBank::FNummer},
-                 {RBlz, WBank::FBlz},
-                 {RBank, WBank::FBank},
-                 {RBic, WBank::FBic},
-                 {RIban, WBank::FIban}},
+    const bool gleichesKonto = bank.nummer == satz.wert[RKontoNr] && bank.blz == satz.wert[RBlz];
+    setzeFelder(satz, bank,
+                {{RInhaber, Bankverbindung::FInhaber},
+                 {RKontoNr, Bankverbindung::FNummer},
+                 {RBlz, Bankverbindung::FBlz},
+                 {RBank, Bankverbindung::FBank},
+                 {RBic, Bankverbindung::FBic},
+                 {RIban, Bankverbindung::FIban}},
                 gleichesKonto);
-    return bank.schreibeTexte("M", key, bankTexte);
+    return speicher.schreibe(bank);
 }
 
 int MIDLauf::fehlende()

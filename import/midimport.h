@@ -5,8 +5,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <initializer_list>
 
 #include "widgets/csvdatei.h"
 
@@ -34,7 +37,7 @@
 // record of a number the list holds more than once, and a record with a
 // date that is no date or a fee that is unreadable, negative or beyond the
 // amount fields' limit (each named by its line). A value longer than its
-// field in the address or bank block is not stored cut: the field keeps
+// field of the address or bank connection is not stored cut: the field keeps
 // its stored value (an account number or bank code that is too long leaves
 // the whole bank connection), and the report names it. A run that gets
 // past the reading always ends with a report or an error box and closes
@@ -140,10 +143,25 @@ bool MIDNummerGueltig(int mid);
 // The own structure unit first, then every unit below it, breadth-first,
 // each once. *ok is false when the tree could not be read whole.
 QStringList MIDEinheiten(bool* ok);
+// A unit list as the choice of units asks it, once per record: its first
+// entry, and whether a unit is in it (by hash, whatever its length).
+class MIDEinheitenListe
+{
+public:
+    MIDEinheitenListe() = default;
+    MIDEinheitenListe(const QStringList& einheiten);
+    MIDEinheitenListe(std::initializer_list<QString> einheiten);
+    const QString& erste() const { return ersteEinheit; }
+    bool enthaelt(const QString& einheit) const { return alle.contains(einheit); }
+
+private:
+    QString ersteEinheit;
+    QSet<QString> alle;
+};
 // Chooses the record's member and residence unit: the first of its regions
 // (municipality up to state) that is in the unit list, else the own unit
 // (the list's first entry) with the first region given as residence.
-void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const QStringList& einheiten);
+void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const MIDEinheitenListe& einheiten);
 
 // The statements that store the record's member row: the UPDATE of a stored
 // member and the INSERT of a new one (payment fields included; the

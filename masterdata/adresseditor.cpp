@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/adressspeicher.h"
 #include "widgets/felder.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
@@ -62,17 +63,39 @@ void AdressEditor::bloeckeLeeren()
     bank->clear();
 }
 
+namespace {
+
+// Reads the owner's row into the record and shows it in the block when there
+// is one; false when it cannot be read.
+template <typename Block, typename Satz>
+bool zeigeGelesen(AdressSpeicher& speicher, Block* block, Satz satz)
+{
+    const SqlZeile zeile = speicher.lies(&satz);
+    if (zeile == SqlZeile::Gefunden)
+        block->zeige(satz);
+    return zeile != SqlZeile::Fehler;
+}
+
+}  // namespace
+
 bool AdressEditor::bloeckeLesen(const QString& key)
 {
-    return adresse->read(art, key) && bank->read(art, key);
+    AdressSpeicher speicher;
+    return zeigeGelesen(speicher, adresse, Adresse(art, key))
+           && zeigeGelesen(speicher, bank, Bankverbindung(art, key));
 }
 
 bool AdressEditor::bloeckeSchreiben(const QString& key)
 {
-    return adresse->write(art, key) && bank->write(art, key);
+    Adresse a = adresse->inhalt();
+    Bankverbindung b = bank->inhalt();
+    a.art = b.art = art;
+    a.key = b.key = key;
+    AdressSpeicher speicher;
+    return speicher.schreibe(a) && speicher.schreibe(b);
 }
 
 bool AdressEditor::bloeckeLoeschen(const QString& key)
 {
-    return adresse->del(art, key) && bank->del(art, key);
+    return AdressSpeicher().loesche(art, key);
 }

@@ -13,9 +13,10 @@ class WBank;
 // The frame of the editors whose records carry an address and a bank
 // connection of their own kind ("V", "L", "M"). The editor creates the two
 // blocks where they belong in its form; the frame reads, writes and deletes
-// them under the record's key, enables and clears them with the form, and
-// deletes them with the editor. A record whose address is empty is a new
-// one, its name comes first, and it is saved only with a name.
+// their rows under the record's key through the store (AdressSpeicher),
+// inside the editor's transaction, enables and clears the blocks with the
+// form, and deletes them with the editor. A record whose address is empty is
+// a new one, its name comes first, and it is saved only with a name.
 class AdressEditor : public EditorRahmen
 {
     Q_OBJECT

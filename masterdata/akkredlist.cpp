@@ -18,8 +18,10 @@
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 #include "widgets/csvdatei.h"
 #include "widgets/felder.h"
+#include "widgets/fortschritt.h"
 #include "widgets/wgliederung.h"
 
 namespace {
@@ -71,6 +73,7 @@ AkkredListe::AkkredListe(QWidget* parent)
     csv = new CSVDatei(false, false, this);
     exportKnopf = new QPushButton("&Export", this);
     abbruch = new QPushButton("&Abbruch", this);
+    fortschritt = new Fortschritt(this);
 
     auto* grid = new QGridLayout;
     setLayout(grid);
@@ -101,6 +104,7 @@ AkkredListe::AkkredListe(QWidget* parent)
     abbruch->setAutoDefault(false);
     grid->addWidget(exportKnopf, zeile, 1);
     grid->addWidget(abbruch, zeile, 2);
+    grid->addWidget(fortschritt, zeile, 3, 1, 2);
 
     connect(exportKnopf, &QPushButton::clicked, this, &AkkredListe::pExport);
     connect(abbruch, &QPushButton::clicked, this, &AkkredListe::reject);
@@ -115,6 +119,7 @@ AkkredListe::~AkkredListe()
     delete csv;
     delete exportKnopf;
     delete abbruch;
+    delete fortschritt;
 }
 
 bool AkkredListe::pFuellListe()
@@ -155,9 +160,11 @@ bool AkkredListe::pFuellListe()
             ok = false;
             continue;
         }
-        while (q.next())
+        while (q.next()) {
+            fortschritt->zeige(q.value(0).toString());
             if (!pMitgliedEintragen(q, adresse, einfuegen, u, d3))
                 ok = false;
+        }
         if (q.lastError().isValid())
             ok = false;
     }
@@ -254,6 +261,7 @@ void AkkredListe::pExport()
 {
     if (!csv->isValid())
         return;
+    WarteCursor warten;
     bool ok = pFuellListe();
 
     const QStringList kopf = {"MID", "Vorname", "Nachname", "Strasse", "PLZ", "Stadt",
@@ -272,6 +280,7 @@ void AkkredListe::pExport()
                 "wohngliederung FROM zwiakkred ORDER BY sort1,sort2,mid"))
         ok = false;
     while (q.next()) {
+        fortschritt->zeige(q.value(0).toString());
         csv->write(q.value(0).toString(), false, false);
         for (int i : {2, 1, 3, 4, 5, 6})
             csv->write(q.value(i).toString(), true, false);
@@ -301,6 +310,8 @@ void AkkredListe::pExport()
     q.finish();
     teilvon.finish();
     q.exec("DROP TABLE zwiakkred");
+    fortschritt->ende();
+    warten.restore();
 
     if (!ok) {
         QMessageBox::critical(this, "Akkreditierungsliste", "Fehler beim Schreiben der Datei",

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class CSVDatei;
+class Fortschritt;
 class QComboBox;
 class QDate;
 class QDateEdit;
@@ -17,7 +18,8 @@ class WGliederung;
 // members of a structure unit and of every unit below it who have not left
 // by the chosen date, with their address and, for those not paid up, the
 // paid-until date, the yearly fee and the way of payment. A complete export
-// closes the dialog.
+// closes the dialog. While it runs, the wait cursor is shown and the member
+// number of the member being listed.
 class AkkredListe : public QDialog
 {
     Q_OBJECT
@@ -56,6 +58,7 @@ private:
     CSVDatei* csv;
     QPushButton* exportKnopf;
     QPushButton* abbruch;
+    Fortschritt* fortschritt;
 };
 
 #endif

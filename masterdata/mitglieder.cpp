@@ -20,6 +20,7 @@
 
 #include <cmath>
 
+#include "core/adressspeicher.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "donations/zuwenddruck.h"
@@ -91,6 +92,16 @@ void uebernimmText(QLineEdit* e, const QVariant& wert)
 {
     if (!wert.toString().isEmpty())
         e->setText(wert.toString());
+}
+
+// The record with every text that `vorrang` holds in its place.
+template <typename Satz>
+Satz mitVorrang(Satz satz, const Satz& vorrang)
+{
+    for (const Textspalte<Satz>& s : Satz::spalten)
+        if (!(vorrang.*s.wert).isEmpty())
+            satz.*s.wert = vorrang.*s.wert;
+    return satz;
 }
 
 // The columns of the first row a query yields; empty without a row.
@@ -557,16 +568,17 @@ void Mitglieder::pMitglied()
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
                != QMessageBox::Ok)
         return;
-    const QVariantList zielAdresse = zeileLesen("SELECT name1,name2,strasse,plz,ort,land,mail FROM adresse WHERE "
-                                                "art='M' AND key='" + neuKey + "'");
-    const QVariantList zielBank = zeileLesen("SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE "
-                                             "art='M' AND key='" + neuKey + "'");
+    // Without a row (or when it cannot be read) his address and bank
+    // connection are empty and take over nothing.
+    Adresse zielAdresse("M", neuKey);
+    Bankverbindung zielBank("M", neuKey);
+    AdressSpeicher speicher;
+    speicher.lies(&zielAdresse);
+    speicher.lies(&zielBank);
 
     // The member is saved under the new number after the move; without a
     // surname that save would not happen, so nothing is moved.
-    const QString name1 = !zielAdresse.isEmpty() && !zielAdresse.at(0).toString().isEmpty()
-                              ? zielAdresse.at(0).toString()
-                              : adresse->Name1()->text();
+    const QString name1 = !zielAdresse.name1.isEmpty() ? zielAdresse.name1 : adresse->Name1()->text();
     if (name1.simplified().isEmpty()) {
         tabs->setCurrentIndex(0);
         adresse->Name1()->setFocus(Qt::OtherFocusReason);
@@ -591,8 +603,8 @@ void Mitglieder::pMitglied()
     pRead();
 }
 
-bool Mitglieder::pUebernehmen(int neu, const QVariantList& ziel, const QVariantList& zielAdresse,
-                              const QVariantList& zielBank)
+bool Mitglieder::pUebernehmen(int neu, const QVariantList& ziel, const Adresse& zielAdresse,
+                              const Bankverbindung& zielBank)
 {
     // The existing member's values take precedence where he has any.
     if (!ziel.isEmpty()) {
@@ -618,18 +630,8 @@ bool Mitglieder::pUebernehmen(int neu, const QVariantList& ziel, const QVariantL
         if (!ziel.at(13).toString().isEmpty())
             eWohngliederung->setText(ziel.at(13).toString());
     }
-    if (!zielAdresse.isEmpty()) {
-        const QList<QLineEdit*> felder = {adresse->Name1(), adresse->Name2(), adresse->Strasse(), adresse->Plz(),
-                                          adresse->Ort(),   adresse->Land(),  adresse->Mail()};
-        for (int i = 0; i < felder.size(); ++i)
-            uebernimmText(felder.at(i), zielAdresse.at(i));
-    }
-    if (!zielBank.isEmpty()) {
-        const QList<QLineEdit*> felder = {bank->KontoInh(),  bank->KontoNr(),  bank->KontoBlz(),
-                                          bank->KontoBank(), bank->KontoBic(), bank->KontoIban()};
-        for (int i = 0; i < felder.size(); ++i)
-            uebernimmText(felder.at(i), zielBank.at(i));
-    }
+    adresse->zeige(mitVorrang(adresse->inhalt(), zielAdresse));
+    bank->zeige(mitVorrang(bank->inhalt(), zielBank));
 
     eMid->setText(QString::number(neu));
     pFelder();

@@ -3,6 +3,8 @@
 
 #include "masterdata/adresseditor.h"
 
+struct Adresse;
+struct Bankverbindung;
 class MitgliedBeitraege;
 class QComboBox;
 class QDateEdit;
@@ -55,8 +57,8 @@ private:
     bool pDelete1();
     // Renumbering: the form takes the number `neu` and what the member
     // under it already holds (his values take precedence where he has any).
-    bool pUebernehmen(int neu, const QVariantList& ziel, const QVariantList& zielAdresse,
-                      const QVariantList& zielBank);
+    bool pUebernehmen(int neu, const QVariantList& ziel, const Adresse& zielAdresse,
+                      const Bankverbindung& zielBank);
 
     QString schluesselWert() const override { return midText; }
     bool schluesselGueltig() const override;

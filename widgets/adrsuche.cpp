@@ -4,10 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
-#include <QVariant>
 
+#include "core/sqlleser.h"
 #include "core/utilsql.h"
 
 AdrSuche::AdrSuche(bool anlegenErlaubt, const QString& titel, const QString& kopf, QWidget* parent)
@@ -71,8 +70,10 @@ QString AdrSuche::beginntMit(const QString& spalte, const QString& anfang)
     return spalte + " >= '" + anfang + "' AND " + spalte + " <= '" + anfang + QChar(0x00FF) + "' AND ";
 }
 
-void AdrSuche::trefferAnfuegen(const QString& erste, const QSqlQuery& q)
+void AdrSuche::trefferAnfuegen(TextListe::Zeilen& zeilen, QByteArrayView erste, const SqlLeser& q)
 {
-    zeileAnfuegen({erste, q.value(1).toString() + ", " + q.value(2).toString(),
-                   q.value(3).toString() + " " + q.value(4).toString()});
+    zeilen.zelle({erste});
+    zeilen.zelle({q.utf8(1), ", ", q.utf8(2)});
+    zeilen.zelle({q.utf8(3), " ", q.utf8(4)});
+    zeilen.zeileEnde();
 }

@@ -3,7 +3,7 @@
 
 #include "widgets/suchdialog.h"
 
-class QSqlQuery;
+class SqlLeser;
 
 // The frame of the searches over addresses (members and suppliers): a name
 // field and a postcode field above the list.
@@ -31,9 +31,9 @@ protected:
     // The condition that a column of adresse begins with the given text,
     // followed by " AND ".
     static QString beginntMit(const QString& spalte, const QString& anfang);
-    // Adds a found address to the list: the given first cell, then
-    // "name1, name2" and "plz ort" from columns 1 to 4 of the query.
-    void trefferAnfuegen(const QString& erste, const QSqlQuery& q);
+    // Adds a found address to the rows: the given first cell, then
+    // "name1, name2" and "plz ort" from columns 1 to 4 of the row read.
+    static void trefferAnfuegen(TextListe::Zeilen& zeilen, QByteArrayView erste, const SqlLeser& q);
 
     QLineEdit* name;
     QLineEdit* plz;

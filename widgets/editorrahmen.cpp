@@ -8,13 +8,15 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTableView>
 
+#include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
+#include "widgets/textliste.h"
 
 EditorRahmen::EditorRahmen(bool createMode, QWidget* parent, Loeschen mitLoeschen)
     : QDialog(parent)
@@ -57,7 +59,7 @@ void EditorRahmen::setSchluesselWahl(QWidget* feld, QPushButton* lesen)
 
 QTableView* EditorRahmen::baueListe(int spalten)
 {
-    modell = new QStandardItemModel(0, spalten);
+    modell = new TextListe(QStringList(spalten, QString()), nullptr);
     liste = new QTableView(this);
     liste->setModel(modell);
     liste->setEnabled(true);
@@ -65,28 +67,34 @@ QTableView* EditorRahmen::baueListe(int spalten)
     return liste;
 }
 
-void EditorRahmen::fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten)
+void EditorRahmen::fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten,
+                               const std::function<QString(int spalte, const QString& wert)>& anzeige)
 {
-    modell->clear();
-    modell->setHorizontalHeaderLabels(kopf.split(','));
-    const int spalten = modell->columnCount();
-    int zeilen = 0;
-    QSqlQuery q;
-    if (q.exec(sql)) {
+    WarteCursor warten;
+    const QStringList titel = kopf.split(',');
+    modell->setKopf(titel);
+    const int spalten = int(titel.size());
+    TextListe::Zeilen zeilen;
+    SqlLeser q(sql);
+    if (q.start({})) {
         while (q.next()) {
-            QList<QStandardItem*> zeile;
             for (int i = 0; i < spalten; ++i) {
-                auto* item = new QStandardItem(q.value(i).toString());
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                zeile << item;
+                if (anzeige)
+                    zeilen.zelle(anzeige(i, q.text(i)));
+                else
+                    zeilen.zelle({q.utf8(i)});
             }
-            modell->appendRow(zeile);
-            ++zeilen;
+            zeilen.zeileEnde();
         }
     }
-    modell->setRowCount(zeilen);
+    modell->setZeilen(std::move(zeilen));
     for (int i = 0; i < breiten.size(); ++i)
         liste->setColumnWidth(i, breiten.at(i));
+}
+
+void EditorRahmen::listenAusrichtung(int spalte, Qt::Alignment ausrichtung)
+{
+    modell->setAusrichtung(spalte, ausrichtung);
 }
 
 void EditorRahmen::pSetWahl(bool auswahl)

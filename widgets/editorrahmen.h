@@ -6,11 +6,13 @@
 #include <QModelIndex>
 #include <QString>
 
+#include <functional>
+
 enum class SqlZeile;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
+class TextListe;
 
 // The frame of the editors of one table: a modal dialog that alternates
 // between a selection mode, in which only the key of a record can be
@@ -101,9 +103,14 @@ protected:
 
     // Builds the record list, a table of read-only cells whose click
     // chooses a record, and fuelleListe() fills it: header texts separated by
-    // commas, a SELECT whose columns become the list's, and the column widths.
+    // commas, a SELECT whose columns become the list's, and the column widths;
+    // `anzeige`, when given, makes the text shown of each value read (column,
+    // value). The wait cursor shows while the list is filled.
     QTableView* baueListe(int spalten);
-    void fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten);
+    void fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten,
+                     const std::function<QString(int spalte, const QString& wert)>& anzeige = {});
+    // How the list aligns the cells of a column.
+    void listenAusrichtung(int spalte, Qt::Alignment ausrichtung);
 
     // A read that failed is no record that is missing: says "Fehler beim
     // Lesen" and returns false, so that the editor stays in selection mode.
@@ -144,7 +151,7 @@ private:
     bool leseFehler = false;
     const bool anlegen;
     bool transaktion = false;
-    QStandardItemModel* modell = nullptr;
+    TextListe* modell = nullptr;
 };
 
 #endif

@@ -374,11 +374,6 @@ void laenge(QLineEdit* edit, int laenge)
     edit->setValidator(new GanzeZeichen(edit));
 }
 
-bool passt(const QLineEdit* edit, const QString& text)
-{
-    return text.size() <= edit->maxLength();
-}
-
 
 QDoubleSpinBox* betrag(QWidget* parent, double grenze)
 {

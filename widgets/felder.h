@@ -56,9 +56,6 @@ QLineEdit* zeile(QWidget* parent, int breite, const QString& name = QString(), i
 // Limits a line edit to `laenge` characters; text pasted or set beyond it
 // is cut on a whole character.
 void laenge(QLineEdit* edit, int laenge);
-// Whether the text fits the line edit whole: not longer than its maximum
-// length, so that setting it cuts nothing.
-bool passt(const QLineEdit* edit, const QString& text);
 // Such a line edit that takes only whole numbers from `von` to `bis` in
 // digits: a group separator is refused, so that "1.000" never becomes 0.
 QLineEdit* ganzzahl(QWidget* parent, int breite, int von, int bis);

@@ -4,12 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 
 #include "bookkeeping/kontenplan.h"
+#include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilsql.h"
+#include "core/wartecursor.h"
 
 KplSuche::KplSuche(bool anlegenErlaubt, QWidget* parent)
     : SuchDialog(anlegenErlaubt, "Kontenplansuche", "Konto,Text", {95, 500}, parent)
@@ -43,18 +44,21 @@ int KplSuche::exec(const QString& t)
 
 void KplSuche::pSuche()
 {
+    WarteCursor warten;
     pInitListe();
     const QString k = SuchName(SqlSchluessel(text->text()), "");
 
     // The chart is small: every caption is compared in its search-key form.
-    QSqlQuery q;
-    if (!q.exec("SELECT konto,text FROM kontenplan"))
-        return;
-    while (q.next()) {
-        const QString kontoText = q.value(1).toString();
-        if (SuchName(kontoText, "").contains(k))
-            zeileAnfuegen({q.value(0).toString(), kontoText});
-    }
+    SqlLeser q("SELECT konto,text FROM kontenplan");
+    TextListe::Zeilen zeilen;
+    if (q.start({}))
+        while (q.next())
+            if (SuchName(q.text(1), "").contains(k)) {
+                zeilen.zelle({q.utf8(0)});
+                zeilen.zelle({q.utf8(1)});
+                zeilen.zeileEnde();
+            }
+    zeigen(std::move(zeilen));
 }
 
 void KplSuche::pAuswahl(const QModelIndex& index)

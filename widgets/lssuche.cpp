@@ -2,10 +2,11 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 
+#include "core/sqlleser.h"
 #include "core/util.h"
+#include "core/wartecursor.h"
 #include "masterdata/lieferant.h"
 
 LsSuche::LsSuche(bool anlegenErlaubt, QWidget* parent)
@@ -26,6 +27,7 @@ int LsSuche::exec(const QString& t)
 
 void LsSuche::pSuche()
 {
+    WarteCursor warten;
     pInitListe();
     const QString nameText = suchName();
     const QString plzText = suchPlz();
@@ -41,14 +43,13 @@ void LsSuche::pSuche()
     else
         sql += " suchname,name1,name2";
 
-    QSqlQuery q;
-    if (!q.exec(sql))
-        return;
-    while (q.next()) {
-        if (!nameText.isEmpty() && !q.value(5).toString().contains(k))
-            continue;
-        trefferAnfuegen(q.value(0).toString(), q);
-    }
+    SqlLeser q(sql);
+    TextListe::Zeilen zeilen;
+    if (q.start({}))
+        while (q.next())
+            if (nameText.isEmpty() || q.text(5).contains(k))
+                trefferAnfuegen(zeilen, q.utf8(0), q);
+    zeigen(std::move(zeilen));
 }
 
 void LsSuche::pAuswahl(const QModelIndex& index)

@@ -2,10 +2,11 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 
+#include "core/sqlleser.h"
 #include "core/util.h"
+#include "core/wartecursor.h"
 #include "masterdata/mitglieder.h"
 
 MIDSuche::MIDSuche(bool anlegenErlaubt, QWidget* parent)
@@ -36,6 +37,7 @@ int MIDSuche::exec(const QString& t)
 
 void MIDSuche::pSuche()
 {
+    WarteCursor warten;
     pInitListe();
     const QString nameText = suchName();
     const QString plzText = suchPlz();
@@ -52,11 +54,14 @@ void MIDSuche::pSuche()
     else
         sql += " suchname,name1,name2";
 
-    QSqlQuery q;
-    if (!q.exec(sql))
-        return;
-    while (q.next())
-        trefferAnfuegen(QString::number(q.value(0).toString().toInt()), q);
+    // Every member may be found: the rows go straight from SQLite into the
+    // list, the member number without its leading zeros.
+    SqlLeser q(sql);
+    TextListe::Zeilen zeilen;
+    if (q.start({}))
+        while (q.next())
+            trefferAnfuegen(zeilen, QByteArray::number(q.utf8(0).toInt()), q);
+    zeigen(std::move(zeilen));
 }
 
 void MIDSuche::pAuswahl(const QModelIndex& index)

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 
 #include "widgets/felder.h"
@@ -12,7 +11,6 @@ SuchDialog::SuchDialog(bool anlegenErlaubt, const QString& titel, const QString&
                        QWidget* parent)
     : QDialog(parent)
     , anlegenErlaubt(anlegenErlaubt)
-    , kopfzeile(kopf.split(',', Qt::KeepEmptyParts))
     , spaltenbreiten(breiten)
 {
     setWindowTitle(titel);
@@ -30,7 +28,7 @@ SuchDialog::SuchDialog(bool anlegenErlaubt, const QString& titel, const QString&
 
     liste = new QTableView(this);
     liste->setObjectName("liste");
-    modell = new QStandardItemModel(this);
+    modell = new TextListe(kopf.split(',', Qt::KeepEmptyParts), this);
     liste->setModel(modell);
     pInitListe();
 
@@ -50,24 +48,23 @@ QLineEdit* SuchDialog::suchfeld(const QString& name, int breite)
 
 void SuchDialog::pInitListe()
 {
-    modell->clear();
-    modell->setHorizontalHeaderLabels(kopfzeile);
+    modell->leeren();
+    spaltenBreiten();
+}
+
+void SuchDialog::zeigen(TextListe::Zeilen zeilen)
+{
+    modell->setZeilen(std::move(zeilen));
+    spaltenBreiten();
+}
+
+void SuchDialog::spaltenBreiten()
+{
     for (int i = 0; i < spaltenbreiten.size(); ++i)
         liste->setColumnWidth(i, spaltenbreiten.at(i));
 }
 
-void SuchDialog::zeileAnfuegen(const QStringList& zellen)
-{
-    QList<QStandardItem*> zeile;
-    for (const QString& text : zellen) {
-        auto* zelle = new QStandardItem(text);
-        zelle->setEditable(false);
-        zeile << zelle;
-    }
-    modell->appendRow(zeile);
-}
-
 QString SuchDialog::spalte0(const QModelIndex& index) const
 {
-    return modell->index(index.row(), 0).data().toString();
+    return modell->text(index.row(), 0);
 }

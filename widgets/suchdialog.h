@@ -10,11 +10,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "widgets/textliste.h"
+
 class QGridLayout;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 
 // Runs the editor of a record in its create mode, without a parent, and
@@ -33,6 +34,8 @@ auto neuAnlegen() -> std::optional<std::decay_t<decltype(std::declval<Editor&>()
 // The common frame of the lookup dialogs: the buttons "&Ok", "&Abbruch" and
 // "A&nlegen" (shown only with the permission to create), the list of found
 // records and its model. A click on a row of the list chooses that record.
+// A search empties the list, collects what it finds and shows it in one go
+// (zeigen), with the wait cursor while it runs.
 class SuchDialog : public QDialog
 {
     Q_OBJECT
@@ -44,10 +47,10 @@ protected:
     SuchDialog(bool anlegenErlaubt, const QString& titel, const QString& kopf, const QList<int>& breiten,
                QWidget* parent);
 
-    // Empties the list and sets its header labels and column widths.
+    // Empties the list and sets its column widths.
     void pInitListe();
-    // Adds a row of read-only cells to the list.
-    void zeileAnfuegen(const QStringList& zellen);
+    // Shows the rows a search found.
+    void zeigen(TextListe::Zeilen zeilen);
     // The text in column 0 of the index's row.
     QString spalte0(const QModelIndex& index) const;
     // A search field of the dialog.
@@ -61,11 +64,12 @@ protected:
     QPushButton* abbruch;
     QPushButton* anlegen;
     QTableView* liste;
-    QStandardItemModel* modell;
+    TextListe* modell;
 
 private:
+    void spaltenBreiten();
+
     bool anlegenErlaubt;
-    QStringList kopfzeile;
     QList<int> spaltenbreiten;
 };
 

@@ -4,18 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/util.h"
-
 WAdresse::WAdresse(int withFirstName, QWidget* host)
-    : WFeldBlock("adresse", host)
+    : WFeldBlock(host)
 {
-    neuesFeld("name1", 525, 60);
-    neuesFeld("name2", withFirstName ? 525 : 0, 60);
-    neuesFeld("strasse", 525, 60);
-    neuesFeld("plz", 95, 10);
-    neuesFeld("ort", 525, 60);
-    neuesFeld("land", 525, 60);
-    neuesFeld("mail", 625, 80);
+    neueFelder<Adresse>({525, withFirstName ? 525 : 0, 525, 95, 525, 525, 625});
 }
 
 void WAdresse::FuellLayout(QGridLayout* grid, int row, int column)
@@ -38,16 +30,4 @@ void WAdresse::FuellLayout(QGridLayout* grid, int row, int column)
     ++row;
     zeile("Land", Land());
     zeile("Email", Mail());
-}
-
-bool WAdresse::write(const QString& art, const QString& key)
-{
-    return schreibeTexte(art, key, texte());
-}
-
-bool WAdresse::schreibeTexte(const QString& art, const QString& key, const QStringList& texte)
-{
-    if (bereite(texte))
-        return del(art, key);
-    return schreibe(art, key, {"suchname"}, {SuchName(wert(FName1), wert(FName2))});
 }

@@ -7,9 +7,7 @@ class QGridLayout;
 class QLineEdit;
 
 // The postal address of a member, supplier or structure unit: its line edits
-// on the host dialog and the owner's row in table adresse, keyed by kind
-// ("M", "L", "V") and key as the caller passes them. The host may be null:
-// the edits then only carry texts to and from the table.
+// on the host dialog, which show and edit an Adresse. The host may be null.
 class WAdresse : public WFeldBlock
 {
     Q_OBJECT
@@ -18,26 +16,25 @@ public:
     // The first-name edit exists only when withFirstName is not 0.
     WAdresse(int withFirstName, QWidget* host);
 
-    QLineEdit* Name1() const { return feld(FName1); }
-    QLineEdit* Name2() const { return feld(FName2); }
-    QLineEdit* Strasse() const { return feld(FStrasse); }
-    QLineEdit* Plz() const { return feld(FPlz); }
-    QLineEdit* Ort() const { return feld(FOrt); }
-    QLineEdit* Land() const { return feld(FLand); }
-    QLineEdit* Mail() const { return feld(FMail); }
+    QLineEdit* Name1() const { return feld(Adresse::FName1); }
+    QLineEdit* Name2() const { return feld(Adresse::FName2); }
+    QLineEdit* Strasse() const { return feld(Adresse::FStrasse); }
+    QLineEdit* Plz() const { return feld(Adresse::FPlz); }
+    QLineEdit* Ort() const { return feld(Adresse::FOrt); }
+    QLineEdit* Land() const { return feld(Adresse::FLand); }
+    QLineEdit* Mail() const { return feld(Adresse::FMail); }
 
     // Lays captions into the given column and the edits beside them, from
     // the given row on (six rows with first name, else five).
     void FuellLayout(QGridLayout* grid, int row, int column);
 
-    // Stores the address with the search key of its name; an empty block
-    // removes the row. False when a statement fails.
-    bool write(const QString& art, const QString& key);
-    // The same with texts held apart from the edits, in the order of the
-    // columns below.
-    bool schreibeTexte(const QString& art, const QString& key, const QStringList& texte);
-
-    enum { FName1, FName2, FStrasse, FPlz, FOrt, FLand, FMail };
+    // Shows the address (without first-name edit, its first name not).
+    void zeige(const Adresse& adresse) { zeigeSatz(adresse); }
+    // The address the edits hold, without owner; without first-name edit
+    // its first name is empty.
+    Adresse inhalt() const { return satz<Adresse>(); }
+    // Whether no text is left once cleaned.
+    bool isEmpty() const { return inhalt().leer(); }
 };
 
 #endif

@@ -5,14 +5,9 @@
 #include <QLineEdit>
 
 WBank::WBank(QWidget* host)
-    : WFeldBlock("bankverbindung", host)
+    : WFeldBlock(host)
 {
-    neuesFeld("inhaber", 230, 27);
-    neuesFeld("nummer", 110, 12);
-    neuesFeld("blz", 75, 8);
-    neuesFeld("bank", 230, 27);
-    neuesFeld("bic", 130, 12);
-    neuesFeld("iban", 330, 35);
+    neueFelder<Bankverbindung>({230, 110, 75, 230, 130, 330});
 }
 
 void WBank::FuellLayout(QGridLayout* grid, int row, int column)
@@ -31,16 +26,4 @@ void WBank::FuellLayout(QGridLayout* grid, int row, int column)
     grid->addWidget(KontoBic(), row + 3, column + 1);
     label(4, "IBAN");
     grid->addWidget(KontoIban(), row + 4, column + 1, 1, 3);
-}
-
-bool WBank::write(const QString& art, const QString& key)
-{
-    return schreibeTexte(art, key, texte());
-}
-
-bool WBank::schreibeTexte(const QString& art, const QString& key, const QStringList& texte)
-{
-    if (bereite(texte))
-        return del(art, key);
-    return schreibe(art, key);
 }

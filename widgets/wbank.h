@@ -7,8 +7,8 @@ class QGridLayout;
 class QLineEdit;
 
 // The bank connection of a member, supplier or structure unit: its line
-// edits on the host dialog and the owner's row in table bankverbindung,
-// keyed like the address. The host may be null.
+// edits on the host dialog, which show and edit a Bankverbindung. The host
+// may be null.
 class WBank : public WFeldBlock
 {
     Q_OBJECT
@@ -16,25 +16,22 @@ class WBank : public WFeldBlock
 public:
     explicit WBank(QWidget* host);
 
-    QLineEdit* KontoInh() const { return feld(FInhaber); }
-    QLineEdit* KontoNr() const { return feld(FNummer); }
-    QLineEdit* KontoBlz() const { return feld(FBlz); }
-    QLineEdit* KontoBank() const { return feld(FBank); }
-    QLineEdit* KontoBic() const { return feld(FBic); }
-    QLineEdit* KontoIban() const { return feld(FIban); }
+    QLineEdit* KontoInh() const { return feld(Bankverbindung::FInhaber); }
+    QLineEdit* KontoNr() const { return feld(Bankverbindung::FNummer); }
+    QLineEdit* KontoBlz() const { return feld(Bankverbindung::FBlz); }
+    QLineEdit* KontoBank() const { return feld(Bankverbindung::FBank); }
+    QLineEdit* KontoBic() const { return feld(Bankverbindung::FBic); }
+    QLineEdit* KontoIban() const { return feld(Bankverbindung::FIban); }
 
     // Lays captions into the given column and the edits beside them, in five
     // rows from the given one.
     void FuellLayout(QGridLayout* grid, int row, int column);
 
-    // Stores the bank connection; an empty block removes the row. False when
-    // a statement fails.
-    bool write(const QString& art, const QString& key);
-    // The same with texts held apart from the edits, in the order of the
-    // columns below.
-    bool schreibeTexte(const QString& art, const QString& key, const QStringList& texte);
-
-    enum { FInhaber, FNummer, FBlz, FBank, FBic, FIban };
+    void zeige(const Bankverbindung& bank) { zeigeSatz(bank); }
+    // The bank connection the edits hold, without owner.
+    Bankverbindung inhalt() const { return satz<Bankverbindung>(); }
+    // Whether no text is left once cleaned.
+    bool isEmpty() const { return inhalt().leer(); }
 };
 
 #endif

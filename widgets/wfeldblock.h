@@ -5,14 +5,16 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QString>
-#include <QStringList>
 
-// The common ground of the address and the bank block: a row of line edits
-// that the block creates on the host dialog, and the one table row of an
-// owner (kind and key) that holds their texts. Kind and key are used as the
-// caller passes them, so they must hold no apostrophe. The block itself is
-// no widget and has no parent; the host deletes it.
+#include <initializer_list>
+
+#include "core/adressspeicher.h"
+
+// The common ground of the address and the bank block: the line edits of a
+// record's text columns, which the block creates on the host dialog, each
+// taking at most the column's length. The block shows a record and gives
+// back what the edits hold; storing it is the caller's (AdressSpeicher). The
+// block itself is no widget and has no parent; the host deletes it.
 class WFeldBlock : public QObject
 {
     Q_OBJECT
@@ -24,49 +26,47 @@ public:
     void setEnabled(bool enabled);
     // Empties every edit of the block.
     void clear();
-    // Prepares the texts; true when none is left.
-    bool isEmpty();
-
-    // Loads the owner's row into the edits; without a row they keep their
-    // texts. False when the row could not be read.
-    bool read(const QString& art, const QString& key);
-    // The same for texts held apart from the edits, one per column in the
-    // order of the edits (a column without edit keeps its text): for work
-    // on many rows, which setting edits would slow down.
-    bool lies(const QString& art, const QString& key, QStringList* texte);
-    // The texts of the edits in that order (empty for a column without
-    // edit).
-    QStringList texte() const;
-    // The edit of column i; null for a column without edit.
-    QLineEdit* feld(int i) const { return felder.at(i); }
-    // Removes the owner's row; false only when the statement fails.
-    bool del(const QString& art, const QString& key);
 
 protected:
-    WFeldBlock(const QString& tabelle, QWidget* host);
+    explicit WFeldBlock(QWidget* host);
 
-    // Adds the edit of the next column. Without width the column has no
-    // edit (its prepared text stays empty).
-    QLineEdit* neuesFeld(const QString& spalte, int breite = 0, int laenge = 0);
-    // Prepares texts in the order of the edits for storing (a column
-    // without edit stays empty); true when none is left.
-    bool bereite(const QStringList& texte);
-    // The prepared text of column i, valid after bereite() or isEmpty().
-    QString wert(int i) const { return werte.at(i); }
+    // The edit of column i; null for a column without edit.
+    QLineEdit* feld(int i) const { return felder.at(i); }
 
-    // Stores the prepared texts (bereite() prepares them) in the owner's
-    // row, preceded by the given extra columns: an update, and an insert when
-    // it changed no row. False when a statement fails or no row was added.
-    bool schreibe(const QString& art, const QString& key, const QStringList& extraSpalten = {},
-                  const QStringList& extraWerte = {});
+    // Creates the edits of the record's columns in their order, each of the
+    // given width; a width of 0 leaves the column without edit.
+    template <typename Satz>
+    void neueFelder(std::initializer_list<int> breiten)
+    {
+        int i = 0;
+        for (int breite : breiten)
+            neuesFeld(breite, Satz::spalten[i++].laenge);
+    }
+    // Shows the record's texts in the edits.
+    template <typename Satz>
+    void zeigeSatz(const Satz& satz)
+    {
+        for (int i = 0; i < Satz::Spalten; ++i)
+            if (felder.at(i))
+                felder.at(i)->setText(satz.*Satz::spalten[i].wert);
+    }
+    // The record of the edits' texts as they stand (a column without edit
+    // empty), without owner.
+    template <typename Satz>
+    Satz satz() const
+    {
+        Satz satz;
+        for (int i = 0; i < Satz::Spalten; ++i)
+            if (felder.at(i))
+                satz.*Satz::spalten[i].wert = felder.at(i)->text();
+        return satz;
+    }
 
 private:
-    QWidget* host;
+    void neuesFeld(int breite, int laenge);
 
-    QString tabelle;
-    QStringList spalten;
+    QWidget* host;
     QList<QPointer<QLineEdit>> felder;
-    QStringList werte;
 };
 
 #endif

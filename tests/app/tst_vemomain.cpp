@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -63,6 +64,7 @@ private slots:
     void createAsksBeforeReplacing_data();
     void createAsksBeforeReplacing();
     void createRefreshesMenu();
+    void closingShowsThatItWorks();
 };
 
 void TstVemoMain::menusWithPayments()
@@ -308,12 +310,45 @@ void TstVemoMain::createRefreshesMenu()
     answerer.dialog<QMessageBox>([](QMessageBox* m) { m->button(QMessageBox::Ok)->click(); });
     entry(zahlungen, "&Erstellen")->trigger();
     VERIFY_ANSWERED(answerer);
+    // The wait cursor of the run is gone before its message.
+    QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>({Qt::ArrowCursor, Qt::ArrowCursor}));
+    QVERIFY(keinWarteCursor());
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString(),
              QString("NJNNNNNNNNNNNNNNN"));
     QVERIFY(entry(zahlungen, "&Bearbeiten")->isEnabled());
     QVERIFY(entry(entry(zahlungen, "&Bearbeiten")->menu(), "&Vorkasse")->isEnabled());
     QVERIFY(entry(entry(zahlungen, "&Durchführen")->menu(), "&Emails")->isEnabled());
     QVERIFY(!entry(entry(zahlungen, "&Durchführen")->menu(), "&Dtaus Datei")->isEnabled());
+}
+
+// Closing the run shows the wait cursor and, below the emblem, the member
+// whose row it closes; neither outlasts it, and its messages come with the
+// normal cursor.
+void TstVemoMain::closingShowsThatItWorks()
+{
+    TestDb db;
+    db.setParam("General/BeitragAb", "M");
+    db.exec("INSERT INTO mitglied (mid,zahlart,zahlstatus,bezahlt) VALUES (7,'V',' ','2000-12-31'),"
+            "(8,'V',' ','2000-12-31')");
+    const QString jahr = QString::number(QDate::currentDate().year());
+    db.exec("INSERT INTO zahllauf (mid,art,form,cent,statusneu,done,jahr) VALUES (7,'R','B',3600,'R','J'," + jahr
+            + "),(8,'R','B',3600,'R','J'," + jahr + ")");
+    db.setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+    VemoMain w;
+    ModalAnswerer answerer;
+    answerer.messageBox("Vemo", "Alle durchgeführten Zahlungen abschliessen?", QMessageBox::Yes);
+    answerer.messageBox("Vemo", "Zahlungen sind abgeschlossen");
+    const LaufBeobachter lauf(&w);
+    entry(menu(findeWidget<QMenuBar>(&w), "&Zahlungen"), "&Abschliessen")->trigger();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(lauf.gesehen);
+    QCOMPARE(lauf.cursor, Qt::WaitCursor);
+    QCOMPARE(lauf.fortschritt, QString("7"));
+    QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>({Qt::ArrowCursor, Qt::ArrowCursor}));
+    QVERIFY(keinWarteCursor());
+    QVERIFY(findeWidget<QLabel>(&w, "fortschritt")->text().isEmpty());
+    QCOMPARE(db.rows("SELECT mid,zahlstatus FROM mitglied ORDER BY mid"), QString("7|R\n8|R"));
+    QCOMPARE(db.count("SELECT * FROM zahllauf"), 0);
 }
 
 VEMO_TEST_MAIN(TstVemoMain)

@@ -11,6 +11,7 @@
 #include "app/vemomain.h"
 #include "bookkeeping/journexport.h"
 #include "core/util.h"
+#include "core/utilformat.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
@@ -113,6 +114,7 @@ private slots:
     void failureIsNoSuccess_data();
     void failureIsNoSuccess();
     void menuEntry();
+    void warteUndFortschritt();
 
 private:
     TestDb* db = nullptr;
@@ -368,6 +370,29 @@ void TstJournalExport::menuEntry()
 {
     VemoMain w;
     pruefeMenueOeffnet<JournalExport>(&w, "&Drucke/Datenaustausch", "&Journalexport", "Journal Export");
+}
+
+// While the journal is written the wait cursor shows, and the date of the
+// booking being written; the message at the end comes with the normal
+// cursor, and neither outlasts the export.
+void TstJournalExport::warteUndFortschritt()
+{
+    Form f;
+    f.zeitraum(QDate(2025, 1, 1), QDate(2026, 12, 31));
+    f.datei()->setText(db->filePath("journal.csv"));
+    ModalAnswerer answerer;
+    answerer.messageBox("Journalexport", "Fertig");
+    const LaufBeobachter lauf(&f.dialog);
+    f.exportKnopf()->click();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(lauf.gesehen);
+    QCOMPARE(lauf.cursor, Qt::WaitCursor);
+    const QString erste = UtilAnzeigeDatum(UtilDatumAusDb(
+        db->value("SELECT min(datum) FROM journdat WHERE datum>='2025-01-01'").toString()));
+    QCOMPARE(lauf.fortschritt, erste);
+    QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
+    QVERIFY(keinWarteCursor());
+    QVERIFY(findeWidget<QLabel>(&f.dialog, "fortschritt")->text().isEmpty());
 }
 
 VEMO_TEST_MAIN(TstJournalExport)

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -193,6 +194,7 @@ void TstKontendruck::bereich()
     answerer.messageBox("Kontendruck", "4 Konten auf 4 Seiten gedruckt");
     Maske m;
     m.setze("10", "19", maerz, juni);
+    const LaufBeobachter lauf(&m.dlg);
     m.drucken->click();
     VERIFY_ANSWERED(answerer);
     // Text order of the accounts; account 12 has no line in the period and
@@ -314,6 +316,8 @@ void TstKontendruck::vollerDatentraeger()
     m.drucken->click();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), 1);
+    // The wait cursor of the print is gone before the box.
+    QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
 }
 
 void TstKontendruck::statusWaehrendLauf()
@@ -326,18 +330,24 @@ void TstKontendruck::statusWaehrendLauf()
     Maske m;
     m.setze("10", "19", maerz, juni);
     // Events other than user input are processed once per account, so the
-    // status label can show the account being printed.
+    // status label can show the account being printed, under the wait
+    // cursor.
     QStringList gezeigt;
+    QList<bool> wartend;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] {
-        if (!m.status->text().isEmpty() && !gezeigt.contains(m.status->text()))
+        if (!m.status->text().isEmpty() && !gezeigt.contains(m.status->text())) {
             gezeigt << m.status->text();
+            wartend << (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        }
     });
     timer.start(0);
     m.drucken->click();
     timer.stop();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(gezeigt, QStringList({"10", "1000", "11", "19"}));
+    QCOMPARE(wartend, QList<bool>(4, true));
+    QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
     QVERIFY(m.status->text().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -243,6 +244,9 @@ void TstSave::backupCopiesDatabase()
     answerer.messageBox("Datensicherung", "Fertig");
     SaveSave();
     VERIFY_ANSWERED(answerer);
+    // The wait cursor of the check and the copy is gone before the message.
+    QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>({Qt::ArrowCursor, Qt::ArrowCursor}));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
 
     // The connection is open again, and the directory was written before
     // the copy, so the backup carries it too.
@@ -392,6 +396,8 @@ void TstSave::restoreReplacesDatabase()
         .messageBox("Datenwiederherstellung", "Fertig");
     SaveRestore();
     VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>(3, Qt::ArrowCursor));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
 
     QVERIFY(QSqlDatabase::database().isOpen());
     QCOMPARE(db->rows("SELECT konto FROM kontenplan ORDER BY konto"), QString("1200"));

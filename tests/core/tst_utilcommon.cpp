@@ -3,6 +3,7 @@
 
 #include "core/util.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
 class TstUtilCommon : public QObject
@@ -15,6 +16,9 @@ private slots:
     void qDelete();
     void suchName_data();
     void suchName();
+    void gliederungUnter_data();
+    void gliederungUnter();
+    void gliederungUnterGesperrt();
 };
 
 void TstUtilCommon::fiscalYear()
@@ -81,6 +85,60 @@ void TstUtilCommon::suchName()
     QFETCH(QString, b);
     QFETCH(QString, key);
     QCOMPARE(SuchName(a, b), key);
+}
+
+// A tree of five levels, its units entered out of their order: a unit's
+// children come by the order in which they were entered. Beside it a cycle
+// of two units, a unit that is its own parent and one whose parent is
+// missing.
+static void baum(TestDb& db)
+{
+    db.exec("INSERT INTO verband (namekurz,ebene,teilvon) VALUES "
+            "('OV 2',4,'KV X'),('LV B',1,'BUND'),('KV X',3,'BZ A1'),('BZ B1',2,'LV B'),('BUND',0,''),"
+            "('LV A',1,'BUND'),('OV 1',4,'KV X'),('BZ A1',2,'LV A'),('BZ A2',2,'LV A'),('KV Y',3,'BZ B1'),"
+            "('OV 3',4,'KV Y'),('ZYKLUS 1',1,'ZYKLUS 2'),('ZYKLUS 2',1,'ZYKLUS 1'),('SELBST',2,'SELBST'),"
+            "('WAISE',3,'FEHLT')");
+}
+
+void TstUtilCommon::gliederungUnter_data()
+{
+    QTest::addColumn<QString>("einheit");
+    QTest::addColumn<QString>("unter");
+    QTest::newRow("federal unit: level by level")
+        << "BUND" << "BUND|LV B|LV A|BZ B1|BZ A1|BZ A2|KV Y|KV X|OV 3|OV 2|OV 1";
+    QTest::newRow("state") << "LV A" << "LV A|BZ A1|BZ A2|KV X|OV 2|OV 1";
+    QTest::newRow("county") << "KV X" << "KV X|OV 2|OV 1";
+    QTest::newRow("local unit: itself") << "OV 1" << "OV 1";
+    QTest::newRow("unknown unit: itself") << "NIRGENDS" << "NIRGENDS";
+    QTest::newRow("units without a parent") << "" << "|BUND|LV B|LV A|BZ B1|BZ A1|BZ A2|KV Y|KV X|OV 3|OV 2|OV 1";
+    QTest::newRow("cycle: each once") << "ZYKLUS 1" << "ZYKLUS 1|ZYKLUS 2";
+    QTest::newRow("own parent: once") << "SELBST" << "SELBST";
+    QTest::newRow("missing parent") << "FEHLT" << "FEHLT|WAISE";
+    QTest::newRow("case counts") << "bund" << "bund";
+}
+
+// The unit and every unit below it, each once, level by level.
+void TstUtilCommon::gliederungUnter()
+{
+    QFETCH(QString, einheit);
+    QFETCH(QString, unter);
+    TestDb db;
+    baum(db);
+    bool ok = true;
+    QCOMPARE(UtilGliederungUnter(einheit, &ok).join('|'), unter);
+    QVERIFY(ok);
+}
+
+// A tree that cannot be read is said so; the unit itself is still there.
+void TstUtilCommon::gliederungUnterGesperrt()
+{
+    TestDb db;
+    baum(db);
+    DbSperre sperre(db, "EXCLUSIVE");
+    QVERIFY(sperre.isValid());
+    bool ok = true;
+    QCOMPARE(UtilGliederungUnter("LV A", &ok), QStringList{"LV A"});
+    QVERIFY(!ok);
 }
 
 VEMO_TEST_MAIN(TstUtilCommon)

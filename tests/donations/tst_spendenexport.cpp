@@ -120,6 +120,7 @@ private slots:
     void cleanup();
     void form();
     void donationBook();
+    void warteUndFortschritt();
     void emptyRange();
     void signOfTheBookedAccount_data();
     void signOfTheBookedAccount();
@@ -178,6 +179,30 @@ void TstSpendenExport::donationBook()
     QCOMPARE(f.exportiere(pfad), zeilen2025);
     // The dialog stays open; a second export asks before it replaces the file.
     QCOMPARE(f.exportiere(pfad), zeilen2025);
+}
+
+// While the book is written the wait cursor shows, and the member number of
+// the line being written; the message at the end comes with the normal
+// cursor, and neither outlasts the export.
+void TstSpendenExport::warteUndFortschritt()
+{
+    Form f;
+    const QString pfad = db->filePath("spenden.csv");
+    f.von()->setDate(QDate(2025, 1, 1));
+    f.bis()->setDate(QDate(2025, 12, 31));
+    f.datei()->setText(pfad);
+    ModalAnswerer answerer;
+    answerer.messageBox("Spendenexport", "Fertig");
+    const LaufBeobachter lauf(&f.dialog);
+    klicke(&f.dialog, "&Export");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(lauf.gesehen);
+    QCOMPARE(lauf.cursor, Qt::WaitCursor);
+    QCOMPARE(lauf.fortschritt, QString("7"));
+    QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
+    QVERIFY(keinWarteCursor());
+    QVERIFY(findeWidget<QLabel>(&f.dialog, "fortschritt")->text().isEmpty());
+    QCOMPARE(dateiInhalt(pfad), zeilen2025);
 }
 
 void TstSpendenExport::emptyRange()

@@ -194,6 +194,9 @@ void TstZuwenddruck::run()
     klicke(&d, "&Drucken");
     VERIFY_ANSWERED(answerer);
     QCOMPARE(d.result(), int(QDialog::Accepted));
+    // The wait cursor of the run is gone before its question.
+    QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
+    QVERIFY(keinWarteCursor());
 
     QCOMPARE(pdf.files().size(), 1);
     QCOMPARE(PdfDruck::pages(pdf.lastFile()), 7);

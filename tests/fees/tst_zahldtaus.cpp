@@ -38,7 +38,8 @@ void lastschrift(TestDb& db, int mid, const QString& inhaber, const QString& num
 void bankleitzahlen(TestDb& db)
 {
     db.exec("INSERT INTO blzdatei (land,blz,name) VALUES ('D','28050100','Sparkasse Lindenau         '),"
-            "('D','28069994','Volksbank Westfeld eG      '),('D','10020030','Kreditbank Berlin          ')");
+            "('D','28069994','Volksbank Westfeld eG      '),('D','10020030','Kreditbank Berlin          '),"
+            "('D','1002003','Kurze Bank                 ')");
 }
 
 DtausEigen velmaro()
@@ -116,6 +117,8 @@ private slots:
     void kontoFormen();
     void summeZuGross();
     void auswahlDerZeilen();
+    void zeilenDerTabelle();
+    void zeileNichtGespeichert();
     void alteTabelleGeleert();
     void schreibfehler_data();
     void schreibfehler();
@@ -318,6 +321,8 @@ void TstZahlDtaus::fehlerZeilen_data()
     QTest::newRow("holder of one letter, account of one digit") << "X" << "1" << "28050100" << 3600LL
                                                                 << "Kontoinhaber fehlt";
     QTest::newRow("holder of signs only") << ",," << "123456" << "28050100" << 3600LL << "Kontoinhaber fehlt";
+    QTest::newRow("holder of one letter among blanks") << " x  " << "123456" << "28050100" << 3600LL
+                                                       << "Kontoinhaber fehlt";
     QTest::newRow("account missing") << "Eva Ernst" << "" << "28050100" << 3600LL << "Kontonummer fehlt";
     QTest::newRow("account too long") << "Eva Ernst" << "12345678901" << "28050100" << 3600LL
                                       << "Kontonummer zu lang";
@@ -333,6 +338,22 @@ void TstZahlDtaus::fehlerZeilen_data()
                                                << "Bankleitzahl existiert nicht";
     QTest::newRow("bank code unknown") << "Eva Ernst" << "123456" << "28050199" << 3600LL
                                        << "Bankleitzahl existiert nicht";
+    QTest::newRow("bank code of seven digits in the table") << "Eva Ernst" << "123456" << "1002003" << 3600LL
+                                                            << "Bankleitzahl zu kurz";
+    // Several faults at once: the check that comes last names the row.
+    QTest::newRow("short bank code, account missing") << "Eva Ernst" << "" << "1002003" << 3600LL
+                                                      << "Bankleitzahl zu kurz";
+    QTest::newRow("short bank code, letters in the account") << "Eva Ernst" << "12AB" << "1002003" << 3600LL
+                                                             << "Kontonummer ungültig";
+    QTest::newRow("letters and too long") << "Eva Ernst" << "12345678901A" << "28050100" << 3600LL
+                                          << "Kontonummer zu lang";
+    QTest::newRow("account too long, holder missing") << "" << "12345678901" << "28050100" << 3600LL
+                                                      << "Kontoinhaber fehlt";
+    QTest::newRow("holder missing, bank code unknown") << "" << "123456" << "28050199" << 3600LL
+                                                       << "Bankleitzahl existiert nicht";
+    QTest::newRow("no bank connection, amount zero") << "" << "" << "-" << 0LL << "Betrag nicht positiv";
+    QTest::newRow("bank code unknown, amount too high") << "Eva Ernst" << "123456" << "28050199"
+                                                        << 100000000000LL << "Betrag zu hoch";
     QTest::newRow("amount zero") << "Eva Ernst" << "123456" << "28050100" << 0LL << "Betrag nicht positiv";
     QTest::newRow("amount negative") << "Eva Ernst" << "123456" << "28050100" << -800LL << "Betrag nicht positiv";
     QTest::newRow("amount past eleven digits") << "Eva Ernst" << "123456" << "28050100" << 100000000000LL
@@ -428,6 +449,55 @@ void TstZahlDtaus::auswahlDerZeilen()
     QCOMPARE(v.gut, 2);
     QCOMPARE(v.cent, 300LL);
     QCOMPARE(v.fehler, 0);
+}
+
+// What the table holds of a good debit and of faulty ones: the name from
+// the address, holder and bank in the file's character set, the bank's name
+// from the bank-code table when the code is found there, the digits of bank
+// code and account, or the error text in place of the account.
+void TstZahlDtaus::zeilenDerTabelle()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 1, "Jürgen Weiß", "0012-345 6", "280 501 00", 3600);
+    lastschrift(db, 2, "", "", "-", 4800);
+    lastschrift(db, 3, "Eva Ernst", "123456", "2805 0199", 1200);
+    lastschrift(db, 4, "O O", "44", "10020040", 100);
+    db.exec("INSERT INTO blzdatei (land,blz,name) VALUES ('D','10020040',' Nordbank\t\u00a0\r')");
+    db.exec("UPDATE adresse SET name2='' WHERE key='00000003'");
+    db.exec("UPDATE bankverbindung SET bank='Bäckerbank' WHERE key='00000003'");
+    DtausVorbereitung v;
+    QVERIFY(DtausVorbereiten(false, &v));
+    QCOMPARE(db.rows("SELECT mid,name,inhaber,blz,typeof(blz),konto,typeof(konto),bank,typeof(bank),cent,ff "
+                     "FROM zwidtaus ORDER BY mid"),
+             QString("1|Name1, Vorname|JUERGEN WEISS|28050100|integer|123456|integer|Sparkasse Lindenau|text|3600| \n"
+                     "2|Name2, Vorname|||null|Keine Bankverbindung eingetragen|text||null|4800|F\n"
+                     "3|Name3|EVA ERNST|28050199|integer|Bankleitzahl existiert nicht|text|BAECKERBANK|text|1200|F\n"
+                     "4|Name4, Vorname|O O|10020040|integer|44|integer|Nordbank|text|100| "));
+    QCOMPARE(v.gut, 2);
+    QCOMPARE(v.fehler, 2);
+    QCOMPARE(v.cent, 3700LL);
+}
+
+// A debit that cannot be stored fails the whole preparation: nothing is
+// counted and the table stays empty, so no file can leave it out unseen.
+void TstZahlDtaus::zeileNichtGespeichert()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 1, "Eva Ernst", "123456", "28050100", 3600);
+    lastschrift(db, 2, "Jürgen Weiß", "654321", "28050100", 4800);
+    lastschrift(db, 3, "", "", "-", 1200);
+    db.exec("CREATE TEMPORARY TABLE zwidtaus (mid int, name text, inhaber text, blz int64, konto int64, "
+            "bank text, cent int64, ff char, PRIMARY KEY (blz ASC, konto ASC, mid ASC))");
+    db.exec("CREATE TEMP TRIGGER nein BEFORE INSERT ON zwidtaus WHEN NEW.mid=2 BEGIN SELECT RAISE(ABORT,'x'); END");
+    DtausVorbereitung v;
+    v.gut = 9;
+    QVERIFY(!DtausVorbereiten(false, &v));
+    QCOMPARE(v.gut, 0);
+    QCOMPARE(v.fehler, 0);
+    QCOMPARE(v.cent, 0LL);
+    QCOMPARE(db.count("SELECT * FROM zwidtaus"), 0);
 }
 
 // Rows left from an earlier preparation (a table that could not be

@@ -63,13 +63,16 @@ struct Maske {
         return l ? l->text() : "<none>";
     }
 
-    // Clicks the step's button and answers the box that reports it done.
+    // Clicks the step's button and answers the box that reports it done
+    // (shown with the normal cursor, whatever the step showed while it ran).
     void schritt(const QString& knopfText, const QString& meldung)
     {
         ModalAnswerer a;
         a.messageBox(titel, meldung);
         b(knopfText)->click();
         VERIFY_ANSWERED(a);
+        QCOMPARE(a.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
+        QVERIFY(keinWarteCursor());
     }
     void vorbereiten() { schritt("&Vorbereiten", "Datei ist vorbereitet"); }
     void inhalt() { schritt("&Inhaltsliste", "Inhaltsliste ist gedruckt"); }

@@ -130,6 +130,7 @@ private slots:
     void failureKeepsDialogOpen_data();
     void failureKeepsDialogOpen();
     void menuEntry();
+    void warteUndFortschritt();
 
 private:
     // Runs one export that must succeed and returns the file.
@@ -166,6 +167,9 @@ QByteArray TstAkkredListe::exportiere(Form& f)
     f.exportKnopf()->click();
     [&] { VERIFY_ANSWERED(answerer); }();
     [&] {
+        // The wait cursor of the export is gone before its message.
+        QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
+        QVERIFY(keinWarteCursor());
         QVERIFY(!f.dialog.isVisible());
         QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
         QCOMPARE(db->count("SELECT name FROM sqlite_temp_master WHERE name='zwiakkred'"), 0);
@@ -411,6 +415,20 @@ void TstAkkredListe::menuEntry()
 {
     VemoMain w;
     pruefeMenueOeffnet<AkkredListe>(&w, "&Drucke/Datenaustausch", "&Akkreditierungsliste", "Akkreditierungsliste");
+}
+
+// While the list is made the wait cursor shows, and the number of the
+// member being listed; the label is empty again afterwards.
+void TstAkkredListe::warteUndFortschritt()
+{
+    Form f;
+    f.waehle("Bund", 0, 0, db->filePath("akkred.csv"));
+    const LaufBeobachter lauf(&f.dialog);
+    exportiere(f);
+    QVERIFY(lauf.gesehen);
+    QCOMPARE(lauf.cursor, Qt::WaitCursor);
+    QVERIFY2(db->count("SELECT mid FROM mitglied WHERE mid=" + lauf.fortschritt) == 1, qPrintable(lauf.fortschritt));
+    QVERIFY(findeWidget<QLabel>(&f.dialog, "fortschritt")->text().isEmpty());
 }
 
 VEMO_TEST_MAIN(TstAkkredListe)

@@ -1,6 +1,10 @@
 #include "bedienung.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -136,4 +140,29 @@ QStringList tabFolge(QWidget* fenster, int schritte)
         namen << (w ? w->objectName() : QString());
     }
     return namen;
+}
+
+LaufBeobachter::LaufBeobachter(const QWidget* f)
+    : fenster(f)
+{
+    pruefe();
+}
+
+void LaufBeobachter::pruefe()
+{
+    const QLabel* l = fenster ? fenster->findChild<QLabel*>("fortschritt") : nullptr;
+    if (l && !l->text().isEmpty()) {
+        gesehen = true;
+        fortschritt = l->text();
+        if (const QCursor* c = QApplication::overrideCursor())
+            cursor = c->shape();
+        return;
+    }
+    if (fenster)
+        QTimer::singleShot(0, &wache, [this] { pruefe(); });
+}
+
+bool keinWarteCursor()
+{
+    return QApplication::overrideCursor() == nullptr;
 }

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -123,5 +125,29 @@ void erwarteSchreibfehler(ModalAnswerer& answerer, const QString& titel, const Q
 // The rows of a model, the cells of its first `spalten` columns (all for
 // -1) joined by '|'.
 QStringList modellZeilen(const QAbstractItemModel* m, int spalten = -1);
+
+// A long run seen from inside: the first time the progress label
+// ("fortschritt") of `fenster` shows a text while the application serves
+// its events (as a run does to show its progress), that text and the
+// override cursor (Qt::ArrowCursor when none is set).
+class LaufBeobachter
+{
+public:
+    explicit LaufBeobachter(const QWidget* fenster);
+
+    bool gesehen = false;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    QString fortschritt;
+
+private:
+    void pruefe();
+
+    QPointer<const QWidget> fenster;
+    // Ends the watch with the watcher.
+    QObject wache;
+};
+
+// Whether the application has no override cursor left.
+bool keinWarteCursor();
 
 #endif

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "core/adressspeicher.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "widgets/wadresse.h"
@@ -40,13 +41,30 @@ static void fuelle(WAdresse& a, const QStringList& texte)
             edits.at(i)->setText(texte.value(i));
 }
 
+// What the block holds, stored for the owner as the dialogs store it.
+static bool schreibe(const WAdresse& a, const QString& art, const QString& key)
+{
+    Adresse adresse = a.inhalt();
+    adresse.art = art;
+    adresse.key = key;
+    return AdressSpeicher().schreibe(adresse);
+}
+
+// The owner's stored address shown in the block, when there is one.
+static void lies(WAdresse& a, const QString& art, const QString& key)
+{
+    Adresse adresse(art, key);
+    if (AdressSpeicher().lies(&adresse) == SqlZeile::Gefunden)
+        a.zeige(adresse);
+}
+
 void TstWAdresse::writeNewThenUpdate()
 {
     TestDb db;
     db.exec("INSERT INTO adresse (art,key,name1) VALUES ('L','00000042','Lieferant')");
     WAdresse a(1, nullptr);
     fuelle(a, {"Müller", "Hans", "Hauptstr. 1", "04109", "Leipzig", "Deutschland", "hm@example.org"});
-    QVERIFY(a.write("M", "00000042"));
+    QVERIFY(schreibe(a, "M", "00000042"));
     QCOMPARE(db.rows(alleSpalten),
              QString("L|00000042||Lieferant||||||\n"
                      "M|00000042|MULERHANS|Müller|Hans|Hauptstr. 1|04109|Leipzig|Deutschland|hm@example.org"));
@@ -54,7 +72,7 @@ void TstWAdresse::writeNewThenUpdate()
     // A second write updates the same row; the edits keep their texts.
     a.Name2()->setText("Johann");
     a.Strasse()->setText("Nebenweg 2");
-    QVERIFY(a.write("M", "00000042"));
+    QVERIFY(schreibe(a, "M", "00000042"));
     QCOMPARE(db.rows(alleSpalten),
              QString("L|00000042||Lieferant||||||\n"
                      "M|00000042|MULERIOHAN|Müller|Johann|Nebenweg 2|04109|Leipzig|Deutschland|hm@example.org"));
@@ -78,7 +96,7 @@ void TstWAdresse::preparedTexts()
     TestDb db;
     WAdresse a(1, nullptr);
     fuelle(a, {typed, typed, typed, typed.left(10), typed, typed, typed});
-    QVERIFY(a.write("M", "00000001"));
+    QVERIFY(schreibe(a, "M", "00000001"));
     const QString row = db.rows("SELECT name1,name2,strasse,ort,land,mail FROM adresse");
     QCOMPARE(row, QStringList(6, stored).join('|'));
     QCOMPARE(db.value("SELECT plz FROM adresse").toString(), typed.left(10).replace('\'', '`').simplified());
@@ -93,7 +111,7 @@ void TstWAdresse::withoutFirstName()
     WAdresse a(0, nullptr);
     QVERIFY(a.Name2() == nullptr);
     fuelle(a, {"Ortsverband Nord", "", "Ring 5"});
-    QVERIFY(a.write("V", "OV-NORD"));
+    QVERIFY(schreibe(a, "V", "OV-NORD"));
     QCOMPARE(db.rows("SELECT suchname,name1,name2,strasse,plz FROM adresse"),
              QString("ORTSVERBANDNORD|Ortsverband Nord||Ring 5|"));
 }
@@ -104,18 +122,18 @@ void TstWAdresse::read()
     db.exec("INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,land,mail) VALUES "
             "('M','00000007','X','Schmidt','Anna','Weg 1','01067','Dresden','D','a@b.de')");
     WAdresse a(1, nullptr);
-    a.read("M", "00000007");
+    lies(a, "M", "00000007");
     QCOMPARE(QStringList({a.Name1()->text(), a.Name2()->text(), a.Strasse()->text(), a.Plz()->text(),
                           a.Ort()->text(), a.Land()->text(), a.Mail()->text()}),
              QStringList({"Schmidt", "Anna", "Weg 1", "01067", "Dresden", "D", "a@b.de"}));
 
     // An owner without a row leaves the edits as they are; so does another kind.
-    a.read("M", "00000008");
-    a.read("L", "00000007");
+    lies(a, "M", "00000008");
+    lies(a, "L", "00000007");
     QCOMPARE(a.Name1()->text(), QString("Schmidt"));
 
     WAdresse ohne(0, nullptr);
-    ohne.read("M", "00000007");
+    lies(ohne, "M", "00000007");
     QCOMPARE(ohne.Name1()->text(), QString("Schmidt"));
     QCOMPARE(ohne.Mail()->text(), QString("a@b.de"));
 }
@@ -136,10 +154,10 @@ void TstWAdresse::emptyBlockRemovesRow()
     WAdresse a(1, nullptr);
     fuelle(a, QStringList(7, text));
     QVERIFY(a.isEmpty());
-    QVERIFY(a.write("M", "00000003"));
+    QVERIFY(schreibe(a, "M", "00000003"));
     QCOMPARE(db.rows("SELECT key FROM adresse"), QString("00000004"));
     // Again, with no row left: nothing changes, and that is no failure.
-    QVERIFY(a.write("M", "00000003"));
+    QVERIFY(schreibe(a, "M", "00000003"));
     QCOMPARE(db.rows("SELECT key FROM adresse"), QString("00000004"));
 
     a.Land()->setText("x");
@@ -152,9 +170,9 @@ void TstWAdresse::del()
     db.exec("INSERT INTO adresse (art,key,name1) VALUES ('L','ABC','weg');\n"
             "INSERT INTO adresse (art,key,name1) VALUES ('V','ABC','bleibt')");
     WAdresse a(0, nullptr);
-    QVERIFY(a.del("L", "ABC"));
+    QVERIFY(AdressSpeicher().loesche("L", "ABC"));
     QCOMPARE(db.rows("SELECT art,name1 FROM adresse"), QString("V|bleibt"));
-    QVERIFY(a.del("L", "ABC"));
+    QVERIFY(AdressSpeicher().loesche("L", "ABC"));
 }
 
 void TstWAdresse::failingStatement_data()
@@ -187,9 +205,9 @@ void TstWAdresse::failingStatement()
     WAdresse a(1, nullptr);
     if (!empty)
         fuelle(a, {"Neu", "Nina"});
-    QCOMPARE(a.write("M", "00000005"), ok);
+    QCOMPARE(schreibe(a, "M", "00000005"), ok);
     if (empty)
-        QCOMPARE(a.del("M", "00000005"), ok);
+        QCOMPARE(AdressSpeicher().loesche("M", "00000005"), ok);
 }
 
 void TstWAdresse::lengthLimits_data()
@@ -218,7 +236,7 @@ void TstWAdresse::lengthLimits()
     const QString lang = QString("ä").repeated(limit) + "zuviel";
     edit->setText(lang);
     QCOMPARE(edit->text(), QString("ä").repeated(limit));
-    QVERIFY(a.write("M", "00000009"));
+    QVERIFY(schreibe(a, "M", "00000009"));
     QCOMPARE(db.value("SELECT " + column + " FROM adresse").toString(), QString("ä").repeated(limit));
 }
 

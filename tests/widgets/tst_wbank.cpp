@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "core/adressspeicher.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "widgets/wbank.h"
@@ -41,6 +42,23 @@ static QStringList texte(const WBank& b)
     return t;
 }
 
+// What the block holds, stored for the owner as the dialogs store it.
+static bool schreibe(const WBank& b, const QString& art, const QString& key)
+{
+    Bankverbindung bank = b.inhalt();
+    bank.art = art;
+    bank.key = key;
+    return AdressSpeicher().schreibe(bank);
+}
+
+// The owner's stored bank connection shown in the block, when there is one.
+static void lies(WBank& b, const QString& art, const QString& key)
+{
+    Bankverbindung bank(art, key);
+    if (AdressSpeicher().lies(&bank) == SqlZeile::Gefunden)
+        b.zeige(bank);
+}
+
 void TstWBank::writeReadUpdate()
 {
     TestDb db;
@@ -48,21 +66,21 @@ void TstWBank::writeReadUpdate()
     WBank b(nullptr);
     fuelle(b, {" Hans  O'Neill ", "1234567890", "86055592", "Sparkasse Leipzig", "WELADE8LXXX",
                "DE12860555921234567890"});
-    QVERIFY(b.write("M", "00000042"));
+    QVERIFY(schreibe(b, "M", "00000042"));
     QCOMPARE(db.rows("SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE art='M'"),
              QString("Hans O`Neill|1234567890|86055592|Sparkasse Leipzig|WELADE8LXXX|DE12860555921234567890"));
 
     b.KontoBank()->setText("Volksbank");
-    QVERIFY(b.write("M", "00000042"));
+    QVERIFY(schreibe(b, "M", "00000042"));
     QCOMPARE(db.count("SELECT * FROM bankverbindung WHERE art='M' AND key='00000042'"), 1);
     QCOMPARE(db.value("SELECT inhaber FROM bankverbindung WHERE art='L'").toString(), QString("anderer"));
 
     WBank c(nullptr);
-    c.read("M", "00000042");
+    lies(c, "M", "00000042");
     QCOMPARE(texte(c), QStringList({"Hans O`Neill", "1234567890", "86055592", "Volksbank", "WELADE8LXXX",
                                     "DE12860555921234567890"}));
     // Without a row the edits keep their texts.
-    c.read("M", "00000043");
+    lies(c, "M", "00000043");
     QCOMPARE(c.KontoBank()->text(), QString("Volksbank"));
 }
 
@@ -73,10 +91,10 @@ void TstWBank::emptyBlockRemovesRow()
     WBank b(nullptr);
     fuelle(b, QStringList(6, "   "));
     QVERIFY(b.isEmpty());
-    QVERIFY(b.write("V", "OV"));
+    QVERIFY(schreibe(b, "V", "OV"));
     QCOMPARE(db.count("SELECT * FROM bankverbindung"), 0);
-    QVERIFY(b.write("V", "OV"));
-    QVERIFY(b.del("V", "OV"));
+    QVERIFY(schreibe(b, "V", "OV"));
+    QVERIFY(AdressSpeicher().loesche("V", "OV"));
     b.KontoBic()->setText("B");
     QVERIFY(!b.isEmpty());
 }
@@ -87,7 +105,7 @@ void TstWBank::failingInsert()
     db.failOn("BEFORE INSERT ON bankverbindung");
     WBank b(nullptr);
     b.KontoNr()->setText("123");
-    QVERIFY(!b.write("M", "00000001"));
+    QVERIFY(!schreibe(b, "M", "00000001"));
     QCOMPARE(db.count("SELECT * FROM bankverbindung"), 0);
 }
 
@@ -109,7 +127,7 @@ void TstWBank::lengthLimits()
     QLineEdit* e = edits(b).at(field);
     QCOMPARE(e->maxLength(), limit);
     e->setText(QString(limit + 5, QChar('9')));
-    QVERIFY(b.write("M", "00000001"));
+    QVERIFY(schreibe(b, "M", "00000001"));
     QCOMPARE(db.rows("SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung").split('|').at(field),
              QString(limit, QChar('9')));
 }

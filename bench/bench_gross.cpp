@@ -1,0 +1,767 @@
+// The steps that grow with the association, measured on the generated
+// associations of factor 1 and 10 (benchverein.h: 1,000 and 10,000 units,
+// 50,000 and 500,000 members, 200,000 and 2 million account lines, 20,000
+// and 200,000 contribution records), each beside the bare statements of the
+// same rows:
+//
+// - the member lookup listing every member (the list filled as the dialog
+//   fills it, shown), beside the bare SELECT of the same rows read value by
+//   value; with the peak memory of the process during the lookup;
+// - the units below the federal unit (UtilGliederungUnter), beside the bare
+//   recursive query;
+// - the donation book of ten years filtered by the federal unit and all
+//   units below it, beside one joined SELECT of the same rows written to the
+//   same kind of file;
+// - the import's choice of units for a register list of every member,
+//   beside reading the same records without it;
+// - creating the payment run, beside the member SELECT and one INSERT per
+//   member in one transaction;
+// - the DTAUS preparation of every direct debit of the run (285,000 at
+//   factor 10), beside the bare INSERT ... SELECT of the same rows;
+// - the receipts' preparation for every member with contributions, beside
+//   one joined SELECT of the same rows;
+// - closing a run of 1,000 and 10,000 collected direct debits, beside the
+//   bare statements that write the same rows in one transaction.
+//
+// Then, to find every other step that keeps the treasurer waiting, the
+// program's way alone: the run editor listing the run's direct-debit
+// announcements, the account sheet of the bank account over ten years, the
+// unit tree, the accreditation list of every member, the journal export of
+// ten years, the account statement of the bank account for this year and
+// a backup (the check of every page and the copy).
+//
+// Each pair alternates run by run on the same file, so that a busy machine
+// slows both alike. Prints per step the time at both sizes, its growth
+// (goal: at most 12 for ten times the data), both ratios to the bare
+// statements (wall clock and CPU), and the load of the machine.
+//
+//     bench_gross [runs [step]]   (2 runs of each way by default; only the
+//                                 steps whose name holds `step` when given)
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVariant>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/benchabschluss.h"
+#include "bench/benchdtaus.h"
+#include "bench/benchspendenbuch.h"
+#include "bench/benchvergleich.h"
+#include "bench/benchzahllauf.h"
+#include "bench/benchverein.h"
+#include "bookkeeping/einzelkto.h"
+#include "bookkeeping/journexport.h"
+#include "bookkeeping/ktodruck.h"
+#include "bookkeeping/spendeaufteilung.h"
+#include "core/save.h"
+#include "core/util.h"
+#include "core/utilformat.h"
+#include "donations/spendenexport.h"
+#include "donations/zuwenddruck.h"
+#include "fees/zahlabschluss.h"
+#include "fees/zahlbearb.h"
+#include "fees/zahldtaus.h"
+#include "fees/zahlerst.h"
+#include "import/midimport.h"
+#include "masterdata/akkredlist.h"
+#include "widgets/gliederungsbaum.h"
+#include "widgets/midsuche.h"
+#include "widgets/wgliederung.h"
+
+namespace {
+
+const double faktoren[2] = {1, 10};
+
+// ---------------------------------------------------------------------------
+// Measuring
+
+struct Zeit {
+    double wand = 0;
+    double cpu = 0;
+};
+
+// One step: its two ways, what they need before each run (not measured),
+// and the highest ratio of the ways' costs that is its goal.
+struct Schritt {
+    std::string name;
+    std::function<bool()> mit;
+    std::function<bool()> ohne;
+    std::function<bool()> vorher;
+    double ziel = 2;
+    bool speicher = false;  // report the peak memory of the program's way
+};
+
+struct Ergebnis {
+    Zeit mit[2];
+    Zeit ohne[2];
+    double spitzeMB[2] = {0, 0};
+    double vorherMB[2] = {0, 0};  // the memory in use when the step began
+    std::string fehler;
+};
+
+Zeit miss(const std::function<bool()>& weg, bool* ok)
+{
+    using Uhr = std::chrono::steady_clock;
+    const Uhr::time_point t0 = Uhr::now();
+    const CpuUhr::time_point c0 = CpuUhr::now();
+    *ok = weg();
+    return {std::chrono::duration<double>(Uhr::now() - t0).count(),
+            std::chrono::duration<double>(CpuUhr::now() - c0).count()};
+}
+
+// The process's peak memory since the last reset, in MB; the reset sets it
+// to the memory in use now.
+double spitzeMB()
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith("VmHWM:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void spitzeZuruecksetzen()
+{
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void messe(const Schritt& s, int groesse, int laeufe, Ergebnis* e)
+{
+    int n = 0;
+    for (int i = 0; i < laeufe && e->fehler.empty(); ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const bool istMit = (i + j) % 2 == 0;
+            if (!istMit && !s.ohne)
+                continue;
+            if (s.vorher && !s.vorher()) {
+                e->fehler = "preparing a run failed";
+                return;
+            }
+            if (istMit && s.speicher) {
+                spitzeZuruecksetzen();
+                e->vorherMB[groesse] = spitzeMB();
+            }
+            bool ok = false;
+            const Zeit z = miss(istMit ? s.mit : s.ohne, &ok);
+            if (!ok) {
+                e->fehler = istMit ? "the program's way failed" : "the bare statements failed";
+                return;
+            }
+            Zeit& summe = istMit ? e->mit[groesse] : e->ohne[groesse];
+            summe.wand += z.wand;
+            summe.cpu += z.cpu;
+            if (istMit && s.speicher)
+                e->spitzeMB[groesse] = std::max(e->spitzeMB[groesse], spitzeMB());
+        }
+        ++n;
+    }
+    for (Zeit* z : {&e->mit[groesse], &e->ohne[groesse]}) {
+        z->wand /= std::max(1, n);
+        z->cpu /= std::max(1, n);
+    }
+}
+
+std::string last()
+{
+    QFile f("/proc/loadavg");
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toStdString() : std::string("?");
+}
+
+// ---------------------------------------------------------------------------
+// The database
+
+QTemporaryDir* arbeit = nullptr;
+QString vorrat;   // the kept association of the size being measured
+QString datei;    // its working copy
+VereinMass mass(1);
+
+bool oeffne()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database();
+        db.close();
+        db.setDatabaseName(datei);
+        if (!db.open())
+            return false;
+    }
+    UtilClear();
+    UtilInit(true);
+    return true;
+}
+
+// The working copy made afresh from the kept association.
+bool frischeKopie()
+{
+    QSqlDatabase::database().close();
+    QFile::remove(datei);
+    return QFile::copy(vorrat, datei) && QFile(datei).setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        && oeffne();
+}
+
+bool sql(const QString& statement)
+{
+    QSqlQuery q;
+    if (q.exec(statement))
+        return true;
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(q.lastError().text()), qPrintable(statement.left(200)));
+    return false;
+}
+
+int zahl(const QString& statement)
+{
+    QSqlQuery q;
+    return q.exec(statement) && q.next() ? q.value(0).toInt() : -1;
+}
+
+QString heute()
+{
+    return UtilDbDatum(QDate::currentDate());
+}
+
+// ---------------------------------------------------------------------------
+// The member lookup
+
+std::unique_ptr<MIDSuche> suche;
+
+bool sucheAlle()
+{
+    suche->findChild<QPushButton*>("ok")->click();
+    QApplication::processEvents();
+    return suche->findChild<QTableView*>()->model()->rowCount() == mass.mitglieder;
+}
+
+bool sucheOhne()
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT key,name1,name2,plz,ort FROM adresse WHERE art = 'M' ORDER BY suchname,name1,name2"))
+        return false;
+    int n = 0;
+    while (q.next()) {
+        for (int i = 0; i < 5; ++i)
+            q.value(i).toString();
+        ++n;
+    }
+    return n == mass.mitglieder;
+}
+
+Schritt mitgliedersuche()
+{
+    return {"member lookup, every member",
+            [] {
+                if (!suche) {
+                    suche = std::make_unique<MIDSuche>(false);
+                    suche->show();
+                }
+                return sucheAlle();
+            },
+            sucheOhne, {}, 2, true};
+}
+
+// ---------------------------------------------------------------------------
+// The units below the federal unit, ten times over
+
+Schritt einheiten()
+{
+    return {"units below the federal unit (x10)",
+            [] {
+                for (int i = 0; i < 10; ++i) {
+                    bool ok = true;
+                    if (UtilGliederungUnter("BUND", &ok).size() != mass.einheiten || !ok)
+                        return false;
+                }
+                return true;
+            },
+            [] {
+                for (int i = 0; i < 10; ++i) {
+                    QSqlQuery q;
+                    q.setForwardOnly(true);
+                    int n = 0;
+                    if (!q.exec("WITH RECURSIVE unter(namekurz) AS (SELECT 'BUND' UNION SELECT v.namekurz FROM "
+                                "verband v JOIN unter u ON v.teilvon=u.namekurz) SELECT namekurz FROM unter"))
+                        return false;
+                    while (q.next()) {
+                        q.value(0).toString();
+                        ++n;
+                    }
+                    if (n != mass.einheiten)
+                        return false;
+                }
+                return true;
+            },
+            {}, 2};
+}
+
+// ---------------------------------------------------------------------------
+// Exports
+
+// The file-name field of a dialog's CSV block.
+QLineEdit* csvFeld(QWidget* dialog)
+{
+    for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+        if (e->maximumWidth() == 400)
+            return e;
+    return nullptr;
+}
+
+// Runs the export of `dialog` into `datei` as "&Export" does, its final
+// message closed; whether the file holds more than `mindestens` bytes.
+bool exportiere(QDialog& dialog, const QString& datei, qint64 mindestens)
+{
+    csvFeld(&dialog)->setText(datei);
+    QFile::remove(datei);
+    QTimer::singleShot(20, schliesseLaufMeldung);
+    QMetaObject::invokeMethod(&dialog, "pExport");
+    return QFileInfo(datei).size() > mindestens;
+}
+
+// ---------------------------------------------------------------------------
+// The donation book
+
+QString spendenbuch()
+{
+    return arbeit->filePath("spendenbuch.csv");
+}
+
+bool spendenbuchExport()
+{
+    SpendenExport dialog;
+    const QList<QDateEdit*> daten = dialog.findChildren<QDateEdit*>();
+    daten.at(0)->setDate(QDate::currentDate().addYears(-11));
+    daten.at(1)->setDate(QDate::currentDate());
+    dialog.findChild<QCheckBox*>()->setChecked(true);
+    dialog.findChild<WGliederung*>()->setText("BUND");
+    return exportiere(dialog, spendenbuch(), mass.spenden * 40);
+}
+
+bool spendenbuchOhne()
+{
+    return SpendenbuchOhnePruefung(spendenbuch(), UtilDbDatum(QDate::currentDate().addYears(-11)), heute());
+}
+
+Schritt spendenbuchSchritt()
+{
+    return {"donation book, ten years, all units below the federal one", spendenbuchExport, spendenbuchOhne, {},
+            3};
+}
+
+// ---------------------------------------------------------------------------
+// The import's choice of units
+
+const QStringList importKopf = {"Mitgliedsnr", "Nachname", "Vorname", "Gemeinde", "Landkreis", "Bundesland"};
+std::vector<QStringList> importZeilen;
+
+// A register list of every member: the member's local unit as municipality
+// (one in ten unknown), the county and the state as the register names
+// them.
+bool importListe()
+{
+    importZeilen.clear();
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT mid,gliederung FROM mitglied ORDER BY mid"))
+        return false;
+    while (q.next()) {
+        const int mid = q.value(0).toInt();
+        importZeilen.push_back({QString::number(mid), "Name", "Vorname",
+                                mid % 10 == 0 ? QString("Nirgendwo") : q.value(1).toString(), "Landkreis",
+                                "Bundesland"});
+    }
+    return int(importZeilen.size()) == mass.mitglieder;
+}
+
+bool importMit()
+{
+    MIDSpalten spalten;
+    bool ok = MIDKopf(importKopf, spalten);
+    const MIDEinheitenListe liste = MIDEinheiten(&ok);
+    int inEinheit = 0;
+    for (const QStringList& z : importZeilen) {
+        MIDSatz s = MIDSatzLesen(z, spalten);
+        MIDEinheitWahl(s, spalten, liste);
+        inEinheit += s.gliederung != "BUND";
+    }
+    return ok && inEinheit == mass.mitglieder - mass.mitglieder / 10;
+}
+
+bool importOhne()
+{
+    MIDSpalten spalten;
+    if (!MIDKopf(importKopf, spalten))
+        return false;
+    int n = 0;
+    for (const QStringList& z : importZeilen)
+        n += MIDSatzLesen(z, spalten).mid > 0;
+    return n == mass.mitglieder;
+}
+
+// ---------------------------------------------------------------------------
+// The payment run: creation, DTAUS preparation, closing
+
+ZahlParameter zahlParameter()
+{
+    ZahlParameter p;
+    for (int i = 0; i < 9; ++i) {
+        p.textMail[i] = "RECH-M";
+        p.textBrief[i] = "RECH-B";
+        p.mail[i] = p.brief[i] = true;
+    }
+    p.textMail[4] = "1200";
+    p.textBrief[4].clear();
+    return p;
+}
+
+int aktiveMitglieder()
+{
+    return zahl("SELECT count(*) FROM mitglied WHERE austritt>'" + heute() + "'");
+}
+
+bool laufErstellen()
+{
+    ZahlErgebnis e;
+    if (!ZahlLaufErstellen(zahlParameter(), QDate::currentDate(), &e, [](const QString&) {}))
+        return false;
+    int zeilen = 0;
+    for (int n : e.zaehler)
+        zeilen += n;
+    return zeilen == aktiveMitglieder();
+}
+
+bool laufOhne()
+{
+    LaufOhnePruefung();
+    return zahl("SELECT count(*) FROM zahllauf") == aktiveMitglieder();
+}
+
+int lastschriften = 0;
+
+bool dtausMit()
+{
+    DtausVorbereitung v;
+    return DtausVorbereiten(false, &v) && v.gut + v.fehler == lastschriften && v.gut > v.fehler;
+}
+
+bool dtausOhne()
+{
+    return DtausOhnePruefung() == lastschriften;
+}
+
+// A run whose every member paying by direct debit is due for the debit.
+bool dtausVorbereiten()
+{
+    if (!sql("DELETE FROM zahllauf")
+        || !sql("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,jahr) "
+                "SELECT mid,'N','D','M','N','1200','',beitrag,'L','N',strftime('%Y','now') FROM mitglied "
+                "WHERE zahlart='L' AND austritt>'" + heute() + "'"))
+        return false;
+    lastschriften = zahl("SELECT count(*) FROM zahllauf WHERE art='D'");
+    std::printf("  %d direct debits in the run\n", lastschriften);
+    return lastschriften > 0;
+}
+
+// The closing: a run of a thousand collected direct debits per 50,000
+// members, a thousand on each debit date, on a fresh copy each time.
+int abschlussLastschriften()
+{
+    return mass.mitglieder / 50;
+}
+
+bool abschlussLauf()
+{
+    if (!frischeKopie())
+        return false;
+    const int n = abschlussLastschriften();
+    return sql("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,jahr) "
+               "SELECT mid,'N','D','M','N','1200',date('" + heute() + "','+'||(mid % " + QString::number(n / 1000)
+               + ")||' days'),beitrag,'L','J',strftime('%Y','now') FROM mitglied WHERE zahlart='L' AND austritt>'"
+               + heute() + "' ORDER BY mid LIMIT " + QString::number(n))
+        && sql("INSERT OR REPLACE INTO parameter (key,wert) VALUES ('Status/Zahlungen','DNNNNNNNNNNNNNNNN')")
+        && zahl("SELECT count(*) FROM zahllauf") == n;
+}
+
+int abschlussBuchungen = 0;
+
+bool abschlussMit()
+{
+    const int vorher = zahl("SELECT count(*) FROM journdat");
+    SpendeAufteilung spende;
+    ZahlungAbschluss abschluss(spende, QDate::currentDate());
+    if (!abschluss.ausfuehren() || !abschluss.fehlgeschlagen().isEmpty())
+        return false;
+    abschlussBuchungen = zahl("SELECT count(*) FROM journdat") - vorher;
+    return abschlussBuchungen > abschlussLastschriften();
+}
+
+// The writes of the closing by prepared statements (benchabschluss.h), as
+// many bookings per debit as the closing made; then the run goes.
+bool abschlussOhne()
+{
+    const int jeLastschrift = abschlussBuchungen > 0 ? abschlussBuchungen / abschlussLastschriften() : 5;
+    const QList<AbschlussBuchung> buchungen(jeLastschrift, AbschlussBuchung{"1200", "2000", 1200});
+    QSqlQuery q;
+    q.exec("BEGIN TRANSACTION");
+    QSqlQuery zeilen;
+    zeilen.setForwardOnly(true);
+    zeilen.exec("SELECT z.mid,z.statusneu,z.bausteinb,(SELECT ifnull(max(lfd),0) FROM journdat "
+                "WHERE datum=z.bausteinb) FROM zahllauf z WHERE done='J' ORDER BY mid");
+    AbschlussOhnePruefung schreiber;
+    QHash<QString, int> lfd;
+    while (zeilen.next()) {
+        const QString tag = zeilen.value(2).toString();
+        if (!lfd.contains(tag))
+            lfd.insert(tag, zeilen.value(3).toInt());
+        schreiber.lastschrift(zeilen.value(0).toInt(), zeilen.value(1), tag, lfd[tag] + 1, buchungen);
+        lfd[tag] += jeLastschrift;
+    }
+    zeilen.finish();
+    q.exec("DELETE FROM parameter WHERE key='Status/Zahlungen'");
+    q.exec("DELETE FROM zahllauf");
+    return q.exec("COMMIT TRANSACTION");
+}
+
+// ---------------------------------------------------------------------------
+// The receipts' preparation
+
+QList<int> spender;
+
+bool spenderLesen()
+{
+    spender.clear();
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT DISTINCT mid FROM spende WHERE art!='S' ORDER BY mid"))
+        return false;
+    while (q.next())
+        spender << q.value(0).toInt();
+    // A first run marks the refunds that net a contribution to nothing:
+    // then every run reads alike.
+    ZuwendLeser leser;
+    for (int m : spender)
+        PrepareZuwend(m, 2, QDate(2000, 1, 1), QDate::currentDate(), QDate(2000, 1, 1), QDate(2300, 1, 1), true,
+                      &leser);
+    return !spender.isEmpty();
+}
+
+bool zuwendMit()
+{
+    ZuwendLeser leser;
+    long long eintraege = 0;
+    for (int m : spender)
+        eintraege += PrepareZuwend(m, 2, QDate(2000, 1, 1), QDate::currentDate(), QDate(2000, 1, 1),
+                                   QDate(2300, 1, 1), true, &leser);
+    return eintraege > 0;
+}
+
+bool zuwendOhne()
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT s.mid,s.jdatum,s.jlfd,s.art,s.quittung,k.konto,k.cent,a.name2,a.name1,a.strasse,a.plz,a.ort "
+                "FROM spende s LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg=1 "
+                "LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',s.mid) "
+                "WHERE s.art!='S' ORDER BY s.mid,s.jdatum,s.jlfd,s.art"))
+        return false;
+    long long n = 0;
+    while (q.next()) {
+        for (int i = 0; i < 12; ++i)
+            q.value(i).toString();
+        ++n;
+    }
+    return n > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Other steps, the program's way alone
+
+QString csvDatei()
+{
+    return arbeit->filePath("liste.csv");
+}
+
+bool laufBearbeiten()
+{
+    ZahlungBearb dialog("L");
+    return dialog.findChild<QTableView*>()->model()->rowCount() > mass.mitglieder / 3;
+}
+
+bool einzelkonto()
+{
+    EinzelKto dialog;
+    dialog.findChild<QDateEdit*>("von")->setDate(QDate::currentDate().addYears(-10));
+    dialog.findChild<QLineEdit*>()->setText("1200");
+    QMetaObject::invokeMethod(&dialog, "pEnter");
+    return dialog.findChild<QTableView*>()->model()->rowCount() > mass.buchungen / 2;
+}
+
+bool einheitenbaum()
+{
+    GliederungsBaum baum;
+    return baum.setupModelData("OV00001", 9).isValid();
+}
+
+bool akkreditierung()
+{
+    AkkredListe dialog;
+    dialog.findChild<WGliederung*>()->setText("BUND");
+    return exportiere(dialog, csvDatei(), mass.mitglieder * 30);
+}
+
+bool journalExport()
+{
+    JournalExport dialog;
+    dialog.findChildren<QDateEdit*>().at(0)->setDate(QDate::currentDate().addYears(-10));
+    return exportiere(dialog, csvDatei(), mass.buchungen * 30);
+}
+
+bool kontoauszug()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(arbeit->filePath("konto.pdf"));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const int seiten = DruckKonto(&printer, &painter, "1200", UtilGJVon(), QDate::currentDate(), QString());
+    painter.end();
+    return seiten > 0;
+}
+
+bool sicherung()
+{
+    const QString ziel = arbeit->filePath("sicherung.sav");
+    QFile::remove(ziel);
+    return SaveIstHeil(datei) && SaveKopieren(datei, ziel);
+}
+
+// ---------------------------------------------------------------------------
+
+struct Messpunkt {
+    Schritt schritt;
+    std::function<bool()> einrichten;  // once per size, before its runs
+    Ergebnis ergebnis;
+};
+
+std::vector<Messpunkt> messpunkte()
+{
+    std::vector<Messpunkt> m;
+    m.push_back({mitgliedersuche(), {}, {}});
+    m.push_back({einheiten(), {}, {}});
+    m.push_back({spendenbuchSchritt(), {}, {}});
+    m.push_back({{"import: units of a list of every member", importMit, importOhne, {}, 1.5}, importListe, {}});
+    m.push_back({{"receipts' preparation, every donor", zuwendMit, zuwendOhne, {}, 3}, spenderLesen, {}});
+    m.push_back({{"payment run created", laufErstellen, laufOhne, {}, 2}, {}, {}});
+    m.push_back({{"DTAUS preparation", dtausMit, dtausOhne, {}, 2}, dtausVorbereiten, {}});
+    m.push_back({{"run editor, direct-debit announcements", laufBearbeiten, {}, {}}, laufErstellen, {}});
+    m.push_back({{"account sheet of the bank account, ten years", einzelkonto, {}, {}}, {}, {}});
+    m.push_back({{"unit tree", einheitenbaum, {}, {}}, {}, {}});
+    m.push_back({{"accreditation list, every member", akkreditierung, {}, {}}, {}, {}});
+    m.push_back({{"journal export, ten years", journalExport, {}, {}}, {}, {}});
+    m.push_back({{"account statement of the bank account, this year", kontoauszug, {}, {}}, {}, {}});
+    m.push_back({{"backup: every page checked, the file copied", sicherung, {}, {}}, {}, {}});
+    m.push_back({{"closing 1,000 / 10,000 direct debits", abschlussMit, abschlussOhne, abschlussLauf, 1.5}, {}, {}});
+    return m;
+}
+
+void drucke(const std::vector<Messpunkt>& m)
+{
+    std::printf("\n%-55s %17s %17s %13s %17s %17s %13s %13s\n", "step", "1x s (CPU)", "10x s (CPU)",
+                "growth", "bare 1x", "bare 10x", "ratio 1x", "ratio 10x");
+    auto zeit = [](const Zeit& z) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f (%.3f)", z.wand, z.cpu);
+        return std::string(text);
+    };
+    auto quotient = [](const Zeit& a, const Zeit& b) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f (%.2f)", a.wand / b.wand, a.cpu / b.cpu);
+        return std::string(text);
+    };
+    for (const Messpunkt& p : m) {
+        const Ergebnis& e = p.ergebnis;
+        if (!e.fehler.empty()) {
+            std::printf("%-55s %s\n", p.schritt.name.c_str(), e.fehler.c_str());
+            continue;
+        }
+        std::printf("%-55s %17s %17s %13s", p.schritt.name.c_str(), zeit(e.mit[0]).c_str(), zeit(e.mit[1]).c_str(),
+                    quotient(e.mit[1], e.mit[0]).c_str());
+        if (p.schritt.ohne)
+            std::printf(" %17s %17s %13s %13s", zeit(e.ohne[0]).c_str(), zeit(e.ohne[1]).c_str(),
+                        quotient(e.mit[0], e.ohne[0]).c_str(), quotient(e.mit[1], e.ohne[1]).c_str());
+        std::printf("\n");
+        if (p.schritt.speicher)
+            std::printf("%-55s peak memory of the process during the step: %.0f MB and %.0f MB "
+                        "(in use before it: %.0f MB and %.0f MB)\n",
+                        "", e.spitzeMB[0], e.spitzeMB[1], e.vorherMB[0], e.vorherMB[1]);
+    }
+    std::printf("(seconds per run, wall clock (CPU time of the process); growth and ratios likewise; goals: "
+                "growth at most 12, ratios as named in the file's head)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int laeufe = argc > 1 ? std::max(1, atoi(argv[1])) : 2;
+    const std::string nur = argc > 2 ? argv[2] : "";
+    QTemporaryDir dir;
+    arbeit = &dir;
+    QSqlDatabase::addDatabase("QSQLITE");
+    std::printf("load before: %s\n", last().c_str());
+    std::vector<Messpunkt> m;
+    for (Messpunkt& p : messpunkte())
+        if (p.schritt.name.find(nur) != std::string::npos)
+            m.push_back(std::move(p));
+    for (int g = 0; g < 2; ++g) {
+        mass = VereinMass(faktoren[g]);
+        vorrat = VereinVorrat(faktoren[g]);
+        datei = dir.filePath("verein.db");
+        if (vorrat.isEmpty() || !frischeKopie()) {
+            std::fprintf(stderr, "no association of factor %g\n", faktoren[g]);
+            return 1;
+        }
+        std::printf("factor %g: %d units, %d members, %d account lines, %d contribution records\n", faktoren[g],
+                    mass.einheiten, mass.mitglieder, 2 * mass.buchungen, mass.spenden);
+        for (Messpunkt& p : m) {
+            if (!p.ergebnis.fehler.empty())
+                continue;
+            std::printf("  %s ...\n", p.schritt.name.c_str());
+            std::fflush(stdout);
+            if (p.einrichten && !p.einrichten()) {
+                p.ergebnis.fehler = "setting up failed";
+                continue;
+            }
+            messe(p.schritt, g, laeufe, &p.ergebnis);
+        }
+        suche.reset();
+    }
+    drucke(m);
+    std::printf("load after: %s\n", last().c_str());
+    return 0;
+}
