@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "core/adressspeicher.h"
 #include "fees/zahldtaus.h"
 #include "tests/fees/dtausleser.h"
 #include "tests/support/dateien.h"
@@ -24,7 +25,7 @@ const QDate schreibtag(2026, 3, 5);
 void lastschrift(TestDb& db, int mid, const QString& inhaber, const QString& nummer, const QString& blz,
                  long long cent, const QString& done = "N", const QString& sperren = "N", bool adresse = true)
 {
-    const QString key = QString::asprintf("%08i", mid);
+    const QString key = MitgliedKey(mid);
     if (adresse)
         db.exec(QString("INSERT INTO adresse (art,key,name1,name2) VALUES ('M','%1','Name%2','Vorname')")
                     .arg(key).arg(mid));
@@ -490,7 +491,7 @@ void TstZahlDtaus::zeileNichtGespeichert()
     lastschrift(db, 3, "", "", "-", 1200);
     db.exec("CREATE TEMPORARY TABLE zwidtaus (mid int, name text, inhaber text, blz int64, konto int64, "
             "bank text, cent int64, ff char, PRIMARY KEY (blz ASC, konto ASC, mid ASC))");
-    db.exec("CREATE TEMP TRIGGER nein BEFORE INSERT ON zwidtaus WHEN NEW.mid=2 BEGIN SELECT RAISE(ABORT,'x'); END");
+    db.failOn("BEFORE INSERT ON zwidtaus WHEN NEW.mid=2");
     DtausVorbereitung v;
     v.gut = 9;
     QVERIFY(!DtausVorbereiten(false, &v));
