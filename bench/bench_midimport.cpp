@@ -31,6 +31,7 @@
 
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "import/midimport.h"
 
@@ -63,11 +64,6 @@ QString heute()
     return QDate::currentDate().toString("yyyy-MM-dd");
 }
 
-QString schluessel(int mid)
-{
-    return QString::asprintf("%08i", mid);
-}
-
 // A fresh database of the association with its stored members.
 void neueDatenbank(const QString& datei)
 {
@@ -93,8 +89,8 @@ void neueDatenbank(const QString& datei)
               "VALUES ('M',?,'Vorname Altname','111','20010020','Postbank','PBNKDEFFXXX','DE02200100200000000111')");
     for (int mid = 1; mid <= gespeichert; ++mid) {
         m.addBindValue(mid);
-        a.addBindValue(schluessel(mid));
-        b.addBindValue(schluessel(mid));
+        a.addBindValue(MitgliedKey(mid));
+        b.addBindValue(MitgliedKey(mid));
         if (!m.exec() || !a.exec() || !b.exec())
             qFatal("cannot fill the association");
     }
@@ -142,7 +138,7 @@ struct Statements {
 
 Statements statementsVon(int mid)
 {
-    const QString k = schluessel(mid);
+    const QString k = MitgliedKey(mid);
     const QString inhaber = vorname(mid) + " " + nachname(mid);
     const QString adresse = "',name1='" + nachname(mid) + "',name2='" + vorname(mid) + "',strasse='" + strasse(mid)
                             + "',plz='04910',ort='Lindenau',land='D',mail='m" + nr(mid) + "@example.org'";

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 
@@ -169,7 +170,7 @@ bool SpendeAufteilung::setBeitrag(int nummer, char kind, QDate paidUntil, int be
 {
     if (!serie)
         return false;
-    const QString key = nummer < 1 ? QString() : QString::asprintf("%08i", nummer);
+    const QString key = nummer < 1 ? QString() : MitgliedKey(nummer);
     QVariantList adresse;
     QVariantList mitglied;
     if (nummer >= 1) {

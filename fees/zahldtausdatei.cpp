@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "core/adressspeicher.h"
 #include "core/schreibdatei.h"
 #include "core/sqlfunktion.h"
 #include "core/utilformat.h"
@@ -153,7 +154,8 @@ bool regelnAnmelden()
 // numbers take the digits of a good row as numbers. The inner query is kept
 // apart (OFFSET 0), so that each value is converted once per debit;
 // {ZIFFERN:x} stands for the digits of x, where a text of digits alone is
-// taken as it is. Bound: 1 to take debits done already, else 0.
+// taken as it is, and {KEY} for the member key of the debit. Bound: 1 to
+// take debits done already, else 0.
 const char* const vorbereitungSql = R"(
 INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff)
 SELECT mid,name,CASE WHEN ohneBank THEN NULL ELSE inhaber END,CASE WHEN ohneBank THEN NULL ELSE blz END,
@@ -169,7 +171,7 @@ FROM (SELECT z.mid AS mid,
                   ELSE (SELECT trim(name,' '||char(9,10,11,12,13,133,160)) FROM blzdatei
                         WHERE land='D' AND blzdatei.blz={ZIFFERN:b.blz} LIMIT 1) END AS blzname
       FROM zahllauf z
-      JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)
+      JOIN adresse a ON a.art='M' AND a.key={KEY}
       LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
       WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J')
       LIMIT -1 OFFSET 0)
@@ -193,6 +195,7 @@ QString vorbereitung()
 {
     QString sql = QString(vorbereitungSql).replace("{FEHLER}", fehlerSql);
     sql.replace("{GRENZE}", QString::number(grenze(centStellen)));
+    sql.replace("{KEY}", MitgliedKeySql("z.mid"));
     for (const char* spalte : {"b.blz", "b.nummer"})
         sql.replace(QString("{ZIFFERN:%1}").arg(spalte),
                     QString("CASE WHEN %1 NOT GLOB '*[^0-9]*' THEN %1 ELSE dtaus_ziffern(%1) END").arg(spalte));

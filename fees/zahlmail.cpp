@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "core/adressspeicher.h"
 #include "core/utilsql.h"
 #include "fees/smtp.h"
 #include "fees/zahllauf.h"
@@ -69,7 +70,7 @@ void ZahlungMail::pLauf()
 // not marked.
 ZahlungMail::Versand ZahlungMail::pSenden(const LaufZeile& zeile, Smtp& smtp)
 {
-    if (!smtp.setText(zeile.baustein, "M", QString::asprintf("%08i", zeile.nummer), zeile.nummer,
+    if (!smtp.setText(zeile.baustein, "M", MitgliedKey(zeile.nummer), zeile.nummer,
                       zeile.jahr, zeile.cent))
         return Versand::Fehlgeschlagen;
     SqlTransaktion t;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/start.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahlerst.h"
@@ -78,7 +79,7 @@ void fuegeEin(TestDb& db, const M& m)
                 .arg(m.zahlstatus, m.statusdatum, bezahlt, m.eintritt, m.austritt));
     if (m.mail != "-")
         db.exec(QString("INSERT INTO adresse (art,key,name1,mail) VALUES ('M','%1','Name','%2')")
-                    .arg(m.mid, 8, 10, QChar('0'))
+                    .arg(MitgliedKey(m.mid))
                     .arg(m.mail));
 }
 

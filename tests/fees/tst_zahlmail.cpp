@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/vemomain.h"
+#include "core/adressspeicher.h"
 #include "fees/zahlmail.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/laufdialog.h"
@@ -44,7 +45,7 @@ private:
                const QString& sperren = "N", const QString& baustein = "T",
                const QString& mail = QString())
     {
-        const QString key = QString::asprintf("%08i", mid);
+        const QString key = MitgliedKey(mid);
         const QString an = mail.isNull() ? QString("m%1@example.org").arg(mid) : mail;
         db->exec(QString("INSERT INTO adresse (art,key,name1,name2,mail) VALUES "
                          "('M','%1','Name%2','Vorname','%3')").arg(key).arg(mid).arg(an));

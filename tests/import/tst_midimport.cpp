@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/vemomain.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "import/midimport.h"
 #include "tests/import/midfall.h"
@@ -567,7 +568,7 @@ void TstMIDImport::volleFestplatte()
     importiere(f, liste, answerer);
     db->diskFree();
     QVERIFY(gespeichert >= 0 && gespeichert < 400);
-    const QString bereich = QString(" BETWEEN '%1' AND '%2'").arg(MIDSchluessel(1000), MIDSchluessel(1399));
+    const QString bereich = QString(" BETWEEN '%1' AND '%2'").arg(MitgliedKey(1000), MitgliedKey(1399));
     QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid BETWEEN 1000 AND 1399"), gespeichert);
     QCOMPARE(db->count("SELECT * FROM adresse WHERE key" + bereich), gespeichert);
     QCOMPARE(db->count("SELECT * FROM bankverbindung WHERE key" + bereich), gespeichert);
@@ -588,7 +589,7 @@ void TstMIDImport::abgebrochen()
     const QString path = db->filePath("liste.csv");
     QVERIFY(schreibeDatei(path, liste));
     const QString bereich = " BETWEEN 1001 AND " + QString::number(1000 + anzahl);
-    const QString schluessel = QString(" BETWEEN '%1' AND '%2'").arg(MIDSchluessel(1001), MIDSchluessel(1000 + anzahl));
+    const QString schluessel = QString(" BETWEEN '%1' AND '%2'").arg(MitgliedKey(1001), MitgliedKey(1000 + anzahl));
 
     QProcess kind;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
