@@ -3,7 +3,8 @@
 // run through the dialog beside the bare statements of the same records
 // (the reads of address and bank connection, then the member, address and
 // bank writes and the removal from the work table, all in one transaction,
-// sent without anything around them). Prints both times per 1,000 records
+// sent without anything around them; the address's and bank's statements
+// prepared once, as the import's store prepares them). Prints both times per 1,000 records
 // and the ratio of their costs. Each way runs twice on a fresh database
 // file in a directory on disk (the working directory, not a memory file
 // system), in the order import, bare, bare, import, so that a disk that
@@ -127,38 +128,52 @@ void schreibeListe()
 }
 
 // The statements of one record as the import sends them, written out
-// beforehand.
+// beforehand: the member's as texts, the address's and the bank
+// connection's as the values of statements prepared once (as the import's
+// store does).
 struct Statements {
-    QString leseAdresse, leseBank;
+    QString key;
     QString mitgliedUpdate, mitgliedInsert;
-    QString adresseUpdate, adresseInsert;
-    QString bankUpdate, bankInsert;
+    QStringList adresse;  // suchname, name1, name2, strasse, plz, ort, land, mail
+    QStringList bank;     // inhaber, nummer, blz, bank, bic, iban
     QString zwimid;
+};
+
+// The address and bank statements, prepared once for a whole run.
+struct Vorbereitet {
+    QSqlQuery leseAdresse, leseBank;
+    QSqlQuery adresseUpdate, adresseInsert;
+    QSqlQuery bankUpdate, bankInsert;
+
+    Vorbereitet()
+    {
+        leseAdresse.prepare("SELECT suchname,name1,name2,strasse,plz,ort,land,mail FROM adresse "
+                            "WHERE art='M' AND key=?");
+        leseBank.prepare("SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE art='M' AND key=?");
+        adresseUpdate.prepare("UPDATE adresse SET suchname=?,name1=?,name2=?,strasse=?,plz=?,ort=?,land=?,mail=? "
+                              "WHERE art='M' AND key=?");
+        adresseInsert.prepare("INSERT INTO adresse (suchname,name1,name2,strasse,plz,ort,land,mail,art,key) "
+                              "VALUES (?,?,?,?,?,?,?,?,'M',?)");
+        bankUpdate.prepare("UPDATE bankverbindung SET inhaber=?,nummer=?,blz=?,bank=?,bic=?,iban=? "
+                           "WHERE art='M' AND key=?");
+        bankInsert.prepare("INSERT INTO bankverbindung (inhaber,nummer,blz,bank,bic,iban,art,key) "
+                           "VALUES (?,?,?,?,?,?,'M',?)");
+    }
 };
 
 Statements statementsVon(int mid)
 {
     const QString k = MitgliedKey(mid);
-    const QString inhaber = vorname(mid) + " " + nachname(mid);
-    const QString adresse = "',name1='" + nachname(mid) + "',name2='" + vorname(mid) + "',strasse='" + strasse(mid)
-                            + "',plz='04910',ort='Lindenau',land='D',mail='m" + nr(mid) + "@example.org'";
     Statements s;
-    s.leseAdresse = "SELECT name1,name2,strasse,plz,ort,land,mail FROM adresse WHERE art='M' AND key='" + k + "'";
-    s.leseBank = "SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE art='M' AND key='" + k + "'";
+    s.key = k;
     s.mitgliedUpdate = "UPDATE mitglied SET gliederung='OV ALTSTADT',wohngliederung='',eintritt='2015-02-01',"
                        "austritt='2200-01-01'WHERE mid='" + k + "'";
     s.mitgliedInsert = "INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,eintritt,austritt,"
                        "bezahlt,zahlstatus,statusdatum) VALUES ('" + k + "','OV ALTSTADT','','L','4800',"
                        "'2015-02-01','2200-01-01','2015-02-01','N','" + heute() + "')";
-    s.adresseUpdate = "UPDATE adresse SET suchname='" + SuchName(nachname(mid), vorname(mid)) + adresse
-                      + " WHERE art='M' AND key='" + k + "'";
-    s.adresseInsert = "INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,land,mail) VALUES ('M','" + k
-                      + "','" + SuchName(nachname(mid), vorname(mid)) + "','" + nachname(mid) + "','" + vorname(mid)
-                      + "','" + strasse(mid) + "','04910','Lindenau','D','m" + nr(mid) + "@example.org')";
-    s.bankUpdate = "UPDATE bankverbindung SET inhaber='" + inhaber + "',nummer='" + nr(300000 + mid)
-                   + "',blz='28050100',bank='',bic='',iban='' WHERE art='M' AND key='" + k + "'";
-    s.bankInsert = "INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank,bic,iban) VALUES ('M','" + k + "','"
-                   + inhaber + "','" + nr(300000 + mid) + "','28050100','','','')";
+    s.adresse = {SuchName(nachname(mid), vorname(mid)), nachname(mid), vorname(mid), strasse(mid), "04910",
+                 "Lindenau", "D", "m" + nr(mid) + "@example.org"};
+    s.bank = {vorname(mid) + " " + nachname(mid), nr(300000 + mid), "28050100", "", "", ""};
     s.zwimid = "DELETE FROM zwimid WHERE mid='" + k + "'";
     return s;
 }
@@ -169,6 +184,28 @@ void schreibe(QSqlQuery& q, const QString& update, const QString& insert)
     q.exec(update);
     if (q.numRowsAffected() <= 0)
         q.exec(insert);
+}
+
+// The same with prepared statements: the texts, then the key.
+void schreibe(QSqlQuery& update, QSqlQuery& insert, const QStringList& werte, const QString& key)
+{
+    for (QSqlQuery* q : {&update, &insert}) {
+        for (int i = 0; i < werte.size(); ++i)
+            q->bindValue(i, werte.at(i));
+        q->bindValue(werte.size(), key);
+    }
+    update.exec();
+    if (update.numRowsAffected() <= 0)
+        insert.exec();
+}
+
+// Reads the one row of a prepared statement by key.
+void lies(QSqlQuery& q, const QString& key)
+{
+    q.bindValue(0, key);
+    q.exec();
+    q.next();
+    q.finish();
 }
 
 double cpuSekunden(CpuUhr::time_point seit)
@@ -185,15 +222,16 @@ double ohnePruefung(const QList<Statements>& alle)
     q.exec("CREATE TEMPORARY TABLE zwimid (mid int, PRIMARY KEY(mid ASC))");
     q.exec("INSERT INTO zwimid (mid) SELECT mid FROM mitglied WHERE mid<'1000000' AND austritt>'" + heute() + "'");
     q.exec("BEGIN TRANSACTION");
-    for (const Statements& s : alle) {
-        q.exec(s.leseAdresse);
-        q.next();
-        q.exec(s.leseBank);
-        q.next();
-        schreibe(q, s.mitgliedUpdate, s.mitgliedInsert);
-        schreibe(q, s.adresseUpdate, s.adresseInsert);
-        schreibe(q, s.bankUpdate, s.bankInsert);
-        q.exec(s.zwimid);
+    {
+        Vorbereitet v;
+        for (const Statements& s : alle) {
+            lies(v.leseAdresse, s.key);
+            lies(v.leseBank, s.key);
+            schreibe(q, s.mitgliedUpdate, s.mitgliedInsert);
+            schreibe(v.adresseUpdate, v.adresseInsert, s.adresse, s.key);
+            schreibe(v.bankUpdate, v.bankInsert, s.bank, s.key);
+            q.exec(s.zwimid);
+        }
     }
     q.exec("COMMIT TRANSACTION");
     q.exec("SELECT count(*) FROM zwimid");

@@ -1,4 +1,4 @@
-// The letter run of a payment run: 1,000 notices through the run dialog
+// The letter run of a payment run: 1,000 notices through the run's engine
 // into one PDF, beside the bare pattern: the same 1,000 pages, with texts
 // made beforehand, drawn by one painter into a PDF, without any look-up.
 // The two alternate run by run; prints both times and the ratio of their
@@ -17,8 +17,7 @@
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
 #include "bench/benchzahllauf.h"
-#include "core/druckwahl.h"
-#include "fees/zahlbrief.h"
+#include "fees/zahlbrieflauf.h"
 
 namespace {
 
@@ -51,19 +50,15 @@ bool fuellen()
     });
 }
 
-void insPdf(const QString& name)
+bool mitLauf()
 {
-    DruckerWahlErsetzen([name](QPrinter* printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdfVerzeichnis->filePath(name));
-        return true;
-    });
-}
-
-void mitDialog()
-{
-    insPdf("lauf.pdf");
-    laufDurchDialog<ZahlungBrief>();
+    laufOffen();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfVerzeichnis->filePath("lauf.pdf"));
+    ZahlBriefLauf lauf(printer, BriefLayoutLesen());
+    return lauf.ausfuehren(LaufAuswahl()).ende == ZahlBriefErgebnis::Ende::Gedruckt;
 }
 
 void ohneNachschlagen(const QStringList& texte)
@@ -109,10 +104,7 @@ void BM_BriefLaufNebenOhneNachschlagen(benchmark::State& state)
                      .replace("%mid%", QString::number(mid));
     if (!vergleicheAbwechselnd(
             state, &ergebnis, "run_s",
-            [] {
-                mitDialog();
-                return static_cast<const char*>(nullptr);
-            },
+            [] { return mitLauf() ? nullptr : "the run did not print"; },
             [&texte] {
                 ohneNachschlagen(texte);
                 return static_cast<const char*>(nullptr);
@@ -132,7 +124,6 @@ BENCHMARK(BM_BriefLaufNebenOhneNachschlagen)->Iterations(laeufe)->UseRealTime()-
 int main(int argc, char** argv)
 {
     const int rc = benchMitDatenbank(argc, argv, fuellen);
-    DruckerWahlErsetzen({});
     delete pdfVerzeichnis;
     if (rc == 0 && ergebnis.mit > 0 && ergebnis.ohne > 0)
         std::printf("\nletter run of %d notices into one PDF: run %.3f s, bare drawing %.3f s, ratio %.2f\n", briefe,

@@ -1,16 +1,17 @@
-// The e-mail run of a payment run: 1,000 notices through the run dialog to
-// a real SMTP server on loopback (aiosmtpd), beside the client alone
-// sending one notice again and again. Each notice of the run also commits
-// its done mark on its own (so that no notice is sent twice after an
-// abort): run it with TMPDIR on a tmpfs to see the rate without the disk's
-// commit cost.
+// The e-mail run of a payment run: 1,000 notices through the run's engine
+// to a real SMTP server on loopback (aiosmtpd), beside the client alone
+// sending one notice again and again, each message made anew as the run
+// makes it. Each notice of the run also commits its done mark on its own
+// (so that no notice is sent twice after an abort): run it with TMPDIR on
+// a tmpfs to see the rate without the disk's commit cost.
 
 #include <QSqlQuery>
 
 #include "bench/benchdb.h"
 #include "bench/benchzahllauf.h"
+#include "fees/platzhalter.h"
 #include "fees/smtp.h"
-#include "fees/zahlmail.h"
+#include "fees/zahlmaillauf.h"
 #include "tests/support/smtppeer.h"
 
 namespace {
@@ -40,7 +41,10 @@ bool fuellen()
 void BM_MailLauf(benchmark::State& state)
 {
     for (auto _ : state) {
-        laufDurchDialog<ZahlungMail>();
+        laufOffen();
+        ZahlMailLauf lauf(MailEinstellungenLesen());
+        if (lauf.ausfuehren(LaufAuswahl()).ende != ZahlMailErgebnis::Ende::Fertig)
+            state.SkipWithError("the run did not send every notice");
     }
     state.counters["notices/s"] =
         benchmark::Counter(double(notices) * state.iterations(), benchmark::Counter::kIsRate);
@@ -50,10 +54,13 @@ BENCHMARK(BM_MailLauf)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 // The client alone: one notice sent again and again on one object.
 void BM_SendMail(benchmark::State& state)
 {
-    Smtp smtp;
-    smtp.setText("T", "M", "00000001", 1, 2026, 3600);
+    const MailEinstellungen einstellungen = MailEinstellungenLesen();
+    Smtp smtp(einstellungen.zugang);
+    SmtpNachricht n = einstellungen.absender();
+    QString fehler;
+    PlatzhalterMail("T", "M", "00000001", 1, 2026, 3600, &n, &fehler);
     for (auto _ : state) {
-        if (!smtp.sendMail())
+        if (!smtp.sendMail(n.mailFrom, n.mailTo, n.datenJetzt()))
             state.SkipWithError("not sent");
     }
     state.counters["notices/s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);

@@ -1,14 +1,13 @@
 #ifndef VEMO_BENCHZAHLLAUF_H
 #define VEMO_BENCHZAHLLAUF_H
 
-// A payment run's e-mail or letter dialog driven as the treasurer drives
-// it: every row made open again, the run started with "&OK", its final
-// message box closed. And the rows of such a run written at once, and the
-// bare pattern of creating a run.
+// A payment run's e-mail or letter run made open again, every row not
+// done, as the treasurer repeats it, and a run's final message box closed
+// as the treasurer closes it. And the rows of such a run written at once,
+// and the bare pattern of creating a run.
 
 #include <QApplication>
 #include <QDate>
-#include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
@@ -27,17 +26,11 @@ inline void schliesseLaufMeldung()
     QTimer::singleShot(20, schliesseLaufMeldung);
 }
 
-// Runs the whole payment run through a new dialog of type `Dialog`.
-template <typename Dialog>
-void laufDurchDialog()
+// Makes every row of the run open again.
+inline void laufOffen()
 {
     QSqlQuery q;
     q.exec("UPDATE zahllauf SET done='N'");
-    Dialog d;
-    QTimer::singleShot(20, schliesseLaufMeldung);
-    for (QPushButton* b : d.template findChildren<QPushButton*>())
-        if (b->text() == "&OK")
-            b->click();
 }
 
 // Members 1 to `anzahl`, each with the address `adresse` inserts for it

@@ -105,3 +105,60 @@ QString PlatzhalterFuellen(QString text, const Platzhalter& w)
         text.replace(paar[0], paar[1], Qt::CaseSensitive);
     return text;
 }
+
+bool PlatzhalterMail(const QString& modul, const QString& art, const QString& key, int mid, int jahr,
+                     long long cent, SmtpNachricht* nachricht, QString* fehler)
+{
+    QSqlQuery q;
+    if (SqlErsteZeile(q, "SELECT subject,inhalt FROM textbaustein WHERE bez='" + modul + "'") != SqlZeile::Gefunden) {
+        *fehler = "Textbaustein " + modul + " nicht gefunden";
+        return false;
+    }
+    Platzhalter werte;
+    werte.mid = mid;
+    werte.jahr = jahr;
+    werte.cent = cent;
+    if (!PlatzhalterLesen(art, key, &werte)) {
+        *fehler = "keine Anschrift";
+        return false;
+    }
+    nachricht->memberId = mid;
+    nachricht->mailTo = werte.mail;
+    werte = PlatzhalterEinzeilig(werte);
+    nachricht->mailSubject = PlatzhalterFuellen(q.value(0).toString(), werte);
+    nachricht->mailText = PlatzhalterFuellen(q.value(1).toString(), werte);
+    fehler->clear();
+    return true;
+}
+
+SmtpNachricht MailEinstellungen::absender() const
+{
+    SmtpNachricht n;
+    n.mailFrom = abs;
+    n.mailFromName = name;
+    return n;
+}
+
+MailEinstellungen MailEinstellungenLesen()
+{
+    MailEinstellungen e;
+    QSqlQuery q;
+    q.exec("SELECT key,wert FROM parameter WHERE key>='Mail/' AND key<'Mail0'");
+    while (q.next()) {
+        const QString key = q.value(0).toString();
+        const QString wert = q.value(1).toString();
+        if (key == "Mail/Host")
+            e.zugang.host = wert;
+        else if (key == "Mail/Port")
+            e.zugang.port = wert.toInt();
+        else if (key == "Mail/Abs")
+            e.abs = wert;
+        else if (key == "Mail/Name")
+            e.name = wert;
+        else if (key == "Mail/User")
+            e.zugang.user = wert;
+        else if (key == "Mail/Passwd")
+            e.zugang.passwd = wert;
+    }
+    return e;
+}

@@ -5,9 +5,16 @@
 #include <QHash>
 #include <QString>
 
-// The placeholders of text modules, the one definition for every notice:
-// e-mails and printed letters fill the same twelve placeholders with the
-// same values in the same order.
+#include "fees/smtp.h"
+#include "fees/smtpnachricht.h"
+
+// What the notices of a payment run read from the database: the
+// placeholders of text modules and their values, the e-mail notice of a
+// member, and the mail settings that whoever builds an SMTP client reads.
+//
+// The placeholders are the one definition for every notice: e-mails and
+// printed letters fill the same twelve placeholders with the same values in
+// the same order.
 //
 // "%vname%" first name (adresse.name2), "%nname%" surname or whole name
 // (name1), "%mid%" the member number, "%strasse%", "%plz%", "%ort%",
@@ -63,5 +70,30 @@ Platzhalter PlatzhalterEinzeilig(Platzhalter werte);
 
 // `text` with every placeholder replaced by its value.
 QString PlatzhalterFuellen(QString text, const Platzhalter& werte);
+
+// The e-mail notice of member `mid`: subject and body of the text module
+// `modul` with the placeholders filled for the address and bank row of
+// (art, key), the year `jahr` and the amount `cent`, to the mail address
+// of the address row (empty when it has none). The sender of `nachricht`
+// stays. A CR or LF inside a value becomes a blank. False, with *fehler
+// saying which ("Textbaustein ... nicht gefunden", "keine Anschrift"), when
+// the text module or the address is missing or cannot be read;
+// *nachricht is then unchanged.
+bool PlatzhalterMail(const QString& modul, const QString& art, const QString& key, int mid, int jahr,
+                     long long cent, SmtpNachricht* nachricht, QString* fehler);
+
+// The mail settings of the table parameter (Mail/...), read at once: the
+// server's and the sender's.
+struct MailEinstellungen {
+    // Mail/Host; Mail/Port (25 without a row, 0 when it is no number);
+    // Mail/User (empty: no authentication) and Mail/Passwd.
+    SmtpZugang zugang;
+    QString abs;   // Mail/Abs, the sender's address
+    QString name;  // Mail/Name, the sender's display name
+
+    // An empty message from this sender.
+    SmtpNachricht absender() const;
+};
+MailEinstellungen MailEinstellungenLesen();
 
 #endif

@@ -2,12 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QSqlQuery>
-#include <QUrl>
-#include <QVariant>
 
-#include "core/utilsql.h"
-#include "fees/platzhalter.h"
+#include "fees/smtpnachricht.h"
 
 namespace {
 
@@ -90,9 +86,17 @@ bool istAscii(const QByteArray& bytes)
 
 }  // namespace
 
-Smtp::Smtp()
+Smtp::Smtp(const SmtpZugang& zugang)
+    : smtpHost(zugang.host)
+    , smtpPort(zugang.port)
 {
-    pEinstellungen();
+    if (!zugang.user.isEmpty()) {
+        QByteArray plain(1, '\0');
+        plain += zugang.user.toLatin1();
+        plain += '\0';
+        plain += zugang.passwd.toLatin1();
+        authToken = QString::fromLatin1(plain.toBase64());
+    }
     state = Verbinden;
     replyFill = 0;
     timer.setInterval(zeitLimitStandard);
@@ -112,73 +116,9 @@ Smtp::~Smtp()
     socket.abort();
 }
 
-void Smtp::pEinstellungen()
-{
-    QString user;
-    QString passwd;
-    QSqlQuery q;
-    q.exec("SELECT key,wert FROM parameter WHERE key>='Mail/' AND key<'Mail0'");
-    while (q.next()) {
-        const QString key = q.value(0).toString();
-        const QString wert = q.value(1).toString();
-        if (key == "Mail/Host")
-            smtpHost = wert;
-        else if (key == "Mail/Port")
-            smtpPort = wert.toInt();
-        else if (key == "Mail/Abs")
-            mailFrom = wert;
-        else if (key == "Mail/Name")
-            mailFromName = wert;
-        else if (key == "Mail/User")
-            user = wert;
-        else if (key == "Mail/Passwd")
-            passwd = wert;
-    }
-    if (!user.isEmpty()) {
-        QByteArray plain(1, '\0');
-        plain += user.toLatin1();
-        plain += '\0';
-        plain += passwd.toLatin1();
-        authToken = QString::fromLatin1(plain.toBase64());
-    }
-}
-
 void Smtp::setZeitLimit(int ms)
 {
     timer.setInterval(ms);
-}
-
-bool Smtp::setText(const QString& modul, const QString& art, const QString& key, int mid,
-                   int jahr, long long cent)
-{
-    memberId = mid;
-    fehlerText.clear();
-    QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT subject,inhalt FROM textbaustein WHERE bez='" + modul + "'") != SqlZeile::Gefunden) {
-        fehlerText = "Textbaustein " + modul + " nicht gefunden";
-        return false;
-    }
-    mailSubject = q.value(0).toString();
-    mailText = q.value(1).toString();
-
-    Platzhalter werte;
-    werte.mid = mid;
-    werte.jahr = jahr;
-    werte.cent = cent;
-    if (!PlatzhalterLesen(art, key, &werte)) {
-        fehlerText = "keine Anschrift";
-        return false;
-    }
-    mailTo = werte.mail;
-    werte = PlatzhalterEinzeilig(werte);
-    mailSubject = PlatzhalterFuellen(mailSubject, werte);
-    mailText = PlatzhalterFuellen(mailText, werte);
-    return true;
-}
-
-void Smtp::setTo(const QString& to)
-{
-    mailTo = to;
 }
 
 bool Smtp::pAdresseSicher(const QString& adresse)
@@ -190,8 +130,11 @@ bool Smtp::pAdresseSicher(const QString& adresse)
     return true;
 }
 
-bool Smtp::sendMail()
+bool Smtp::sendMail(const QString& von, const QString& an, const QByteArray& nachricht)
 {
+    mailFrom = von;
+    mailTo = an;
+    mailDaten = nachricht;
     state = Verbinden;
     replyFill = 0;
     failed = false;
@@ -361,7 +304,7 @@ void Smtp::pSchritt(int code, const QByteArray& antwort)
         break;
     case Nachricht:
         if (code == 354) {
-            pMailText();
+            pSenden(mailDaten);
             pSenden(".\r\n");
             state = Ende;
         } else {
@@ -411,20 +354,6 @@ QByteArray Smtp::pMailFrom() const
     return "MAIL From:<" + von + ">" + (utf8 ? " SMTPUTF8" : "") + "\r\n";
 }
 
-bool Smtp::adresseDraht(const QString& adresse, QByteArray* draht)
-{
-    const int at = adresse.lastIndexOf('@');
-    const QString domain = at < 0 ? QString() : adresse.mid(at + 1);
-    QByteArray d = domain.toUtf8();
-    if (!istAscii(d)) {
-        d = QUrl::toAce(domain);
-        if (d.isEmpty())
-            return false;
-    }
-    *draht = at < 0 ? adresse.toUtf8() : adresse.left(at).toUtf8() + "@" + d;
-    return true;
-}
-
 bool Smtp::pAdressen()
 {
     for (const QString* adresse : {&mailTo, &mailFrom}) {
@@ -434,7 +363,7 @@ bool Smtp::pAdressen()
             return false;
         }
         QByteArray& draht = adresse == &mailTo ? an : von;
-        if (!adresseDraht(*adresse, &draht) || draht.size() > adresseHoechstens) {
+        if (!SmtpAdresseDraht(*adresse, &draht) || draht.size() > adresseHoechstens) {
             fehlerText = "Die Adresse " + *adresse + " ist ungültig";
             return false;
         }
@@ -452,9 +381,4 @@ QString Smtp::pDomain() const
 void Smtp::pSenden(const QByteArray& bytes)
 {
     socket.write(bytes);
-}
-
-void Smtp::pMailText()
-{
-    pSenden(nachricht(QDateTime::currentDateTime(), zone(std::time(nullptr))));
 }

@@ -2,24 +2,18 @@
 #define VEMO_SMTP_H
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <ctime>
-
-// Sends one plain-text e-mail at a time to the association's SMTP server
-// over plain TCP (no TLS), with AUTH PLAIN when a user name is configured.
-//
-// The server settings (Mail/Host, Mail/Port, Mail/Abs, Mail/Name,
-// Mail/User, Mail/Passwd) are read once, by the constructor; the password
-// only ever leaves the object inside the AUTH line. For each mail the
-// caller sets the texts with setText() (a text module filled for a
-// member's address) and, for a test mail, setTo(); sendMail() then runs
-// the whole dialogue and returns whether the server took the mail. One
-// object may send many mails one after the other; each starts afresh.
+// The SMTP client: sends one e-mail at a time, the bytes of a message
+// made beforehand (fees/smtpnachricht.h), to the association's SMTP server
+// over plain TCP (no TLS), with AUTH PLAIN when a user name is given. It
+// touches no database and no settings: whoever builds it reads the
+// server's settings and hands them over (SmtpZugang); the password only
+// ever leaves the object inside the AUTH line. One object may send many
+// mails one after the other; each starts afresh.
 //
 // sendMail() does not return to the caller's event loop while it waits,
 // but processes the application's events itself, so a run dialog's cancel
@@ -42,55 +36,32 @@
 // SMTPUTF8 when the server offers it; otherwise it ends the dialogue
 // without sending anything, failed, rather than let the server take a
 // mangled address for another mailbox.
-//
-// The message (headers, folded at blanks and where needed Q-encoded, and
-// the body wrapped at 76 characters with dot-stuffing) is composed as ISO
-// 8859-1 bytes by nachricht(); a character ISO 8859-1 lacks becomes "?".
-// No bare CR or LF reaches the server: a CR or LF inside a placeholder's
-// value, and a CR in the body that does not end a line, become blanks, and
-// so does a NUL. No line passes the 998 octets a server must take: a word
-// longer than that is cut there.
+
+// How the client reaches the server: the settings Mail/Host, Mail/Port,
+// Mail/User and Mail/Passwd as its builder read them.
+struct SmtpZugang {
+    QString host;
+    int port = 25;
+    QString user;    // empty: no authentication, HELO
+    QString passwd;
+};
+
 class Smtp : public QObject
 {
     Q_OBJECT
 
 public:
-    Smtp();
+    explicit Smtp(const SmtpZugang& zugang);
     ~Smtp() override;
 
-    // Loads the text module `modul` and the address (art, key), fills the
-    // placeholders of subject and body and takes the address's mail as the
-    // recipient. False, with fehler() saying which, when the text module or
-    // the address is missing.
-    bool setText(const QString& modul, const QString& art, const QString& key, int mid,
-                 int jahr, long long cent);
-    void setTo(const QString& to);
-    bool sendMail();
-    // Why the last setText() or sendMail() failed; empty after success.
+    // Sends `nachricht`, the bytes that go after DATA without the final
+    // ".\r\n", from `von` to `an`; true when the server took the mail.
+    bool sendMail(const QString& von, const QString& an, const QByteArray& nachricht);
+    // Why the last sendMail() failed; empty after success.
     QString fehler() const { return fehlerText; }
 
     // The reply time-out in ms (60000); tests shorten it.
     void setZeitLimit(int ms);
-
-    // The message as it goes to the server after DATA (without the final
-    // ".\r\n"), for the moment `jetzt` (local time) at a zone `zoneMinuten`
-    // east of UTC.
-    QByteArray nachricht(const QDateTime& jetzt, int zoneMinuten) const;
-    // One header line, folded at blanks to 72 characters (a word longer
-    // than that stays whole on its line, up to 998) and, when its value (from
-    // `prefix` up to `ende`, 0 for the end of the line) holds a byte below
-    // 0x20 or above 0x7A, written in Q-encoded words.
-    static QByteArray pWrHeader(const QString& zeile, int prefix, int ende);
-    // The body, wrapped and dot-stuffed, each line ended by CR LF.
-    static QByteArray rumpf(QString text);
-    // The Date header's value at `jetzt` and `zoneMinuten`.
-    static QByteArray datum(const QDateTime& jetzt, int zoneMinuten);
-    // The local offset from UTC in whole minutes at the calendar time t.
-    static int zone(std::time_t t);
-    // An address as it goes to the server: its local part as UTF-8 (plain
-    // ASCII for every usual address), its domain in IDNA form. False when
-    // the domain has none.
-    static bool adresseDraht(const QString& adresse, QByteArray* draht);
 
 private slots:
     void pConnected();
@@ -114,22 +85,18 @@ private:
     bool pAdressen();
     QByteArray pMailFrom() const;
     void pSenden(const QByteArray& bytes);
-    void pMailText();
     void pWarten();
     void pTrennen();
     QString pDomain() const;
     static bool pAdresseSicher(const QString& adresse);
-    void pEinstellungen();
 
-    QString mailSubject;
-    QString mailText;
+    // The mail being sent.
     QString mailTo;
     QString mailFrom;
-    QString mailFromName;
+    QByteArray mailDaten;
     QString authToken;
     QString smtpHost;
     int smtpPort = 25;
-    int memberId = 0;
     QTcpSocket socket;
     QTimer timer;
     QTimer wecker;

@@ -1,8 +1,7 @@
-// The message of a mail: headers and body as ISO 8859-1 bytes.
-
-#include "fees/smtp.h"
+#include "fees/smtpnachricht.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -136,7 +135,15 @@ int zeilenEnde(const QString& text, int pos, int* naechste)
 QByteArray draht(const QString& adresse)
 {
     QByteArray d;
-    return Smtp::adresseDraht(adresse, &d) ? d : adresse.toLatin1();
+    return SmtpAdresseDraht(adresse, &d) ? d : adresse.toLatin1();
+}
+
+bool istAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
 }
 
 const char* const tage[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -145,7 +152,7 @@ const char* const monate[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 }  // namespace
 
-QByteArray Smtp::pWrHeader(const QString& zeile, int prefix, int ende)
+QByteArray SmtpNachricht::pWrHeader(const QString& zeile, int prefix, int ende)
 {
     const QByteArray bytes = zeile.toLatin1();
     const int l = bytes.size();
@@ -157,7 +164,7 @@ QByteArray Smtp::pWrHeader(const QString& zeile, int prefix, int ende)
     return kodiert(bytes.left(anfang), wert, bytes.mid(schluss), schluss < l);
 }
 
-QByteArray Smtp::rumpf(QString text)
+QByteArray SmtpNachricht::rumpf(QString text)
 {
     // A text stored with CR LF line ends must not send bare CRs, and no
     // other CR may reach the server either: one that takes a bare CR for a
@@ -187,7 +194,7 @@ QByteArray Smtp::rumpf(QString text)
     return aus;
 }
 
-QByteArray Smtp::datum(const QDateTime& jetzt, int zoneMinuten)
+QByteArray SmtpNachricht::datum(const QDateTime& jetzt, int zoneMinuten)
 {
     const QDate d = jetzt.date();
     const int betrag = qAbs(zoneMinuten);
@@ -197,7 +204,7 @@ QByteArray Smtp::datum(const QDateTime& jetzt, int zoneMinuten)
            + QString::asprintf("%02i%02i", betrag / 60, betrag % 60).toLatin1();
 }
 
-int Smtp::zone(std::time_t t)
+int SmtpNachricht::zone(std::time_t t)
 {
     std::tm utc{};
     gmtime_r(&t, &utc);
@@ -205,7 +212,7 @@ int Smtp::zone(std::time_t t)
     return int((t - std::mktime(&utc)) / 60);
 }
 
-QByteArray Smtp::nachricht(const QDateTime& jetzt, int zoneMinuten) const
+QByteArray SmtpNachricht::daten(const QDateTime& jetzt, int zoneMinuten) const
 {
     const QByteArray von = draht(mailFrom);
     const int at = von.indexOf('@');
@@ -227,4 +234,23 @@ QByteArray Smtp::nachricht(const QDateTime& jetzt, int zoneMinuten) const
     aus += "Content-Transfer-Encoding: 8bit\r\n\r\n";
     aus += rumpf(mailText);
     return aus;
+}
+
+QByteArray SmtpNachricht::datenJetzt() const
+{
+    return daten(QDateTime::currentDateTime(), zone(std::time(nullptr)));
+}
+
+bool SmtpAdresseDraht(const QString& adresse, QByteArray* draht)
+{
+    const int at = adresse.lastIndexOf('@');
+    const QString domain = at < 0 ? QString() : adresse.mid(at + 1);
+    QByteArray d = domain.toUtf8();
+    if (!istAscii(domain)) {
+        d = QUrl::toAce(domain);
+        if (d.isEmpty())
+            return false;
+    }
+    *draht = at < 0 ? adresse.toUtf8() : adresse.left(at).toUtf8() + "@" + d;
+    return true;
 }

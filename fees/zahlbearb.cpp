@@ -17,6 +17,7 @@
 #include "core/adressspeicher.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "fees/platzhalter.h"
 #include "fees/smtp.h"
 #include "fees/zahllauf.h"
 #include "widgets/felder.h"
@@ -240,7 +241,8 @@ void ZahlungBearb::nachAenderung()
 
 void ZahlungBearb::pTest()
 {
-    Smtp smtp;
+    const MailEinstellungen einstellungen = MailEinstellungenLesen();
+    Smtp smtp(einstellungen.zugang);
     pFelder();
     if (form != "M") {
         QMessageBox::critical(this, testTitel, "Derzeit ist nur Email implementiert", QMessageBox::Ok);
@@ -251,14 +253,17 @@ void ZahlungBearb::pTest()
                                              QString(), &ok);
     if (!ok)
         return;
-    if (smtp.setText(bausteinm, "M", MitgliedKey(mid.toInt()), mid.toInt(), jahr, cent)) {
-        smtp.setTo(an);
-        if (smtp.sendMail()) {
+    SmtpNachricht nachricht = einstellungen.absender();
+    QString fehler;
+    if (PlatzhalterMail(bausteinm, "M", MitgliedKey(mid.toInt()), mid.toInt(), jahr, cent, &nachricht, &fehler)) {
+        nachricht.mailTo = an;
+        if (smtp.sendMail(nachricht.mailFrom, nachricht.mailTo, nachricht.datenJetzt())) {
             QMessageBox::information(this, testTitel, "Email wurde verschickt", QMessageBox::Ok);
             return;
         }
+        fehler = smtp.fehler();
     }
-    QMessageBox::critical(this, testTitel, "Email konnte nicht verschickt werden:\n" + smtp.fehler(),
+    QMessageBox::critical(this, testTitel, "Email konnte nicht verschickt werden:\n" + fehler,
                           QMessageBox::Ok);
 }
 

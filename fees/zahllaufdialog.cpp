@@ -3,22 +3,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include "fees/zahllauf.h"
 #include "widgets/knopf.h"
 
-ZahlLaufDialog::ZahlLaufDialog(QChar form, const QString& titel, const QString& neuText,
-                               const QString& warnung, QWidget* parent)
+ZahlLaufDialog::ZahlLaufDialog(const QString& titel, const QString& neuText, const QString& warnung,
+                               QWidget* parent)
     : QDialog(parent)
-    , form(form)
     , warnTitel(titel)
     , warnung(warnung)
 {
@@ -52,8 +47,8 @@ void ZahlLaufDialog::pFormular(const QString& neuText)
 void ZahlLaufDialog::pFelder()
 {
     for (int i = 0; i < 8; ++i)
-        artFlag[i] = arten[i]->isChecked();
-    neuFlag = neu->isChecked();
+        auswahl.arten[i] = arten[i]->isChecked();
+    auswahl.neu = neu->isChecked();
 }
 
 void ZahlLaufDialog::pSetLauf(bool lauf)
@@ -89,78 +84,24 @@ void ZahlLaufDialog::reject()
         QDialog::reject();
 }
 
-namespace {
-
-// A row of the run with its marks, as read before the walk.
-struct GelesenZeile {
-    LaufZeile zeile;
-    bool done = false;
-    bool gesperrt = false;
-};
-
-// The run's rows of the form in member order, read whole; false when they
-// cannot be read.
-bool zeilenLesen(QChar form, QList<GelesenZeile>* zeilen)
+std::function<void(const QString&)> ZahlLaufDialog::pFortschritt()
 {
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    if (!q.exec(QString("SELECT mid,art,%1,cent,done,sperren,jahr FROM zahllauf WHERE form='%2' ORDER BY mid")
-                    .arg(form == QLatin1Char('M') ? "bausteinm" : "bausteinb", form)))
-        return false;
-    const QDate heute = QDate::currentDate();
-    while (q.next()) {
-        GelesenZeile g;
-        g.zeile.mid = q.value(0).toString();
-        g.zeile.nummer = q.value(0).toInt();
-        g.zeile.art = q.value(1).toString();
-        g.zeile.baustein = q.value(2).toString();
-        g.zeile.cent = q.value(3).toLongLong();
-        g.done = q.value(4).toString() == "J";
-        g.gesperrt = q.value(5).toString() == "J";
-        g.zeile.jahr = ZahlZeilenJahr(q.value(6), g.zeile.nummer, heute);
-        *zeilen << g;
-    }
-    return !q.lastError().isValid();
-}
-
-}  // namespace
-
-QList<int> ZahlLaufDialog::pZeilenGehen(const std::function<bool(const LaufZeile&)>& zeile, bool* gelesen)
-{
-    QList<GelesenZeile> zeilen;
-    const bool ok = zeilenLesen(form, &zeilen);
-    if (gelesen)
-        *gelesen = ok;
-
-    bool getroffen[8] = {};
-    for (const GelesenZeile& g : std::as_const(zeilen)) {
-        if (abort)
-            break;
+    return [this](const QString& mid) {
+        status->setText(mid);
         QCoreApplication::processEvents();
-        const int i = artIndex(g.zeile.art);
-        if (i >= 0)
-            getroffen[i] = true;
-        if (g.gesperrt || (g.done && !neuFlag))
-            continue;
-        if (!zeile(g.zeile))
-            break;
-    }
-    status->clear();
-
-    QList<int> positionen;
-    for (int i = 0; i < 8; ++i) {
-        if (getroffen[i])
-            positionen << ZahlArtenOhneD().at(i).position(form);
-    }
-    return positionen;
+    };
 }
 
-int ZahlLaufDialog::artIndex(const QString& art)
+void ZahlLaufDialog::pLaufEnde()
 {
-    const QList<ZahlArt>& arten = ZahlArtenOhneD();
-    for (int i = 0; i < arten.size(); ++i) {
-        if (art == arten[i].art)
-            return i;
-    }
-    return -1;
+    status->clear();
+    pSetLauf(false);
+}
+
+void ZahlLaufDialog::pMeldung(bool fehler, const QString& titel, const QString& text)
+{
+    if (fehler)
+        QMessageBox::critical(this, titel, text, QMessageBox::Ok);
+    else
+        QMessageBox::information(this, titel, text, QMessageBox::Ok);
 }

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "fees/platzhalter.h"
 #include "fees/smtp.h"
+#include "fees/smtpnachricht.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
@@ -54,6 +56,19 @@ private:
             pos = ende + 2;
         }
         return wert;
+    }
+
+    // The notice of member `mid` from the text module `modul`, as the runs
+    // fill it, from the sender the settings name.
+    static bool fuelle(const QString& modul, const QString& key, int mid, int jahr, long long cent,
+                       SmtpNachricht* n, QString* fehler = nullptr)
+    {
+        *n = MailEinstellungenLesen().absender();
+        QString grund;
+        const bool ok = PlatzhalterMail(modul, "M", key, mid, jahr, cent, n, &grund);
+        if (fehler)
+            *fehler = grund;
+        return ok;
     }
 
     void notice()
@@ -134,7 +149,7 @@ private slots:
         QFETCH(int, prefix);
         QFETCH(int, ende);
         QFETCH(QByteArray, erwartet);
-        const QByteArray kopf = Smtp::pWrHeader(zeile, prefix, ende);
+        const QByteArray kopf = SmtpNachricht::pWrHeader(zeile, prefix, ende);
         QCOMPARE(kopf, erwartet);
         // A line passes 72 characters only with a word that has no room.
         QVERIFY(zeilenKurz(kopf, 998));
@@ -156,7 +171,7 @@ private slots:
     void langKodiert()
     {
         QFETCH(QString, wert);
-        const QByteArray kopf = Smtp::pWrHeader("Subject: " + wert, 9, 0);
+        const QByteArray kopf = SmtpNachricht::pWrHeader("Subject: " + wert, 9, 0);
         QVERIFY(zeilenKurz(kopf));
         QVERIFY(kopf.startsWith("Subject: =?iso-8859-1?Q?"));
         QVERIFY(kopf.count("=?iso-8859-1?Q?") > 1);
@@ -218,7 +233,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, erwartet);
-        QCOMPARE(Smtp::rumpf(text), erwartet);
+        QCOMPARE(SmtpNachricht::rumpf(text), erwartet);
     }
 
     void zone_data()
@@ -238,23 +253,23 @@ private slots:
         const QByteArray vorher = qgetenv("TZ");
         qputenv("TZ", tz);
         tzset();
-        const int z = Smtp::zone(std::time(nullptr));
+        const int z = SmtpNachricht::zone(std::time(nullptr));
         if (vorher.isNull())
             qunsetenv("TZ");
         else
             qputenv("TZ", vorher);
         tzset();
         QCOMPARE(z, minuten);
-        const QByteArray d = Smtp::datum(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), z);
+        const QByteArray d = SmtpNachricht::datum(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), z);
         QCOMPARE(d, "Sun, 03 May 2026 09:05:07" + endung);
     }
 
     // The English names whatever the locale, Monday first.
     void datumNamen()
     {
-        QCOMPARE(Smtp::datum(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)), 60),
+        QCOMPARE(SmtpNachricht::datum(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)), 60),
                  QByteArray("Mon, 14 Dec 2026 23:59:59 +0100"));
-        QCOMPARE(Smtp::datum(QDateTime(QDate(2027, 1, 2), QTime(0, 0, 0)), 0),
+        QCOMPARE(SmtpNachricht::datum(QDateTime(QDate(2027, 1, 2), QTime(0, 0, 0)), 0),
                  QByteArray("Sat, 02 Jan 2027 00:00:00 +0000"));
     }
 
@@ -262,10 +277,10 @@ private slots:
     void nachricht()
     {
         notice();
-        Smtp smtp;
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 123456));
+        SmtpNachricht n;
+        QVERIFY(fuelle("RECH", "00000042", 42, 2026, 123456, &n));
         const QDateTime jetzt(QDate(2026, 5, 3), QTime(9, 5, 7, 42));
-        QCOMPARE(smtp.nachricht(jetzt, 120),
+        QCOMPARE(n.daten(jetzt, 120),
                  QByteArray("MIME-Version: 1.0\r\n"
                             "Message-ID: <20260503090507042.vg-mailer.000042@kv-lindenau.example>\r\n"
                             "From: Kreisverband Lindenau <kasse@kv-lindenau.example>\r\n"
@@ -280,8 +295,8 @@ private slots:
                             "..\r\n"
                             "Konto XXXXX6789\r\n"));
 
-        smtp.setTo("test@example.net");
-        QVERIFY(smtp.nachricht(jetzt, 120).contains("\r\nTo: test@example.net\r\n"));
+        n.mailTo = "test@example.net";
+        QVERIFY(n.daten(jetzt, 120).contains("\r\nTo: test@example.net\r\n"));
     }
 
     // The sender's settings shape From and Message-ID; no subject, no header.
@@ -322,9 +337,9 @@ private slots:
         db->setParam("Mail/Name", name);
         db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('T','" + subject + "','x');\n"
                  "INSERT INTO adresse (art,key,mail) VALUES ('M','00001234','anna@example.org')");
-        Smtp smtp;
-        QVERIFY(smtp.setText("T", "M", "00001234", 1234, 2026, 0));
-        const QByteArray n = smtp.nachricht(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        SmtpNachricht nachricht;
+        QVERIFY(fuelle("T", "00001234", 1234, 2026, 0, &nachricht));
+        const QByteArray n = nachricht.daten(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
         QVERIFY2(n.contains(kopf), n.constData());
     }
 
@@ -351,7 +366,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QByteArray, draht);
         QByteArray d;
-        QCOMPARE(Smtp::adresseDraht(adresse, &d), ok);
+        QCOMPARE(SmtpAdresseDraht(adresse, &d), ok);
         if (ok)
             QCOMPARE(d, draht);
     }
@@ -362,9 +377,9 @@ private slots:
         notice();
         db->setParam("Mail/Abs", "kasse@kv-lindenäu.example");
         db->exec("UPDATE adresse SET mail='anna@exämple.de'");
-        Smtp smtp;
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
-        const QByteArray n = smtp.nachricht(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        SmtpNachricht nachricht;
+        QVERIFY(fuelle("RECH", "00000042", 42, 2026, 3600, &nachricht));
+        const QByteArray n = nachricht.daten(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
         QVERIFY2(n.contains(".vg-mailer.000042@xn--kv-lindenu-y5a.example>\r\n"), n.constData());
         QVERIFY2(n.contains("\r\nFrom: Kreisverband Lindenau <kasse@xn--kv-lindenu-y5a.example>\r\n"),
                  n.constData());
@@ -378,9 +393,9 @@ private slots:
         notice();
         db->exec("UPDATE adresse SET name2='Anna\r.\r\nQUIT\n' WHERE key='00000042'");
         db->exec("UPDATE textbaustein SET subject='Beitrag %vname%'");
-        Smtp smtp;
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
-        const QByteArray n = smtp.nachricht(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        SmtpNachricht nachricht;
+        QVERIFY(fuelle("RECH", "00000042", 42, 2026, 3600, &nachricht));
+        const QByteArray n = nachricht.daten(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
         QVERIFY2(n.contains("\r\nHallo Anna .  QUIT  M\xfcller,\r\n"), n.constData());
         QVERIFY2(n.contains("\r\nSubject: Beitrag Anna .  QUIT \r\n"), n.constData());
         for (int i = 0; i < n.size(); ++i) {
@@ -417,10 +432,10 @@ private slots:
         db->setParam("Mail/Host", "127.0.0.1");
         db->setParam("Mail/Port", QString::number(server.serverPort()));
         db->setParam("Mail/Abs", "kasse@kv.example");
-        Smtp smtp;
+        const MailEinstellungen e = MailEinstellungenLesen();
+        Smtp smtp(e.zugang);
         smtp.setZeitLimit(500);
-        smtp.setTo("anna@example.org");
-        QVERIFY(!smtp.sendMail());
+        QVERIFY(!smtp.sendMail(e.abs, "anna@example.org", QByteArray()));
         QTRY_VERIFY(beimSchliessen >= 0);
         // About 20 bytes fit into the deadline; a deadline per byte would
         // have waited for all 400.
@@ -432,15 +447,16 @@ private slots:
     {
         notice();
         db->exec("INSERT INTO adresse (art,key,name1) VALUES ('M','00000007','Ohne Mail')");
-        Smtp smtp;
-        QVERIFY(!smtp.setText("GIBTESNICHT", "M", "00000042", 42, 2026, 0));
-        QCOMPARE(smtp.fehler(), QString("Textbaustein GIBTESNICHT nicht gefunden"));
-        QVERIFY(!smtp.setText("RECH", "M", "00000099", 99, 2026, 0));
-        QCOMPARE(smtp.fehler(), QString("keine Anschrift"));
+        SmtpNachricht n;
+        QString fehler;
+        QVERIFY(!fuelle("GIBTESNICHT", "00000042", 42, 2026, 0, &n, &fehler));
+        QCOMPARE(fehler, QString("Textbaustein GIBTESNICHT nicht gefunden"));
+        QVERIFY(!fuelle("RECH", "00000099", 99, 2026, 0, &n, &fehler));
+        QCOMPARE(fehler, QString("keine Anschrift"));
         // No mail address: still true, and an empty recipient.
-        QVERIFY(smtp.setText("RECH", "M", "00000007", 7, 2026, 0));
-        QCOMPARE(smtp.fehler(), QString());
-        QVERIFY(smtp.nachricht(QDateTime::currentDateTime(), 0).contains("\r\nTo: \r\n"));
+        QVERIFY(fuelle("RECH", "00000007", 7, 2026, 0, &n, &fehler));
+        QCOMPARE(fehler, QString());
+        QVERIFY(n.daten(QDateTime::currentDateTime(), 0).contains("\r\nTo: \r\n"));
     }
 };
 

@@ -11,7 +11,9 @@
 #include <ctime>
 #include <vector>
 
+#include "fees/platzhalter.h"
 #include "fees/smtp.h"
+#include "fees/smtpnachricht.h"
 #include "tests/support/smtppeer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -140,6 +142,27 @@ private:
     std::vector<int> fuellung;
 };
 
+// The notice to member 42 as the runs send it: the client and the sender
+// as the settings say, the text module RECH filled for the member.
+struct Notiz {
+    Notiz()
+        : einstellungen(MailEinstellungenLesen())
+        , smtp(einstellungen.zugang)
+        , nachricht(einstellungen.absender())
+    {
+    }
+    bool fuellen(int jahr = 2026, long long cent = 3600)
+    {
+        QString fehler;
+        return PlatzhalterMail("RECH", "M", "00000042", 42, jahr, cent, &nachricht, &fehler);
+    }
+    bool senden() { return smtp.sendMail(nachricht.mailFrom, nachricht.mailTo, nachricht.datenJetzt()); }
+
+    MailEinstellungen einstellungen;
+    Smtp smtp;
+    SmtpNachricht nachricht;
+};
+
 const QByteArray ablauf = "HELO kv.example\r\nMAIL From:<kasse@kv.example>\r\n"
                           "RCPT To:<anna@example.org>\r\nDATA\r\n<nachricht>QUIT\r\n";
 const QByteArrayList gut = {"250 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n", "250 ok\r\n",
@@ -171,12 +194,12 @@ private:
 
     // The message bytes the client must have sent, rebuilt from the time
     // in its Message-ID.
-    static QByteArray erwarteteNachricht(const Smtp& smtp, const QByteArray& gesendet)
+    static QByteArray erwarteteNachricht(const SmtpNachricht& n, const QByteArray& gesendet)
     {
         const int id = gesendet.indexOf("Message-ID: <");
         const QDateTime zeit = QDateTime::fromString(
             QString::fromLatin1(gesendet.mid(id + 13, 17)), "yyyyMMddhhmmsszzz");
-        return smtp.nachricht(zeit, Smtp::zone(std::time(nullptr)));
+        return n.daten(zeit, SmtpNachricht::zone(std::time(nullptr)));
     }
 
 private slots:
@@ -226,9 +249,9 @@ private slots:
         SmtpPeer peer(user, serverPasswd);
         QVERIFY(peer.isValid());
         einstellungen(peer.port(), "kasse@kv.example", user, passwd);
-        Smtp smtp;
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
-        QCOMPARE(smtp.sendMail(), ok);
+        Notiz notiz;
+        QVERIFY(notiz.fuellen());
+        QCOMPARE(notiz.senden(), ok);
 
         const QByteArray gesendet = peer.gesendet(1);
         const QByteArray antworten = peer.empfangen(1);
@@ -239,7 +262,7 @@ private slots:
             QCOMPARE(peer.mails(), 0);
             return;
         }
-        const QByteArray nachricht = erwarteteNachricht(smtp, gesendet);
+        const QByteArray nachricht = erwarteteNachricht(notiz.nachricht, gesendet);
         QCOMPARE(gesendet, anfang + "MAIL From:<kasse@kv.example>\r\nRCPT To:<anna@example.org>\r\n"
                                "DATA\r\n" + nachricht + ".\r\nQUIT\r\n");
         QVERIFY(nachricht.contains("\r\n..\r\n"));
@@ -255,6 +278,31 @@ private slots:
             QVERIFY(!gesendet.contains(passwd.toLatin1()));
     }
 
+    // The client speaks with the server, the login and the bytes it is
+    // handed, and with nothing else: the settings table, here naming another
+    // server, another sender and no login, is not read.
+    void zugangGegeben()
+    {
+        SmtpPeer peer("kasse", "geheim");
+        QVERIFY(peer.isValid());
+        einstellungen(1, "falsch@anderswo.example");
+        SmtpZugang zugang;
+        zugang.host = "127.0.0.1";
+        zugang.port = peer.port();
+        zugang.user = "kasse";
+        zugang.passwd = "geheim";
+        Smtp smtp(zugang);
+        const QByteArray nachricht = "Subject: Test\r\n\r\nHallo\r\n..\r\n";
+        QVERIFY(smtp.sendMail("kasse@kv.example", "anna@example.org", nachricht));
+        QCOMPARE(smtp.fehler(), QString());
+        const QByteArray token = QByteArray("\0kasse\0geheim", 13).toBase64();
+        QCOMPARE(peer.gesendet(1), "EHLO kv.example\r\nAUTH PLAIN " + token
+                                       + "\r\nMAIL From:<kasse@kv.example>\r\nRCPT To:<anna@example.org>\r\n"
+                                         "DATA\r\n" + nachricht + ".\r\nQUIT\r\n");
+        QCOMPARE(peer.umschlag(1), QByteArray("kasse@kv.example\nanna@example.org\n"));
+        QCOMPARE(peer.mail(1), QByteArray("Subject: Test\r\n\r\nHallo\r\n.\r\n"));
+    }
+
     // One object, two mails: each a dialogue of its own from the start, and
     // the test recipient of setTo() used.
     void zweiMails()
@@ -262,12 +310,12 @@ private slots:
         SmtpPeer peer("kasse", "geheim");
         QVERIFY(peer.isValid());
         einstellungen(peer.port(), "kasse@kv.example", "kasse", "geheim");
-        Smtp smtp;
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
-        QVERIFY(smtp.sendMail());
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2027, 100));
-        smtp.setTo("pruefer@example.net");
-        QVERIFY(smtp.sendMail());
+        Notiz notiz;
+        QVERIFY(notiz.fuellen());
+        QVERIFY(notiz.senden());
+        QVERIFY(notiz.fuellen(2027, 100));
+        notiz.nachricht.mailTo = "pruefer@example.net";
+        QVERIFY(notiz.senden());
         QCOMPARE(peer.mails(), 2);
         QVERIFY(peer.gesendet(2).startsWith(peer.gesendet(1).left(40)));
         QVERIFY(peer.gesendet(2).contains("RCPT To:<pruefer@example.net>\r\n"));
@@ -283,18 +331,18 @@ private slots:
         SmtpPeer peer("kasse", "geheim", SmtpPeer::Zeilenweise);
         QVERIFY(peer.isValid());
         einstellungen(peer.port(), "kasse@kv.example", "kasse", "geheim");
-        Smtp smtp;
+        Notiz notiz;
         // A client that answers too early leaves the server inside DATA
         // after QUIT; no need to wait a minute for that.
-        smtp.setZeitLimit(5000);
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
-        QVERIFY(smtp.sendMail());
+        notiz.smtp.setZeitLimit(5000);
+        QVERIFY(notiz.fuellen());
+        QVERIFY(notiz.senden());
 
         const QByteArray gesendet = peer.gesendet(1);
         const QByteArray token = QByteArray("\0kasse\0geheim", 13).toBase64();
         QCOMPARE(gesendet, "EHLO kv.example\r\nAUTH PLAIN " + token
                                + "\r\nMAIL From:<kasse@kv.example>\r\nRCPT To:<anna@example.org>\r\n"
-                                 "DATA\r\n" + erwarteteNachricht(smtp, gesendet) + ".\r\nQUIT\r\n");
+                                 "DATA\r\n" + erwarteteNachricht(notiz.nachricht, gesendet) + ".\r\nQUIT\r\n");
         // The reply to EHLO had lines to split.
         QVERIFY(peer.empfangen(1).contains("\r\n250-"));
         QCOMPARE(peer.mails(), 1);
@@ -415,11 +463,11 @@ private slots:
 
         Skript peer(gruss, antworten, bleibt);
         einstellungen(peer.port(), abs, user, QString());
-        Smtp smtp;
-        smtp.setZeitLimit(600);
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
-        QCOMPARE(smtp.sendMail(), ok);
-        QCOMPARE(smtp.fehler(), grund);
+        Notiz notiz;
+        notiz.smtp.setZeitLimit(600);
+        QVERIFY(notiz.fuellen());
+        QCOMPARE(notiz.senden(), ok);
+        QCOMPARE(notiz.smtp.fehler(), grund);
         QTRY_COMPARE(peer.gesendet, gesendet);
     }
 
@@ -477,11 +525,11 @@ private slots:
         SmtpPeer peer(QString(), QString(), SmtpPeer::Mitschnitt, smtputf8);
         QVERIFY(peer.isValid());
         einstellungen(peer.port(), abs);
-        Smtp smtp;
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
-        smtp.setTo(an);
-        QCOMPARE(smtp.sendMail(), grund.isEmpty());
-        QCOMPARE(smtp.fehler(), grund);
+        Notiz notiz;
+        QVERIFY(notiz.fuellen());
+        notiz.nachricht.mailTo = an;
+        QCOMPARE(notiz.senden(), grund.isEmpty());
+        QCOMPARE(notiz.smtp.fehler(), grund);
         if (gesendet.isEmpty()) {
             QTest::qWait(200);
             QCOMPARE(peer.verbindungen(), 0);
@@ -495,7 +543,7 @@ private slots:
         }
         QCOMPARE(peer.mails(), 1);
         QByteArray draht;
-        QVERIFY(Smtp::adresseDraht(an, &draht));
+        QVERIFY(SmtpAdresseDraht(an, &draht));
         QVERIFY(peer.mail(1).contains("\r\nTo: " + draht + "\r\n"));
         QCOMPARE(peer.umschlag(1).split('\n').value(1), draht);
     }
@@ -526,15 +574,15 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         einstellungen(server.serverPort(), abs);
-        Smtp smtp;
-        smtp.setZeitLimit(3000);
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
-        smtp.setTo(to);
+        Notiz notiz;
+        notiz.smtp.setZeitLimit(3000);
+        QVERIFY(notiz.fuellen());
+        notiz.nachricht.mailTo = to;
         QElapsedTimer uhr;
         uhr.start();
-        QVERIFY(!smtp.sendMail());
+        QVERIFY(!notiz.senden());
         QVERIFY2(uhr.elapsed() < 1000, qPrintable(QString::number(uhr.elapsed())));
-        QCOMPARE(smtp.fehler(), QString("Die Adresse ist ungültig"));
+        QCOMPARE(notiz.smtp.fehler(), QString("Die Adresse ist ungültig"));
         // A connection accepted inside sendMail's own event loop waits in
         // the server's queue; one still in the listen backlog is taken now.
         QVERIFY(!server.waitForNewConnection(100));
@@ -548,17 +596,17 @@ private slots:
     {
         StummerHoerer hoerer;
         einstellungen(hoerer.port());
-        Smtp smtp;
-        smtp.setZeitLimit(1000);
-        QVERIFY(smtp.setText("RECH", "M", "00000042", 42, 2026, 3600));
+        Notiz notiz;
+        notiz.smtp.setZeitLimit(1000);
+        QVERIFY(notiz.fuellen());
         QElapsedTimer uhr;
         uhr.start();
-        QVERIFY(!smtp.sendMail());
+        QVERIFY(!notiz.senden());
         QVERIFY2(uhr.elapsed() < 5000, qPrintable(QString::number(uhr.elapsed())));
-        QCOMPARE(smtp.fehler(), QString("Keine Verbindung zum Server"));
+        QCOMPARE(notiz.smtp.fehler(), QString("Keine Verbindung zum Server"));
         QTest::qWait(700);
         uhr.restart();
-        QVERIFY(!smtp.sendMail());
+        QVERIFY(!notiz.senden());
         QVERIFY2(uhr.elapsed() >= 900, qPrintable(QString::number(uhr.elapsed())));
     }
 };

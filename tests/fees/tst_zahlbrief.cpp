@@ -1,6 +1,6 @@
 // The letter run over the rows of a payment run, printed into a PDF and
 // read back: which rows get a page, what the page shows and where, and
-// what the run marks as done.
+// what the run marks as done; the engine alone, and driven by its dialog.
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -14,9 +14,9 @@
 
 #include "app/vemomain.h"
 #include "core/adressspeicher.h"
-#include "core/druckwahl.h"
 #include "core/util.h"
 #include "fees/zahlbrief.h"
+#include "fees/zahlbrieflauf.h"
 #include "fees/zahlerst.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/laufdialog.h"
@@ -75,6 +75,30 @@ private:
         laufZeile(*db, mid, art, form, done, sperren, "bausteinb", baustein);
     }
 
+    // The letter run without its dialog onto `printer`, as "&OK" starts it:
+    // the layout read, the kinds and done rows chosen as `auswahl` says.
+    static ZahlBriefErgebnis laufAuf(QPrinter& printer, const LaufAuswahl& auswahl = {},
+                                     const std::function<void(const QString&)>& fortschritt = {},
+                                     const bool* abbruch = nullptr)
+    {
+        const BriefLayout layout = BriefLayoutLesen();
+        ZahlBriefLauf l(printer, layout);
+        return l.ausfuehren(auswahl, fortschritt, abbruch);
+    }
+
+    // The same onto a printer as the dialog makes it, chosen into the next
+    // file of `druck` (the test's own when none is given).
+    ZahlBriefErgebnis lauf(const LaufAuswahl& auswahl = {}, PdfDruck* druck = nullptr,
+                           const std::function<void(const QString&)>& fortschritt = {},
+                           const bool* abbruch = nullptr)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        if (!(druck ? druck : pdf)->waehle(&printer))
+            return {};
+        return laufAuf(printer, auswahl, fortschritt, abbruch);
+    }
+
     // The text of each page of the last print.
     QStringList seiten()
     {
@@ -117,8 +141,7 @@ private slots:
         db->exec("INSERT INTO mitglied (mid,eintritt,bezahlt) VALUES (2,'2024-03-01','2024-03-01')");
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
         db->setParam("Status/ZahlungenJahr", "2020");
-        ZahlungBrief d;
-        laufe(d, titel, gedruckt(2));
+        QCOMPARE(lauf().meldung(), gedruckt(2));
         QVERIFY(PdfDruck::folge(seiten().value(0), {"Beitrag", "2025", "für", "1"}));
         QVERIFY(PdfDruck::folge(seiten().value(1), {"Beitrag", "2024", "für", "2"}));
     }
@@ -162,6 +185,50 @@ private slots:
         QVERIFY(!s[1].contains("%"));
     }
 
+    // The run's result names whose letters were drawn and how many pages;
+    // the member at work is told for each row with a text module, also one
+    // whose member has no address.
+    void ergebnis()
+    {
+        zeile(1, "R");
+        zeile(2, "R", "B", "N", "N", "T", false);  // no address
+        zeile(3, "L");
+        zeile(4, "R", "B", "N", "N", "FEHLT");     // no text module
+        zeile(5, "R", "B", "J");                   // printed already
+        QStringList gezeigt;
+        const ZahlBriefErgebnis e = lauf({}, nullptr, [&gezeigt](const QString& mid) { gezeigt << mid; });
+        QCOMPARE(e.ende, ZahlBriefErgebnis::Ende::Gedruckt);
+        QVERIFY(!e.istFehler());
+        QCOMPARE(e.seiten, 2);
+        QCOMPARE(e.gedruckt, QStringList({"1", "3"}));
+        QCOMPARE(gezeigt, QStringList({"1", "2", "3"}));
+        QCOMPARE(PdfDruck::pages(pdf->lastFile()), 2);
+    }
+
+    // Without a dialog the caller's flag stops the run before its next row:
+    // set while the first letter is at work, that letter is printed and
+    // marked; set before the run, nothing is printed. Nothing is marked
+    // carried out.
+    void abbruchFlag()
+    {
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
+        bool abbruch = true;
+        ZahlBriefErgebnis e = lauf({}, nullptr, {}, &abbruch);
+        QCOMPARE(e.meldung(), abgebrochen);
+        QCOMPARE(e.seiten, 0);
+        QVERIFY(!QFile::exists(pdf->lastFile()));
+
+        abbruch = false;
+        e = lauf({}, nullptr, [&abbruch](const QString&) { abbruch = true; }, &abbruch);
+        QCOMPARE(e.meldung(), abgebrochen);
+        QCOMPARE(e.gedruckt, QStringList({"1"}));
+        QCOMPARE(PdfDruck::pages(pdf->lastFile()), 1);
+        QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
+        QCOMPARE(laufStatus(*db), QString("NNJNNNNNNNNNNNNNN"));
+    }
+
     // Without a first name the address begins with the surname; the
     // postcode line keeps its blank.
     void adresszeilen()
@@ -169,8 +236,7 @@ private slots:
         db->exec("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
                  "('M','00000001','Mustermann','','Hauptstraße 5','','Lindenau')");
         db->exec("INSERT INTO zahllauf (mid,art,form,bausteinb) VALUES (1,'R','B','T')");
-        ZahlungBrief d;
-        laufe(d, titel, gedruckt(1));
+        QCOMPARE(lauf().meldung(), gedruckt(1));
         const QList<PdfDruck::Wort> w = PdfDruck::words(pdf->lastFile());
         QCOMPARE(woerter(w, "Mustermann").size(), 1);  // the greeting has "Mustermann,"
         const PdfDruck::Wort name = woerter(w, "Mustermann")[0];
@@ -239,8 +305,7 @@ private slots:
             lang += QString("wort%1 ").arg(i % 10);
         db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('LANG','Betreffzeile','" + lang + "')");
         db->exec("INSERT INTO zahllauf (mid,art,form,bausteinb) VALUES (1,'R','B','LANG')");
-        ZahlungBrief d;
-        laufe(d, titel, gedruckt(1));
+        QCOMPARE(lauf().meldung(), gedruckt(1));
         QCOMPARE(PdfDruck::pages(pdf->lastFile()), 1);
 
         QPrinter printer(QPrinter::HighResolution);
@@ -370,14 +435,10 @@ private slots:
         zeile(1, "R");
         zeile(2, "L");
         db->setParam("Status/Zahlungen", "NNJNNNJNNNNNNNNNN");
-        DruckerWahlErsetzen([this](QPrinter* printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(db->filePath("fehlt/briefe.pdf"));
-            return true;
-        });
-        ZahlungBrief d;
-        laufe(d, titel, "Fehler beim Drucken, der Druck wurde abgebrochen.");
-        DruckerWahlErsetzen({});
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(db->filePath("fehlt/briefe.pdf"));
+        QCOMPARE(laufAuf(printer).meldung(), QString("Fehler beim Drucken, der Druck wurde abgebrochen."));
         QCOMPARE(laufErledigt(*db), QString("1N 2N"));
         QCOMPARE(laufStatus(*db), QString("NNJNNNJNNNNNNNNNN"));
         QVERIFY(!QFile::exists(db->filePath("fehlt/briefe.pdf")));
@@ -404,17 +465,14 @@ private slots:
         PdfDruck voll(ablage.pfad());
         QVERIFY(ablage.fuellen(32 * 1024));
         const QString vorher = db->snapshot();
-        {
-            ZahlungBrief d;
-            laufe(d, titel,
-                  PdfDruck::abgeschnitten(voll.nextFile()) + "\nKein Brief wurde als gedruckt vermerkt.");
-        }
+        const QString meldung =
+            PdfDruck::abgeschnitten(voll.nextFile()) + "\nKein Brief wurde als gedruckt vermerkt.";
+        QCOMPARE(lauf({}, &voll).meldung(), meldung);
         QCOMPARE(db->snapshot(), vorher);
         QCOMPARE(PdfDruck::pages(voll.lastFile()), 0);
 
         ablage.freigeben();
-        ZahlungBrief d;
-        laufe(d, titel, gedruckt(briefe));
+        QCOMPARE(lauf({}, &voll).meldung(), gedruckt(briefe));
         QCOMPARE(PdfDruck::pages(voll.lastFile()), briefe);
         QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), briefe);
         QCOMPARE(laufStatus(*db), QString("NNDNNNNNNNNNNNNNN"));
@@ -451,11 +509,10 @@ private slots:
             std::unique_ptr<DbSperre> andere;
             if (sperre)
                 andere = std::make_unique<DbSperre>(*db, "IMMEDIATE");
-            ZahlungBrief d;
-            laufe(d, titel,
-                  gespeichert ? gedruckt(3)
-                              : "3 Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
-                                "Ein neuer Lauf druckt sie noch einmal.");
+            QCOMPARE(lauf().meldung(),
+                     gespeichert ? gedruckt(3)
+                                 : "3 Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
+                                   "Ein neuer Lauf druckt sie noch einmal.");
             if (andere)
                 QVERIFY(andere->waits() > 0);
         }
@@ -534,8 +591,7 @@ private slots:
         const QString vorher = db->snapshot();
         DbSperre leser(*db, "SHARED");
         QVERIFY(leser.isValid());
-        ZahlungBrief d;
-        laufe(d, titel, gedruckt(0));
+        QCOMPARE(lauf().meldung(), gedruckt(0));
         leser.release();
         QCOMPARE(db->snapshot(), vorher);
     }
@@ -574,10 +630,7 @@ private slots:
         QString fehler;
         QVERIFY2(loadSqlFile(db->path(), sourcePath("db/demo.sql"), &fehler), qPrintable(fehler));
         UtilInit(true);
-        {
-            ZahlungBrief d;
-            laufe(d, titel, gedruckt(3));
-        }
+        QCOMPARE(lauf().meldung(), gedruckt(3));
         QCOMPARE(db->rows("SELECT mid FROM zahllauf WHERE done='J' ORDER BY mid"), QString("3\n6\n10"));
         const QStringList s = seiten();
         QCOMPARE(s.size(), 3);
@@ -597,8 +650,7 @@ private slots:
         const int briefe = db->count("SELECT z.mid FROM zahllauf z JOIN adresse a ON a.art='M' AND "
                                      "a.key=substr('0000000'||z.mid,-8) WHERE z.form='B' AND z.art<>'D'");
         QVERIFY2(briefe >= 2, qPrintable(QString::number(briefe)));
-        ZahlungBrief d;
-        laufe(d, titel, gedruckt(briefe));
+        QCOMPARE(lauf().meldung(), gedruckt(briefe));
         QCOMPARE(seiten().size(), briefe);
         QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE form='B' AND art<>'D' AND done='J'"), briefe);
     }

@@ -7,6 +7,7 @@
 #include "app/vemomain.h"
 #include "core/adressspeicher.h"
 #include "fees/zahlmail.h"
+#include "fees/zahlmaillauf.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/laufdialog.h"
 #include "tests/support/modalanswerer.h"
@@ -30,7 +31,7 @@ QString nichtVermerkbar(int mid)
 }  // namespace
 
 // The e-mail run over the rows of a payment run, against a real SMTP
-// server on loopback.
+// server on loopback: the engine alone, and driven by its dialog.
 class TestZahlMail : public QObject
 {
     Q_OBJECT
@@ -50,6 +51,16 @@ private:
         db->exec(QString("INSERT INTO adresse (art,key,name1,name2,mail) VALUES "
                          "('M','%1','Name%2','Vorname','%3')").arg(key).arg(mid).arg(an));
         laufZeile(*db, mid, art, form, done, sperren, "bausteinm", baustein);
+    }
+
+    // The e-mail run without its dialog, as "&OK" starts it: the settings
+    // read, the kinds and done rows chosen as `auswahl` says.
+    static ZahlMailErgebnis lauf(const LaufAuswahl& auswahl = {},
+                                 const std::function<void(const QString&)>& fortschritt = {},
+                                 const bool* abbruch = nullptr)
+    {
+        ZahlMailLauf l(MailEinstellungenLesen());
+        return l.ausfuehren(auswahl, fortschritt, abbruch);
     }
 
     // The recipients of the mails the server took, in order.
@@ -87,8 +98,7 @@ private slots:
         zeile(2, "R");
         db->exec("UPDATE zahllauf SET jahr=2025 WHERE mid=1;\nUPDATE zahllauf SET jahr=2026 WHERE mid=2");
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
-        ZahlungMail d;
-        laufe(d, titel, "Fertig");
+        QCOMPARE(lauf().meldung(), QString("Fertig"));
         QVERIFY(peer->mail(1).contains("Subject: Beitrag 2025\r\n"));
         QVERIFY(peer->mail(2).contains("Subject: Beitrag 2026\r\n"));
     }
@@ -102,8 +112,7 @@ private slots:
         db->exec("INSERT INTO mitglied (mid,eintritt,bezahlt) VALUES (1,'2010-01-01','2023-12-31')");
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
         db->setParam("Status/ZahlungenJahr", "2020");
-        ZahlungMail d;
-        laufe(d, titel, "Fertig");
+        QCOMPARE(lauf().meldung(), QString("Fertig"));
         QVERIFY2(peer->mail(1).contains("Subject: Beitrag 2024\r\n"), peer->mail(1).constData());
     }
 
@@ -143,14 +152,53 @@ private slots:
                       mid == 7 ? "m7@example.org>\r\nRCPT To:<x@example.org" : QString());
         }
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        ZahlungMail d;
-        laufe(d, titel,
-              "3 Emails konnten nicht gesendet werden:\nMID 3: keine Anschrift\n"
-              "MID 5: Textbaustein FEHLT nicht gefunden\nMID 7: Die Adresse ist ungültig");
+        QCOMPARE(lauf().meldung(), QString("3 Emails konnten nicht gesendet werden:\nMID 3: keine Anschrift\n"
+                                           "MID 5: Textbaustein FEHLT nicht gefunden\nMID 7: Die Adresse ist ungültig"));
         QCOMPARE(peer->mails(), 7);
         QCOMPARE(laufErledigt(*db), QString("1J 2J 3N 4J 5N 6J 7N 8J 9J 10J"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
         QVERIFY(!empfaenger().contains("x@example.org"));
+    }
+
+    // The run's result names whom it sent to and who failed why; the member
+    // at work is told before each mail goes out, not for a notice that
+    // failed before it.
+    void ergebnis()
+    {
+        zeile(1, "R");
+        db->exec("INSERT INTO zahllauf (mid,art,form,bausteinm) VALUES (2,'R','M','T')");
+        zeile(3, "L");
+        zeile(4, "R", "M", "N", "J");
+        QStringList gezeigt;
+        const ZahlMailErgebnis e = lauf({}, [&gezeigt](const QString& mid) { gezeigt << mid; });
+        QCOMPARE(e.ende, ZahlMailErgebnis::Ende::Fehlgeschlagen);
+        QVERIFY(!e.istFehler());
+        QCOMPARE(e.gesendet, QStringList({"1", "3"}));
+        QCOMPARE(e.fehler, QStringList({"MID 2: keine Anschrift"}));
+        QCOMPARE(gezeigt, QStringList({"1", "3"}));
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m3@example.org"}));
+    }
+
+    // Without a dialog the caller's flag stops the run before its next row:
+    // set while the first mail is at work, that mail goes and is marked; set
+    // before the run, nothing goes. Nothing is marked carried out.
+    void abbruchFlag()
+    {
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        bool abbruch = true;
+        ZahlMailErgebnis e = lauf({}, {}, &abbruch);
+        QCOMPARE(e.meldung(), QString("Der Lauf wurde abgebrochen"));
+        QCOMPARE(peer->mails(), 0);
+
+        abbruch = false;
+        e = lauf({}, [&abbruch](const QString&) { abbruch = true; }, &abbruch);
+        QCOMPARE(e.meldung(), QString("Der Lauf wurde abgebrochen"));
+        QCOMPARE(e.gesendet, QStringList({"1"}));
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
+        QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
     }
 
     // Of many failed notices the message names the first twenty.
@@ -163,8 +211,7 @@ private slots:
                 zeilen << QString("MID %1: keine Anschrift").arg(mid);
         }
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        ZahlungMail d;
-        laufe(d, titel, "23 Emails konnten nicht gesendet werden:\n" + zeilen.join('\n') + "\nund 3 weitere");
+        QCOMPARE(lauf().meldung(), "23 Emails konnten nicht gesendet werden:\n" + zeilen.join('\n') + "\nund 3 weitere");
         QCOMPARE(peer->mails(), 0);
     }
 
@@ -206,8 +253,7 @@ private slots:
         zeile(3, "R", "M", "N", "N", "T", "anna@exämple.de");
         zeile(4, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        ZahlungMail d;
-        laufe(d, titel, meldung);
+        QCOMPARE(lauf().meldung(), meldung);
         QCOMPARE(laufErledigt(*db), erledigt);
         QStringList empfangen;
         for (int m = 1; m <= peer->mails(); ++m)
@@ -235,8 +281,7 @@ private slots:
         QVERIFY(name.exec());
         QCOMPARE(db->value("SELECT length(CAST(name2 AS BLOB)) FROM adresse WHERE key='00000001'").toInt(), 10);
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        ZahlungMail d;
-        laufe(d, titel, "Fertig");
+        QCOMPARE(lauf().meldung(), QString("Fertig"));
         QCOMPARE(laufErledigt(*db), QString("1J"));
         const QByteArray mail = peer->mail(1);
         const QByteArray rumpf = mail.mid(mail.indexOf("\r\n\r\n") + 4);
@@ -258,18 +303,10 @@ private slots:
         zeile(1, "R");
         db->setParam("Mail/Abs", "kasse");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        ZahlungMail d;
-        LaufMaske lauf(d);
-        ModalAnswerer answerer;
-        answerer.dialog<QMessageBox>([](QMessageBox* m) {
-            QCOMPARE(m->windowTitle(), titel);
-            QVERIFY2(m->text().startsWith("1 Emails konnten nicht gesendet werden:\n"
-                                          "MID 1: Der Server lehnt die Begrüßung ab: 501 "),
-                     qPrintable(m->text()));
-            m->button(QMessageBox::Ok)->click();
-        });
-        lauf.starte();
-        VERIFY_ANSWERED(answerer);
+        const QString meldung = lauf().meldung();
+        QVERIFY2(meldung.startsWith("1 Emails konnten nicht gesendet werden:\n"
+                                    "MID 1: Der Server lehnt die Begrüßung ab: 501 "),
+                 qPrintable(meldung));
         QCOMPARE(laufErledigt(*db), QString("1N"));
     }
 
@@ -353,8 +390,7 @@ private slots:
         {
             DbSperre sperre(*db, "IMMEDIATE");
             QVERIFY(sperre.isValid());
-            ZahlungMail d;
-            laufe(d, titel, nichtVermerkbar(1));
+            QCOMPARE(lauf().meldung(), nichtVermerkbar(1));
             // The mark waited for the lock as any write does: no read of
             // the run's rows was open.
             QVERIFY(sperre.waits() > 0);
@@ -363,8 +399,7 @@ private slots:
         QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
 
-        ZahlungMail d;
-        laufe(d, titel, "Fertig");
+        QCOMPARE(lauf().meldung(), QString("Fertig"));
         QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org", "m3@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
         QCOMPARE(laufStatus(*db), QString("NDNNNNNNNNNNNNNNN"));
@@ -388,17 +423,13 @@ private slots:
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         db->fail(fall);
-        {
-            ZahlungMail d;
-            laufe(d, titel, nichtVermerkbar(2));
-        }
+        QCOMPARE(lauf().meldung(), nichtVermerkbar(2));
         db->allowAgain();
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
 
-        ZahlungMail d;
-        laufe(d, titel, "Fertig");
+        QCOMPARE(lauf().meldung(), QString("Fertig"));
         QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org", "m3@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
     }
@@ -411,9 +442,8 @@ private slots:
         zeile(2, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         db->failOnRollback("BEFORE UPDATE ON parameter");
-        ZahlungMail d;
-        laufe(d, titel,
-              "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.");
+        QCOMPARE(lauf().meldung(),
+                 QString("Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden."));
         db->allowAgain();
         QCOMPARE(peer->mails(), 2);
         QCOMPARE(laufErledigt(*db), QString("1J 2J"));
@@ -430,11 +460,10 @@ private slots:
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         db->readerOn("BEFORE UPDATE ON zahllauf WHEN NEW.mid=1");
-        ZahlungMail d;
-        laufe(d, titel,
-              "Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden. "
-              "Bitte die Zeile im Zahllauf sperren, sonst wird sie beim nächsten Lauf noch einmal gesendet. "
-              "Der Lauf wurde abgebrochen.");
+        QCOMPARE(lauf().meldung(),
+                 QString("Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden. "
+                         "Bitte die Zeile im Zahllauf sperren, sonst wird sie beim nächsten Lauf noch einmal "
+                         "gesendet. Der Lauf wurde abgebrochen."));
         db->allowAgain();
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));

@@ -10,17 +10,20 @@
 PdfDruck::PdfDruck(const QString& dir)
     : dir(dir)
 {
-    DruckerWahlErsetzen([this](QPrinter* printer) {
-        if (cancel) {
-            cancel = false;
-            return false;
-        }
-        const QString file = nextFile();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(file);
-        pdfFiles << file;
-        return true;
-    });
+    DruckerWahlErsetzen([this](QPrinter* printer) { return waehle(printer); });
+}
+
+bool PdfDruck::waehle(QPrinter* printer)
+{
+    if (cancel) {
+        cancel = false;
+        return false;
+    }
+    const QString file = nextFile();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    pdfFiles << file;
+    return true;
 }
 
 QString PdfDruck::nextFile() const

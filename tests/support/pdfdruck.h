@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 // While it exists, every print of the program goes into a PDF file in
 // `dir` instead of asking for a printer. Each print gets its own file.
 class PdfDruck
@@ -20,6 +22,10 @@ public:
 
     // Makes the next print look cancelled by the user.
     void cancelNext() { cancel = true; }
+    // Chooses `printer` as a print of the program has it chosen: into the
+    // next file; false, with nothing chosen, when the print is to look
+    // cancelled.
+    bool waehle(QPrinter* printer);
 
     QStringList files() const { return pdfFiles; }
     QString lastFile() const { return pdfFiles.isEmpty() ? QString() : pdfFiles.last(); }

@@ -1,0 +1,65 @@
+#ifndef VEMO_SMTPNACHRICHT_H
+#define VEMO_SMTPNACHRICHT_H
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <ctime>
+
+// One e-mail as it goes to the SMTP server after DATA (without the final
+// ".\r\n"): its headers and its body, as ISO 8859-1 bytes; a character ISO
+// 8859-1 lacks becomes "?". Nothing here touches a socket, the database or
+// the settings: the sender is what whoever builds the message read from
+// the settings (Mail/Abs, Mail/Name), subject, body and recipient are a
+// text module filled for a member (fees/platzhalter.h), and the protocol
+// client (fees/smtp.h) sends the bytes.
+//
+// The headers, in this order: MIME-Version; a Message-ID of the moment,
+// the member number and the sender's domain; From (the display name
+// Q-encoded where needed, the address below it); To; Date (English names,
+// the zone's offset); X-Mailer; Subject, only when there is one; the
+// plain-text content type in ISO 8859-1, 8 bit. Header lines are folded at
+// blanks to 72 characters, and a value holding a byte below 0x20 or above
+// 0x7A is written in Q-encoded words. The addresses in From and To are
+// written as the server gets them (SmtpAdresseDraht()).
+//
+// The body is wrapped at 76 characters, at the last blank, with the blanks
+// at a line's end dropped and a line beginning with "." stuffed with a
+// second one. No bare CR or LF reaches the server: a CR that does not end a
+// line, and a NUL, become blanks. No line passes the 998 octets a server
+// must take: a word longer than that is cut there.
+struct SmtpNachricht {
+    QString mailFrom;      // the sender's address
+    QString mailFromName;  // the sender's display name; empty: From holds the address alone
+    QString mailTo;        // the recipient
+    QString mailSubject;   // empty: no Subject header
+    QString mailText;      // the body, lines separated by LF
+    int memberId = 0;      // the member number, in the Message-ID
+
+    // The message for the moment `jetzt` (local time) at a zone
+    // `zoneMinuten` east of UTC.
+    QByteArray daten(const QDateTime& jetzt, int zoneMinuten) const;
+    // The message for this moment, in the machine's zone.
+    QByteArray datenJetzt() const;
+
+    // One header line, folded at blanks to 72 characters (a word longer
+    // than that stays whole on its line, up to 998) and, when its value
+    // (from `prefix` up to `ende`, 0 for the end of the line) holds a byte
+    // below 0x20 or above 0x7A, written in Q-encoded words; bytes behind
+    // the value (an address) follow on a line of their own.
+    static QByteArray pWrHeader(const QString& zeile, int prefix, int ende);
+    // The body, wrapped and dot-stuffed, each line ended by CR LF.
+    static QByteArray rumpf(QString text);
+    // The Date header's value at `jetzt` and `zoneMinuten`.
+    static QByteArray datum(const QDateTime& jetzt, int zoneMinuten);
+    // The local offset from UTC in whole minutes at the calendar time t.
+    static int zone(std::time_t t);
+};
+
+// An address as it goes to the server, in the envelope and in the headers:
+// its local part as UTF-8 (plain ASCII for every usual address), its domain
+// in IDNA form ("xn--..."). False when the domain has none.
+bool SmtpAdresseDraht(const QString& adresse, QByteArray* draht);
+
+#endif

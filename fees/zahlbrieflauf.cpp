@@ -1,0 +1,291 @@
+#include "fees/zahlbrieflauf.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+#include <QPair>
+#include <QPrinter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <limits>
+
+#include "core/druckwahl.h"
+#include "core/utilsql.h"
+#include "fees/platzhalter.h"
+#include "fees/zahllauf.h"
+
+namespace {
+
+// One layout setting: the integer of its value, 0 without a row or number.
+int layoutWert(const QString& key)
+{
+    QSqlQuery q;
+    if (SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='" + key + "'") != SqlZeile::Gefunden)
+        return 0;
+    return q.value(0).toString().toInt();
+}
+
+// A print font: Helvetica of this weight; a size of 0 or less keeps the
+// default size.
+QFont schrift(int pt, QFont::Weight gewicht)
+{
+    QFont f("Helvetica");
+    f.setWeight(gewicht);
+    if (pt > 0)
+        f.setPointSize(pt);
+    return f;
+}
+
+}  // namespace
+
+BriefLayout BriefLayoutLesen()
+{
+    BriefLayout l;
+    l.adrL = layoutWert("Mail/AdrL");
+    l.adrT = layoutWert("Mail/AdrT");
+    l.adrPt = layoutWert("Mail/AdrPt");
+    l.l = layoutWert("Mail/L");
+    l.r = layoutWert("Mail/R");
+    l.t = layoutWert("Mail/T");
+    l.b = layoutWert("Mail/B");
+    l.pt = layoutWert("Mail/Pt");
+    return l;
+}
+
+int BriefEinheiten(int mm, int dpi)
+{
+    const long long einheiten = static_cast<long long>(mm) * 10 * dpi / 254;
+    if (einheiten > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (einheiten < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(einheiten);
+}
+
+BriefMasse BriefMasseFuer(const BriefLayout& layout, int dpiX, int dpiY)
+{
+    BriefMasse m;
+    m.adrL = BriefEinheiten(layout.adrL, dpiX);
+    m.adrT = BriefEinheiten(layout.adrT, dpiY);
+    m.l = BriefEinheiten(layout.l, dpiX);
+    m.r = BriefEinheiten(layout.r, dpiX);
+    m.t = BriefEinheiten(layout.t, dpiY);
+    m.b = BriefEinheiten(layout.b, dpiY);
+    return m;
+}
+
+bool ZahlBriefErgebnis::istFehler() const
+{
+    return ende != Ende::Gedruckt && ende != Ende::Abgebrochen;
+}
+
+QString ZahlBriefErgebnis::meldung() const
+{
+    switch (ende) {
+    case Ende::NichtGelesen:
+        return "Der Zahllauf kann nicht gelesen werden";
+    case Ende::Unvollstaendig:
+        return unvollstaendig + "\nKein Brief wurde als gedruckt vermerkt.";
+    case Ende::NichtVermerkt:
+        return QString::number(seiten)
+               + " Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
+                 "Ein neuer Lauf druckt sie noch einmal.";
+    case Ende::Druckfehler:
+        return "Fehler beim Drucken, der Druck wurde abgebrochen.";
+    case Ende::Abgebrochen:
+        return "Der Lauf wurde abgebrochen";
+    case Ende::Gedruckt:
+        break;
+    }
+    return QString::number(seiten) + " Seiten wurden gedruckt";
+}
+
+// ---------------------------------------------------------------------------
+// The print job of one run
+
+// The printer chosen for the run with its painter, the layout in its device
+// units and the three fonts; pages are begun and drawn one letter each.
+struct ZahlBriefLauf::Druck {
+    Druck(QPrinter& printer, const BriefLayout& layout);
+
+    // Begins the next page: the print job for the first, a new page for
+    // every later one. False when the printer refuses.
+    bool neueSeite();
+    void zeichne(const Platzhalter& adresse, const QString& betreff, const QString& text);
+    // Completes the print job when a page was begun; false, with the
+    // message why, when it was not printed whole.
+    bool beenden(QString* meldung);
+
+    QPrinter& printer;
+    QPainter painter;
+    BriefMasse masse;
+    QRect seite;
+    QFont adrSchrift;
+    QFont betreffSchrift;
+    QFont textSchrift;
+    int seiten = 0;
+};
+
+ZahlBriefLauf::Druck::Druck(QPrinter& printer, const BriefLayout& layout)
+    : printer(printer)
+    , adrSchrift(schrift(layout.adrPt, QFont::Normal))
+    , betreffSchrift(schrift(layout.pt, QFont::Bold))
+    , textSchrift(schrift(layout.pt, QFont::Normal))
+{
+    printer.setFullPage(true);
+    masse = BriefMasseFuer(layout, printer.logicalDpiX(), printer.logicalDpiY());
+    seite = printer.pageRect(QPrinter::DevicePixel).toRect();
+}
+
+bool ZahlBriefLauf::Druck::neueSeite()
+{
+    const bool bereit = seiten == 0 ? painter.begin(&printer) : printer.newPage();
+    if (bereit)
+        ++seiten;
+    return bereit;
+}
+
+void ZahlBriefLauf::Druck::zeichne(const Platzhalter& a, const QString& betreff, const QString& text)
+{
+    painter.setFont(adrSchrift);
+    const int h = painter.fontMetrics().height();
+    const int y = masse.adrT + h;
+    const int schritt = (3 * h) / 2;
+    painter.drawText(masse.adrL, y, a.vname.isEmpty() ? a.nname : a.vname + " " + a.nname);
+    painter.drawText(masse.adrL, y + schritt, a.strasse);
+    painter.drawText(masse.adrL, y + 2 * schritt, a.plz + " " + a.ort);
+
+    painter.setFont(betreffSchrift);
+    const int hs = painter.fontMetrics().height();
+    painter.drawText(masse.l, masse.t + hs, betreff);
+
+    painter.setFont(textSchrift);
+    const QRect feld(QPoint(masse.l, masse.t + 3 * hs),
+                     QPoint(seite.right() - seite.left() - masse.r, seite.bottom() - seite.top() - masse.b));
+    painter.drawText(feld, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
+}
+
+bool ZahlBriefLauf::Druck::beenden(QString* meldung)
+{
+    return DruckBeenden(&painter, &printer, meldung);
+}
+
+// The texts and addresses the run's letters need, read once before the
+// first page.
+struct ZahlBriefLauf::Vorrat {
+    bool lesen();
+
+    QHash<QString, QPair<QString, QString>> texte;  // module: subject, body
+    QHash<int, Platzhalter> adressen;                // by member number
+};
+
+bool ZahlBriefLauf::Vorrat::lesen()
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT bez,subject,inhalt FROM textbaustein WHERE bez IN "
+                "(SELECT bausteinb FROM zahllauf WHERE form='B')"))
+        return false;
+    while (q.next())
+        texte.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toString()});
+    if (q.lastError().isValid())
+        return false;
+    q.finish();
+    return PlatzhalterLesenFuerLauf(QLatin1Char('B'), &adressen);
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+ZahlBriefLauf::ZahlBriefLauf(QPrinter& printer, const BriefLayout& layout)
+    : druck(std::make_unique<Druck>(printer, layout))
+{
+}
+
+ZahlBriefLauf::~ZahlBriefLauf() = default;
+
+ZahlBriefErgebnis ZahlBriefLauf::ausfuehren(const LaufAuswahl& auswahl,
+                                            const std::function<void(const QString&)>& fortschritt,
+                                            const bool* abbruch)
+{
+    using Ende = ZahlBriefErgebnis::Ende;
+    ZahlBriefErgebnis e;
+    Vorrat vorrat;
+    bool gelesen = vorrat.lesen();
+    bool druckfehler = false;
+    QList<int> positionen;
+    if (gelesen) {
+        positionen = LaufZeilenGehen(
+            QLatin1Char('B'), auswahl, abbruch,
+            [&](const LaufZeile& z) {
+                const Zeile ergebnis = zeile(z, vorrat, fortschritt);
+                if (ergebnis == Zeile::Gedruckt)
+                    e.gedruckt << z.mid;
+                druckfehler = ergebnis == Zeile::Druckfehler;
+                return !druckfehler;
+            },
+            &gelesen);
+    }
+    const bool ganz = druck->beenden(&e.unvollstaendig);
+    e.seiten = druck->seiten;
+    const bool abgebrochen = abbruch && *abbruch;
+
+    // A print job that was not printed whole printed no letter.
+    if (!gelesen)
+        e.ende = Ende::NichtGelesen;
+    else if (!ganz)
+        e.ende = Ende::Unvollstaendig;
+    else if (!vermerken(e.gedruckt, abgebrochen || druckfehler ? QList<int>() : positionen))
+        e.ende = Ende::NichtVermerkt;
+    else if (druckfehler)
+        e.ende = Ende::Druckfehler;
+    else if (abgebrochen)
+        e.ende = Ende::Abgebrochen;
+    return e;
+}
+
+// Prints the letter of one row the run is to carry out. Passes it over
+// without its text module or without the member's address.
+ZahlBriefLauf::Zeile ZahlBriefLauf::zeile(const LaufZeile& zeile, const Vorrat& vorrat,
+                                          const std::function<void(const QString&)>& fortschritt)
+{
+    const auto text = vorrat.texte.constFind(zeile.baustein);
+    if (text == vorrat.texte.constEnd())
+        return Zeile::Uebergangen;
+
+    if (fortschritt)
+        fortschritt(zeile.mid);
+    const auto adresse = vorrat.adressen.constFind(zeile.nummer);
+    if (adresse == vorrat.adressen.constEnd())
+        return Zeile::Uebergangen;
+    Platzhalter werte = *adresse;
+    werte.mid = zeile.nummer;
+    werte.jahr = zeile.jahr;
+    werte.cent = zeile.cent;
+
+    if (!druck->neueSeite())
+        return Zeile::Druckfehler;
+    druck->zeichne(werte, PlatzhalterFuellen(text->first, werte), PlatzhalterFuellen(text->second, werte));
+    return Zeile::Gedruckt;
+}
+
+// Stores the marks of the printed rows and, unless `positionen` is empty,
+// the letter positions of the kinds met, all in one transaction.
+bool ZahlBriefLauf::vermerken(const QStringList& gedruckt, const QList<int>& positionen)
+{
+    if (gedruckt.isEmpty() && positionen.isEmpty())
+        return true;
+    SqlTransaktion t;
+    if (!t.begin())
+        return false;
+    QSqlQuery q;
+    q.prepare("UPDATE zahllauf SET done='J' WHERE mid=?");
+    for (const QString& mid : gedruckt) {
+        q.addBindValue(mid);
+        if (!q.exec())
+            return false;
+    }
+    return (positionen.isEmpty() || ZahlStatusErledigt(positionen)) && t.commit();
+}
