@@ -10,8 +10,14 @@
 #include <QTranslator>
 
 #include "app/vemomain.h"
+#include "bookkeeping/kontenplan.h"
 #include "core/save.h"
 #include "core/util.h"
+#include "masterdata/lieferant.h"
+#include "masterdata/mitglieder.h"
+#include "widgets/kplsuche.h"
+#include "widgets/lssuche.h"
+#include "widgets/midsuche.h"
 
 
 bool VemoQtDeutsch()
@@ -30,8 +36,16 @@ bool VemoQtDeutsch()
     return true;
 }
 
+void VemoEditorenAnmelden()
+{
+    MIDSuche::anlegerSetzen(neuAnlegen<Mitglieder>);
+    LsSuche::anlegerSetzen(neuAnlegen<Lieferant>);
+    KplSuche::anlegerSetzen(neuAnlegen<Kontenplan>);
+}
+
 int VemoStart(const QStringList& arguments)
 {
+    VemoEditorenAnmelden();
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", QSqlDatabase::defaultConnection);
     flag_db = 0;
     QCoreApplication::setOrganizationName("Velmarogruppe");

@@ -6,7 +6,10 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "app/blzlesen.h"
+#include "app/programmupdate.h"
 #include "app/setup.h"
+#include "app/sicherung.h"
 #include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journal.h"
 #include "bookkeeping/journexport.h"
@@ -14,10 +17,7 @@
 #include "bookkeeping/ktodruck.h"
 #include "bookkeeping/spendeaufteilung.h"
 #include "bookkeeping/zahlungen.h"
-#include "core/blzdatei.h"
 #include "core/druck.h"
-#include "core/save.h"
-#include "core/update.h"
 #include "core/util.h"
 #include "core/wartecursor.h"
 #include "donations/spendenexport.h"

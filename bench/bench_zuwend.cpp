@@ -19,9 +19,9 @@
 
 #include "bench/benchdb.h"
 #include "core/adressspeicher.h"
-#include "core/druckwahl.h"
 #include "core/util.h"
 #include "donations/zuwenddruck.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "widgets/felder.h"
+#include "widgets/loeschfrage.h"
 #include "widgets/wkonto.h"
 
 namespace {

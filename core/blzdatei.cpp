@@ -1,20 +1,15 @@
 #include "core/blzdatei.h"
 
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QSqlQuery>
 #include <QTextStream>
 
 #include "core/utilsql.h"
-#include "core/wartecursor.h"
 
 namespace {
 
 // A record line reaches at least to the end of the check-digit method.
 const int mindestLaenge = 152;
-
-enum class Ergebnis { Fertig, KeineDaten, Lesefehler, Schreibfehler, Format };
 
 bool ziffer(QChar c)
 {
@@ -33,30 +28,29 @@ bool satzGueltig(const QString& zeile)
     return (ziffer(art) || (art >= QLatin1Char('A') && art <= QLatin1Char('E'))) && ziffer(zeile.at(151));
 }
 
-// Reads every record line into the table within one transaction; on any
-// failure, for a file without records and for a file with a line that is
-// no record, the old rows stay.
-Ergebnis einlesen(QFile& datei)
+}  // namespace
+
+BlzErgebnis BlzDateiEinlesen(QFile& datei)
 {
     QTextStream stream(&datei);
     stream.setEncoding(QStringConverter::Latin1);
 
     SqlTransaktion transaktion;
     if (!transaktion.begin())
-        return Ergebnis::Schreibfehler;
-    Ergebnis ergebnis = Ergebnis::Fertig;
+        return BlzErgebnis::Schreibfehler;
+    BlzErgebnis ergebnis = BlzErgebnis::Fertig;
     int saetze = 0;
     QSqlQuery insert;
     if (!SqlAusfuehren("DELETE FROM blzdatei")
         || !insert.prepare("INSERT INTO blzdatei (land,blz,name,pruefart,bic) VALUES ('D',?,?,?,?)")) {
-        ergebnis = Ergebnis::Schreibfehler;
+        ergebnis = BlzErgebnis::Schreibfehler;
     }
     QString zeile;
-    while (ergebnis == Ergebnis::Fertig && stream.readLineInto(&zeile)) {
+    while (ergebnis == BlzErgebnis::Fertig && stream.readLineInto(&zeile)) {
         if (zeile.length() < mindestLaenge)
             continue;
         if (!satzGueltig(zeile)) {
-            ergebnis = Ergebnis::Format;
+            ergebnis = BlzErgebnis::Format;
             break;
         }
         // The fields are stored exactly as they stand, padding included.
@@ -65,59 +59,18 @@ Ergebnis einlesen(QFile& datei)
         insert.addBindValue(zeile.mid(150, 2));
         insert.addBindValue(zeile.mid(139, 11));
         if (!SqlEinfuegen(insert))
-            ergebnis = Ergebnis::Schreibfehler;
+            ergebnis = BlzErgebnis::Schreibfehler;
         ++saetze;
     }
-    if (ergebnis == Ergebnis::Fertig && datei.error() != QFileDevice::NoError)
-        ergebnis = Ergebnis::Lesefehler;
-    if (ergebnis == Ergebnis::Fertig && saetze == 0)
-        ergebnis = Ergebnis::KeineDaten;
+    if (ergebnis == BlzErgebnis::Fertig && datei.error() != QFileDevice::NoError)
+        ergebnis = BlzErgebnis::Lesefehler;
+    if (ergebnis == BlzErgebnis::Fertig && saetze == 0)
+        ergebnis = BlzErgebnis::KeineDaten;
     insert.finish();
-    if (ergebnis == Ergebnis::Fertig && !transaktion.commit())
-        ergebnis = Ergebnis::Schreibfehler;
-    if (ergebnis != Ergebnis::Fertig)
+    if (ergebnis == BlzErgebnis::Fertig && !transaktion.commit())
+        ergebnis = BlzErgebnis::Schreibfehler;
+    if (ergebnis != BlzErgebnis::Fertig)
         transaktion.rollback();
     return ergebnis;
 }
 
-}  // namespace
-
-void BlzDateiLesen(QWidget* hauptfenster)
-{
-    const QString name = QFileDialog::getOpenFileName(hauptfenster, "Bankleitzahlendatei", QString(), QString(),
-                                                      nullptr, QFileDialog::DontUseNativeDialog);
-    if (name.isEmpty())
-        return;
-
-    QFile datei(name);
-    if (!datei.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(nullptr, "Bankleitzahlendatei", datei.errorString());
-        return;
-    }
-
-    Ergebnis ergebnis;
-    {
-        WarteCursor warten;
-        ergebnis = einlesen(datei);
-    }
-    const QString lesefehler = datei.errorString();
-    datei.close();
-
-    switch (ergebnis) {
-    case Ergebnis::Fertig:
-        QMessageBox::information(hauptfenster, "BLZ Datei", "Fertig", QMessageBox::Ok);
-        break;
-    case Ergebnis::KeineDaten:
-        QMessageBox::critical(nullptr, "Bankleitzahlendatei", "Keine Datensätze in der Datei");
-        break;
-    case Ergebnis::Lesefehler:
-        QMessageBox::critical(nullptr, "Bankleitzahlendatei", lesefehler);
-        break;
-    case Ergebnis::Format:
-        QMessageBox::critical(hauptfenster, "BLZ Datei", "Datei hat falsches Format");
-        break;
-    case Ergebnis::Schreibfehler:
-        QMessageBox::critical(nullptr, "Bankleitzahlendatei", "Fehler beim Speichern");
-        break;
-    }
-}

@@ -3,28 +3,30 @@
 
 #include <QString>
 
-#include <functional>
+// Checks and copies of the database file for backup and restore, without
+// any dialog (the main window asks for the files and tells the outcome).
+// While a copy is made the file is locked against other programs (against
+// writing for a backup, against any use for a restore), waiting for another
+// program's lock as the driver does. Every page of what is copied is
+// checked first (SaveIstHeil): a damaged database is not written over an
+// earlier backup. The caller closes its own connection to the file around
+// the copy.
 
-class QFileDialog;
+// What became of a copy under the lock.
+enum class SaveKopie {
+    Fertig,       // copied whole
+    Belegt,       // the lock was not to be had; nothing copied
+    Beschaedigt,  // the database failed the check; nothing written
+    Fehler,       // the copy failed; the target keeps what it held
+};
 
-// Backup and restore of the database file. Both close the default
-// connection around the copy and open it again afterwards; when it cannot
-// be opened again the program ends with exit code 1. While the copy is made
-// the file is locked against other programs (against writing for a backup,
-// against any use for a restore); when the lock cannot be had in the usual
-// wait, nothing is copied and the box says so. Every page of what is copied
-// is checked first (SaveIstHeil): a damaged database is not written over an
-// earlier backup, and a damaged backup, or one with part of its data still
-// in a "-wal" file beside it, is not restored.
-
-// Asks for a file and writes a byte copy of the database file into it.
-void SaveSave();
-// Asks for a backup and, after confirmation, puts it in place of the
-// database file.
-void SaveRestore();
-// Prepares a file dialog of the two above (store false), or remembers its
-// current directory in the setting Save/Directory (store true).
-void _SaveDirParam(QFileDialog* dialog, bool store);
+// The backup: the database file `datei` held against writing, checked
+// under that lock and copied to `ziel` (SaveKopieren).
+SaveKopie SaveSichern(const QString& datei, const QString& ziel);
+// The restore: the database file `datei` held against any use and the
+// backup `quelle` copied over it (SaveKopieren). The caller has checked the
+// backup (SaveIstHeil).
+SaveKopie SaveEinspielen(const QString& quelle, const QString& datei);
 
 // The check before the program starts on `datei`: true when it is an
 // SQLite file that holds the tables parameter, journdat, kgkto and
@@ -45,9 +47,5 @@ bool SaveIstHeil(const QString& datei);
 // existing target as it was. The copy is no more readable than the
 // database file (core/schreibdatei.h).
 bool SaveKopieren(const QString& quelle, const QString& ziel);
-
-// Replaces the end of the program after a failed reopening (tests). An
-// empty function restores std::exit.
-void SaveEndeErsetzen(std::function<void(int)> ende);
 
 #endif

@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <cstdlib>
 #include <sys/wait.h>
@@ -106,19 +104,14 @@ void UpdateProgrammErsetzen(const QString& pfad)
     ersatzProgramm = pfad;
 }
 
-void ProgrammUpdate(QWidget* hauptfenster)
+UpdateErgebnis UpdateInstallieren(const QString& archiv)
 {
     const QString programm =
         ersatzProgramm.isEmpty() ? QCoreApplication::applicationFilePath() : ersatzProgramm;
 
-    const QString archiv = QFileDialog::getOpenFileName(hauptfenster, "Neue Programmversion", QString(),
-                                                        QString(), nullptr, QFileDialog::DontUseNativeDialog);
-    if (archiv.isEmpty())
-        return;
-
     const QString verzeichnis = arbeitsverzeichnis();
     if (verzeichnis.isEmpty())
-        return;
+        return UpdateErgebnis::KeinVerzeichnis;
     const QString neu = verzeichnis + "/vemo";
 
     // Unpacks only when the directory was entered; a broken archive counts
@@ -126,10 +119,8 @@ void ProgrammUpdate(QWidget* hauptfenster)
     const int entpackt = ausfuehren("cd " + ShellWort(verzeichnis) + " && cat " + ShellWort(archiv)
                                     + " | tar xf - .");
     const QFileInfo neuInfo(neu);
-    if (entpackt != 0 || neuInfo.isSymLink() || !neuInfo.isFile() || !UpdateIstProgramm(neu)) {
-        QMessageBox::critical(hauptfenster, "Neue Programmversion", "Ungültige Datei", QMessageBox::Ok);
-        return;
-    }
+    if (entpackt != 0 || neuInfo.isSymLink() || !neuInfo.isFile() || !UpdateIstProgramm(neu))
+        return UpdateErgebnis::Ungueltig;
 
     // When the copy or its mode and owner fail once the old program was
     // moved aside, the old program goes back in place: a half-copied file
@@ -149,12 +140,8 @@ void ProgrammUpdate(QWidget* hauptfenster)
 
     // The terminal does not pass on how the commands in it ended: the
     // installed file tells.
-    if (!gleicherInhalt(programm, neu) || !QFileInfo(programm).isExecutable()) {
-        QMessageBox::critical(hauptfenster, "Neue Programmversion", "Programm wurde nicht aktualisiert",
-                              QMessageBox::Ok);
-        return;
-    }
+    if (!gleicherInhalt(programm, neu) || !QFileInfo(programm).isExecutable())
+        return UpdateErgebnis::NichtAktualisiert;
     ausfuehren("rm -r " + ShellWort(verzeichnis));
-    QMessageBox::information(hauptfenster, "Neue Programmverision",
-                             "Programm ist aktualisiert. Bitte beenden und neu starten", QMessageBox::Ok);
+    return UpdateErgebnis::Aktualisiert;
 }

@@ -6,12 +6,24 @@
 
 #include <functional>
 
-class QWidget;
+// The steps of installing a new program file, without any dialog (the main
+// window asks for the archive and tells the outcome).
 
-// Installs a new program file from an update archive that the user picks:
-// unpacks it into a new private directory and copies its "vemo" over the
-// running program with administrator rights, asked for in a terminal.
-void ProgrammUpdate(QWidget* hauptfenster);
+// What became of an update.
+enum class UpdateErgebnis {
+    KeinVerzeichnis,    // no private working directory could be made
+    Ungueltig,          // the archive holds no program "vemo" of this kind
+    NichtAktualisiert,  // the program file was not replaced
+    Aktualisiert,       // the new program is in place
+};
+
+// Installs the program in the update archive `archiv`: unpacks it into a
+// new private directory and copies its "vemo" over the running program with
+// administrator rights, asked for in a terminal. When the copy fails after
+// the old program was moved aside, the old program goes back in place; a
+// program at the program path is kept as its ".bak" first. Once the new
+// program is in place the working directory is removed.
+UpdateErgebnis UpdateInstallieren(const QString& archiv);
 
 // Whether the file is a program of the running program's kind (the same
 // ELF class, byte order and machine); the update installs nothing else.

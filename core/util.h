@@ -38,8 +38,6 @@ QDate UtilGJVonDatum(QDate d);
 // level by level, each once; a cycle in the parent links ends the walk. `ok`
 // becomes false when the query fails (units below may then be missing).
 QStringList UtilGliederungUnter(const QString& einheit, bool* ok);
-// Asks before a record is deleted; true when the user confirms.
-bool UtilQDelete();
 // The search key of a name: the one normalised form in which names are
 // stored in adresse.suchname and compared by the lookups.
 QString SuchName(const QString& a, const QString& b);

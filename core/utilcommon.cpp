@@ -1,6 +1,5 @@
 #include "core/util.h"
 
-#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -19,14 +18,6 @@ QDate UtilGJVonDatum(QDate d)
     if (von > d)
         von = QDate(d.year() - 1, start.month(), start.day());
     return von;
-}
-
-bool UtilQDelete()
-{
-    QMessageBox box(QMessageBox::Question, "Löschen", "Soll der Datensatz gelöscht werden",
-                    QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
 }
 
 QString SuchName(const QString& a, const QString& b)

@@ -1,10 +1,11 @@
 #include "core/wartecursor.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 
 WarteCursor::WarteCursor()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 WarteCursor::~WarteCursor()
@@ -15,6 +16,6 @@ WarteCursor::~WarteCursor()
 void WarteCursor::restore()
 {
     if (gesetzt)
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
     gesetzt = false;
 }

@@ -22,11 +22,11 @@
 
 #include "core/adressspeicher.h"
 #include "core/druck.h"
-#include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "core/wartecursor.h"
+#include "widgets/druckwahl.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
 

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "core/druckwahl.h"
 #include "core/utilformat.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

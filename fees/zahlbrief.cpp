@@ -2,8 +2,8 @@
 
 #include <QPrinter>
 
-#include "core/druckwahl.h"
 #include "fees/zahlbrieflauf.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

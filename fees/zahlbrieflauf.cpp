@@ -11,7 +11,7 @@
 
 #include <limits>
 
-#include "core/druckwahl.h"
+#include "widgets/druckwahl.h"
 #include "core/utilsql.h"
 #include "fees/platzhalter.h"
 #include "fees/zahllauf.h"

@@ -16,6 +16,7 @@
 #include "core/wartecursor.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
+#include "widgets/loeschfrage.h"
 #include "widgets/textliste.h"
 
 EditorRahmen::EditorRahmen(bool createMode, QWidget* parent, Loeschen mitLoeschen)

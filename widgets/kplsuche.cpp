@@ -6,14 +6,24 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "bookkeeping/kontenplan.h"
 #include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilsql.h"
 #include "core/wartecursor.h"
 
+namespace {
+
+Anleger<QString> anleger;
+
+}  // namespace
+
+void KplSuche::anlegerSetzen(Anleger<QString> neu)
+{
+    anleger = std::move(neu);
+}
+
 KplSuche::KplSuche(bool anlegenErlaubt, QWidget* parent)
-    : SuchDialog(anlegenErlaubt, "Kontenplansuche", "Konto,Text", {95, 500}, parent)
+    : SuchDialog(anlegenErlaubt && anleger, "Kontenplansuche", "Konto,Text", {95, 500}, parent)
 {
     text = suchfeld("text", 525);
     liste->setFixedSize(650, 300);
@@ -71,10 +81,5 @@ void KplSuche::pAuswahl(const QModelIndex& index)
 
 void KplSuche::pAnlegen()
 {
-    // Accounts are created through the chart of accounts in its create-only mode.
-    const std::optional<QString> neu = neuAnlegen<Kontenplan>();
-    if (neu) {
-        auswahlKonto = *neu;
-        accept();
-    }
+    anlegenUndWaehlen(anleger, auswahlKonto);
 }

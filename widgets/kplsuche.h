@@ -12,6 +12,10 @@ class KplSuche : public SuchDialog
 public:
     explicit KplSuche(bool anlegenErlaubt, QWidget* parent = nullptr);
 
+    // How "A&nlegen" creates an account (see Anleger), for every lookup built
+    // afterwards; an empty one takes "A&nlegen" away.
+    static void anlegerSetzen(Anleger<QString> anleger);
+
     using QDialog::exec;
     // Shows the search text (without a trailing "?") in the text field and
     // searches when it is not empty. Returns 1 when an account was chosen

@@ -7,10 +7,20 @@
 #include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/wartecursor.h"
-#include "masterdata/lieferant.h"
+
+namespace {
+
+Anleger<QString> anleger;
+
+}  // namespace
+
+void LsSuche::anlegerSetzen(Anleger<QString> neu)
+{
+    anleger = std::move(neu);
+}
 
 LsSuche::LsSuche(bool anlegenErlaubt, QWidget* parent)
-    : AdrSuche(anlegenErlaubt, "Lieferantensuche", "Bez.,Name, PLZ/Ort", parent)
+    : AdrSuche(anlegenErlaubt && anleger, "Lieferantensuche", "Bez.,Name, PLZ/Ort", parent)
 {
     connect(ok, &QPushButton::clicked, this, &LsSuche::pSuche);
     connect(anlegen, &QPushButton::clicked, this, &LsSuche::pAnlegen);
@@ -62,10 +72,5 @@ void LsSuche::pAuswahl(const QModelIndex& index)
 
 void LsSuche::pAnlegen()
 {
-    // Suppliers are created through the supplier editor in its create-only mode.
-    const std::optional<QString> neu = neuAnlegen<Lieferant>();
-    if (neu) {
-        auswahlBez = *neu;
-        accept();
-    }
+    anlegenUndWaehlen(anleger, auswahlBez);
 }

@@ -12,6 +12,10 @@ class LsSuche : public AdrSuche
 public:
     explicit LsSuche(bool anlegenErlaubt, QWidget* parent = nullptr);
 
+    // How "A&nlegen" creates a supplier (see Anleger), for every lookup built
+    // afterwards; an empty one takes "A&nlegen" away.
+    static void anlegerSetzen(Anleger<QString> anleger);
+
     using QDialog::exec;
     // Presets the fields from the search text and searches when the text
     // says so: "N" a name, "P" a postcode, a trailing "?" a postcode when

@@ -7,10 +7,20 @@
 #include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/wartecursor.h"
-#include "masterdata/mitglieder.h"
+
+namespace {
+
+Anleger<int> anleger;
+
+}  // namespace
+
+void MIDSuche::anlegerSetzen(Anleger<int> neu)
+{
+    anleger = std::move(neu);
+}
 
 MIDSuche::MIDSuche(bool anlegenErlaubt, QWidget* parent)
-    : AdrSuche(anlegenErlaubt, "Mitgliedersuche", "MID,Name, PLZ/Ort", parent)
+    : AdrSuche(anlegenErlaubt && anleger, "Mitgliedersuche", "MID,Name, PLZ/Ort", parent)
 {
     connect(ok, &QPushButton::clicked, this, &MIDSuche::pSuche);
     connect(anlegen, &QPushButton::clicked, this, &MIDSuche::pAnlegen);
@@ -74,10 +84,5 @@ void MIDSuche::pAuswahl(const QModelIndex& index)
 
 void MIDSuche::pAnlegen()
 {
-    // Members are created through the member editor in its create mode.
-    const std::optional<int> neu = neuAnlegen<Mitglieder>();
-    if (neu) {
-        auswahlNr = *neu;
-        accept();
-    }
+    anlegenUndWaehlen(anleger, auswahlNr);
 }

@@ -12,6 +12,10 @@ class MIDSuche : public AdrSuche
 public:
     explicit MIDSuche(bool anlegenErlaubt, QWidget* parent = nullptr);
 
+    // How "A&nlegen" creates a member (see Anleger), for every lookup built
+    // afterwards; an empty one takes "A&nlegen" away.
+    static void anlegerSetzen(Anleger<int> anleger);
+
     using QDialog::exec;
     // Presets the fields from the search text and searches when the text
     // says so: "N" a name, "P" a postcode, "M" a postcode when a digit

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -18,10 +19,20 @@ class QModelIndex;
 class QPushButton;
 class QTableView;
 
-// Runs the editor of a record in its create mode, without a parent, and
-// returns the key of the record it saved (angelegt()), or nothing when the
-// editor was left without saving. The member editor brings its own exec();
-// the others run as plain dialogs.
+// How "A&nlegen" of a lookup creates the record looked for: it runs the
+// editor of such records in its create mode and returns the key of the
+// record saved there, or nothing when the editor was left without saving.
+// The editors live on the floors above the lookups, so the program hands
+// each lookup its Anleger at start-up (MIDSuche::anlegerSetzen, ...); a
+// lookup without one offers no "A&nlegen", as without the permission to
+// create.
+template <class Key>
+using Anleger = std::function<std::optional<Key>()>;
+
+// The Anleger of an editor class: runs the editor in its create mode,
+// without a parent, and returns the key of the record it saved
+// (angelegt()), or nothing when the editor was left without saving. The
+// member editor brings its own exec(); the others run as plain dialogs.
 template <class Editor>
 auto neuAnlegen() -> std::optional<std::decay_t<decltype(std::declval<Editor&>().angelegt())>>
 {
@@ -59,6 +70,19 @@ protected:
     static bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
     // Puts "A&nlegen" into the grid when creating is allowed.
     void anlegenPlatzieren(QGridLayout* grid, int row, int column);
+    // "A&nlegen": creates a record through `anleger`; when one was saved,
+    // its key becomes the choice and the lookup is accepted. Otherwise the
+    // lookup stays open with its list unchanged.
+    template <class Key>
+    void anlegenUndWaehlen(const Anleger<Key>& anleger, Key& auswahl)
+    {
+        if (!anleger)
+            return;
+        if (const std::optional<Key> neu = anleger()) {
+            auswahl = *neu;
+            accept();
+        }
+    }
 
     QPushButton* ok;
     QPushButton* abbruch;

@@ -5,12 +5,12 @@
 #include <QRegularExpression>
 
 #include "bookkeeping/ktodruck.h"
-#include "core/druckwahl.h"
 #include "tests/bookkeeping/buchungen.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

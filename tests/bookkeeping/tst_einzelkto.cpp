@@ -13,13 +13,13 @@
 #include "app/vemomain.h"
 #include "bookkeeping/einzelkto.h"
 #include "bookkeeping/journal.h"
-#include "core/druckwahl.h"
 #include "tests/bookkeeping/buchungen.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "widgets/druckwahl.h"
 #include "widgets/wkonto.h"
 
 namespace {

@@ -12,7 +12,6 @@
 
 #include "app/vemomain.h"
 #include "bookkeeping/ktodruck.h"
-#include "core/druckwahl.h"
 #include "tests/bookkeeping/buchungen.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
@@ -20,6 +19,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
+#include "widgets/druckwahl.h"
 #include "widgets/wkonto.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <QPrinter>
 
 #include "core/druck.h"
-#include "core/druckwahl.h"
 #include "donations/zuwenddruck.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
+#include "widgets/druckwahl.h"
 
 class TstDruck : public QObject
 {

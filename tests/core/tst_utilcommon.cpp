@@ -5,6 +5,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "widgets/loeschfrage.h"
 
 class TstUtilCommon : public QObject
 {

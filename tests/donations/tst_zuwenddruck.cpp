@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "app/vemomain.h"
-#include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -26,6 +25,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
+#include "widgets/druckwahl.h"
 #include "widgets/wmitglied.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

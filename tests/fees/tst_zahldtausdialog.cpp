@@ -17,7 +17,6 @@
 
 #include "app/vemomain.h"
 #include "core/adressspeicher.h"
-#include "core/druckwahl.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahldtaus.h"
@@ -30,6 +29,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
+#include "widgets/druckwahl.h"
 
 namespace {
 

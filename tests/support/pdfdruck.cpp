@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "core/druckwahl.h"
+#include "widgets/druckwahl.h"
 
 PdfDruck::PdfDruck(const QString& dir)
     : dir(dir)

@@ -30,7 +30,8 @@ inline void vemoTestOhneLocale()
 }
 
 // A test program in `umgebung`; the program's own start-up sets its
-// language, as main does.
+// language, as main does, and hands the lookups their editors, as VemoStart
+// does.
 #define VEMO_TEST_MAIN_IN(TestClass, umgebung)     \
     int main(int argc, char** argv)                \
     {                                              \
@@ -38,6 +39,7 @@ inline void vemoTestOhneLocale()
         QApplication app(argc, argv);              \
         app.setAttribute(Qt::AA_Use96Dpi, true);   \
         VemoSprache();                             \
+        VemoEditorenAnmelden();                    \
         TestClass tc;                              \
         QTEST_SET_MAIN_SOURCE_PATH                 \
         return QTest::qExec(&tc, argc, argv);      \

@@ -5,6 +5,10 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include "bookkeeping/kontenplan.h"
 #include "core/adressspeicher.h"
 #include "core/util.h"
@@ -42,6 +46,8 @@ private slots:
     void focusStartsInSearchField();
     void createButtonOnlyWithPermission_data();
     void createButtonOnlyWithPermission();
+    void createThroughHandedEditor_data();
+    void createThroughHandedEditor();
     void createThroughEditor();
 };
 
@@ -527,6 +533,90 @@ void TstSuche::createButtonOnlyWithPermission()
         QVERIFY(d->isVisible());
         QCOMPARE(d->result(), 0);
     }
+}
+
+// The lookup of `art` (member, supplier, account), with the permission to
+// create, after the program handed it `anleger` (a key, or nothing when
+// nothing was saved; no function at all when `gegeben` is false). Its
+// choice as text.
+struct Angelegt {
+    std::unique_ptr<QDialog> suche;
+    std::function<QString()> auswahl;
+};
+
+static Angelegt sucheMitAnleger(int art, bool gegeben, const std::optional<QString>& neu)
+{
+    Angelegt a;
+    if (art == 0) {
+        MIDSuche::anlegerSetzen(gegeben ? Anleger<int>([neu] {
+            return neu ? std::optional<int>(neu->toInt()) : std::nullopt;
+        })
+                                        : Anleger<int>());
+        auto* mid = new MIDSuche(true);
+        a.auswahl = [mid] { return QString::number(mid->auswahl()); };
+        a.suche.reset(mid);
+    } else if (art == 1) {
+        LsSuche::anlegerSetzen(gegeben ? Anleger<QString>([neu] { return neu; }) : Anleger<QString>());
+        auto* ls = new LsSuche(true);
+        a.auswahl = [ls] { return ls->auswahl(); };
+        a.suche.reset(ls);
+    } else {
+        KplSuche::anlegerSetzen(gegeben ? Anleger<QString>([neu] { return neu; }) : Anleger<QString>());
+        auto* kpl = new KplSuche(true);
+        a.auswahl = [kpl] { return kpl->auswahl(); };
+        a.suche.reset(kpl);
+    }
+    return a;
+}
+
+void TstSuche::createThroughHandedEditor_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("neu");
+    QTest::addColumn<QString>("nichts");
+    const char* namen[] = {"member", "supplier", "account"};
+    const QString neu[] = {"1000002", "DRUCK", "4712"};
+    const QString nichts[] = {"-1", "", ""};
+    for (int art = 0; art < 3; ++art)
+        QTest::addRow("%s", namen[art]) << art << neu[art] << nichts[art];
+}
+
+// "A&nlegen" runs what the program handed the lookup; a lookup that was
+// handed nothing offers no "A&nlegen", also with the permission to create.
+void TstSuche::createThroughHandedEditor()
+{
+    QFETCH(int, art);
+    QFETCH(QString, neu);
+    QFETCH(QString, nichts);
+    TestDb db;
+    // The program's own editors again, whatever happens below.
+    struct Wieder {
+        ~Wieder() { VemoEditorenAnmelden(); }
+    } wieder;
+
+    Angelegt ohne = sucheMitAnleger(art, false, neu);
+    ohne.suche->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ohne.suche.get()));
+    QVERIFY(findeWidget<QPushButton>(ohne.suche.get(), "anlegen")->isHidden());
+    findeWidget<QPushButton>(ohne.suche.get(), "anlegen")->click();
+    QVERIFY(ohne.suche->isVisible());
+    QCOMPARE(ohne.auswahl(), nichts);
+
+    Angelegt nichtsGespeichert = sucheMitAnleger(art, true, std::nullopt);
+    nichtsGespeichert.suche->show();
+    QVERIFY(QTest::qWaitForWindowExposed(nichtsGespeichert.suche.get()));
+    findeWidget<QPushButton>(nichtsGespeichert.suche.get(), "anlegen")->click();
+    QVERIFY(nichtsGespeichert.suche->isVisible());
+    QCOMPARE(nichtsGespeichert.auswahl(), nichts);
+
+    Angelegt mit = sucheMitAnleger(art, true, neu);
+    mit.suche->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mit.suche.get()));
+    QVERIFY(findeWidget<QPushButton>(mit.suche.get(), "anlegen")->isVisible());
+    QTest::mouseClick(findeWidget<QPushButton>(mit.suche.get(), "anlegen"), Qt::LeftButton);
+    QCOMPARE(mit.suche->result(), int(QDialog::Accepted));
+    QVERIFY(!mit.suche->isVisible());
+    QCOMPARE(mit.auswahl(), neu);
 }
 
 // A stand-in for an editor in its create mode: saves (accepts) or not.

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/sicherung.h"
 #include "core/save.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"

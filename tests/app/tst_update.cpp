@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/programmupdate.h"
 #include "core/update.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"

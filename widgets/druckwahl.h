@@ -17,10 +17,9 @@ bool DruckerWaehlen(QPrinter* printer, QWidget* parent);
 // whether it was printed whole; a painter that never began has nothing to
 // end. QPainter::end() does not notice a PDF file that was cut off (a full
 // disk): when the output goes to a file, the job counts as printed only
-// once that file is on the disk to its last byte, its cross-reference table
-// where its end says and the end marker last. Otherwise false, and
-// *meldung (when given) is the message that says why: "Fehler beim
-// Drucken: ...".
+// once that file is on the disk whole (DruckDateiGanz, core/druck.h).
+// Otherwise false, and *meldung (when given) is the message that says why:
+// "Fehler beim Drucken: ...".
 bool DruckBeenden(QPainter* painter, QPrinter* printer, QString* meldung = nullptr);
 
 // Replaces the print dialog, e.g. to print into a file without asking.
