@@ -21,6 +21,7 @@
 #include "bench/benchdb.h"
 #include "bench/benchdtaus.h"
 #include "bench/benchvergleich.h"
+#include "core/adressspeicher.h"
 #include "fees/dtausformat.h"
 #include "fees/lastschriften.h"
 
@@ -66,7 +67,7 @@ bool fuellen()
     z.prepare("INSERT INTO zahllauf (mid,sperren,art,form,bausteinm,cent,done,jahr) "
               "VALUES (?,'N','D','M','1200',?,'N',strftime('%Y','now'))");
     for (int mid = 1; mid <= lastschriften; ++mid) {
-        const QString key = QString::asprintf("%08i", mid);
+        const QString key = MitgliedKey(mid);
         a.addBindValue(key);
         a.addBindValue(QString("Müller-Lüdenscheidt %1").arg(mid));
         a.addBindValue("Jürgen");

@@ -74,6 +74,7 @@
 #include "bookkeeping/journexport.h"
 #include "bookkeeping/ktodruck.h"
 #include "bookkeeping/spendeaufteilung.h"
+#include "core/adressspeicher.h"
 #include "core/save.h"
 #include "core/util.h"
 #include "core/utilformat.h"
@@ -584,8 +585,8 @@ bool zuwendOhne()
     q.setForwardOnly(true);
     if (!q.exec("SELECT s.mid,s.jdatum,s.jlfd,s.art,s.quittung,k.konto,k.cent,a.name2,a.name1,a.strasse,a.plz,a.ort "
                 "FROM spende s LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg=1 "
-                "LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',s.mid) "
-                "WHERE s.art!='S' ORDER BY s.mid,s.jdatum,s.jlfd,s.art"))
+                "LEFT JOIN adresse a ON a.art='M' AND a.key="
+                + MitgliedKeySql("s.mid") + " WHERE s.art!='S' ORDER BY s.mid,s.jdatum,s.jlfd,s.art"))
         return false;
     long long n = 0;
     while (q.next()) {

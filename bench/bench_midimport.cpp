@@ -32,6 +32,7 @@
 
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "import/midimport.h"
 
@@ -64,11 +65,6 @@ QString heute()
     return QDate::currentDate().toString("yyyy-MM-dd");
 }
 
-QString schluessel(int mid)
-{
-    return QString::asprintf("%08i", mid);
-}
-
 // A fresh database of the association with its stored members.
 void neueDatenbank(const QString& datei)
 {
@@ -94,8 +90,8 @@ void neueDatenbank(const QString& datei)
               "VALUES ('M',?,'Vorname Altname','111','20010020','Postbank','PBNKDEFFXXX','DE02200100200000000111')");
     for (int mid = 1; mid <= gespeichert; ++mid) {
         m.addBindValue(mid);
-        a.addBindValue(schluessel(mid));
-        b.addBindValue(schluessel(mid));
+        a.addBindValue(MitgliedKey(mid));
+        b.addBindValue(MitgliedKey(mid));
         if (!m.exec() || !a.exec() || !b.exec())
             qFatal("cannot fill the association");
     }
@@ -167,7 +163,7 @@ struct Vorbereitet {
 
 Statements statementsVon(int mid)
 {
-    const QString k = schluessel(mid);
+    const QString k = MitgliedKey(mid);
     Statements s;
     s.key = k;
     s.mitgliedUpdate = "UPDATE mitglied SET gliederung='OV ALTSTADT',wohngliederung='',eintritt='2015-02-01',"

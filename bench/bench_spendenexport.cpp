@@ -19,6 +19,7 @@
 
 #include "bench/benchdb.h"
 #include "bench/benchspendenbuch.h"
+#include "core/adressspeicher.h"
 #include "donations/spendenexport.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool fuellen()
         const QString d = QDate(2025, 1, 1).addDays(i % 365).toString("yyyy-MM-dd");
         const int lfd = i / 365 + 1;
         const int mid = i % 20000 + 1;
-        const QString key = QString::asprintf("%08i", mid);
+        const QString key = MitgliedKey(mid);
         spende.addBindValue(d);
         spende.addBindValue(lfd);
         spende.addBindValue(mid);

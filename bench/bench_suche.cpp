@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "bench/benchdb.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "widgets/gliederungsbaum.h"
 #include "widgets/kplsuche.h"
@@ -40,7 +41,7 @@ void fill()
         const QString name1 = QString(nachnamen[i % 14]) + QString::number(i % 97);
         const QString name2 = "Vorname" + QString::number(i % 31);
         q.exec(QString("INSERT INTO adresse VALUES ('M','%1','%2','%3','%4','%5','Ort')")
-                   .arg(i, 8, 10, QChar('0'))
+                   .arg(MitgliedKey(i))
                    .arg(SuchName(name1, name2), name1, name2)
                    .arg(10000 + (i * 7919) % 89999));
     }

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 
 namespace {
@@ -25,7 +26,7 @@ void fill(int members)
     q.exec("BEGIN TRANSACTION");
     for (int i = 1; i <= members; ++i)
         q.exec(QString("INSERT INTO adresse VALUES ('M','%1','Name%2','Vorname')")
-                   .arg(i, 8, 10, QChar('0')).arg(i));
+                   .arg(MitgliedKey(i)).arg(i));
     q.exec("COMMIT TRANSACTION");
 }
 

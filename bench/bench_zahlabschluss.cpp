@@ -18,6 +18,7 @@
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
 #include "bookkeeping/spendeaufteilung.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahlabschluss.h"
@@ -74,7 +75,7 @@ bool fuellen()
     for (int mid = 1; mid <= lastschriften; ++mid) {
         m.addBindValue(mid);
         m.addBindValue(vorjahresende());
-        a.addBindValue(QString::asprintf("%08i", mid));
+        a.addBindValue(MitgliedKey(mid));
         a.addBindValue(QString("Name%1").arg(mid));
         if (!m.exec() || !a.exec())
             return false;

@@ -17,6 +17,7 @@
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
 #include "bench/benchzahllauf.h"
+#include "core/adressspeicher.h"
 #include "core/utilformat.h"
 #include "fees/zahlerst.h"
 
@@ -49,7 +50,7 @@ bool fuellen()
         m.addBindValue(3600 + mid % 7 * 600);
         m.addBindValue(status[mid % 5]);
         m.addBindValue(UtilDbDatum(QDate(jahr, 1 + mid % 12, 1)));
-        a.addBindValue(QString::asprintf("%08i", mid));
+        a.addBindValue(MitgliedKey(mid));
         a.addBindValue(mid % 2 ? QString("m%1@example.org").arg(mid) : QString());
         if (!m.exec() || !a.exec())
             return false;

@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include "bench/benchdb.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "donations/zuwenddruck.h"
 #include "widgets/druckwahl.h"
@@ -53,7 +54,7 @@ bool fuellen()
         const QString lfd = QString::number(mid / 180 + 1);
         const QString m = QString::number(mid);
         if (!q.exec("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES ('M','"
-                    + QString::asprintf("%08i", mid) + "','Name" + m + "','Vorname','Straße " + m
+                    + MitgliedKey(mid) + "','Name" + m + "','Vorname','Straße " + m
                     + "','04910','Lindenau')")
             || !q.exec("INSERT INTO spende (jdatum,jlfd,mid,art) VALUES ('" + d + "'," + lfd + "," + m + ",'"
                        + arten[mid % 5] + "')")

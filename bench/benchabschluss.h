@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/adressspeicher.h"
 #include "core/utilformat.h"
 
 struct AbschlussBuchung {
@@ -71,7 +72,7 @@ public:
                 zeile.exec();
             }
         }
-        const QString sortname = QString("Name%1, Vorname, %2").arg(mid).arg(QString::asprintf("%08i", mid));
+        const QString sortname = QString("Name%1, Vorname, %2").arg(mid).arg(MitgliedKey(mid));
         spendeAlt.addBindValue(mid);
         spendeAlt.addBindValue(sortname);
         spendeAlt.addBindValue(tag);

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/adressspeicher.h"
+
 inline int DtausOhnePruefung()
 {
     QSqlQuery q;
@@ -20,8 +22,8 @@ inline int DtausOhnePruefung()
         && q.exec("INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff) "
                   "SELECT z.mid,a.name1||', '||a.name2,b.inhaber,b.blz,b.nummer,"
                   "(SELECT name FROM blzdatei WHERE land='D' AND blz=b.blz LIMIT 1),z.cent,' ' FROM zahllauf z "
-                  "JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid) "
-                  "LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key "
+                  "JOIN adresse a ON a.art='M' AND a.key="
+                  + MitgliedKeySql("z.mid") + " LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key "
                   "WHERE z.art='D' AND z.sperren<>'J' AND z.done<>'J'")
         && q.exec("COMMIT TRANSACTION") && q.exec("SELECT count(*) FROM zwidtaus") && q.next();
     return ok ? q.value(0).toInt() : -1;

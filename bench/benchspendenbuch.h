@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/adressspeicher.h"
+
 inline bool SpendenbuchOhnePruefung(const QString& datei, const QString& von, const QString& bis)
 {
     const QLocale locale;
@@ -23,8 +25,8 @@ inline bool SpendenbuchOhnePruefung(const QString& datei, const QString& von, co
     q.prepare("SELECT s.jdatum,k.cent,s.art,s.mid,a.name2,a.name1,a.strasse,a.plz,a.ort,j.kost,k.konto "
               "FROM spende s LEFT JOIN journdat j ON j.datum=s.jdatum AND j.lfd=s.jlfd "
               "LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg='1' "
-              "LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',s.mid) "
-              "WHERE s.jdatum>=? AND s.jdatum<=? ORDER BY s.sortname,s.jdatum");
+              "LEFT JOIN adresse a ON a.art='M' AND a.key="
+              + MitgliedKeySql("s.mid") + " WHERE s.jdatum>=? AND s.jdatum<=? ORDER BY s.sortname,s.jdatum");
     q.addBindValue(von);
     q.addBindValue(bis);
     if (!q.exec())

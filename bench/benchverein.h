@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 
 // The numbers of things in an association of a given factor.
@@ -265,7 +266,8 @@ inline QStringList mitglieder()
          "CASE WHEN mid % 50=0 THEN '{VORJAHR}-06-30' ELSE '2200-01-01' END,'{VORJAHR}-12-31',' ',"
          "'{VORJAHR}-02-10' FROM (SELECT i+1 AS mid FROM zahl WHERE i<{MITGLIEDER});";
     s << "INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,mail) "
-         "SELECT 'M',printf('%08d',mid),suchname(n,v),n,v,"
+         "SELECT 'M',"
+             + MitgliedKeySql("mid") + ",suchname(n,v),n,v,"
          "(SELECT t FROM strasse WHERE strasse.i=mid % 16)||' '||(1+mid % 120),"
          "CASE WHEN mid % 500=0 THEN 'ZZZZZ' ELSE printf('%05d',1067+mid*7919 % 98000) END,"
          "(SELECT t FROM ort WHERE ort.i=mid*3 % 20),"
@@ -274,7 +276,8 @@ inline QStringList mitglieder()
     s << "INSERT INTO blzdatei (land,blz,name,pruefart,bic) SELECT 'D',printf('%d',10000000+i % 4000*17+3),"
          "printf('%-27s','Bank '||(i % 4000)||' Filiale '||(i/4000)),'00','' FROM zahl WHERE i<16000;";
     s << "INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank) "
-         "SELECT 'M',printf('%08d',mid),{VN}||' '||{NN},"
+         "SELECT 'M',"
+             + MitgliedKeySql("mid") + ",{VN}||' '||{NN},"
          "CASE WHEN mid % 100=7 THEN 'DE89 3704 0044 0532 '||mid ELSE printf('%d',1000000+mid*7) END,"
          "CASE WHEN mid % 200=9 THEN '99999999' ELSE printf('%d',10000000+mid*31 % 4000*17+3) END,'Bank' "
          "FROM (SELECT i+1 AS mid FROM zahl WHERE i<{MITGLIEDER}) WHERE mid % 100<60;";
@@ -322,8 +325,8 @@ inline QStringList buchungen()
          "prozbzv,prozkv,prozov) SELECT b.datum,b.lfd,b.mid,a.name1||', '||a.name2||', '||a.key,b.art,"
          "m.gliederung,CASE WHEN b.datum<'{VORJAHR}-01-01' THEN (substr(b.datum,1,4)+1)||'-02-15' "
          "ELSE '1900-01-01' END,p.prozint,p.prozbuv,p.prozlv,p.prozbzv,p.prozkv,p.prozov FROM buchung b "
-         "JOIN mitglied m ON m.mid=b.mid JOIN adresse a ON a.art='M' AND a.key=printf('%08d',b.mid) "
-         "JOIN spendenparam p ON p.art=b.art WHERE b.spende>=0 ORDER BY b.i;";
+         "JOIN mitglied m ON m.mid=b.mid JOIN adresse a ON a.art='M' AND a.key="
+             + MitgliedKeySql("b.mid") + " JOIN spendenparam p ON p.art=b.art WHERE b.spende>=0 ORDER BY b.i;";
     return s;
 }
 

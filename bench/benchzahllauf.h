@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include "core/adressspeicher.h"
+
 // Closes the run's final message box as the treasurer does.
 inline void schliesseLaufMeldung()
 {
@@ -43,7 +45,7 @@ inline bool laufZeilen(int anzahl, const QString& form, const std::function<QStr
     const QString baustein = form == "M" ? "bausteinm" : "bausteinb";
     const QString jahr = QString::number(QDate::currentDate().year());
     for (int mid = 1; mid <= anzahl; ++mid) {
-        q.exec(adresse(mid, QString::asprintf("%08i", mid)));
+        q.exec(adresse(mid, MitgliedKey(mid)));
         q.exec("INSERT INTO zahllauf (mid,art,form," + baustein + ",cent,jahr) VALUES (" + QString::number(mid)
                + ",'R','" + form + "','T',3600," + jahr + ")");
     }

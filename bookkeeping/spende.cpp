@@ -483,9 +483,9 @@ void Spende::pGespeichert()
     pBeitrDat();
 }
 
-void Spende::aufteilung(bool cash, int i, long long amount, long long* cent, QString* konto, QString* text)
+Aufteilung Spende::aufteilung(bool cash, long long amount)
 {
     if (!aufteiler.istBerechnet())
         pFelder();
-    aufteiler.aufteilung(cash, i, amount, cent, konto, text);
+    return aufteiler.aufteilung(cash, amount);
 }

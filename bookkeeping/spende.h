@@ -61,9 +61,9 @@ public:
     // The member or donor name as the dialog shows it.
     QString disName() const;
 
-    // Hands out the split of the amount as SpendeAufteilung::aufteilung()
-    // does for the record the form shows.
-    void aufteilung(bool cash, int i, long long amount, long long* cent, QString* konto, QString* text);
+    // The split of the amount as SpendeAufteilung::aufteilung() hands it
+    // out for the record the form shows.
+    Aufteilung aufteilung(bool cash, long long amount);
 
 public slots:
     void accept() override;

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 
@@ -169,7 +170,7 @@ bool SpendeAufteilung::setBeitrag(int nummer, char kind, QDate paidUntil, int be
 {
     if (!serie)
         return false;
-    const QString key = nummer < 1 ? QString() : QString::asprintf("%08i", nummer);
+    const QString key = nummer < 1 ? QString() : MitgliedKey(nummer);
     QVariantList adresse;
     QVariantList mitglied;
     if (nummer >= 1) {
@@ -408,31 +409,21 @@ bool SpendeAufteilung::pSchreibeBeitrag()
 // ---------------------------------------------------------------------------
 // The split
 
-void SpendeAufteilung::aufteilung(bool cash, int i, long long amount, long long* cent, QString* konto,
-                                  QString* text)
+Aufteilung SpendeAufteilung::aufteilung(bool cash, long long amount)
 {
     if (!berechnet) {
         pSatz();
         pAufteilen(cash, amount, s.bankGebuehr);
         berechnet = true;
     }
-    if (i == -2) {
-        *cent = amount;
-        konto->clear();
-        *text = pVariablen(amount, buText);
-    } else if (i == -1) {
-        *cent = amount;
-        *konto = hauptKonto;
-        *text = pVariablen(amount, kost);
-    } else if (i >= 0 && i <= 5) {
-        *cent = anteil[i];
-        *konto = anteilKonto[i];
-        *text = pVariablen(amount, anteilKost[i]);
-    } else {
-        *cent = 0;
-        konto->clear();
-        text->clear();
-    }
+    Aufteilung a;
+    a.text = pVariablen(amount, buText);
+    a.cent = amount;
+    a.hauptKonto = hauptKonto;
+    a.kost = pVariablen(amount, kost);
+    for (int i = 0; i < 6; ++i)
+        a.zeilen[i] = {anteil[i], anteilKonto[i], pVariablen(amount, anteilKost[i])};
+    return a;
 }
 
 QString SpendeAufteilung::pVariablen(long long amount, QString text)

@@ -34,6 +34,26 @@ struct SpendeSatz {
     long long bankGebuehr = 0;  // in cents
 };
 
+// The split of one amount as it is booked: the main booking (the whole
+// amount on the main account, with the booking text and its cost centre)
+// and the levels' six rows, each booked from the main account to the row's
+// account; a row of amount 0 books nothing, and unused rows are empty.
+struct Aufteilung {
+    struct Zeile {
+        long long cent = 0;
+        QString konto;
+        QString kost;  // the cost centre
+    };
+    QString text;        // the booking text
+    long long cent = 0;  // the main booking's amount: the amount split
+    QString hauptKonto;  // empty when the kind names no account
+    QString kost;        // the main booking's cost centre
+    Zeile zeilen[6];
+
+    // Row i; an empty row for any i beyond the six.
+    Zeile zeile(int i) const { return i >= 0 && i < 6 ? zeilen[i] : Zeile(); }
+};
+
 // What follows from a contribution record without any form: the split of
 // its amount over the levels and its storage.
 //
@@ -104,10 +124,11 @@ public:
     // the member's paid-until date moves up to paidUntil but never back.
     bool setBeitrag(int mid, char kind, QDate paidUntil, int beitragsJahr = 0);
 
-    // Hands out the split of the amount: i -2 the booking text, -1 the main
-    // account with its cost centre, 0..5 the split rows; anything else is
-    // empty. The split is recomputed first when the record has changed.
-    void aufteilung(bool cash, int i, long long amount, long long* cent, QString* konto, QString* text);
+    // The split of the amount, for a cash or a bank booking; "%Jahr%" and
+    // "%MID%" in its texts are filled. The split is recomputed first when
+    // the record has changed; otherwise `cash` and `amount` only serve the
+    // texts and the main booking.
+    Aufteilung aufteilung(bool cash, long long amount);
 
     // The paid-until date a membership fee proposes from the stored one `p`:
     // a payment pays to the end of the year after a December date, else to

@@ -131,20 +131,15 @@ void Zahlungen::pSpende()
         return;
     spenderName->setText(spende.disName());
 
-    long long anteil = 0;
-    QString kto;
-    QString txt;
+    const Aufteilung a = spende.aufteilung(kasse, betragCent);
     for (int i = 0; i < 6; ++i) {
-        spende.aufteilung(kasse, i, betragCent, &anteil, &kto, &txt);
-        zeilen[i].konto->setText(kto);
-        zeilen[i].kost->setText(txt);
-        Felder::setzeCent(zeilen[i].betrag, anteil);
+        zeilen[i].konto->setText(a.zeilen[i].konto);
+        zeilen[i].kost->setText(a.zeilen[i].kost);
+        Felder::setzeCent(zeilen[i].betrag, a.zeilen[i].cent);
     }
-    spende.aufteilung(kasse, -1, betragCent, &anteil, &kto, &txt);
-    gegenkonto->setText(kto);
-    kost->setText(txt);
-    spende.aufteilung(kasse, -2, betragCent, &anteil, &kto, &txt);
-    text->setText(txt);
+    gegenkonto->setText(a.hauptKonto);
+    kost->setText(a.kost);
+    text->setText(a.text);
 }
 
 void Zahlungen::pWrite()

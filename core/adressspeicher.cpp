@@ -16,6 +16,16 @@ const Textspalte<Bankverbindung> Bankverbindung::spalten[Bankverbindung::Spalten
     {&Bankverbindung::bic, "bic", 12},         {&Bankverbindung::iban, "iban", 35},
 };
 
+QString MitgliedKey(int mid)
+{
+    return QString::asprintf("%08i", mid);
+}
+
+QString MitgliedKeySql(const QString& mid)
+{
+    return "printf('%08d'," + mid + ")";
+}
+
 namespace {
 
 template <typename Satz>

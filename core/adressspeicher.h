@@ -34,6 +34,15 @@ struct Textspalte {
     bool passt(const QString& text) const { return text.size() <= laenge; }
 };
 
+// The member key, under which a member's rows lie (kind "M"): the member
+// number as eight digits with leading zeros, so member 42 has the key
+// "00000042" and a provisional member's seven-digit number gets one leading
+// zero; a number of eight or more digits is written whole.
+QString MitgliedKey(int mid);
+// The same key made by SQL from `mid`, a column or an expression of the
+// statement that yields the member number: for joining a member's rows.
+QString MitgliedKeySql(const QString& mid);
+
 // The owner of a row.
 struct AdressEigner {
     AdressEigner() = default;

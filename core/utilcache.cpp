@@ -1,4 +1,5 @@
 #include "core/util.h"
+#include "core/adressspeicher.h"
 #include "core/utilsql.h"
 
 #include <QSqlQuery>
@@ -205,7 +206,7 @@ QString UtilKtoText(QString account)
         const long long n = k.mid(cache.prefMitglied.length()).toLongLong() - cache.addMitglied;
         if (n >= 1 && n <= 999998) {
             QSqlQuery q;
-            const QString key = QString::asprintf("%08i", static_cast<int>(n));
+            const QString key = MitgliedKey(static_cast<int>(n));
             if (SqlErsteZeile(q, "SELECT name1,name2 FROM adresse WHERE art='M' AND key='" + key + "'")
                 == SqlZeile::Gefunden)
                 return "MID " + QString::number(n) + " " + q.value(0).toString() + ", " + q.value(1).toString();

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/wartecursor.h"
@@ -204,7 +205,7 @@ bool SpendenExport::schreibeZeilen(const Filter& f)
         csv.write(artText(spendenArt), true, false);
         csv.write(mid < 1000000 ? QString::number(mid) : QString(), false, false);
 
-        adresseQ.bindValue(0, QString::asprintf("%08i", mid));
+        adresseQ.bindValue(0, MitgliedKey(mid));
         if (!adresseQ.exec())
             ok = false;
         const bool gefunden = adresseQ.next();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/adressspeicher.h"
 #include "core/druck.h"
 #include "core/util.h"
 #include "core/utilformat.h"
@@ -144,7 +145,7 @@ bool adresseLaden(QSqlQuery& q, int mid)
     ZuwendAdr1.clear();
     ZuwendAdr2.clear();
     ZuwendAdr3.clear();
-    q.addBindValue(QString::asprintf("%08i", mid));
+    q.addBindValue(MitgliedKey(mid));
     const bool gefunden = SqlErsteZeile(q) == SqlZeile::Gefunden;
     const QString plz = gefunden ? q.value(3).toString() : QString();
     if (gefunden) {

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/adressspeicher.h"
 #include "core/sqlfunktion.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -33,7 +34,8 @@ bool regelnAnmelden(const LastschriftRegeln& r)
 // debit, and the checks read it in place, where a query kept apart row by
 // row would hand them a copy of every text each time it is named.
 // {ZIFFERN:x} stands for the digits of x, where a text of digits alone is
-// taken as it is. Bound: 1 to take debits done already, else 0.
+// taken as it is, and {KEY} for the member key of the debit. Bound: 1 to
+// take debits done already, else 0.
 const char* const vorbereitungSql = R"(
 WITH v AS MATERIALIZED (SELECT z.mid AS mid,
              CASE WHEN a.name1<>'' AND a.name2<>'' THEN a.name1||', '||a.name2
@@ -45,7 +47,7 @@ WITH v AS MATERIALIZED (SELECT z.mid AS mid,
                   ELSE (SELECT trim(name,' '||char(9,10,11,12,13,133,160)) FROM blzdatei
                         WHERE land='D' AND blzdatei.blz={ZIFFERN:b.blz} LIMIT 1) END AS blzname
       FROM zahllauf z
-      JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)
+      JOIN adresse a ON a.art='M' AND a.key={KEY}
       LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
       WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J'))
 INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff)
@@ -73,6 +75,7 @@ QString vorbereitung(long long centGrenze)
 {
     QString sql = QString(vorbereitungSql).replace("{FEHLER}", fehlerSql);
     sql.replace("{GRENZE}", QString::number(centGrenze));
+    sql.replace("{KEY}", MitgliedKeySql("z.mid"));
     for (const char* spalte : {"b.blz", "b.nummer"})
         sql.replace(QString("{ZIFFERN:%1}").arg(spalte),
                     QString("CASE WHEN %1 NOT GLOB '*[^0-9]*' THEN %1 ELSE lastschrift_ziffern(%1) END").arg(spalte));

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/adressspeicher.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 
@@ -55,8 +56,8 @@ bool PlatzhalterLesenFuerLauf(QChar form, QHash<int, Platzhalter>* werte)
     q.setForwardOnly(true);
     q.prepare("SELECT z.mid,b.key IS NOT NULL,b." + bankSpalten.split(',').join(",b.") + ",a."
               + adressSpalten.split(',').join(",a.")
-              + " FROM zahllauf z JOIN adresse a ON a.art='M' AND a.key=printf('%08i',z.mid)"
-                " LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key WHERE z.form=?");
+              + " FROM zahllauf z JOIN adresse a ON a.art='M' AND a.key=" + MitgliedKeySql("z.mid")
+              + " LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key WHERE z.form=?");
     q.addBindValue(QString(form));
     if (!q.exec())
         return false;

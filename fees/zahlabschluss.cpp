@@ -149,27 +149,22 @@ bool ZahlungAbschluss::bucheBeitrag(const Zeile& z, QString* grund)
         *grund = "Mitglied nicht lesbar";
         return false;
     }
-    long long c = 0;
-    QString text;
-    QString hauptkonto;
-    QString kost;
-    spende.aufteilung(false, -2, z.cent, &c, &hauptkonto, &text);
-    spende.aufteilung(false, -1, z.cent, &c, &hauptkonto, &kost);
-    if (hauptkonto.isEmpty()) {
+    const Aufteilung a = spende.aufteilung(false, z.cent);
+    if (a.hauptKonto.isEmpty()) {
         *grund = "kein Hauptkonto für den Mitgliedsbeitrag";
         return false;
     }
-    const int lfd = buchung.buche(z.datum, 0, kost, QString(), text, z.cent, z.konto, hauptkonto, QString(), QString());
+    const int lfd =
+        buchung.buche(z.datum, 0, a.kost, QString(), a.text, z.cent, z.konto, a.hauptKonto, QString(), QString());
     if (lfd < 1) {
         *grund = "Fehler beim Generieren der Nummer";
         return false;
     }
-    for (int i = 0; i <= 5; ++i) {
-        QString konto;
-        QString k;
-        spende.aufteilung(false, i, z.cent, &c, &konto, &k);
-        if (c != 0 && !konto.isEmpty()
-            && buchung.buche(z.datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1) {
+    for (const Aufteilung::Zeile& zeile : a.zeilen) {
+        if (zeile.cent != 0 && !zeile.konto.isEmpty()
+            && buchung.buche(z.datum, 0, zeile.kost, QString(), a.text, zeile.cent, a.hauptKonto, zeile.konto,
+                             QString(), QString())
+                   < 1) {
             *grund = "Fehler bei der Aufteilungsbuchung";
             return false;
         }

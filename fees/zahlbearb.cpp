@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/adressspeicher.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "fees/platzhalter.h"
@@ -34,11 +35,6 @@ const QString nameSpalte = QStringLiteral(
     " || CASE WHEN COALESCE(a.name2,'')<>'' THEN ', '||a.name2 ELSE '' END"
     " || CASE WHEN COALESCE(a.plz,'')<>'' OR COALESCE(a.ort,'')<>''"
     " THEN ', '||COALESCE(a.plz,'')||' '||COALESCE(a.ort,'') ELSE '' END");
-
-QString memberKey(const QString& mid)
-{
-    return QString::asprintf("%08i", mid.toInt());
-}
 
 }  // namespace
 
@@ -120,8 +116,8 @@ void ZahlungBearb::pFuellListe()
     fuelleListe("MID,Name,Betrag,Status",
                 "SELECT z.mid,COALESCE(" + nameSpalte + ",''),z.cent,"
                 "CASE WHEN z.sperren='J' THEN 'Gesperrt' WHEN z.done='J' THEN 'O.K.' ELSE '' END"
-                " FROM zahllauf z LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',z.mid)"
-                " WHERE z.art='" + art + "' ORDER BY z.mid",
+                " FROM zahllauf z LEFT JOIN adresse a ON a.art='M' AND a.key=" + MitgliedKeySql("z.mid")
+                    + " WHERE z.art='" + art + "' ORDER BY z.mid",
                 {75, 350, 100, 80}, [](int spalte, const QString& wert) {
                     return spalte == 2 ? UtilCentText(wert.toLongLong(), QLocale()) : wert;
                 });
@@ -188,7 +184,7 @@ bool ZahlungBearb::lies()
 
     QSqlQuery a;
     if (SqlErsteZeile(a, "SELECT COALESCE(" + nameSpalte + ",''),a.mail FROM adresse a "
-                         "WHERE a.art='M' AND a.key='" + memberKey(mid) + "'") == SqlZeile::Gefunden) {
+                         "WHERE a.art='M' AND a.key='" + MitgliedKey(mid.toInt()) + "'") == SqlZeile::Gefunden) {
         lName->setText(a.value(0).toString());
         mail = a.value(1).toString();
     } else {
@@ -259,7 +255,7 @@ void ZahlungBearb::pTest()
         return;
     SmtpNachricht nachricht = einstellungen.absender();
     QString fehler;
-    if (PlatzhalterMail(bausteinm, "M", memberKey(mid), mid.toInt(), jahr, cent, &nachricht, &fehler)) {
+    if (PlatzhalterMail(bausteinm, "M", MitgliedKey(mid.toInt()), mid.toInt(), jahr, cent, &nachricht, &fehler)) {
         nachricht.mailTo = an;
         if (smtp.sendMail(nachricht.mailFrom, nachricht.mailTo, nachricht.datenJetzt())) {
             QMessageBox::information(this, testTitel, "Email wurde verschickt", QMessageBox::Ok);

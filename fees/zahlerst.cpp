@@ -20,6 +20,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -203,8 +204,8 @@ bool alleMitglieder(const ZahlParameter& p, const QDate& heute, ZahlErgebnis* e,
     QSqlQuery q;
     q.setForwardOnly(true);
     q.prepare("SELECT m.mid,m.zahlart,m.beitrag,m.zahlstatus,m.statusdatum,m.bezahlt,m.eintritt,"
-              "ifnull(a.mail,'')<>'' FROM mitglied m LEFT JOIN adresse a ON a.art='M' AND a.key=printf('%08d',m.mid)"
-              " WHERE m.mid<1000000 AND m.austritt>? AND m.bezahlt<?");
+              "ifnull(a.mail,'')<>'' FROM mitglied m LEFT JOIN adresse a ON a.art='M' AND a.key="
+              + MitgliedKeySql("m.mid") + " WHERE m.mid<1000000 AND m.austritt>? AND m.bezahlt<?");
     q.addBindValue(UtilDbDatum(heute));
     q.addBindValue(UtilDbDatum(QDate(heute.year(), 12, 31)));
     if (!q.exec())

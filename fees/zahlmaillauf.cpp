@@ -1,5 +1,6 @@
 #include "fees/zahlmaillauf.h"
 
+#include "core/adressspeicher.h"
 #include "core/utilsql.h"
 #include "fees/zahllauf.h"
 
@@ -106,7 +107,7 @@ ZahlMailLauf::Versand ZahlMailLauf::senden(const LaufZeile& zeile,
                                           QString* grund)
 {
     SmtpNachricht n = absender;
-    if (!PlatzhalterMail(zeile.baustein, "M", QString::asprintf("%08i", zeile.nummer), zeile.nummer, zeile.jahr,
+    if (!PlatzhalterMail(zeile.baustein, "M", MitgliedKey(zeile.nummer), zeile.nummer, zeile.jahr,
                          zeile.cent, &n, grund))
         return Versand::Fehlgeschlagen;
     SqlTransaktion t;

@@ -238,11 +238,6 @@ bool MIDKopf(const QStringList& felder, MIDSpalten& spalten)
     return true;
 }
 
-QString MIDSchluessel(int mid)
-{
-    return QString::asprintf("%08i", mid);
-}
-
 int MIDNummer(const QStringList& felder, const MIDSpalten& spalten)
 {
     return SqlText(felder.value(spalten.nr[RMid])).toInt();
@@ -271,7 +266,7 @@ MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten)
     }
     s.mid = MIDNummer(felder, spalten);
     zahlartPruefen(s);
-    s.wert[RMid] = MIDSchluessel(s.mid);
+    s.wert[RMid] = MitgliedKey(s.mid);
     return s;
 }
 

@@ -117,9 +117,6 @@ struct MIDSatz {
     QString schluessel() const { return wert[RMid]; }
 };
 
-// The member key: the member number as eight digits ("%08i").
-QString MIDSchluessel(int mid);
-
 // The member number of a line's fields (as read); 0 when it gives none.
 int MIDNummer(const QStringList& felder, const MIDSpalten& spalten);
 

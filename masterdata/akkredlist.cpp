@@ -15,6 +15,7 @@
 
 #include <utility>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -197,7 +198,7 @@ bool AkkredListe::pMitgliedEintragen(const QSqlQuery& mitglied, QSqlQuery& adres
     const QString zahlart =
         bezahltDatum.isValid() && bezahltDatum >= d3 ? QString("X") : text(mitglied.value(3));
 
-    adresse.addBindValue(QString::asprintf("%08i", mid));
+    adresse.addBindValue(MitgliedKey(mid));
     if (!adresse.exec())
         return false;
     if (!adresse.next())

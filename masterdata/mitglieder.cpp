@@ -498,7 +498,7 @@ bool Mitglieder::speichere()
         if (mid < 0)
             return false;
         midText = QString::number(mid);
-        key = QString::asprintf("%08i", mid);
+        key = MitgliedKey(mid);
     }
 
     if (!SqlAendernOderEinfuegen("UPDATE mitglied SET intnr='" + intnr + "',gliederung='" + gliederung
@@ -556,7 +556,7 @@ void Mitglieder::pMitglied()
     if (eingabe.exec() != QDialog::Accepted)
         return;
     const int neu = eingabe.intValue();
-    const QString neuKey = QString::asprintf("%08i", neu);
+    const QString neuKey = MitgliedKey(neu);
 
     // What the member under the new number already holds; taken over into
     // the form only once the old number's rows have been moved.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 
+#include "core/adressspeicher.h"
 #include "widgets/midsuche.h"
 
 WMitglied::WMitglied(bool anlegenErlaubt, QWidget* parent)
@@ -25,7 +26,7 @@ int WMitglied::getInt() const
 QString WMitglied::getKey() const
 {
     const int n = getInt();
-    return n < 1 ? QString() : QString::asprintf("%08i", n);
+    return n < 1 ? QString() : MitgliedKey(n);
 }
 
 void WMitglied::pEditingFinished()

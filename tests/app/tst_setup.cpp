@@ -328,7 +328,7 @@ void TstSetup::failedSaveKeepsEverything_data()
     QTest::addColumn<QString>("fehler");
     // The last insert is refused: undone alone, the transaction ended by
     // SQLite, the disk full.
-    for (const QString& f : TestDb::faults("BEFORE INSERT ON parameter WHEN NEW.key='Spende/Min'"))
+    for (const QString& f : TestDb::insertFaults("BEFORE INSERT ON parameter WHEN NEW.key='Spende/Min'"))
         QTest::newRow(qPrintable(f.section(' ', 0, 0))) << f;
 }
 

@@ -566,15 +566,12 @@ void TstJournal::loeschenNeueBuchung()
 
 void TstJournal::loeschenFehler_data()
 {
-    QTest::addColumn<QString>("falle");
+    QTest::addColumn<QString>("falle");  // as TestDb::fail() takes it
     // A line that cannot be removed.
-    QTest::newRow("DELETE") << "CREATE TRIGGER halt BEFORE DELETE ON kgkto WHEN OLD.lfd=1 BEGIN SELECT RAISE(ABORT,'x'); END";
-    // A deferred reference to the booking: the deletes pass, the COMMIT fails
+    QTest::newRow("DELETE") << "BEFORE DELETE ON kgkto WHEN OLD.lfd=1";
+    // A deferred rule the delete breaks: the deletes pass, the COMMIT fails
     // and would leave the transaction open.
-    QTest::newRow("COMMIT") << "PRAGMA foreign_keys=ON;\n"
-                               "CREATE TABLE beleg (datum TEXT, lfd INTEGER, FOREIGN KEY (datum,lfd) "
-                               "REFERENCES journdat (datum,lfd) DEFERRABLE INITIALLY DEFERRED);\n"
-                               "INSERT INTO beleg VALUES ('2026-03-14',1)";
+    QTest::newRow("COMMIT") << "REGEL BEFORE DELETE ON kgkto WHEN OLD.lfd=1";
     // Another program begins to read: the deletes pass, the COMMIT fails.
     QTest::newRow("reader") << "LESER BEFORE DELETE ON kgkto WHEN OLD.lfd=1";
 }
@@ -586,10 +583,7 @@ void TstJournal::loeschenFehler()
     QFETCH(QString, falle);
     buche(tag, "Bleibt", 100);
     db->exec("INSERT INTO spende (jdatum,jlfd,mid,art) VALUES ('2026-03-14',1,1,'G')");
-    if (falle.startsWith("LESER "))
-        db->fail(falle);
-    else
-        QVERIFY(db->exec(falle));
+    db->fail(falle);
 
     Journal j;
     Form f(&j);
@@ -868,11 +862,11 @@ void TstJournal::spendeFehler_data()
 {
     QTest::addColumn<QString>("fehler");
     QTest::addColumn<QString>("meldung");
-    for (const QString& f : TestDb::faults("BEFORE INSERT ON spende"))
+    for (const QString& f : TestDb::insertFaults("BEFORE INSERT ON spende"))
         QTest::newRow(qPrintable(f)) << f << "Fehler beim Speichern der Spende";
     // A reader of another program lets the booking and its record be
     // written, and keeps their COMMIT from the file.
-    for (const QString& f : TestDb::faults("BEFORE INSERT ON kgkto WHEN NEW.kg=2"))
+    for (const QString& f : TestDb::insertFaults("BEFORE INSERT ON kgkto WHEN NEW.kg=2"))
         QTest::newRow(qPrintable(f)) << f
                                      << (f.startsWith("LESER ") ? "Fehler beim Speichern der Spende"
                                                                 : "Fehler beim Generieren der Nummer");

@@ -615,10 +615,7 @@ void TstSpende::saveMarksSplit()
     Spende s;
     Form f(s);
     s.setParam(4711, 'G', QDate());
-    long long cent = 0;
-    QString konto, text;
-    s.aufteilung(false, -1, 10000, &cent, &konto, &text);
-    QCOMPARE(konto, QString("2100"));
+    QCOMPARE(s.aufteilung(false, 10000).hauptKonto, QString("2100"));
 
     ModalAnswerer answerer;
     answerer.dialog<Spende>([&](Spende* d) {
@@ -627,8 +624,7 @@ void TstSpende::saveMarksSplit()
     });
     QCOMPARE(s.exec(10000), 0);
     VERIFY_ANSWERED(answerer);
-    s.aufteilung(false, -1, 10000, &cent, &konto, &text);
-    QCOMPARE(konto, QString("2100"));
+    QCOMPARE(s.aufteilung(false, 10000).hauptKonto, QString("2100"));
 
     ModalAnswerer zweiter;
     zweiter.dialog<Spende>([&](Spende*) {
@@ -637,9 +633,9 @@ void TstSpende::saveMarksSplit()
     });
     QCOMPARE(s.exec(10000), 1);
     VERIFY_ANSWERED(zweiter);
-    s.aufteilung(false, -1, 10000, &cent, &konto, &text);
-    QCOMPARE(konto, QString("074711"));
-    QCOMPARE(text, QString("BEITRAG 2024"));
+    const Aufteilung a = s.aufteilung(false, 10000);
+    QCOMPARE(a.hauptKonto, QString("074711"));
+    QCOMPARE(a.kost, QString("BEITRAG 2024"));
 }
 
 // "&Speichern" by its shortcut while the member number is still being
@@ -728,10 +724,8 @@ void TstSpende::cancelRestoresNewRecord()
     QCOMPARE(f.anteile(), QString("0.00,40.00,0.00,0.00,60.00,0.00"));
 
     // The kind's own accounts came back too: the split books a donation.
-    long long cent = 0;
-    QString konto, text;
-    s.aufteilung(false, -1, 3600, &cent, &konto, &text);
-    QCOMPARE(konto + "|" + text, QString("2100|SPENDE"));
+    const Aufteilung a = s.aufteilung(false, 3600);
+    QCOMPARE(a.hauptKonto + "|" + a.kost, QString("2100|SPENDE"));
 
     const QString mitgliedVorher = db->rows(mitgliedZeile);
     QVERIFY(s.write(QDate(2024, 3, 1), 2));

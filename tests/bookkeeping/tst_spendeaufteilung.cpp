@@ -107,17 +107,14 @@ static QString zeilen(Spende& s, bool kasse, long long betrag)
 {
     QStringList out;
     bool leer = false;
-    for (int i = 0; i < 6; ++i) {
-        long long cent = -1;
-        QString konto, text;
-        s.aufteilung(kasse, i, betrag, &cent, &konto, &text);
-        if (cent == 0 && konto.isEmpty() && text.isEmpty()) {
+    for (const Aufteilung::Zeile& z : s.aufteilung(kasse, betrag).zeilen) {
+        if (z.cent == 0 && z.konto.isEmpty() && z.kost.isEmpty()) {
             leer = true;
             continue;
         }
         if (leer)
             out << "gap";
-        out << QString("%1|%2|%3").arg(cent).arg(konto, text);
+        out << QString("%1|%2|%3").arg(z.cent).arg(z.konto, z.kost);
     }
     return out.join(" ; ");
 }
@@ -357,15 +354,10 @@ void TstSpendeAufteilung::aufteilung()
     findeWidget<QDoubleSpinBox>(&s, "bankGeb")->setValue(gebuehr);
 
     const QString jahr = QString::number(QDate::currentDate().year());
-    long long cent = 0;
-    QString konto, t;
-    s.aufteilung(kasse, -2, betrag, &cent, &konto, &t);
-    QCOMPARE(cent, betrag);
-    QCOMPARE(konto, QString());
-    QCOMPARE(t, text);
-    s.aufteilung(kasse, -1, betrag, &cent, &konto, &t);
-    QCOMPARE(cent, betrag);
-    QCOMPARE(konto + "|" + t, QString(haupt).replace("%Y", jahr));
+    const Aufteilung a = s.aufteilung(kasse, betrag);
+    QCOMPARE(a.cent, betrag);
+    QCOMPARE(a.text, text);
+    QCOMPARE(a.hauptKonto + "|" + a.kost, QString(haupt).replace("%Y", jahr));
     QCOMPARE(::zeilen(s, kasse, betrag), QString(zeilen).replace("%Y", jahr));
 }
 
@@ -381,12 +373,9 @@ void TstSpendeAufteilung::splitIsKeptUntilRecordChanges()
     // A later change of the form or the amount does not reach the split
     // handed out already; the main booking takes the amount given.
     setzeAnteile(s, "0,2000,0,0,8000,0");
-    long long cent = 0;
-    QString konto, text;
-    s.aufteilung(false, 0, 20000, &cent, &konto, &text);
-    QCOMPARE(cent, 5000LL);
-    s.aufteilung(false, -1, 20000, &cent, &konto, &text);
-    QCOMPARE(cent, 20000LL);
+    const Aufteilung a = s.aufteilung(false, 20000);
+    QCOMPARE(a.zeilen[0].cent, 5000LL);
+    QCOMPARE(a.cent, 20000LL);
 
     // Presetting the record again marks it for a new split.
     s.setParam(4711, 'G', QDate());
@@ -401,13 +390,12 @@ void TstSpendeAufteilung::rowsBeyondSixAreEmpty()
     s.setParam(4711, 'G', QDate());
     findeWidget<WGliederung>(&s, "gliederung")->setText("LINDENAU");
     setzeAnteile(s, "0,5000,0,0,5000,0");
+    const Aufteilung a = s.aufteilung(false, 10000);
     for (int i : {6, 9, -3}) {
-        long long cent = -1;
-        QString konto = "x", text = "x";
-        s.aufteilung(false, i, 10000, &cent, &konto, &text);
-        QCOMPARE(cent, 0LL);
-        QCOMPARE(konto, QString());
-        QCOMPARE(text, QString());
+        const Aufteilung::Zeile z = a.zeile(i);
+        QCOMPARE(z.cent, 0LL);
+        QCOMPARE(z.konto, QString());
+        QCOMPARE(z.kost, QString());
     }
 }
 

@@ -37,17 +37,13 @@ UPDATE spendenparam SET prozlv=-500 WHERE art='T'
 
 // Every row of the split of `amount`, as the booking code takes them, of
 // the dialog or of the record without it.
-template <typename Aufteilung>
-QString zeilen(Aufteilung& s, long long amount)
+template <typename Aufteiler>
+QString zeilen(Aufteiler& s, long long amount)
 {
-    QString t;
-    for (int i = -2; i <= 5; ++i) {
-        long long cent = 0;
-        QString konto;
-        QString text;
-        s.aufteilung(false, i, amount, &cent, &konto, &text);
-        t += QString("%1|%2|%3|%4\n").arg(i).arg(cent).arg(konto, text);
-    }
+    const Aufteilung a = s.aufteilung(false, amount);
+    QString t = QString("-2|%1||%2\n-1|%1|%3|%4\n").arg(a.cent).arg(a.text, a.hauptKonto, a.kost);
+    for (int i = 0; i <= 5; ++i)
+        t += QString("%1|%2|%3|%4\n").arg(i).arg(a.zeilen[i].cent).arg(a.zeilen[i].konto, a.zeilen[i].kost);
     return t;
 }
 
@@ -163,11 +159,7 @@ void TstSpendeSerie::outsideASeries()
     QVERIFY(s.setBeitrag(2, 'M', QDate(2026, 12, 31)));
     s.endeSerie();
     // After the series the record is empty again.
-    long long cent = 0;
-    QString konto;
-    QString text;
-    s.aufteilung(false, -2, 100, &cent, &konto, &text);
-    QCOMPARE(text, QString("Anonyme Spende"));
+    QCOMPARE(s.aufteilung(false, 100).text, QString("Anonyme Spende"));
 }
 
 VEMO_TEST_MAIN(TstSpendeSerie)

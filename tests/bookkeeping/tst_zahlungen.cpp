@@ -424,7 +424,7 @@ void TstZahlungen::zeilenFehler()
 void TstZahlungen::spendeFehler_data()
 {
     QTest::addColumn<QString>("fehler");
-    for (const QString& f : TestDb::faults("BEFORE INSERT ON spende"))
+    for (const QString& f : TestDb::insertFaults("BEFORE INSERT ON spende"))
         QTest::newRow(qPrintable(f)) << f;
 }
 

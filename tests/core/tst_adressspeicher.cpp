@@ -31,6 +31,8 @@ private slots:
     void nachFehlerWiederBereit();
     void lesenGibtDieTabelleFrei();
     void laengen();
+    void mitgliedKey_data();
+    void mitgliedKey();
 
 private:
     TestDb* db = nullptr;
@@ -344,6 +346,32 @@ void TstAdressSpeicher::laengen()
     const Textspalte<Adresse>& plz = Adresse::spalten[Adresse::FPlz];
     QVERIFY(plz.passt(QString(10, 'x')));
     QVERIFY(!plz.passt(QString(11, 'x')));
+}
+
+void TstAdressSpeicher::mitgliedKey_data()
+{
+    QTest::addColumn<int>("mid");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("first member") << 1 << "00000001";
+    QTest::newRow("member 42") << 42 << "00000042";
+    QTest::newRow("last regular member") << 999999 << "00999999";
+    QTest::newRow("provisional member") << 1000000 << "01000000";
+    QTest::newRow("eight digits") << 12345678 << "12345678";
+    QTest::newRow("nine digits in full") << 123456789 << "123456789";
+}
+
+// The key written by the program and the key its joins make agree, so
+// that every member finds his rows.
+void TstAdressSpeicher::mitgliedKey()
+{
+    QFETCH(int, mid);
+    QFETCH(QString, key);
+    QCOMPARE(MitgliedKey(mid), key);
+    QVERIFY(db->exec(QString("INSERT INTO mitglied (mid) VALUES (%1)").arg(mid)));
+    QVERIFY(AdressSpeicher().schreibe(erika("M", MitgliedKey(mid))));
+    QCOMPARE(db->rows("SELECT m.mid,a.key FROM mitglied m JOIN adresse a ON a.art='M' AND a.key="
+                      + MitgliedKeySql("m.mid")),
+             QString("%1|%2").arg(mid).arg(key));
 }
 
 VEMO_TEST_MAIN(TstAdressSpeicher)

@@ -3,6 +3,7 @@
 
 #include <QSqlQuery>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "fees/platzhalter.h"
 #include "tests/support/testdb.h"
@@ -66,7 +67,7 @@ void TstDemoData::textModulesNeedNoWrapping()
         w.mid = q.value(0).toInt();
         w.cent = q.value(1).toLongLong();
         w.jahr = 2026;
-        if (PlatzhalterLesen("M", QString::asprintf("%08i", w.mid), &w))
+        if (PlatzhalterLesen("M", MitgliedKey(w.mid), &w))
             mitglieder << w;
     }
     QVERIFY(mitglieder.size() >= 20);

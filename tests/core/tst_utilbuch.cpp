@@ -258,44 +258,32 @@ void TstUtilBuch::refused()
 void TstUtilBuch::failureInside_data()
 {
     QTest::addColumn<int>("lfd");
-    QTest::addColumn<QString>("ausloeser");
-    QTest::newRow("new: second line raises")
-        << 0 << "CREATE TRIGGER f BEFORE INSERT ON kgkto WHEN NEW.kg=2 BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("new: first line raises")
-        << 0 << "CREATE TRIGGER f BEFORE INSERT ON kgkto WHEN NEW.kg=1 BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("new: second line adds no row")
-        << 0 << "CREATE TRIGGER f BEFORE INSERT ON kgkto WHEN NEW.kg=2 BEGIN SELECT RAISE(IGNORE); END";
-    QTest::newRow("new: header adds no row")
-        << 0 << "CREATE TRIGGER f BEFORE INSERT ON journdat BEGIN SELECT RAISE(IGNORE); END";
-    QTest::newRow("new: header raises")
-        << 0 << "CREATE TRIGGER f BEFORE INSERT ON journdat BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("new: deleting old lines raises")
-        << 0 << "CREATE TRIGGER f BEFORE DELETE ON kgkto BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("rewrite: second line raises")
-        << 1 << "CREATE TRIGGER f BEFORE INSERT ON kgkto WHEN NEW.kg=2 BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("rewrite: first line adds no row")
-        << 1 << "CREATE TRIGGER f BEFORE INSERT ON kgkto WHEN NEW.kg=1 BEGIN SELECT RAISE(IGNORE); END";
-    QTest::newRow("rewrite: header update raises")
-        << 1 << "CREATE TRIGGER f BEFORE UPDATE ON journdat BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("rewrite: deleting old lines raises")
-        << 1 << "CREATE TRIGGER f BEFORE DELETE ON kgkto BEGIN SELECT RAISE(ABORT,'x'); END";
-    // A deferred foreign key that the second line breaks fails the COMMIT.
-    const QString commit = "CREATE TABLE pruef (konto TEXT REFERENCES kontenplan(konto) DEFERRABLE INITIALLY DEFERRED);\n"
-                           "CREATE TRIGGER f AFTER INSERT ON kgkto WHEN NEW.kg=2 BEGIN "
-                           "INSERT INTO pruef VALUES ('FEHLT'); END";
+    QTest::addColumn<QString>("ausloeser");  // as TestDb::fail() takes it
+    const QString zweite = "BEFORE INSERT ON kgkto WHEN NEW.kg=2";
+    const QString erste = "BEFORE INSERT ON kgkto WHEN NEW.kg=1";
+    const QString kopf = "BEFORE INSERT ON journdat";
+    const QString alteZeilen = "BEFORE DELETE ON kgkto";
+    QTest::newRow("new: second line raises") << 0 << zweite;
+    QTest::newRow("new: first line raises") << 0 << erste;
+    QTest::newRow("new: second line adds no row") << 0 << TestDb::ignored(zweite);
+    QTest::newRow("new: header adds no row") << 0 << TestDb::ignored(kopf);
+    QTest::newRow("new: header raises") << 0 << kopf;
+    QTest::newRow("new: deleting old lines raises") << 0 << alteZeilen;
+    QTest::newRow("rewrite: second line raises") << 1 << zweite;
+    QTest::newRow("rewrite: first line adds no row") << 1 << TestDb::ignored(erste);
+    QTest::newRow("rewrite: header update raises") << 1 << "BEFORE UPDATE ON journdat";
+    QTest::newRow("rewrite: deleting old lines raises") << 1 << alteZeilen;
     // SQLite ends the whole transaction itself: nothing written before or
     // after the failing statement may stay.
-    QTest::newRow("new: second line ends the transaction")
-        << 0 << "CREATE TRIGGER f BEFORE INSERT ON kgkto WHEN NEW.kg=2 BEGIN SELECT RAISE(ROLLBACK,'x'); END";
-    QTest::newRow("new: header ends the transaction")
-        << 0 << "CREATE TRIGGER f BEFORE INSERT ON journdat BEGIN SELECT RAISE(ROLLBACK,'x'); END";
-    QTest::newRow("rewrite: second line ends the transaction")
-        << 1 << "CREATE TRIGGER f BEFORE INSERT ON kgkto WHEN NEW.kg=2 BEGIN SELECT RAISE(ROLLBACK,'x'); END";
-    QTest::newRow("new: disk full at the second line") << 0 << "voll:BEFORE INSERT ON kgkto WHEN NEW.kg=2";
-    QTest::newRow("new: disk full at the header") << 0 << "voll:BEFORE INSERT ON journdat";
-    QTest::newRow("rewrite: disk full at the header") << 1 << "voll:BEFORE UPDATE ON journdat";
-    QTest::newRow("new: commit fails") << 0 << commit;
-    QTest::newRow("rewrite: commit fails") << 1 << commit;
+    QTest::newRow("new: second line ends the transaction") << 0 << "ROLLBACK " + zweite;
+    QTest::newRow("new: header ends the transaction") << 0 << "ROLLBACK " + kopf;
+    QTest::newRow("rewrite: second line ends the transaction") << 1 << "ROLLBACK " + zweite;
+    QTest::newRow("new: disk full at the second line") << 0 << "VOLL " + zweite;
+    QTest::newRow("new: disk full at the header") << 0 << "VOLL " + kopf;
+    QTest::newRow("rewrite: disk full at the header") << 1 << "VOLL BEFORE UPDATE ON journdat";
+    // A deferred rule that the second line breaks fails the COMMIT.
+    QTest::newRow("new: commit fails") << 0 << "REGEL AFTER INSERT ON kgkto WHEN NEW.kg=2";
+    QTest::newRow("rewrite: commit fails") << 1 << "REGEL AFTER INSERT ON kgkto WHEN NEW.kg=2";
 }
 
 void TstUtilBuch::failureInside()
@@ -303,27 +291,19 @@ void TstUtilBuch::failureInside()
     QFETCH(int, lfd);
     QFETCH(QString, ausloeser);
     TestDb db;
-    db.exec("PRAGMA foreign_keys=ON");
     QCOMPARE(buche(0, 1000), 1);
     QCOMPARE(UtilBuch(tag.addDays(-1), 0, "", "", "Vortag", 50, "4400", "1000", "", ""), 1);
     // A stale line under the next number, so that the DELETE of a new
     // booking reaches a trigger on it.
     db.exec("INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES ('2026-03-14',2,3,'9997',7)");
-    const bool voll = ausloeser.startsWith("voll:");
-    if (voll)
-        db.diskFullOn(ausloeser.mid(5));
-    else
-        db.exec(ausloeser);
+    db.fail(ausloeser);
     const QString vorher = journal(db) + "\n--\n" + zeilen(db);
 
     QCOMPARE(UtilBuch(tag, lfd, "K9", "B9", "Geändert", 777, "4500", "1300", "", ""), -1);
     QCOMPARE(journal(db) + "\n--\n" + zeilen(db), vorher);
 
     // No transaction is left open: once the cause is gone, booking works.
-    if (voll)
-        db.diskFree();
-    else
-        db.exec("DROP TRIGGER f");
+    db.allowAgain();
     QCOMPARE(UtilBuch(tag, lfd, "K9", "B9", "Geändert", 777, "4500", "1300", "", ""), lfd > 0 ? lfd : 2);
     QCOMPARE(db.value("SELECT sum(cent) FROM kgkto WHERE kg<3").toLongLong(), 0LL);
 }

@@ -422,11 +422,7 @@ void TstSpendenParam::contributionUsesSavedKind()
     auto hauptkonto = [] {
         Spende s;
         s.setParam(0, 'G', QDate(2026, 12, 31));
-        long long cent = 0;
-        QString konto;
-        QString text;
-        s.aufteilung(false, -1, 10000, &cent, &konto, &text);
-        return konto;
+        return s.aufteilung(false, 10000).hauptKonto;
     };
     const QString vorher = hauptkonto();
 

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include "core/adressspeicher.h"
 #include "tests/support/testdb.h"
 
 // Member accounts "60" + (number + 100000), a minimum of 50.00 for runs over
@@ -27,7 +28,7 @@ inline void zuwendAdresse(TestDb& db, int mid, const QString& vorname, const QSt
 {
     db.exec(QString("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES ('M','%1','%2','%3','%4',"
                     "'%5','%6')")
-                .arg(QString::asprintf("%08i", mid), name, vorname, strasse, plz, ort));
+                .arg(MitgliedKey(mid), name, vorname, strasse, plz, ort));
 }
 
 // One contribution: its spende row and its booking's line kg 1 on `konto`

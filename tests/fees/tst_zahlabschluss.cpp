@@ -143,21 +143,17 @@ QStringList schliesseEinzeln()
             zeile.begin();
             spende.clear();
             spende.setParam(mid, 'M', QDate(jahr, 12, 31));
-            long long c = 0;
-            QString text;
-            QString hauptkonto;
-            QString kost;
-            spende.aufteilung(false, -2, cent, &c, &hauptkonto, &text);
-            spende.aufteilung(false, -1, cent, &c, &hauptkonto, &kost);
-            const int lfd = UtilBuch(datum, 0, kost, QString(), text, cent, bank, hauptkonto, QString(), QString());
+            const Aufteilung a = spende.aufteilung(false, cent);
+            const int lfd =
+                UtilBuch(datum, 0, a.kost, QString(), a.text, cent, bank, a.hauptKonto, QString(), QString());
             if (lfd < 1)
                 grund = "Fehler beim Generieren der Nummer";
             for (int i = 0; grund.isEmpty() && i <= 5; ++i) {
-                QString konto;
-                QString k;
-                spende.aufteilung(false, i, cent, &c, &konto, &k);
-                if (c != 0 && !konto.isEmpty()
-                    && UtilBuch(datum, 0, k, QString(), text, c, hauptkonto, konto, QString(), QString()) < 1)
+                const Aufteilung::Zeile& anteil = a.zeilen[i];
+                if (anteil.cent != 0 && !anteil.konto.isEmpty()
+                    && UtilBuch(datum, 0, anteil.kost, QString(), a.text, anteil.cent, a.hauptKonto, anteil.konto,
+                                QString(), QString())
+                           < 1)
                     grund = "Fehler bei der Aufteilungsbuchung";
             }
             if (grund.isEmpty() && !(spende.write(datum, lfd) && zeile.commit()))
@@ -300,29 +296,23 @@ void TstZahlAbschluss::debitBookedWithItsSplit()
 
 void TstZahlAbschluss::interruptedClosingStoresNothing_data()
 {
-    QTest::addColumn<QString>("ausloeser");
+    QTest::addColumn<QString>("ausloeser");  // as TestDb::fail() takes it
     QTest::newRow("member update of a later row refused")
-        << "CREATE TRIGGER f BEFORE UPDATE ON mitglied WHEN NEW.mid=16 AND NEW.bezahlt=OLD.bezahlt "
-           "BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("deleting the run refused")
-        << "CREATE TRIGGER f BEFORE DELETE ON zahllauf BEGIN SELECT RAISE(ABORT,'x'); END";
-    QTest::newRow("commit refused")
-        << "PRAGMA foreign_keys=ON;\n"
-           "CREATE TABLE pruef (konto TEXT REFERENCES kontenplan(konto) DEFERRABLE INITIALLY DEFERRED);\n"
-           "CREATE TRIGGER f AFTER INSERT ON kgkto WHEN NEW.datum='2026-11-16' BEGIN "
-           "INSERT INTO pruef VALUES ('FEHLT'); END";
+        << "BEFORE UPDATE ON mitglied WHEN NEW.mid=16 AND NEW.bezahlt=OLD.bezahlt";
+    QTest::newRow("deleting the run refused") << "BEFORE DELETE ON zahllauf";
+    QTest::newRow("commit refused") << "REGEL AFTER INSERT ON kgkto WHEN NEW.datum='2026-11-16'";
 }
 
 void TstZahlAbschluss::interruptedClosingStoresNothing()
 {
     QFETCH(QString, ausloeser);
-    QVERIFY(db->exec(ausloeser));
+    db->fail(ausloeser);
     const QString vorher = stand(*db);
     schliesseAb(QMessageBox::Yes, {nichtsGespeichert});
     QCOMPARE(stand(*db), vorher);
 
     // Closed again once the database takes it, every debit is booked once.
-    db->exec("DROP TRIGGER f");
+    db->allowAgain();
     schliesseAb(QMessageBox::Yes, {nichtGebucht({ohneDatum14}), fertig});
     QCOMPARE(db->value("SELECT count(*) FROM journdat").toInt(), 12);
     QCOMPARE(db->value("SELECT count(*) FROM spende").toInt(), 3);
@@ -405,7 +395,7 @@ void TstZahlAbschluss::rowFailingAfterItsBookingsUndoneAlone()
     // The record of the first debit on its date is refused once all its
     // bookings are made: they go with it, and the next debit of that date
     // books under the same numbers.
-    db->exec("CREATE TRIGGER f BEFORE INSERT ON spende WHEN NEW.mid=12 BEGIN SELECT RAISE(ABORT,'x'); END");
+    db->failOn("BEFORE INSERT ON spende WHEN NEW.mid=12");
     schliesseAb(QMessageBox::Yes,
                 {nichtGebucht({"MID 12: 60,00 EUR, Fehler beim Speichern des Beitrags", ohneDatum14}), fertig});
     QCOMPARE(db->rows("SELECT jdatum,jlfd,mid FROM spende ORDER BY jdatum,jlfd"),

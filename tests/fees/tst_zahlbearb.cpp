@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/vemomain.h"
+#include "core/adressspeicher.h"
 #include "fees/zahlbearb.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
@@ -70,7 +71,7 @@ private:
     {
         db->exec(QString("INSERT INTO adresse (art,key,name1,name2,plz,ort,mail) VALUES "
                          "('M','%1','%2','%3','%4','%5','%6')")
-                     .arg(QString::asprintf("%08i", mid), name1, name2, plz, ort, mail));
+                     .arg(MitgliedKey(mid), name1, name2, plz, ort, mail));
     }
     QString reihe(int mid)
     {

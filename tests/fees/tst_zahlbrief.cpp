@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/vemomain.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "fees/zahlbrief.h"
 #include "fees/zahlbrieflauf.h"
@@ -68,7 +69,7 @@ private:
     void zeile(int mid, const QString& art, const QString& form = "B", const QString& done = "N",
                const QString& sperren = "N", const QString& baustein = "T", bool adresse = true)
     {
-        const QString key = QString::asprintf("%08i", mid);
+        const QString key = MitgliedKey(mid);
         if (adresse)
             db->exec(QString("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
                              "('M','%1','Name%2','Vorname','Weg %2','049%2','Ort%2')").arg(key).arg(mid));

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "core/adressspeicher.h"
 #include "fees/dtausformat.h"
 #include "fees/lastschriften.h"
 #include "tests/fees/dtausleser.h"
@@ -25,7 +26,7 @@ const QDate schreibtag(2026, 3, 5);
 void lastschrift(TestDb& db, int mid, const QString& inhaber, const QString& nummer, const QString& blz,
                  long long cent, const QString& done = "N", const QString& sperren = "N", bool adresse = true)
 {
-    const QString key = QString::asprintf("%08i", mid);
+    const QString key = MitgliedKey(mid);
     if (adresse)
         db.exec(QString("INSERT INTO adresse (art,key,name1,name2) VALUES ('M','%1','Name%2','Vorname')")
                     .arg(key).arg(mid));
@@ -506,7 +507,7 @@ void TstZahlDtaus::zeileNichtGespeichert()
     QVERIFY(l.vorbereiten(false));
     QCOMPARE(v.gut, 2);
     db.exec("DELETE FROM zwidtaus");
-    db.exec("CREATE TEMP TRIGGER nein BEFORE INSERT ON zwidtaus WHEN NEW.mid=2 BEGIN SELECT RAISE(ABORT,'x'); END");
+    db.failOn("BEFORE INSERT ON zwidtaus WHEN NEW.mid=2");
     QVERIFY(!l.vorbereiten(false));
     QCOMPARE(v.gut, 0);
     QCOMPARE(v.fehler, 0);

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/vemomain.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahldtaus.h"
@@ -113,7 +114,7 @@ struct Maske {
 void lastschrift(TestDb& db, int mid, const QString& inhaber, const QString& nummer, const QString& blz,
                  long long cent, const QString& done = "N")
 {
-    const QString key = QString::asprintf("%08i", mid);
+    const QString key = MitgliedKey(mid);
     db.exec(QString("INSERT INTO adresse (art,key,name1,name2) VALUES ('M','%1','Name%2','Vorname')")
                 .arg(key).arg(mid));
     if (blz != "-")

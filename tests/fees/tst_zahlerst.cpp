@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/start.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "fees/zahlerst.h"
@@ -78,7 +79,7 @@ void fuegeEin(TestDb& db, const M& m)
                 .arg(m.zahlstatus, m.statusdatum, bezahlt, m.eintritt, m.austritt));
     if (m.mail != "-")
         db.exec(QString("INSERT INTO adresse (art,key,name1,mail) VALUES ('M','%1','Name','%2')")
-                    .arg(m.mid, 8, 10, QChar('0'))
+                    .arg(MitgliedKey(m.mid))
                     .arg(m.mail));
 }
 
@@ -662,6 +663,8 @@ void TstZahlungErst::laufFehlschlag_data()
         QTest::addRow("%s", name) << faelle.at(0);
         QTest::addRow("rollback, %s", name) << faelle.at(1);
         QTest::addRow("disk full, %s", name) << faelle.at(2);
+        if (wann.startsWith("BEFORE INSERT"))
+            QTest::addRow("ignored, %s", name) << TestDb::ignored(wann);
     }
     QTest::newRow("another program holds the database") << QString();
     // Every statement goes through; the COMMIT cannot reach the file.

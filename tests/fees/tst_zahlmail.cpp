@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/vemomain.h"
+#include "core/adressspeicher.h"
 #include "fees/zahlmail.h"
 #include "fees/zahlmaillauf.h"
 #include "tests/support/bedienung.h"
@@ -45,7 +46,7 @@ private:
                const QString& sperren = "N", const QString& baustein = "T",
                const QString& mail = QString())
     {
-        const QString key = QString::asprintf("%08i", mid);
+        const QString key = MitgliedKey(mid);
         const QString an = mail.isNull() ? QString("m%1@example.org").arg(mid) : mail;
         db->exec(QString("INSERT INTO adresse (art,key,name1,name2,mail) VALUES "
                          "('M','%1','Name%2','Vorname','%3')").arg(key).arg(mid).arg(an));

@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include "app/vemomain.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "fees/zahlbrief.h"
 #include "fees/zahldtaus.h"
@@ -163,8 +164,8 @@ QList<Zeile> TstZahlweg::zeilen(const QString& form, bool mitD)
 {
     QSqlQuery q;
     q.prepare("SELECT z.mid,z.art,z.form,z.cent,a.name2,a.name1,a.mail FROM zahllauf z LEFT JOIN adresse a "
-              "ON a.art='M' AND a.key=printf('%08d',z.mid) WHERE (? OR z.form=?) AND (? OR z.art<>'D') "
-              "ORDER BY z.mid");
+              "ON a.art='M' AND a.key="
+              + MitgliedKeySql("z.mid") + " WHERE (? OR z.form=?) AND (? OR z.art<>'D') ORDER BY z.mid");
     q.addBindValue(form.isEmpty() ? 1 : 0);
     q.addBindValue(form);
     q.addBindValue(mitD ? 1 : 0);

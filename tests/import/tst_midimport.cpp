@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/vemomain.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "import/midimport.h"
 #include "tests/import/midfall.h"
@@ -328,11 +329,7 @@ void TstMIDImport::commitFehler()
     QFETCH(int, stapel);
     QFETCH(QString, gespeichert);
     MIDSetzeStapelDauer(stapel);
-    QVERIFY(db->exec("PRAGMA foreign_keys=ON"));
-    QVERIFY(db->exec("CREATE TABLE nirgends (n INTEGER PRIMARY KEY);\n"
-                     "CREATE TABLE sperre (n INTEGER REFERENCES nirgends(n) DEFERRABLE INITIALLY DEFERRED);\n"
-                     "CREATE TRIGGER nein AFTER INSERT ON adresse WHEN NEW.key='00000103' "
-                     "BEGIN INSERT INTO sperre VALUES (1); END"));
+    db->fail("REGEL AFTER INSERT ON adresse WHEN NEW.key='00000103'");
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Fehler bei Import", QString("Fehler beim Speichern der Daten\n%1 Sätze vor dem Fehler gespeichert")
@@ -342,7 +339,7 @@ void TstMIDImport::commitFehler()
     QVERIFY(!zwimidDa());
     QCOMPARE(db->rows("SELECT mid FROM mitglied WHERE mid>100 AND mid<1000000 ORDER BY mid"), gespeichert);
     QCOMPARE(db->rows("SELECT substr(key,6) FROM adresse WHERE key>'00000100' ORDER BY key"), gespeichert);
-    QCOMPARE(db->count("SELECT * FROM sperre"), 0);
+    QCOMPARE(db->count("SELECT * FROM regelbruch"), 0);
     QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
     // The connection is out of the transaction: the next write stands alone.
     QVERIFY(db->exec("INSERT INTO parameter (key,wert) VALUES ('x','y')"));
@@ -507,8 +504,9 @@ void TstMIDImport::speicherFehler_data()
     QTest::newRow("reader") << TestDb::faults(stellen[0].wann).at(3) << alt << false;
     // An insert that adds no row has failed as well.
     QTest::newRow("member insert ignored")
-        << "CREATE TRIGGER nein BEFORE INSERT ON mitglied WHEN NEW.mid=150 BEGIN SELECT RAISE(IGNORE); END" << neu
-        << true;
+        << TestDb::ignored("BEFORE INSERT ON mitglied WHEN NEW.mid=150") << neu << true;
+    QTest::newRow("bank insert ignored")
+        << TestDb::ignored("BEFORE INSERT ON bankverbindung WHEN NEW.key='00000150'") << neu << true;
 }
 
 void TstMIDImport::speicherFehler()
@@ -520,10 +518,7 @@ void TstMIDImport::speicherFehler()
     QFETCH(QString, zweiter);
     QFETCH(bool, ersterBleibt);
     const QString vorher = db->snapshot();
-    if (fall.startsWith("CREATE"))
-        QVERIFY(db->exec(fall));
-    else
-        db->fail(fall);
+    db->fail(fall);
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Fehler bei Import", QString("Fehler beim Speichern der Daten\n%1 Sätze vor dem Fehler gespeichert")
@@ -573,7 +568,7 @@ void TstMIDImport::volleFestplatte()
     importiere(f, liste, answerer);
     db->diskFree();
     QVERIFY(gespeichert >= 0 && gespeichert < 400);
-    const QString bereich = QString(" BETWEEN '%1' AND '%2'").arg(MIDSchluessel(1000), MIDSchluessel(1399));
+    const QString bereich = QString(" BETWEEN '%1' AND '%2'").arg(MitgliedKey(1000), MitgliedKey(1399));
     QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid BETWEEN 1000 AND 1399"), gespeichert);
     QCOMPARE(db->count("SELECT * FROM adresse WHERE key" + bereich), gespeichert);
     QCOMPARE(db->count("SELECT * FROM bankverbindung WHERE key" + bereich), gespeichert);
@@ -594,7 +589,7 @@ void TstMIDImport::abgebrochen()
     const QString path = db->filePath("liste.csv");
     QVERIFY(schreibeDatei(path, liste));
     const QString bereich = " BETWEEN 1001 AND " + QString::number(1000 + anzahl);
-    const QString schluessel = QString(" BETWEEN '%1' AND '%2'").arg(MIDSchluessel(1001), MIDSchluessel(1000 + anzahl));
+    const QString schluessel = QString(" BETWEEN '%1' AND '%2'").arg(MitgliedKey(1001), MitgliedKey(1000 + anzahl));
 
     QProcess kind;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 
+#include "core/adressspeicher.h"
 #include "import/midimport.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
@@ -402,7 +403,7 @@ void TstMIDPhasen::mitgliedsnummer()
     const MIDSatz s = MIDSatzLesen(felder, spaltenVon({"Nachname", "Mitgliedsnr"}));
     QCOMPARE(s.mid, mid);
     QCOMPARE(s.schluessel(), schluessel);
-    QCOMPARE(MIDSchluessel(mid), schluessel);
+    QCOMPARE(MitgliedKey(mid), schluessel);
     QCOMPARE(MIDNummerGueltig(mid), gueltig);
 }
 

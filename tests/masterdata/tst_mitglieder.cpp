@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include "app/vemomain.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "donations/zuwenddruck.h"
 #include "masterdata/mitglieder.h"
@@ -204,7 +205,7 @@ EditorFall<Mitglieder> rahmen(TestDb& db)
     fall.gespeichert = [&db](Mitglieder&, const QVariant& key) {
         const QString mid = key.toString();
         QCOMPARE(db.count("SELECT * FROM mitglied WHERE mid=" + mid), 1);
-        QCOMPARE(db.rows("SELECT iban FROM bankverbindung WHERE key='" + mid.rightJustified(8, '0') + "'"),
+        QCOMPARE(db.rows("SELECT iban FROM bankverbindung WHERE key='" + MitgliedKey(mid.toInt()) + "'"),
                  QString("DE11"));
     };
     fall.nichtsAngelegt = -1;
@@ -768,7 +769,7 @@ void TstMitglieder::createModeNumbers()
     QCOMPARE(d.angelegt(), erwartet);
     const QString n = QString::number(erwartet);
     QCOMPARE(db.value("SELECT sex || beitrag FROM mitglied WHERE mid=" + n).toString(), QString("M2400"));
-    QCOMPARE(db.value("SELECT ort FROM adresse WHERE art='M' AND key='" + QString::asprintf("%08i", erwartet) + "'")
+    QCOMPARE(db.value("SELECT ort FROM adresse WHERE art='M' AND key='" + MitgliedKey(erwartet) + "'")
                  .toString(),
              QString("Köln"));
     QVERIFY(f.auswahl());
@@ -1001,7 +1002,7 @@ void TstMitglieder::renumberIntoExistingMember()
 void TstMitglieder::renumberSaveFailsAfterMove_data()
 {
     QTest::addColumn<QString>("fehler");
-    for (const QString& f : TestDb::faults("BEFORE INSERT ON adresse"))
+    for (const QString& f : TestDb::insertFaults("BEFORE INSERT ON adresse"))
         QTest::newRow(qPrintable(f)) << f;
 }
 

@@ -102,7 +102,7 @@ void speicherFehlerFaelle(const QStringList& tabellen, const QVariant& neu, cons
     QTest::addColumn<QVariant>("key");
     QTest::addColumn<QString>("trigger");
     for (const QString& t : tabellen) {
-        for (const QString& fall : TestDb::faults("BEFORE INSERT ON " + t))
+        for (const QString& fall : TestDb::insertFaults("BEFORE INSERT ON " + t))
             QTest::addRow("%s", qPrintable(fall)) << neu << fall;
         if (vorhanden.isValid())
             for (const QString& fall : TestDb::faults("BEFORE UPDATE ON " + t))

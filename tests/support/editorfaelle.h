@@ -28,8 +28,9 @@
 // An editor's test states only what is its own in an EditorFall: how it is
 // built, its caption, its key field, what a user types and where the rows
 // lie; which statement fails, and how, comes from its table of cases
-// (TestDb::fail()): undone alone, the transaction ended by SQLite, or the
-// disk full.
+// (TestDb::fail()): undone alone, the transaction ended by SQLite, the disk
+// full, the COMMIT kept from the file by another program's reader, or an
+// insert that silently adds no row.
 
 // A value a user gives a field: the text of a line edit or text edit, the
 // index of a combo box, the value of a spin box, the date of a date edit,
@@ -57,8 +58,9 @@ bool imBearbeitenModus(const QWidget* schluesselFeld, const QList<Eingabe>& eing
 QString stand(TestDb& db, const QStringList& abfragen);
 
 // In a _data function: the columns "key" and "trigger", for each table the
-// faults (TestDb::faults()) of its insert for the new key `neu` and, unless
-// `vorhanden` is invalid, of its update for the stored key `vorhanden`.
+// faults (TestDb::insertFaults()) of its insert for the new key `neu` and,
+// unless `vorhanden` is invalid, those (TestDb::faults()) of its update for
+// the stored key `vorhanden`.
 void speicherFehlerFaelle(const QStringList& tabellen, const QVariant& neu, const QVariant& vorhanden);
 // In a _data function: the column "trigger", for each table the faults of
 // its delete.

@@ -269,6 +269,25 @@ void TestDb::failOnRollback(const QString& when)
     exec(rollbackTrigger(when));
 }
 
+QString TestDb::ignoreTrigger(const QString& when)
+{
+    return "CREATE TRIGGER nein " + when + " BEGIN SELECT RAISE(IGNORE); END";
+}
+
+void TestDb::ignoreOn(const QString& when)
+{
+    exec(ignoreTrigger(when));
+}
+
+void TestDb::commitRefusedOn(const QString& when)
+{
+    exec("PRAGMA foreign_keys=ON;\n"
+         "CREATE TABLE IF NOT EXISTS regel (n INTEGER PRIMARY KEY);\n"
+         "CREATE TABLE IF NOT EXISTS regelbruch (n INTEGER REFERENCES regel(n) DEFERRABLE INITIALLY DEFERRED);\n"
+         "CREATE TRIGGER nein "
+         + when + " BEGIN INSERT INTO regelbruch VALUES (1); END");
+}
+
 void TestDb::readerOn(const QString& when)
 {
     leser = std::make_unique<DbSperre>(*this, "SHARED", when);
@@ -282,6 +301,10 @@ void TestDb::fail(const QString& fall)
         diskFullOn(fall.mid(5));
     else if (fall.startsWith("LESER "))
         readerOn(fall.mid(6));
+    else if (fall.startsWith("IGNORE "))
+        ignoreOn(fall.mid(7));
+    else if (fall.startsWith("REGEL "))
+        commitRefusedOn(fall.mid(6));
     else
         failOn(fall);
 }
@@ -289,6 +312,16 @@ void TestDb::fail(const QString& fall)
 QStringList TestDb::faults(const QString& when)
 {
     return {when, "ROLLBACK " + when, "VOLL " + when, "LESER " + when};
+}
+
+QString TestDb::ignored(const QString& when)
+{
+    return "IGNORE " + when;
+}
+
+QStringList TestDb::insertFaults(const QString& when)
+{
+    return faults(when) << ignored(when);
 }
 
 void TestDb::allowAgain()
@@ -323,7 +356,8 @@ QString TestDb::snapshot()
 {
     QStringList out;
     const QStringList tabellen = rows("SELECT name FROM sqlite_master WHERE type='table' "
-                                      "AND name NOT LIKE 'sqlite%' AND name<>'ballast' ORDER BY name")
+                                      "AND name NOT LIKE 'sqlite%' AND name NOT IN ('ballast','regel','regelbruch') "
+                                      "ORDER BY name")
                                      .split('\n', Qt::SkipEmptyParts);
     for (const QString& t : tabellen) {
         out << "[" + t + "]";

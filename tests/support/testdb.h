@@ -57,19 +57,37 @@ public:
     // itself, since it cannot commit. The reader keeps reading until
     // allowAgain().
     void readerOn(const QString& when);
+    // The statements named by `when` silently do nothing (RAISE(IGNORE)):
+    // an INSERT adds no row, which the program must take as a failure; an
+    // UPDATE or a DELETE changes no row, which is none.
+    void ignoreOn(const QString& when);
+    // The statements named by `when` break a rule that SQLite checks only
+    // at the COMMIT (a deferred foreign key: a trigger "nein" writes a row
+    // into "regelbruch" that names nothing in "regel"): they succeed, and
+    // the COMMIT of the transaction around them fails and leaves it open; a
+    // statement outside a transaction fails itself.
+    void commitRefusedOn(const QString& when);
     // A fault as a table of cases names it: `when` alone fails as failOn(),
     // "ROLLBACK " + when as failOnRollback(), "VOLL " + when as diskFullOn(),
-    // "LESER " + when as readerOn().
+    // "LESER " + when as readerOn(), "IGNORE " + when as ignoreOn() and
+    // "REGEL " + when as commitRefusedOn().
     void fail(const QString& fall);
     // The four ways of a fault for the statements named by `when`, for
     // tables of cases: {when, "ROLLBACK " + when, "VOLL " + when,
-    // "LESER " + when}.
+    // "LESER " + when}. Each of them makes any statement fail, whatever it
+    // does; an ignored statement fails only as an INSERT, so that one is
+    // named on its own: ignored(when) is "IGNORE " + when.
     static QStringList faults(const QString& when);
+    static QString ignored(const QString& when);
+    // For an INSERT: its four faults and the ignored one.
+    static QStringList insertFaults(const QString& when);
     // Drops any of these faults.
     void allowAgain();
-    // The statements failOn() and failOnRollback() run, for tables of cases.
+    // The statements failOn(), failOnRollback() and ignoreOn() run, for
+    // tables of cases.
     static QString failTrigger(const QString& when);
     static QString rollbackTrigger(const QString& when);
+    static QString ignoreTrigger(const QString& when);
 
     // A full disk: the program's connection may not let the file grow by a
     // single page, so every statement that needs a new page fails with
@@ -81,8 +99,9 @@ public:
     void diskFullOn(const QString& when);
     void diskFree();
 
-    // Every row of every table of the database but "ballast", table by
-    // table in a fixed order: for "afterwards as before" comparisons.
+    // Every row of every table of the database but those of the faults
+    // ("ballast", "regel", "regelbruch"), table by table in a fixed order:
+    // for "afterwards as before" comparisons.
     QString snapshot();
 
     // Closes and reopens the default connection on the same file.

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "bookkeeping/kontenplan.h"
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "masterdata/lieferant.h"
 #include "masterdata/mitglieder.h"
@@ -54,7 +55,7 @@ static void mitglied(TestDb& db, int mid, const QString& name1, const QString& n
                      const QString& ort)
 {
     db.exec(QString("INSERT INTO adresse (art,key,suchname,name1,name2,plz,ort) VALUES ('M','%1','%2','%3','%4','%5','%6')")
-                .arg(QString::asprintf("%08i", mid), SuchName(name1, name2), name1, name2, plz, ort));
+                .arg(MitgliedKey(mid), SuchName(name1, name2), name1, name2, plz, ort));
 }
 
 static void lieferant(TestDb& db, const QString& bez, const QString& name1, const QString& plz, const QString& ort)

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include "core/adressspeicher.h"
 #include "core/util.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
@@ -197,7 +198,7 @@ void TstTextListe::vieleMitglieder()
     for (int mid = 1; mid <= anzahl; ++mid) {
         const QString name1 = QString(namen[mid % 7]) + QString::number(mid % 13);
         const QString name2 = mid % 5 ? QString("Vorname") : QString();
-        q.addBindValue(QString::asprintf("%08i", mid));
+        q.addBindValue(MitgliedKey(mid));
         q.addBindValue(SuchName(name1, name2));
         q.addBindValue(name1);
         q.addBindValue(name2);

@@ -181,12 +181,12 @@ void TstWAdresse::failingStatement_data()
     QTest::addColumn<bool>("rowBefore");
     QTest::addColumn<bool>("empty");
     QTest::addColumn<bool>("ok");
-    const QString ins = "CREATE TRIGGER t BEFORE INSERT ON adresse BEGIN SELECT RAISE(%1); END";
+    const QString ins = TestDb::failTrigger("BEFORE INSERT ON adresse");
     const QString upd = TestDb::failTrigger("BEFORE UPDATE ON adresse");
     const QString dlt = TestDb::failTrigger("BEFORE DELETE ON adresse");
-    QTest::newRow("insert raises") << ins.arg("ABORT,'nein'") << false << false << false;
-    QTest::newRow("insert adds no row") << ins.arg("IGNORE") << false << false << false;
-    QTest::newRow("insert not needed") << ins.arg("ABORT,'nein'") << true << false << true;
+    QTest::newRow("insert raises") << ins << false << false << false;
+    QTest::newRow("insert adds no row") << TestDb::ignoreTrigger("BEFORE INSERT ON adresse") << false << false << false;
+    QTest::newRow("insert not needed") << ins << true << false << true;
     QTest::newRow("update raises") << upd << true << false << false;
     QTest::newRow("delete raises") << dlt << true << true << false;
     QTest::newRow("no table") << "DROP TABLE adresse" << false << false << false;
