@@ -21,14 +21,15 @@ class QPushButton;
 // then "&Ok" marks the written debits done with the debit date and the
 // direct debits of Status/Zahlungen carried out. The ordering party's data
 // are locked once prepared, and an own account the file cannot carry is
-// refused before that, with a message; the file path may change until the file is
-// written, and the file is written to the path shown at that moment. A
-// file that cannot be written whole changes nothing: a file written before
-// stays in place and created. After a file was written, leaving without
-// "&Ok" asks first. When "&Ok" finds that the file's debits are no longer
-// open in the run (another program closed it or carried them out), it
-// marks nothing, says that the file must not be handed to the bank and
-// closes the dialog. The dialog drops zwidtaus when it goes.
+// refused before that, with a message; the file path may change until the
+// file is written, and the file is written to the path shown at that
+// moment. A file that cannot be written whole changes nothing: a file
+// written before stays in place and counts as written. After a file was
+// written, leaving without "&Ok" asks first. When "&Ok" finds that the
+// file's debits are no longer open in the run (another program closed it
+// or carried them out), it marks nothing, says that the file must not be
+// handed to the bank and closes the dialog. The dialog drops zwidtaus when
+// it goes.
 //
 // The dialog only drives: the debits are prepared, read and closed by
 // Lastschriften (fees/lastschriften.h), the file and the ordering party's
