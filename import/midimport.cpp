@@ -869,11 +869,13 @@ void MIDLauf::markieren()
     bool ok = zeile != SqlZeile::Fehler && !q.lastError().isValid();
     q.finish();
 
-    // All of them or none.
+    // All of them or none. One whom another program has recorded as
+    // having left since the run began keeps the date it gave him.
     SqlTransaktion transaktion;
     ok = ok && transaktion.begin();
     for (const QString& mid : std::as_const(mids))
-        ok = ok && markierung.exec("UPDATE mitglied SET austritt='" + erstellt() + "' WHERE mid = '" + mid + "'");
+        ok = ok && markierung.exec("UPDATE mitglied SET austritt='" + erstellt() + "' WHERE mid = '" + mid
+                                   + "' AND austritt>'" + erstellt() + "'");
     if (ok && transaktion.commit())
         return;
     transaktion.rollback();

@@ -16,7 +16,8 @@
 // Member import: brings the members, their addresses and bank connections
 // in line with the member list that the outside membership register exports
 // as a CSV file, and offers to mark as having left the current members whom
-// the list no longer names.
+// the list no longer names (one recorded meanwhile as having left by the
+// list's creation date keeps the date recorded).
 //
 // The list's first line is its header: the columns are recognised by the
 // search key of their names, in German or English; member number and last

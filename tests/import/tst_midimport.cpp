@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include <memory>
@@ -39,6 +40,7 @@ private slots:
     void volleListe_data();
     void volleListe();
     void returnMarkiertNicht();
+    void markierenNachAndererAenderung();
     void leereDatei();
     void falschesFormat();
     void nurKopf();
@@ -196,6 +198,28 @@ void TstMIDImport::returnMarkiertNicht()
     importiere(f, volleDatei.toUtf8(), answerer);
     QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
     QVERIFY(!zwimidDa());
+}
+
+// A member whom another program records as having left while the question
+// is open keeps the exit date it gave him; the others are marked.
+void TstMIDImport::markierenNachAndererAenderung()
+{
+    Form f;
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        {
+            QSqlDatabase andere = QSqlDatabase::addDatabase("QSQLITE", "andere");
+            andere.setDatabaseName(db->path());
+            QVERIFY(andere.open());
+            QSqlQuery q(andere);
+            QVERIFY(q.exec("UPDATE mitglied SET austritt='2024-01-31' WHERE mid=8"));
+        }
+        QSqlDatabase::removeDatabase("andere");
+        box->button(QMessageBox::Yes)->click();
+    });
+    importiere(f, volleDatei.toUtf8(), answerer);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->rows(austritteAbfrage), QString(austritteMarkiert).replace("8|2024-03-31", "8|2024-01-31"));
 }
 
 void TstMIDImport::leereDatei()
