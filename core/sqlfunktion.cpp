@@ -20,29 +20,13 @@ void textAufruf(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, ergebnis.constData(), int(ergebnis.size()), SQLITE_TRANSIENT);
 }
 
-void wahrAufruf(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const auto funktion = reinterpret_cast<bool (*)(const QString&)>(sqlite3_user_data(ctx));
-    sqlite3_result_int(ctx, funktion(argument(argv[0])) ? 1 : 0);
-}
-
-bool anmelden(const char* name, void* funktion, void (*aufruf)(sqlite3_context*, int, sqlite3_value**))
-{
-    sqlite3* db = SqlHandle();
-    return db
-        && sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, funktion, aufruf, nullptr,
-                                      nullptr, nullptr)
-        == SQLITE_OK;
-}
-
 }  // namespace
 
 bool SqlFunktion(const char* name, QString (*funktion)(const QString&))
 {
-    return anmelden(name, reinterpret_cast<void*>(funktion), textAufruf);
-}
-
-bool SqlFunktion(const char* name, bool (*funktion)(const QString&))
-{
-    return anmelden(name, reinterpret_cast<void*>(funktion), wahrAufruf);
+    sqlite3* db = SqlHandle();
+    return db
+        && sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                      reinterpret_cast<void*>(funktion), textAufruf, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
 }

@@ -22,13 +22,6 @@ namespace {
 const QString titel = QStringLiteral("DTAUS Datei generieren");
 const QString meldungTitel = QStringLiteral("Zahlungen Dtaus-Datei");
 
-// A text of a line edit ready for a statement: white space simplified,
-// apostrophes as backticks.
-QString feldText(const QLineEdit* feld)
-{
-    return feld->text().simplified().replace('\'', '`');
-}
-
 QLabel* anzahlLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -186,14 +179,16 @@ void ZahlungDtaus::pSetFocus()
 void ZahlungDtaus::pFelder()
 {
     reprocess = neu->isChecked();
-    eigen.name = DtausFormat::pText(feldText(name).toUpper());
+    eigen.name = DtausFormat::pText(name->text().simplified());
     eigen.konto = DtausFormat::pNummer(konto->text());
     eigen.blz = DtausFormat::pNummer(blz->text());
 }
 
+// The path as the field shows it, without blanks before or after it: an
+// apostrophe or two blanks in a row are part of the file's name.
 QString ZahlungDtaus::pPfad() const
 {
-    return feldText(datei);
+    return datei->text().trimmed();
 }
 
 void ZahlungDtaus::pSetEnabled()

@@ -209,6 +209,7 @@ private slots:
     void schreibfehler();
     void nichtGeoeffnetOk();
     void neueDateiWahl();
+    void dateiNameWieGewaehlt();
     void langerEigenerName();
     void eigeneDatenFalsch_data();
     void eigeneDatenFalsch();
@@ -546,6 +547,31 @@ void TstZahlDtausDialog::neueDateiWahl()
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QCOMPARE(leser.lastschriften().size(), 2);
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(), neu);
+}
+
+// A chosen file whose path holds an apostrophe and two blanks in a row is
+// written at that very path, and that path is what is kept for next time.
+void TstZahlDtausDialog::dateiNameWieGewaehlt()
+{
+    LaufDb db;
+    PdfDruck pdf(db.dir());
+    QVERIFY(QDir(db.dir()).mkdir("O'Brien  Akten"));
+    const QString gewaehlt = db.filePath("O'Brien  Akten/Lastschrift  'Mai'.dta");
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    {
+        ModalAnswerer a;
+        a.fileDialog(gewaehlt);
+        m.b("&Wählen")->click();
+        VERIFY_ANSWERED(a);
+    }
+    m.erstellen();
+    const DtausLeser leser(dateiInhalt(gewaehlt));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.lastschriften().size(), 2);
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(), gewaehlt);
 }
 
 // An own name that grows past its 27 characters in the character set is
