@@ -229,8 +229,12 @@ bool ZahlungBearb::speichere()
     // been done since it was read.
     const QString aenderung = dtaus ? "cent=CASE WHEN done='J' THEN cent ELSE '" + betrag + "' END"
                                     : "form='" + form + "'";
-    return SqlAusfuehren("UPDATE zahllauf SET manuell='J',sperren='" + sperren + "'," + aenderung
-                         + " WHERE mid='" + mid + "'");
+    // A row another program removed meanwhile (it closed the run) is not
+    // saved, nor the member's row of another kind in a newer run.
+    QSqlQuery q;
+    return SqlZeilenGeaendert(q, "UPDATE zahllauf SET manuell='J',sperren='" + sperren + "'," + aenderung
+                                     + " WHERE mid='" + mid + "' AND art='" + art + "'")
+           == 1;
 }
 
 void ZahlungBearb::nachAenderung()

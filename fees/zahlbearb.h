@@ -18,7 +18,8 @@ class WMitglied;
 // for a direct debit (kind "D") not yet done, given another amount: once
 // the debit is in the DTAUS file, the amount collected is what the closing
 // books, and it stays. Saving marks the row as changed by hand; rows are
-// never added or removed here.
+// never added or removed here, and a row that is gone since it was read
+// (another program closed the run) makes the save fail.
 //
 // "&Testen" sends the row's e-mail notice, filled for the member, to an
 // address the treasurer types, and changes nothing in the database; a

@@ -216,13 +216,16 @@ ZahlBriefErgebnis ZahlBriefLauf::ausfuehren(const LaufAuswahl& auswahl,
     bool gelesen = vorrat.lesen();
     bool druckfehler = false;
     QList<int> positionen;
+    QList<LaufZeile> gedruckt;
     if (gelesen) {
         positionen = LaufZeilenGehen(
             QLatin1Char('B'), auswahl, abbruch,
             [&](const LaufZeile& z) {
                 const Zeile ergebnis = zeile(z, vorrat, fortschritt);
-                if (ergebnis == Zeile::Gedruckt)
+                if (ergebnis == Zeile::Gedruckt) {
                     e.gedruckt << z.mid;
+                    gedruckt << z;
+                }
                 druckfehler = ergebnis == Zeile::Druckfehler;
                 return !druckfehler;
             },
@@ -237,7 +240,7 @@ ZahlBriefErgebnis ZahlBriefLauf::ausfuehren(const LaufAuswahl& auswahl,
         e.ende = Ende::NichtGelesen;
     else if (!ganz)
         e.ende = Ende::Unvollstaendig;
-    else if (!vermerken(e.gedruckt, abgebrochen || druckfehler ? QList<int>() : positionen))
+    else if (!vermerken(gedruckt, abgebrochen || druckfehler ? QList<int>() : positionen))
         e.ende = Ende::NichtVermerkt;
     else if (druckfehler)
         e.ende = Ende::Druckfehler;
@@ -272,8 +275,11 @@ ZahlBriefLauf::Zeile ZahlBriefLauf::zeile(const LaufZeile& zeile, const Vorrat& 
 }
 
 // Stores the marks of the printed rows and, unless `positionen` is empty,
-// the letter positions of the kinds met, all in one transaction.
-bool ZahlBriefLauf::vermerken(const QStringList& gedruckt, const QList<int>& positionen)
+// the letter positions of the kinds met, all in one transaction. A printed
+// row that is gone or of another kind (another program closed the run
+// meanwhile, and maybe made a new one) stores nothing: no row and no
+// position of another run is marked.
+bool ZahlBriefLauf::vermerken(const QList<LaufZeile>& gedruckt, const QList<int>& positionen)
 {
     if (gedruckt.isEmpty() && positionen.isEmpty())
         return true;
@@ -281,10 +287,11 @@ bool ZahlBriefLauf::vermerken(const QStringList& gedruckt, const QList<int>& pos
     if (!t.begin())
         return false;
     QSqlQuery q;
-    q.prepare("UPDATE zahllauf SET done='J' WHERE mid=?");
-    for (const QString& mid : gedruckt) {
-        q.addBindValue(mid);
-        if (!q.exec())
+    q.prepare("UPDATE zahllauf SET done='J' WHERE mid=? AND art=?");
+    for (const LaufZeile& z : gedruckt) {
+        q.addBindValue(z.mid);
+        q.addBindValue(z.art);
+        if (!SqlAusfuehren(q) || q.numRowsAffected() != 1)
             return false;
     }
     return (positionen.isEmpty() || ZahlStatusErledigt(positionen)) && t.commit();

@@ -25,7 +25,9 @@ class QPrinter;
 // that ends without abort and without a print failure also marks the
 // letter positions of the kinds it met (every kind with a form-"B" row,
 // passed over or not) as carried out in Status/Zahlungen. The marks and the
-// positions are stored together, all or nothing.
+// positions are stored together, all or nothing; nothing, when another
+// program closed the run while the letters were printed (a printed row is
+// gone or of another kind).
 //
 // The texts, addresses and bank data of all letters are read before the
 // first page, so a run of thousands of letters costs little more than
@@ -126,7 +128,7 @@ private:
 
     Zeile zeile(const LaufZeile& zeile, const Vorrat& vorrat,
                 const std::function<void(const QString&)>& fortschritt);
-    static bool vermerken(const QStringList& gedruckt, const QList<int>& positionen);
+    static bool vermerken(const QList<LaufZeile>& gedruckt, const QList<int>& positionen);
 
     std::unique_ptr<Druck> druck;
 };

@@ -362,13 +362,9 @@ void ZahlungErst::verbinde()
     konto->installEventFilter(this);
     connect(ok, &QPushButton::clicked, this, &ZahlungErst::pLauf);
     connect(abbruch, &QPushButton::clicked, this, &ZahlungErst::reject);
-    void (ZahlungErst::*const umschalter[9])(int) = {
-        &ZahlungErst::pStateRech,  &ZahlungErst::pStateRechNeu, &ZahlungErst::pStateLast,
-        &ZahlungErst::pStateLastNeu, nullptr,                   &ZahlungErst::pStatePlatz,
-        &ZahlungErst::pStateMahn1, &ZahlungErst::pStateMahn2,   &ZahlungErst::pStateMahn3};
     for (int i = 0; i < ZahlArten().size(); ++i)
-        if (umschalter[i])
-            connect(box[i], &QCheckBox::stateChanged, this, umschalter[i]);
+        if (!istD(i))
+            connect(box[i], &QCheckBox::stateChanged, this, [this, i](int state) { pState(i, state); });
 }
 
 QList<QPair<QString, QLineEdit*>> ZahlungErst::einstellungen() const
@@ -523,37 +519,4 @@ void ZahlungErst::pState(int art, int state)
     const bool an = state == Qt::Checked;
     textMail[art]->setEnabled(an);
     textBrief[art]->setEnabled(an);
-}
-
-void ZahlungErst::pStateRech(int state)
-{
-    pState(artIndex(QLatin1Char('R')), state);
-}
-void ZahlungErst::pStateRechNeu(int state)
-{
-    pState(artIndex(QLatin1Char('r')), state);
-}
-void ZahlungErst::pStateLast(int state)
-{
-    pState(artIndex(QLatin1Char('L')), state);
-}
-void ZahlungErst::pStateLastNeu(int state)
-{
-    pState(artIndex(QLatin1Char('l')), state);
-}
-void ZahlungErst::pStatePlatz(int state)
-{
-    pState(artIndex(QLatin1Char('G')), state);
-}
-void ZahlungErst::pStateMahn1(int state)
-{
-    pState(artIndex(QLatin1Char('1')), state);
-}
-void ZahlungErst::pStateMahn2(int state)
-{
-    pState(artIndex(QLatin1Char('2')), state);
-}
-void ZahlungErst::pStateMahn3(int state)
-{
-    pState(artIndex(QLatin1Char('3')), state);
 }

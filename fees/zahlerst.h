@@ -108,14 +108,6 @@ protected:
 
 protected slots:
     void pLauf();
-    void pStateRech(int state);
-    void pStateRechNeu(int state);
-    void pStateLast(int state);
-    void pStateLastNeu(int state);
-    void pStatePlatz(int state);
-    void pStateMahn1(int state);
-    void pStateMahn2(int state);
-    void pStateMahn3(int state);
 
 private:
     void pFelder();
@@ -125,6 +117,7 @@ private:
     void baueRaster();
     void baueKnoepfe();
     void verbinde();
+    // A kind's box ticked or not: its two module fields open or locked.
     void pState(int art, int state);
     void setLauf(bool an);
     // The closing message of a run, and the one of a step that failed.

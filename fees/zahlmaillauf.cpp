@@ -1,5 +1,7 @@
 #include "fees/zahlmaillauf.h"
 
+#include <QSqlQuery>
+
 #include "core/adressspeicher.h"
 #include "core/utilsql.h"
 #include "fees/zahllauf.h"
@@ -8,6 +10,17 @@ namespace {
 
 // How many failed notices the closing message names.
 const int fehlerGenannt = 20;
+
+// The mark of a row sent, bound to the row as the run read it (member,
+// kind, text module, amount): it changes the row only while it is still
+// an e-mail row, not blocked and, unless done rows go again (`neu`), not
+// done.
+QString markeSql(bool neu)
+{
+    return QStringLiteral("UPDATE zahllauf SET done='J' WHERE mid=? AND art=? AND form='M' "
+                          "AND IFNULL(bausteinm,'')=? AND IFNULL(cent,0)=? AND IFNULL(sperren,'')<>'J'")
+           + (neu ? QString() : QStringLiteral(" AND IFNULL(done,'')<>'J'"));
+}
 
 }  // namespace
 
@@ -63,7 +76,7 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
         QLatin1Char('M'), auswahl, abbruch,
         [&](const LaufZeile& zeile) {
             QString grund;
-            switch (senden(zeile, fortschritt, &grund)) {
+            switch (senden(zeile, auswahl.neu, fortschritt, &grund)) {
             case Versand::Gesendet:
                 e.gesendet << zeile.mid;
                 return true;
@@ -101,8 +114,10 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
 // that holds the database's write lock, and stored only when the server
 // has taken the mail: a mark that cannot be written stops the run before
 // the mail goes out, and only a failing commit can leave a mail sent but
-// not marked.
-ZahlMailLauf::Versand ZahlMailLauf::senden(const LaufZeile& zeile,
+// not marked. A row that is no longer the open e-mail row the run read
+// (another program sent, blocked or changed it, or closed the run) is
+// marked by nothing, and its notice fails unsent.
+ZahlMailLauf::Versand ZahlMailLauf::senden(const LaufZeile& zeile, bool neu,
                                           const std::function<void(const QString&)>& fortschritt,
                                           QString* grund)
 {
@@ -111,8 +126,19 @@ ZahlMailLauf::Versand ZahlMailLauf::senden(const LaufZeile& zeile,
                          zeile.cent, &n, grund))
         return Versand::Fehlgeschlagen;
     SqlTransaktion t;
-    if (!t.begin() || !SqlAusfuehren("UPDATE zahllauf SET done='J' WHERE mid='" + zeile.mid + "'"))
+    QSqlQuery marke;
+    if (!t.begin() || !marke.prepare(markeSql(neu)))
         return Versand::NichtVermerkbar;
+    marke.addBindValue(zeile.mid);
+    marke.addBindValue(zeile.art);
+    marke.addBindValue(zeile.baustein);
+    marke.addBindValue(zeile.cent);
+    if (!SqlAusfuehren(marke))
+        return Versand::NichtVermerkbar;
+    if (marke.numRowsAffected() != 1) {
+        *grund = "Die Zeile des Zahllaufs wurde inzwischen geändert";
+        return Versand::Fehlgeschlagen;
+    }
     if (fortschritt)
         fortschritt(zeile.mid);
     if (!smtp.sendMail(n.mailFrom, n.mailTo, n.datenJetzt())) {

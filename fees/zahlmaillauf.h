@@ -18,8 +18,10 @@
 //
 // Blocked rows, rows already done (unless asked for again) and rows of
 // kinds not chosen are passed over. A notice fails when its text module or
-// its member's address is missing, or when the mail cannot go or the
-// server does not take it; the run goes on with the next row. Only a run
+// its member's address is missing, when its row is no longer as the run
+// read it (another program sent, blocked or changed it, or closed the run
+// meanwhile), or when the mail cannot go or the server does not take it;
+// the run goes on with the next row. Only a run
 // that ends without abort and without a failure marks the e-mail positions
 // of the kinds it met (every kind with a form-"M" row, passed over or not)
 // as carried out in Status/Zahlungen.
@@ -80,7 +82,7 @@ private:
         NichtVermerkt,     // sent, but the mark cannot be stored: the run stops
     };
 
-    Versand senden(const LaufZeile& zeile, const std::function<void(const QString&)>& fortschritt,
+    Versand senden(const LaufZeile& zeile, bool neu, const std::function<void(const QString&)>& fortschritt,
                    QString* grund);
 
     Smtp smtp;

@@ -314,6 +314,35 @@ private slots:
         QCOMPARE(reihe(3), QString("N|M|N|100|N"));
     }
 
+    void zeileWeg_data()
+    {
+        QTest::addColumn<QString>("anderes");
+        QTest::newRow("run closed") << "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen'";
+        QTest::newRow("a new run, the member of another kind")
+            << "DELETE FROM zahllauf;INSERT INTO zahllauf (mid,art,form,cent) VALUES (3,'L','M',100)";
+    }
+    // Another program closed the run while a row was open in the editor:
+    // saving changes no row (nor the member's row of a newer run) and says
+    // that it failed, rather than end as if the block had been stored.
+    void zeileWeg()
+    {
+        QFETCH(QString, anderes);
+        zeile(3, "R", "M", 100);
+        ZahlungBearb d("R");
+        Form f(d);
+        f.lies(3);
+        QVERIFY(!f.auswahl());
+        QVERIFY(anderesProgramm(*db, anderes));
+        const QString vorher = db->snapshot();
+        f.sperren->setChecked(true);
+        ModalAnswerer answerer;
+        answerer.messageBox("Bearbeitung der Zahlungen", "Fehler beim Speichern");
+        klicke(&d, "&Speichern");
+        VERIFY_ANSWERED(answerer);
+        QVERIFY(!f.auswahl());
+        QCOMPARE(db->snapshot(), vorher);
+    }
+
     // The test mail goes to the typed address, filled for the member, and
     // changes nothing.
     void testMail_data()

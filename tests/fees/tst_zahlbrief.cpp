@@ -527,6 +527,49 @@ private slots:
         }
     }
 
+    void laufGeschlossen_data()
+    {
+        QTest::addColumn<QString>("anderes");
+        QTest::addColumn<bool>("vermerkt");
+        QTest::newRow("a row blocked") << "UPDATE zahllauf SET sperren='J' WHERE mid=2" << true;
+        QTest::newRow("run closed")
+            << "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen'" << false;
+        QTest::newRow("run closed and a new one made")
+            << "DELETE FROM zahllauf;UPDATE parameter SET wert='JNJNNNNNNNNNNNNNN' WHERE key='Status/Zahlungen';"
+               "INSERT INTO zahllauf (mid,art,form,cent,done) VALUES (2,'D','B',3600,'N');"
+               "INSERT INTO zahllauf (mid,art,form,bausteinb,cent,done) VALUES (3,'R','B','T',3600,'N')"
+            << false;
+    }
+    // Another program changes the run while the letters are printed: a row
+    // blocked meanwhile is marked as printed all the same, but once it has
+    // closed the run (and maybe made a new one) no row and no position is
+    // marked, and the message says that the pages were printed unmarked.
+    void laufGeschlossen()
+    {
+        QFETCH(QString, anderes);
+        QFETCH(bool, vermerkt);
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
+        QString vorher;
+        const ZahlBriefErgebnis e = lauf({}, nullptr, [&](const QString& mid) {
+            if (mid == "1") {
+                QVERIFY(anderesProgramm(*db, anderes));
+                vorher = db->snapshot();
+            }
+        });
+        QCOMPARE(PdfDruck::pages(pdf->lastFile()), 3);
+        if (vermerkt) {
+            QCOMPARE(e.meldung(), gedruckt(3));
+            QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
+            QCOMPARE(laufStatus(*db), QString("NNDNNNNNNNNNNNNNN"));
+            return;
+        }
+        QCOMPARE(e.ende, ZahlBriefErgebnis::Ende::NichtVermerkt);
+        QVERIFY(e.istFehler());
+        QCOMPARE(db->snapshot(), vorher);
+    }
+
     // A printed row is printed again only when asked for, after a warning.
     void neuDrucken()
     {

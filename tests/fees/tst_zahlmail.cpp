@@ -470,6 +470,58 @@ private slots:
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
     }
 
+    void zeileGeaendert_data()
+    {
+        QTest::addColumn<bool>("neu");
+        QTest::addColumn<QString>("anderes");
+        QTest::addColumn<QStringList>("an");
+        const QStringList alle{"m1@example.org", "m2@example.org", "m3@example.org"};
+        const QStringList ohne2{"m1@example.org", "m3@example.org"};
+        QTest::newRow("nothing changed") << false << QString() << alle;
+        QTest::newRow("sent by another program") << false << "UPDATE zahllauf SET done='J' WHERE mid=2" << ohne2;
+        QTest::newRow("blocked") << false << "UPDATE zahllauf SET sperren='J' WHERE mid=2" << ohne2;
+        QTest::newRow("now a letter") << false << "UPDATE zahllauf SET form='B' WHERE mid=2" << ohne2;
+        QTest::newRow("another text module") << false << "UPDATE zahllauf SET bausteinm='U' WHERE mid=2" << ohne2;
+        QTest::newRow("run closed")
+            << false << "DELETE FROM zahllauf WHERE mid>1;\nDELETE FROM parameter WHERE key='Status/Zahlungen'"
+            << QStringList{"m1@example.org"};
+        QTest::newRow("run closed and a new one made")
+            << false << "DELETE FROM zahllauf WHERE mid>1;\nINSERT INTO zahllauf (mid,art,form,bausteinm,cent) "
+                        "VALUES (2,'1','M','T',1002)"
+            << QStringList{"m1@example.org"};
+        QTest::newRow("done ones asked for again") << true << "UPDATE zahllauf SET done='J' WHERE mid=2" << alle;
+    }
+    // Another program changes the run's rows while the notices go out (the
+    // change lands with the first mark, as if it came between two mails): a
+    // row is marked and sent only while it is still the open e-mail row the
+    // run read, else its notice fails and the run names it, so that no
+    // notice goes twice, none for a row blocked or made a letter meanwhile,
+    // and none for a run another program has closed.
+    void zeileGeaendert()
+    {
+        QFETCH(bool, neu);
+        QFETCH(QString, anderes);
+        QFETCH(QStringList, an);
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        LaufAuswahl auswahl;
+        auswahl.neu = neu;
+        const ZahlMailErgebnis e = lauf(auswahl, [this, &anderes](const QString& mid) {
+            if (mid == "1" && !anderes.isEmpty())
+                db->exec(anderes);
+        });
+        QCOMPARE(empfaenger(), an);
+        if (an.contains("m2@example.org")) {
+            QCOMPARE(e.meldung(), QString("Fertig"));
+            return;
+        }
+        QCOMPARE(e.ende, ZahlMailErgebnis::Ende::Fehlgeschlagen);
+        QCOMPARE(e.fehler.value(0), QString("MID 2: Die Zeile des Zahllaufs wurde inzwischen geändert"));
+        QCOMPARE(e.gesendet.size(), an.size());
+        QVERIFY(!laufStatus(*db).contains('D'));
+    }
+
     // The payment menu runs the dialog and then follows the new state.
     void menu()
     {
