@@ -164,5 +164,11 @@ SaveKopie SaveEinspielen(const QString& quelle, const QString& datei)
     DateiSperre sperre(datei, true);
     if (!sperre.gehalten)
         return SaveKopie::Belegt;
-    return SaveKopieren(quelle, datei) ? SaveKopie::Fertig : SaveKopie::Fehler;
+    if (!SaveKopieren(quelle, datei))
+        return SaveKopie::Fehler;
+    // A backup taken from a database in WAL mode would put the database
+    // into it; it leaves it as before a copy. Should another program have
+    // opened the new file already, the next copy's lock does it.
+    pruefeDatei(datei, SQLITE_OPEN_READWRITE, rollbackJournal);
+    return SaveKopie::Fertig;
 }

@@ -27,8 +27,9 @@ enum class SaveKopie {
 // under that lock and copied to `ziel` (SaveKopieren).
 SaveKopie SaveSichern(const QString& datei, const QString& ziel);
 // The restore: the database file `datei` held against any use and the
-// backup `quelle` copied over it (SaveKopieren). The caller has checked the
-// backup (SaveIstHeil).
+// backup `quelle` copied over it (SaveKopieren); a backup in WAL mode is
+// taken out of it once in place. The caller has checked the backup
+// (SaveIstHeil).
 SaveKopie SaveEinspielen(const QString& quelle, const QString& datei);
 
 // The check before the program starts on `datei`: true when it is an

@@ -213,6 +213,7 @@ private slots:
     void restoreRefusesBackupWithWal();
     void walDatabaseWaitsForOtherProgram_data();
     void walDatabaseWaitsForOtherProgram();
+    void restoreLeavesWalMode();
     void backupNoMoreReadableThanDatabase_data();
     void backupNoMoreReadableThanDatabase();
 
@@ -778,6 +779,33 @@ void TstSave::walDatabaseWaitsForOtherProgram()
     QCOMPARE(dateiInhalt(sicherung), dateiInhalt(db->path()));
     QVERIFY(!QFileInfo::exists(db->path() + "-wal"));
     QCOMPARE(datenbestand(*db), vorher);
+}
+
+// A backup taken from a database in WAL mode, its -wal file merged: the
+// restored database holds all of it and leaves WAL mode, as the program's
+// databases are.
+void TstSave::restoreLeavesWalMode()
+{
+    const QString sicherung = ablage->filePath("wal.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    {
+        WalProgramm anderes(sicherung);
+        QVERIFY(anderes.bereit);
+    }
+    QVERIFY(!QFileInfo::exists(sicherung + "-wal"));
+    QCOMPARE(dateiInhalt(sicherung).mid(18, 2), QByteArray("\x02\x02"));
+
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
+        .messageBox("Datenwiederherstellung", "Fertig");
+    SaveRestore();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid=4711"), 1);
+    QCOMPARE(db->value("PRAGMA journal_mode").toString(), QString("delete"));
+    QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
+    QVERIFY(endeCodes.isEmpty());
 }
 
 void TstSave::backupNoMoreReadableThanDatabase_data()
