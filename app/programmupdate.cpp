@@ -13,11 +13,10 @@ void ProgrammUpdate(QWidget* hauptfenster)
         return;
 
     switch (UpdateInstallieren(archiv)) {
-    case UpdateErgebnis::KeinVerzeichnis:
-        break;
     case UpdateErgebnis::Ungueltig:
         QMessageBox::critical(hauptfenster, "Neue Programmversion", "Ungültige Datei", QMessageBox::Ok);
         break;
+    case UpdateErgebnis::KeinVerzeichnis:
     case UpdateErgebnis::NichtAktualisiert:
         QMessageBox::critical(hauptfenster, "Neue Programmversion", "Programm wurde nicht aktualisiert",
                               QMessageBox::Ok);

@@ -109,14 +109,12 @@ void _SaveDirParam(QFileDialog* dialog, bool store)
 
     // The path is stored unchanged, apostrophes included.
     const QString pfad = dialog->directory().absolutePath();
-    QSqlQuery q;
-    q.prepare("UPDATE parameter SET wert=? WHERE key='Save/Directory'");
-    q.addBindValue(pfad);
-    if (SqlGeaendert(q))
-        return;
-    q.prepare("INSERT INTO parameter (key,wert) VALUES ('Save/Directory',?)");
-    q.addBindValue(pfad);
-    q.exec();
+    QSqlQuery aendern, einfuegen;
+    aendern.prepare("UPDATE parameter SET wert=? WHERE key='Save/Directory'");
+    aendern.addBindValue(pfad);
+    einfuegen.prepare("INSERT INTO parameter (key,wert) VALUES ('Save/Directory',?)");
+    einfuegen.addBindValue(pfad);
+    SqlAendernOderEinfuegen(aendern, einfuegen);
 }
 
 void SaveSave()

@@ -1,6 +1,25 @@
 #include "app/sprache.h"
 
-#include "app/start.h"
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
+bool VemoQtDeutsch()
+{
+    static QPointer<QTranslator> qtDeutsch;
+    if (qtDeutsch)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    qtDeutsch = t;
+    return true;
+}
 
 QLocale VemoLocale(const QLocale& system)
 {

@@ -16,6 +16,12 @@
 // The locale the program writes in on a system whose locale is `system`.
 QLocale VemoLocale(const QLocale& system);
 
+// Lets the toolkit's own dialogs and buttons speak German ("Abbrechen",
+// "Speichern unter"): installs Qt's German translations from the system's
+// translation directory on the application, once. False when they are not
+// installed. The program's own texts are German already.
+bool VemoQtDeutsch();
+
 // Makes VemoLocale() of the system's locale the default and lets the
 // toolkit's own dialogs and buttons speak German (VemoQtDeutsch). Called
 // once at start-up, after the application object exists and before any

@@ -1,13 +1,9 @@
 #include "app/start.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QPointer>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSqlDatabase>
-#include <QTranslator>
 
 #include "app/vemomain.h"
 #include "bookkeeping/kontenplan.h"
@@ -18,23 +14,6 @@
 #include "widgets/kplsuche.h"
 #include "widgets/lssuche.h"
 #include "widgets/midsuche.h"
-
-
-bool VemoQtDeutsch()
-{
-    static QPointer<QTranslator> qtDeutsch;
-    if (qtDeutsch)
-        return true;
-    auto* t = new QTranslator(QCoreApplication::instance());
-    if (!t->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        || !QCoreApplication::installTranslator(t)) {
-        delete t;
-        return false;
-    }
-    qtDeutsch = t;
-    return true;
-}
 
 void VemoEditorenAnmelden()
 {

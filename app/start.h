@@ -3,12 +3,6 @@
 
 #include <QStringList>
 
-// Lets the toolkit's own dialogs and buttons speak German ("Abbrechen",
-// "Speichern unter"): installs Qt's German translations from the system's
-// translation directory on the application, once. False when they are not
-// installed. The program's own texts are German already.
-bool VemoQtDeutsch();
-
 // Hands the lookups the editors their "A&nlegen" creates records with: the
 // member editor, the supplier editor and the chart of accounts, each in its
 // create mode. Called by VemoStart before any window is made.

@@ -64,11 +64,23 @@ bool pruefeDatei(const QString& datei, int flags, bool (*pruefen)(sqlite3*))
     return gut;
 }
 
+// Takes the file out of WAL mode (set by some other tool), merging the -wal
+// file into it first: only then does the file hold every committed change
+// and does a lock keep the others out. Leaving WAL mode waits, as a lock
+// does, until no other program has the file open, and fails after the
+// wait. A file in rollback-journal mode stays as it is.
+bool rollbackJournal(sqlite3* h)
+{
+    QStringList modus;
+    return spalte(h, "PRAGMA journal_mode=DELETE", &modus) && modus == QStringList{"delete"};
+}
+
 // A lock on the database file, held by a connection of its own while the
 // file is copied, so that no other program changes it half-way: shared (the
 // others may read, nobody may write; for a backup) or exclusive (nobody may
 // read or write; for a restore). It waits for another program's lock as the
-// driver does, and holds it until it is destroyed.
+// driver does, and holds it until it is destroyed. A database in WAL mode
+// leaves it first (rollbackJournal), or the lock is not held.
 class DateiSperre
 {
 public:
@@ -78,11 +90,12 @@ public:
             != SQLITE_OK)
             return;
         sqlite3_busy_timeout(verbindung, 5000);
-        gehalten = sqlite3_exec(verbindung,
-                                exklusiv ? "BEGIN EXCLUSIVE TRANSACTION"
-                                         : "BEGIN TRANSACTION; SELECT count(*) FROM sqlite_master",
-                                nullptr, nullptr, nullptr)
-                   == SQLITE_OK;
+        gehalten = rollbackJournal(verbindung)
+                   && sqlite3_exec(verbindung,
+                                   exklusiv ? "BEGIN EXCLUSIVE TRANSACTION"
+                                            : "BEGIN TRANSACTION; SELECT count(*) FROM sqlite_master",
+                                   nullptr, nullptr, nullptr)
+                          == SQLITE_OK;
     }
     ~DateiSperre() { sqlite3_close_v2(verbindung); }
     DateiSperre(const DateiSperre&) = delete;
@@ -151,5 +164,11 @@ SaveKopie SaveEinspielen(const QString& quelle, const QString& datei)
     DateiSperre sperre(datei, true);
     if (!sperre.gehalten)
         return SaveKopie::Belegt;
-    return SaveKopieren(quelle, datei) ? SaveKopie::Fertig : SaveKopie::Fehler;
+    if (!SaveKopieren(quelle, datei))
+        return SaveKopie::Fehler;
+    // A backup taken from a database in WAL mode would put the database
+    // into it; it leaves it as before a copy. Should another program have
+    // opened the new file already, the next copy's lock does it.
+    pruefeDatei(datei, SQLITE_OPEN_READWRITE, rollbackJournal);
+    return SaveKopie::Fertig;
 }

@@ -7,7 +7,10 @@
 // any dialog (the main window asks for the files and tells the outcome).
 // While a copy is made the file is locked against other programs (against
 // writing for a backup, against any use for a restore), waiting for another
-// program's lock as the driver does. Every page of what is copied is
+// program's lock as the driver does. A database in WAL mode (set by some
+// other tool) leaves it before the lock is taken, merging its -wal file, so
+// the file holds every committed change; while another program has it open
+// that cannot be, and nothing is copied. Every page of what is copied is
 // checked first (SaveIstHeil): a damaged database is not written over an
 // earlier backup. The caller closes its own connection to the file around
 // the copy.
@@ -24,8 +27,9 @@ enum class SaveKopie {
 // under that lock and copied to `ziel` (SaveKopieren).
 SaveKopie SaveSichern(const QString& datei, const QString& ziel);
 // The restore: the database file `datei` held against any use and the
-// backup `quelle` copied over it (SaveKopieren). The caller has checked the
-// backup (SaveIstHeil).
+// backup `quelle` copied over it (SaveKopieren); a backup in WAL mode is
+// taken out of it once in place. The caller has checked the backup
+// (SaveIstHeil).
 SaveKopie SaveEinspielen(const QString& quelle, const QString& datei);
 
 // The check before the program starts on `datei`: true when it is an

@@ -78,8 +78,8 @@ bool SqlAendernOderEinfuegen(QSqlQuery& update, QSqlQuery& insert);
 // another program's lock as the driver waits), so no statement inside meets
 // the lock half-way. Work that writes only temporary tables opens its
 // transaction as NurTemporaer ("BEGIN DEFERRED TRANSACTION"): it takes no
-// lock on the database file, so another program that merely reads the file
-// keeps it from nothing. commit() sends "COMMIT TRANSACTION", and rollback() or,
+// write lock on the database file, only the read lock of what it reads, so
+// another program that merely reads the file keeps it from nothing. commit() sends "COMMIT TRANSACTION", and rollback() or,
 // at the latest, the destructor "ROLLBACK TRANSACTION" while the transaction
 // is open. A failed BEGIN means a transaction is already open or the lock
 // was not to be had: it is not ours to end, so nothing is rolled back. A

@@ -211,6 +211,9 @@ private slots:
     void copyOfUnreadableSourceLeavesNothing();
     void damagedDatabaseKeepsOldBackup();
     void restoreRefusesBackupWithWal();
+    void walDatabaseWaitsForOtherProgram_data();
+    void walDatabaseWaitsForOtherProgram();
+    void restoreLeavesWalMode();
     void backupNoMoreReadableThanDatabase_data();
     void backupNoMoreReadableThanDatabase();
 
@@ -699,6 +702,109 @@ void TstSave::restoreRefusesBackupWithWal()
     QVERIFY(QSqlDatabase::database().isOpen());
     QCOMPARE(datenbestand(*db), vorher);
     QCOMPARE(db->value("PRAGMA journal_mode").toString(), QString("delete"));
+    QVERIFY(endeCodes.isEmpty());
+}
+
+// Another program on the database file that has put it into WAL mode and
+// committed member 4711 into the -wal file beside it, which it keeps open
+// (and so unmerged) until it is closed.
+struct WalProgramm {
+    explicit WalProgramm(const QString& datei)
+    {
+        sqlite3_open(QFile::encodeName(datei).constData(), &verbindung);
+        bereit = sqlite3_exec(verbindung,
+                              "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                              "INSERT INTO mitglied (mid,beitrag) VALUES (4711,3600)",
+                              nullptr, nullptr, nullptr)
+                 == SQLITE_OK;
+    }
+    ~WalProgramm() { schliessen(); }
+    void schliessen()
+    {
+        sqlite3_close(verbindung);
+        verbindung = nullptr;
+    }
+    sqlite3* verbindung = nullptr;
+    bool bereit = false;
+};
+
+void TstSave::walDatabaseWaitsForOtherProgram_data()
+{
+    QTest::addColumn<bool>("sichern");
+    QTest::newRow("backup") << true;
+    QTest::newRow("restore") << false;
+}
+
+// The database in WAL mode, opened by another program with a member still
+// in the -wal file: a copy of the file alone would lack the member, and a
+// restore would leave that -wal file to be read into the restored database.
+// Neither is made while the other program has the file open; once it is
+// closed, the -wal file is merged and the database leaves WAL mode before
+// the copy.
+void TstSave::walDatabaseWaitsForOtherProgram()
+{
+    QFETCH(bool, sichern);
+    const QString titel = sichern ? "Datensicherung" : "Datenwiederherstellung";
+    const QString sicherung = ablage->filePath("x.sav");
+    if (!sichern)
+        QVERIFY(QFile::copy(db->path(), sicherung));
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    WalProgramm anderes(db->path());
+    QVERIFY(anderes.bereit);
+    QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid=4711"), 1);
+    const QString vorher = datenbestand(*db);
+    {
+        ModalAnswerer answerer;
+        waehle(answerer, sicherung);
+        if (!sichern)
+            answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);
+        answerer.messageBox(titel, "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
+        sichern ? SaveSave() : SaveRestore();
+        VERIFY_ANSWERED(answerer);
+    }
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(datenbestand(*db), vorher);
+    QCOMPARE(QFileInfo::exists(sicherung), !sichern);
+    QVERIFY(endeCodes.isEmpty());
+    if (!sichern)
+        return;
+
+    anderes.schliessen();
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox(titel, "Fertig");
+    SaveSave();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->value("PRAGMA journal_mode").toString(), QString("delete"));
+    QCOMPARE(dateiInhalt(sicherung), dateiInhalt(db->path()));
+    QVERIFY(!QFileInfo::exists(db->path() + "-wal"));
+    QCOMPARE(datenbestand(*db), vorher);
+}
+
+// A backup taken from a database in WAL mode, its -wal file merged: the
+// restored database holds all of it and leaves WAL mode, as the program's
+// databases are.
+void TstSave::restoreLeavesWalMode()
+{
+    const QString sicherung = ablage->filePath("wal.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    {
+        WalProgramm anderes(sicherung);
+        QVERIFY(anderes.bereit);
+    }
+    QVERIFY(!QFileInfo::exists(sicherung + "-wal"));
+    QCOMPARE(dateiInhalt(sicherung).mid(18, 2), QByteArray("\x02\x02"));
+
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
+        .messageBox("Datenwiederherstellung", "Fertig");
+    SaveRestore();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid=4711"), 1);
+    QCOMPARE(db->value("PRAGMA journal_mode").toString(), QString("delete"));
+    QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
     QVERIFY(endeCodes.isEmpty());
 }
 

@@ -28,6 +28,7 @@ class TstSprache : public QObject
 
 private slots:
     void ohneLocaleDeutsch();
+    void toolkitSpeaksGerman();
     void locale_data();
     void locale();
     void quittung();
@@ -43,6 +44,20 @@ void TstSprache::ohneLocaleDeutsch()
     QMessageBox box;
     box.setStandardButtons(QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("Abbrechen"));
+}
+
+// The toolkit's own buttons and dialogs speak German, as the program's
+// own texts do.
+void TstSprache::toolkitSpeaksGerman()
+{
+    QVERIFY(VemoQtDeutsch());
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QString("&Ja"));
+    QCOMPARE(box.button(QMessageBox::No)->text(), QString("&Nein"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QString("Speichern unter"));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QString("Drucken"));
 }
 
 void TstSprache::locale_data()

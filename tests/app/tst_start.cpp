@@ -1,4 +1,3 @@
-#include <QAbstractButton>
 #include <QDir>
 #include <QMessageBox>
 #include <QFileInfo>
@@ -27,7 +26,6 @@ private slots:
     void startsAfterCrash();
     void defaultFileInWorkingDirectory();
     void onlyFirstArgumentCounts();
-    void toolkitSpeaksGerman();
 };
 
 void TstStart::missingDatabase_data()
@@ -195,20 +193,6 @@ void TstStart::onlyFirstArgumentCounts()
     QCOMPARE(VemoStart({"vemo", db.path(), db.filePath("zweite.db")}), 0);
     VERIFY_ANSWERED(answerer);
     QVERIFY(!QFileInfo::exists(db.filePath("zweite.db")));
-}
-
-// The toolkit's own buttons and dialogs speak German, as the program's
-// own texts do.
-void TstStart::toolkitSpeaksGerman()
-{
-    QVERIFY(VemoQtDeutsch());
-    QMessageBox box;
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    QCOMPARE(box.button(QMessageBox::Yes)->text(), QString("&Ja"));
-    QCOMPARE(box.button(QMessageBox::No)->text(), QString("&Nein"));
-    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("Abbrechen"));
-    QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QString("Speichern unter"));
-    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QString("Drucken"));
 }
 
 VEMO_TEST_MAIN(TstStart)

@@ -53,6 +53,7 @@ private slots:
     void failedInstall();
     void failedCopyRestoresProgram();
     void cancelRunsNothing();
+    void noWorkingDirectory();
 
 private:
     // An archive made from inside a directory holding these files.
@@ -290,6 +291,22 @@ void TstUpdate::cancelRunsNothing()
     VERIFY_ANSWERED(answerer);
     QVERIFY(befehle.isEmpty());
     QCOMPARE(arbeitsverzeichnisse(), QStringList());
+    QCOMPARE(dateiInhalt(programm), programmDatei("altes Programm"));
+}
+
+// No working directory can be made (the temporary directory is a file):
+// nothing is unpacked or installed, and the box says so.
+void TstUpdate::noWorkingDirectory()
+{
+    const QString datei = QDir(tmp->path()).filePath("keinVerzeichnis");
+    QVERIFY(schreibe(datei, "kein Verzeichnis", false));
+    qputenv("TMPDIR", QFile::encodeName(datei));
+    ModalAnswerer answerer;
+    answerer.fileDialog(archiv("gut.tar", {{"vemo", programmDatei("neues Programm")}}))
+        .messageBox("Neue Programmversion", "Programm wurde nicht aktualisiert");
+    ProgrammUpdate(nullptr);
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(befehle.isEmpty());
     QCOMPARE(dateiInhalt(programm), programmDatei("altes Programm"));
 }
 
