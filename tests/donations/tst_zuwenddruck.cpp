@@ -106,6 +106,7 @@ private slots:
     void run();
     void recordFails_data();
     void recordFails();
+    void readFailsDuringRun();
     void recordWaitsForLock_data();
     void recordWaitsForLock();
     void abort_data();
@@ -292,6 +293,35 @@ void TstZuwenddruck::recordFails()
     Zuwenddruck wieder(-1, nullptr);
     ModalAnswerer answerer;
     answerer.messageBox(titel, frage(7), QMessageBox::Yes);
+    klicke(&wieder, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gedruckte(db), alleSieben);
+}
+
+// Another program holds the database a moment while the run prints the
+// first member: the next member's address cannot be read. The run stops
+// and says so; no receipt goes out without its address, and nothing is
+// recorded, so the next run offers every receipt again.
+void TstZuwenddruck::readFailsDuringRun()
+{
+    TestDb db;
+    siebenBelege(db);
+    PdfDruck pdf(db.dir());
+    // The run's own table, made beforehand so that the lock can wait on it.
+    db.exec("CREATE TEMP TABLE zwispende (jdatum date,jlfd int,drudat date, PRIMARY KEY(jdatum,jlfd ASC))");
+    DbSperre andere(db, "EXCLUSIVE", "BEFORE INSERT ON zwispende");
+    andere.releaseAfter(1);
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, "Fehler beim Lesen der Datenbank, der Druck wurde abgebrochen.");
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(andere.waits(), 1);
+    QCOMPARE(gedruckte(db), QStringList());
+    QVERIFY(!ZwispendeAktiv);
+
+    answerer.messageBox(titel, frage(7), QMessageBox::Yes);
+    Zuwenddruck wieder(-1, nullptr);
     klicke(&wieder, "&Drucken");
     VERIFY_ANSWERED(answerer);
     QCOMPARE(gedruckte(db), alleSieben);
