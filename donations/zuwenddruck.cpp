@@ -729,15 +729,18 @@ QString Zuwenddruck::pBedingung(int s) const
     return b + " AND art!='S'";
 }
 
-// The members concerned, read completely before anything is printed.
-QList<int> Zuwenddruck::pMitglieder(int s) const
+// The members concerned, read completely before anything is printed;
+// false, with none, when they cannot be read.
+bool Zuwenddruck::pMitglieder(int s, QList<int>* mids) const
 {
-    QList<int> mids;
     QSqlQuery q;
     q.exec("SELECT DISTINCT mid FROM spende WHERE" + pBedingung(s) + " ORDER BY mid");
     while (q.next())
-        mids << q.value(0).toInt();
-    return mids;
+        *mids << q.value(0).toInt();
+    if (!q.lastError().isValid())
+        return true;
+    mids->clear();
+    return false;
 }
 
 void Zuwenddruck::pDrucken()
@@ -745,14 +748,14 @@ void Zuwenddruck::pDrucken()
     abbrechen = false;
     pSetLauf(true);
     const int s = auswahl->currentIndex();
-    const QList<int> mids = pMitglieder(s);
+    QList<int> mids;
+    bool lesefehler = !pMitglieder(s, &mids);
 
     int seiten = 0;
     int zaehler = 0;
     bool ersterMitglied = true;
     bool abgebrochen = false;
     bool fehler = false;
-    bool lesefehler = false;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     ZuwendLeser leser;

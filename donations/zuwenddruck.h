@@ -133,7 +133,7 @@ private:
     void pKnoepfe(QVBoxLayout* haupt);
     void pSetLauf(bool laufend);
     QString pBedingung(int auswahl) const;
-    QList<int> pMitglieder(int auswahl) const;
+    bool pMitglieder(int auswahl, QList<int>* mids) const;
     void pAbschluss(int seiten, bool abgebrochen);
 
     int mid;
