@@ -573,9 +573,13 @@ bool zuwendMit()
 {
     ZuwendLeser leser;
     long long eintraege = 0;
-    for (int m : spender)
-        eintraege += PrepareZuwend(m, 2, QDate(2000, 1, 1), QDate::currentDate(), QDate(2000, 1, 1),
-                                   QDate(2300, 1, 1), true, &leser);
+    for (int m : spender) {
+        const int n = PrepareZuwend(m, 2, QDate(2000, 1, 1), QDate::currentDate(), QDate(2000, 1, 1),
+                                    QDate(2300, 1, 1), true, &leser);
+        if (n < 0)
+            return false;
+        eintraege += n;
+    }
     return eintraege > 0;
 }
 

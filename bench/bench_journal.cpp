@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDate>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -136,14 +135,12 @@ BENCHMARK(BM_JournalSpeichern)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir dir;
     verzeichnis = &dir;
-    QSqlDatabase::addDatabase("QSQLITE");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchProgramm(argc, argv, [] {
+        QSqlDatabase::addDatabase("QSQLITE");
+        return true;
+    });
     QSqlDatabase::database().close();
-    return 0;
+    return rc;
 }

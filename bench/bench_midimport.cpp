@@ -311,8 +311,6 @@ BENCHMARK(BM_ImportNebenOhnePruefung)->Iterations(1)->UseRealTime()->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     // The commits must reach a disk: a memory file system would hide their
     // cost.
     QTemporaryDir dir(QDir::currentPath() + "/bench_midimport-XXXXXX");
@@ -323,11 +321,10 @@ int main(int argc, char** argv)
         std::printf("warning: %s lies in memory, not on a disk\n", qPrintable(dir.path()));
     verzeichnis = &dir;
     listenDatei = dir.filePath("liste.csv");
-    QSqlDatabase::addDatabase("QSQLITE");
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchProgramm(argc, argv, [] {
+        QSqlDatabase::addDatabase("QSQLITE");
+        return true;
+    });
 
     if (ergebnis.laeufe > 0 && ergebnis.ohne > 0) {
         const double proTausend = 1000.0 / listenLaenge / ergebnis.laeufe;
@@ -337,5 +334,5 @@ int main(int argc, char** argv)
                     ergebnis.import * 1000 * proTausend, ergebnis.ohne * 1000 * proTausend,
                     ergebnis.import / ergebnis.ohne, ergebnis.cpuImport / ergebnis.cpuOhne);
     }
-    return 0;
+    return rc;
 }

@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -19,6 +18,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/benchdb.h"
 #include "bench/benchverein.h"
 #include "core/save.h"
 
@@ -91,17 +91,13 @@ BENCHMARK(BM_GanzePruefung)->Arg(1)->Arg(10)->Iterations(2)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir dir;
     verzeichnis = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchProgramm(argc, argv);
     const double klein = startZeiten.value(1);
     const double gross = startZeiten.value(10);
     if (klein > 0 && gross > 0)
         std::printf("\nstart check: small %.2f ms, ten times larger %.2f ms, ratio %.2f (goal: at most 1.5)\n",
                     klein * 1e3, gross * 1e3, gross / klein);
-    return 0;
+    return rc;
 }

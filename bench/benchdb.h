@@ -30,22 +30,32 @@ inline bool ladeSchema(QSqlQuery& q)
     return true;
 }
 
-// The main of a benchmark program that measures on one database: no display,
-// the default connection open on a new file in a temporary directory, filled
-// by `fuellen` before the benchmarks run (false ends the program with 1).
-inline int benchMitDatenbank(int argc, char** argv, const std::function<bool()>& fuellen)
+// The main of a benchmark program: no display, the application object the
+// program runs in, `vorher` (when given; false ends the program with 1),
+// then the benchmarks the command line names. Returns main's exit code.
+inline int benchProgramm(int argc, char** argv, const std::function<bool()>& vorher = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
-    db.setDatabaseName(dir.filePath("bench.db"));
-    if (!db.open() || !fuellen())
+    if (vorher && !vorher())
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The main of a benchmark program that measures on one database: the
+// default connection open on a new file in a temporary directory, filled
+// by `fuellen` before the benchmarks run (false ends the program with 1).
+inline int benchMitDatenbank(int argc, char** argv, const std::function<bool()>& fuellen)
+{
+    QTemporaryDir dir;
+    return benchProgramm(argc, argv, [&] {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
+        db.setDatabaseName(dir.filePath("bench.db"));
+        return db.open() && fuellen();
+    });
 }
 
 #endif

@@ -139,14 +139,17 @@ ZuwendLeser::~ZuwendLeser() = default;
 namespace {
 
 // Loads the member's address lines; false when the member gets no receipts
-// (postcode "ZZZZZ").
-bool adresseLaden(QSqlQuery& q, int mid)
+// (postcode "ZZZZZ"). *gelesen is cleared when the address cannot be read.
+bool adresseLaden(QSqlQuery& q, int mid, bool* gelesen)
 {
     ZuwendAdr1.clear();
     ZuwendAdr2.clear();
     ZuwendAdr3.clear();
     q.addBindValue(MitgliedKey(mid));
-    const bool gefunden = SqlErsteZeile(q) == SqlZeile::Gefunden;
+    const SqlZeile zeile = SqlErsteZeile(q);
+    if (zeile == SqlZeile::Fehler)
+        *gelesen = false;
+    const bool gefunden = zeile == SqlZeile::Gefunden;
     const QString plz = gefunden ? q.value(3).toString() : QString();
     if (gefunden) {
         ZuwendAdr1 = verbinde(q.value(0).toString(), q.value(1).toString());
@@ -158,8 +161,8 @@ bool adresseLaden(QSqlQuery& q, int mid)
 }
 
 // The member's contributions in the range, each with the first line of its
-// booking.
-QList<Buchung> buchungenLesen(QSqlQuery& q, int mid, QDate von, QDate bis)
+// booking. *gelesen is cleared when they cannot be read whole.
+QList<Buchung> buchungenLesen(QSqlQuery& q, int mid, QDate von, QDate bis, bool* gelesen)
 {
     QList<Buchung> liste;
     q.addBindValue(mid);
@@ -170,6 +173,8 @@ QList<Buchung> buchungenLesen(QSqlQuery& q, int mid, QDate von, QDate bis)
             liste << Buchung{UtilDatumAusDb(q.value(0).toString()), q.value(1).toInt(), q.value(2).toString(),
                              UtilDatumAusDb(q.value(3).toString()), !q.value(4).isNull(), q.value(4).toString(),
                              q.value(5).toLongLong()};
+    if (q.lastError().isValid())
+        *gelesen = false;
     q.finish();
     return liste;
 }
@@ -279,11 +284,15 @@ int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QD
         leser = eigener.get();
     }
     ZuwendLeser::Abfragen& abfragen = leser->abfragen();
-    if (!adresseLaden(abfragen.adresse, mid))
+    bool gelesen = true;
+    if (!adresseLaden(abfragen.adresse, mid, &gelesen))
         return 0;
+    const QList<Buchung> buchungen = buchungenLesen(abfragen.buchungen, mid, von, bis, &gelesen);
+    if (!gelesen)
+        return -1;
 
     int anzahl = 0;
-    for (const Buchung& b : buchungenLesen(abfragen.buchungen, mid, von, bis)) {
+    for (const Buchung& b : buchungen) {
         if (anzahl >= ZuwendMax)
             break;
         long long cent = 0;
@@ -720,15 +729,18 @@ QString Zuwenddruck::pBedingung(int s) const
     return b + " AND art!='S'";
 }
 
-// The members concerned, read completely before anything is printed.
-QList<int> Zuwenddruck::pMitglieder(int s) const
+// The members concerned, read completely before anything is printed;
+// false, with none, when they cannot be read.
+bool Zuwenddruck::pMitglieder(int s, QList<int>* mids) const
 {
-    QList<int> mids;
     QSqlQuery q;
     q.exec("SELECT DISTINCT mid FROM spende WHERE" + pBedingung(s) + " ORDER BY mid");
     while (q.next())
-        mids << q.value(0).toInt();
-    return mids;
+        *mids << q.value(0).toInt();
+    if (!q.lastError().isValid())
+        return true;
+    mids->clear();
+    return false;
 }
 
 void Zuwenddruck::pDrucken()
@@ -736,7 +748,8 @@ void Zuwenddruck::pDrucken()
     abbrechen = false;
     pSetLauf(true);
     const int s = auswahl->currentIndex();
-    const QList<int> mids = pMitglieder(s);
+    QList<int> mids;
+    bool lesefehler = !pMitglieder(s, &mids);
 
     int seiten = 0;
     int zaehler = 0;
@@ -757,6 +770,10 @@ void Zuwenddruck::pDrucken()
             ZuwendZwidatStart();
         const int n = PrepareZuwend(m, s, datumVon->date(), datumBis->date(), druckVon->date(), druckBis->date(),
                                     mid < 1, &leser);
+        if (n < 0) {
+            lesefehler = true;
+            break;
+        }
         if (ersterMitglied) {
             if (n == 0)
                 continue;
@@ -789,6 +806,8 @@ void Zuwenddruck::pDrucken()
 
     if (fehler)
         QMessageBox::critical(this, titelText, "Fehler beim Drucken, der Druck wurde abgebrochen.");
+    else if (lesefehler)
+        QMessageBox::critical(this, titelText, "Fehler beim Lesen der Datenbank, der Druck wurde abgebrochen.");
     else if (!ganz)
         QMessageBox::critical(this, titelText, unvollstaendig + "\nKein Druck wurde in den Stammdaten vermerkt.");
     else

@@ -37,8 +37,8 @@ class QVBoxLayout;
 // and asks at the end whether the print is to be recorded; only then do the
 // print dates reach spende.quittung (ZuwendZwidatEnd(true)), all of them as
 // one change or, with a message, none. A print job that was not completed
-// whole (a PDF file cut off on a full disk) asks nothing and records
-// nothing; the message says why.
+// whole (a PDF file cut off on a full disk), or a run that could not read a
+// member's rows, asks nothing and records nothing; the message says why.
 //
 // spende.quittung: a date before 2000-01-01 (or none) means not yet
 // printed, a later date the day the receipt was printed, 2200-12-31 never
@@ -90,12 +90,12 @@ private:
 };
 
 // Fills the receipt table for member `mid` and returns the number of its
-// entries (0..100). auswahl: 0 only bookings not yet printed, 1 only
-// bookings printed between druckVon and druckBis, 2 both. von/bis bound the
-// booking date. In a run over all members (alleMitglieder) a member whose
-// receipts total less than the minimum of the settings gets none. A member
-// whose postcode is "ZZZZZ" gets none. Without a reader it reads with one
-// of its own.
+// entries (0..100), or -1 when the member's rows cannot be read. auswahl: 0
+// only bookings not yet printed, 1 only bookings printed between druckVon
+// and druckBis, 2 both. von/bis bound the booking date. In a run over all
+// members (alleMitglieder) a member whose receipts total less than the
+// minimum of the settings gets none. A member whose postcode is "ZZZZZ"
+// gets none. Without a reader it reads with one of its own.
 int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QDate druckBis,
                   bool alleMitglieder, ZuwendLeser* leser = nullptr);
 
@@ -133,7 +133,7 @@ private:
     void pKnoepfe(QVBoxLayout* haupt);
     void pSetLauf(bool laufend);
     QString pBedingung(int auswahl) const;
-    QList<int> pMitglieder(int auswahl) const;
+    bool pMitglieder(int auswahl, QList<int>* mids) const;
     void pAbschluss(int seiten, bool abgebrochen);
 
     int mid;

@@ -104,15 +104,16 @@ Satz mitVorrang(Satz satz, const Satz& vorrang)
     return satz;
 }
 
-// The columns of the first row a query yields; empty without a row.
-QVariantList zeileLesen(const QString& sql)
+// The columns of the first row a query yields into `werte`, left empty
+// without a row; false when the query fails.
+bool zeileLesen(const QString& sql, QVariantList* werte)
 {
-    QVariantList werte;
     QSqlQuery q;
-    if (SqlErsteZeile(q, sql) == SqlZeile::Gefunden)
+    const SqlZeile zeile = SqlErsteZeile(q, sql);
+    if (zeile == SqlZeile::Gefunden)
         for (int i = 0; i < q.record().count(); ++i)
-            werte << q.value(i);
-    return werte;
+            *werte << q.value(i);
+    return zeile != SqlZeile::Fehler;
 }
 
 const char* const mitgliedSpalten =
@@ -559,22 +560,29 @@ void Mitglieder::pMitglied()
     const QString neuKey = MitgliedKey(neu);
 
     // What the member under the new number already holds; taken over into
-    // the form only once the old number's rows have been moved.
-    const QVariantList ziel = zeileLesen(QString("SELECT ") + mitgliedSpalten + " FROM mitglied WHERE mid='"
-                                         + QString::number(neu) + "'");
+    // the form only once the old number's rows have been moved. When it
+    // cannot be read, the save would overwrite it unasked: nothing is moved.
+    QVariantList ziel;
+    if (!zeileLesen(QString("SELECT ") + mitgliedSpalten + " FROM mitglied WHERE mid='" + QString::number(neu) + "'",
+                    &ziel)) {
+        QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
+        return;
+    }
     if (!ziel.isEmpty()
         && QMessageBox::question(this, "Mitglieder",
                                  "Mitglied " + QString::number(neu) + " existiert bereits. Daten übernehmen?",
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
                != QMessageBox::Ok)
         return;
-    // Without a row (or when it cannot be read) his address and bank
-    // connection are empty and take over nothing.
+    // Without a row his address and bank connection are empty and take
+    // over nothing; when they cannot be read, nothing is moved.
     Adresse zielAdresse("M", neuKey);
     Bankverbindung zielBank("M", neuKey);
     AdressSpeicher speicher;
-    speicher.lies(&zielAdresse);
-    speicher.lies(&zielBank);
+    if (speicher.lies(&zielAdresse) == SqlZeile::Fehler || speicher.lies(&zielBank) == SqlZeile::Fehler) {
+        QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
+        return;
+    }
 
     // The member is saved under the new number after the move; without a
     // surname that save would not happen, so nothing is moved.

@@ -106,6 +106,8 @@ private slots:
     void run();
     void recordFails_data();
     void recordFails();
+    void readFails_data();
+    void readFails();
     void recordWaitsForLock_data();
     void recordWaitsForLock();
     void abort_data();
@@ -292,6 +294,45 @@ void TstZuwenddruck::recordFails()
     Zuwenddruck wieder(-1, nullptr);
     ModalAnswerer answerer;
     answerer.messageBox(titel, frage(7), QMessageBox::Yes);
+    klicke(&wieder, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gedruckte(db), alleSieben);
+}
+
+void TstZuwenddruck::readFails_data()
+{
+    QTest::addColumn<bool>("imLauf");
+    QTest::newRow("the members of the run") << false;
+    QTest::newRow("the next member's address") << true;
+}
+
+// Another program holds the database a moment: when the run starts, so that
+// the members it is to print cannot be read, or while it prints the first
+// member, so that the next member's address cannot be read. The run stops
+// and says so; no receipt goes out without its address, and nothing is
+// recorded, so the next run offers every receipt again.
+void TstZuwenddruck::readFails()
+{
+    QFETCH(bool, imLauf);
+    TestDb db;
+    siebenBelege(db);
+    PdfDruck pdf(db.dir());
+    // The run's own table, made beforehand so that the lock can wait on it.
+    db.exec("CREATE TEMP TABLE zwispende (jdatum date,jlfd int,drudat date, PRIMARY KEY(jdatum,jlfd ASC))");
+    DbSperre andere(db, "EXCLUSIVE", imLauf ? QString("BEFORE INSERT ON zwispende") : QString());
+    andere.releaseAfter(1);
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, "Fehler beim Lesen der Datenbank, der Druck wurde abgebrochen.");
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(andere.waits(), 1);
+    QCOMPARE(pdf.files().size(), imLauf ? 1 : 0);
+    QCOMPARE(gedruckte(db), QStringList());
+    QVERIFY(!ZwispendeAktiv);
+
+    answerer.messageBox(titel, frage(7), QMessageBox::Yes);
+    Zuwenddruck wieder(-1, nullptr);
     klicke(&wieder, "&Drucken");
     VERIFY_ANSWERED(answerer);
     QCOMPARE(gedruckte(db), alleSieben);

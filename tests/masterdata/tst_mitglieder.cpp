@@ -251,6 +251,7 @@ private slots:
     void contributionSign();
     void renumber();
     void renumberIntoExistingMember();
+    void renumberIntoUnreadableMember();
     void renumberSaveFailsAfterMove_data();
     void renumberSaveFailsAfterMove();
     void renumberRefused_data();
@@ -994,6 +995,43 @@ void TstMitglieder::renumberIntoExistingMember()
     QCOMPARE(db.rows("SELECT mid FROM zahllauf ORDER BY mid"), QString("815\n1000001"));
     QCOMPARE(f.mid->text(), QString("815"));
     QCOMPARE(f.listenZeilen().size(), 3);
+}
+
+// When what the member under the new number holds cannot be read (another
+// program holds the database a moment), nothing is moved and nothing of his
+// is overwritten: the renumbering says it failed and can be done again.
+void TstMitglieder::renumberIntoUnreadableMember()
+{
+    TestDb db;
+    provisorisch(db);
+    db.exec("INSERT INTO mitglied VALUES (815,'77','','KV-B','','DE','','1900-01-01','L',4800,'2020-02-01',"
+            "'2200-01-01','','Q','2025-05-05');\n"
+            "INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
+            "('M','00000815','Beispiel','Erika M.','','20095','Hamburg')");
+    const QString daten = alles(db);
+    Mitglieder d(false, nullptr);
+    Form f(d);
+    f.nummer("1000000");
+    ModalAnswerer answerer;
+    answerer.inputDialog(815).messageBox("Mitglieder", "Fehler beim Umnummerieren");
+    {
+        DbSperre andere(db, "EXCLUSIVE");
+        andere.releaseAfter(1);
+        f.klick("-> &Mitglied");
+        QCOMPARE(andere.waits(), 1);
+    }
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(alles(db), daten);
+    QVERIFY(f.bearbeiten());
+    QCOMPARE(f.mid->text(), QString("1000000"));
+    QCOMPARE(f.name1->text(), QString("Muster"));
+
+    answerer.inputDialog(815).messageBox("Mitglieder", "Mitglied 815 existiert bereits. Daten übernehmen?",
+                                         QMessageBox::Ok);
+    f.klick("-> &Mitglied");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(f.mid->text(), QString("815"));
+    QCOMPARE(db.rows("SELECT key,name1,ort FROM adresse"), QString("00000815|Beispiel|Hamburg"));
 }
 
 // The move and the save of the member under his new number are one change:
