@@ -87,6 +87,9 @@ bool SchreibDatei::oeffnen()
     verwerfen();
     gescheitert = false;
     grund.clear();
+    // Without a name the new file would land in the working directory.
+    if (ziel.isEmpty())
+        return scheitern(ENOENT);
     const QByteArray zielName = QFile::encodeName(ziel);
     mode_t modus = erlaubt();
     struct stat st;

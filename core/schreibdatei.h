@@ -34,8 +34,8 @@ public:
     SchreibDatei& operator=(const SchreibDatei&) = delete;
 
     // Creates the new file beside the target. False when it cannot be made
-    // (a missing or write-protected directory, a target that is no regular
-    // file).
+    // (no name, a missing or write-protected directory, a target that is no
+    // regular file).
     bool oeffnen();
     // Appends bytes; false once a write fell short.
     bool schreiben(const char* daten, qint64 laenge);

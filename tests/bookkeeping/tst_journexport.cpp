@@ -17,6 +17,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/volleablage.h"
 
 namespace {
 
@@ -344,21 +345,23 @@ void TstJournalExport::failureIsNoSuccess_data()
 
     QTest::newRow("bookings unreadable") << "DROP TABLE journdat" << QString();
     QTest::newRow("lines unreadable") << "DROP TABLE kgkto" << QString();
-    QTest::newRow("disk full") << QString() << "/dev/full";
+    QTest::newRow("disk full") << QString() << "voll";
 }
 
 void TstJournalExport::failureIsNoSuccess()
 {
     QFETCH(QString, sql);
     QFETCH(QString, datei);
-    if (!datei.isEmpty() && !QFile::exists(datei))
-        QSKIP("no full device on this system");
     if (!sql.isEmpty())
         QVERIFY(db->exec(sql));
+    VolleAblage ablage;
+    QVERIFY(ablage.isValid());
+    if (datei == "voll")
+        QVERIFY(ablage.fuellen(0));
 
     Form f;
     f.zeitraum(QDate(2025, 1, 1), QDate(2025, 12, 31));
-    const QString path = datei.isEmpty() ? db->filePath("journal.csv") : datei;
+    const QString path = datei == "voll" ? ablage.filePath("journal.csv") : db->filePath("journal.csv");
     f.datei()->setText(path);
     ModalAnswerer answerer;
     erwarteSchreibfehler(answerer, "Journalexport", path);

@@ -15,6 +15,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/volleablage.h"
 #include "widgets/wgliederung.h"
 
 namespace {
@@ -306,8 +307,8 @@ void TstSpendenExport::failureIsNoSuccess_data()
     QTest::newRow("booking lines unreadable") << "DROP TABLE kgkto" << QString() << QStringList{lesen};
     QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString() << QStringList{lesen};
     QTest::newRow("units unreadable") << "DROP TABLE verband" << QString() << QStringList{lesen};
-    QTest::newRow("disk full") << QString() << "/dev/full" << QStringList{schreiben};
-    QTest::newRow("both") << "DROP TABLE kgkto" << "/dev/full" << QStringList{lesen, schreiben};
+    QTest::newRow("disk full") << QString() << "voll" << QStringList{schreiben};
+    QTest::newRow("both") << "DROP TABLE kgkto" << "voll" << QStringList{lesen, schreiben};
 }
 
 // A failed export says which part failed and names the file; no "Fertig".
@@ -316,16 +317,18 @@ void TstSpendenExport::failureIsNoSuccess()
     QFETCH(QString, sql);
     QFETCH(QString, datei);
     QFETCH(QStringList, meldung);
-    if (!datei.isEmpty() && !QFile::exists(datei))
-        QSKIP("no full device on this system");
     if (!sql.isEmpty())
         QVERIFY(db->exec(sql));
+    VolleAblage ablage;
+    QVERIFY(ablage.isValid());
+    if (datei == "voll")
+        QVERIFY(ablage.fuellen(0));
 
     Form f;
     f.von()->setDate(QDate(2025, 1, 1));
     f.bis()->setDate(QDate(2025, 12, 31));
     f.bestGl()->setChecked(true);
-    const QString pfad = datei.isEmpty() ? db->filePath("spenden.csv") : datei;
+    const QString pfad = datei == "voll" ? ablage.filePath("spenden.csv") : db->filePath("spenden.csv");
     f.datei()->setText(pfad);
     ModalAnswerer answerer;
     if (QFile::exists(pfad))

@@ -17,6 +17,7 @@
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/volleablage.h"
 #include "widgets/gliederungswahl.h"
 #include "widgets/wgliederung.h"
 
@@ -387,20 +388,22 @@ void TstAkkredListe::failureKeepsDialogOpen_data()
     QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString();
     QTest::newRow("units unreadable") << "DROP TABLE verband" << QString();
     QTest::newRow("members unreadable") << "DROP TABLE mitglied" << QString();
-    QTest::newRow("disk full") << QString() << "/dev/full";
+    QTest::newRow("disk full") << QString() << "voll";
 }
 
 void TstAkkredListe::failureKeepsDialogOpen()
 {
     QFETCH(QString, sql);
     QFETCH(QString, datei);
-    if (!datei.isEmpty() && !QFile::exists(datei))
-        QSKIP("no full device on this system");
     if (!sql.isEmpty())
         QVERIFY(db->exec(sql));
+    VolleAblage ablage;
+    QVERIFY(ablage.isValid());
+    if (datei == "voll")
+        QVERIFY(ablage.fuellen(0));
 
     Form f;
-    const QString path = datei.isEmpty() ? db->filePath("akkred.csv") : datei;
+    const QString path = datei == "voll" ? ablage.filePath("akkred.csv") : db->filePath("akkred.csv");
     f.waehle("LV Nord", 0, 0, path);
     f.dialog.show();
     ModalAnswerer answerer;

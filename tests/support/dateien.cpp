@@ -40,6 +40,29 @@ bool schreibeCsvPython(const QString& pfad, const QList<QStringList>& zeilen, co
     return python.waitForFinished() && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
+QList<QStringList> leseCsvPython(const QString& pfad, const QString& trenner, const QString& kodierung, bool* ok)
+{
+    static const char* const skript = "import csv, json, sys\n"
+                                      "with open(sys.argv[1], newline='', encoding=sys.argv[2]) as f:\n"
+                                      "    json.dump(list(csv.reader(f, delimiter=sys.argv[3])), sys.stdout)\n";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", skript, pfad, kodierung, trenner});
+    const bool gelesen = python.waitForFinished() && python.exitStatus() == QProcess::NormalExit
+                         && python.exitCode() == 0;
+    if (ok)
+        *ok = gelesen;
+    QList<QStringList> zeilen;
+    if (!gelesen)
+        return zeilen;
+    for (const QJsonValue& z : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QStringList felder;
+        for (const QJsonValue& f : z.toArray())
+            felder << f.toString();
+        zeilen << felder;
+    }
+    return zeilen;
+}
+
 int dateiModus(const QString& pfad)
 {
     struct stat st;
