@@ -7,10 +7,10 @@
 #include <QVariant>
 
 #include <cmath>
-#include <map>
 #include <optional>
 
 #include "core/adressspeicher.h"
+#include "core/mitgliedspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 
@@ -63,7 +63,7 @@ struct SpendeAufteilung::Serie {
     QSqlQuery satzNeu;
     QStringList satzAendernWerte;  // what is bound to them
     QStringList satzNeuWerte;
-    std::map<QString, QSqlQuery> beitrag;  // per statement
+    MitgliedSpeicher mitglieder;
 };
 
 SpendeAufteilung::SpendeAufteilung()
@@ -363,47 +363,39 @@ bool SpendeAufteilung::pSchreibeBeitrag()
 {
     if (s.mid > 999999 || s.art != "M" || s.bezahltAlt == s.bezahltNeu)
         return true;
-    QString zuweisung = "bezahlt=?";
-    QStringList werte = {UtilDbDatum(s.bezahltNeu)};
-    QVariantList m;
+    MitgliedSpeicher einzeln;
+    MitgliedSpeicher& speicher = ausSerie ? serie->mitglieder : einzeln;
+    Mitglied m(s.mid);
+    bool gefunden = false;
     if (ausSerie) {
-        if (!serieMitglied.isEmpty())
-            m = {serieMitglied.at(5), serieMitglied.at(6)};
+        if (!serieMitglied.isEmpty()) {
+            m.zahlart = serieMitglied.at(5).toString();
+            m.zahlstatus = serieMitglied.at(6).toString();
+            gefunden = true;
+        }
     } else {
-        QSqlQuery q;
-        const SqlZeile gelesen = SqlErsteZeile(
-            q, "SELECT zahlart,zahlstatus,statusdatum FROM mitglied WHERE mid='" + s.midText + "' LIMIT 1");
+        const SqlZeile gelesen = speicher.lies(&m);
         if (gelesen == SqlZeile::Fehler)
             return false;
-        if (gelesen == SqlZeile::Gefunden)
-            m = {q.value(0), q.value(1)};
+        gefunden = gelesen == SqlZeile::Gefunden;
     }
-    if (!m.isEmpty()) {
-        const QString zahlart = m.at(0).toString();
-        if (m.at(1).toString() > QString("!")) {
-            zuweisung += ",zahlstatus=' ',statusdatum=?";
-            werte << UtilDbDatum(UtilHeute());
+    m.bezahlt = UtilDbDatum(s.bezahltNeu);
+    Mitglied::Auswahl spalten = {Mitglied::FBezahlt};
+    if (gefunden) {
+        if (m.zahlstatus > QString("!")) {
+            m.zahlstatus = " ";
+            m.statusdatum = UtilDbDatum(UtilHeute());
+            spalten << Mitglied::FZahlstatus << Mitglied::FStatusdatum;
         }
-        if (zahlart == "L" && s.betrag < 0)
-            zuweisung += ",zahlart='G'";
-        if (zahlart == "G" && s.betrag > 0)
-            zuweisung += ",zahlart='L'";
+        const QString neueZahlart = m.zahlart == "L" && s.betrag < 0   ? QString("G")
+                                    : m.zahlart == "G" && s.betrag > 0 ? QString("L")
+                                                                       : QString();
+        if (!neueZahlart.isEmpty()) {
+            m.zahlart = neueZahlart;
+            spalten << Mitglied::FZahlart;
+        }
     }
-    werte << s.midText;
-    const QString sql = "UPDATE mitglied SET " + zuweisung + " WHERE mid=?";
-    QSqlQuery einzeln;
-    QSqlQuery* u = &einzeln;
-    if (ausSerie) {
-        auto it = serie->beitrag.find(sql);
-        if (it == serie->beitrag.end())
-            it = serie->beitrag.emplace(sql, QSqlQuery()).first;
-        u = &it->second;
-    }
-    if (u->lastQuery() != sql && !u->prepare(sql))
-        return false;
-    for (int i = 0; i < werte.size(); ++i)
-        u->bindValue(i, werte.at(i));
-    return u->exec();
+    return speicher.aendere(m, spalten);
 }
 
 // ---------------------------------------------------------------------------

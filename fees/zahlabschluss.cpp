@@ -54,8 +54,7 @@ bool ZahlungAbschluss::versuche(bool einzeln)
     } serie(spende);
     SqlTransaktion t;
     QList<Zeile> zeilen;
-    if (!t.begin() || !leseZeilen(&zeilen)
-        || !status.prepare("UPDATE mitglied SET zahlstatus=?,statusdatum=? WHERE mid=?"))
+    if (!t.begin() || !leseZeilen(&zeilen))
         return false;
     for (const Zeile& z : zeilen) {
         if (fortschritt)
@@ -111,10 +110,10 @@ bool ZahlungAbschluss::schliesseAb(const Zeile& z, const SqlTransaktion& aussen)
     // A collected fee leaves the member without a payment status, also when
     // it moved no paid-until date (the member had paid that year otherwise
     // meanwhile): the next run bills the next year as usual.
-    status.bindValue(0, gebucht ? QStringLiteral(" ") : z.statusneu);
-    status.bindValue(1, UtilDbDatum(heute));
-    status.bindValue(2, z.mid);
-    return status.exec() && aussen.intakt();
+    Mitglied m(z.mid);
+    m.zahlstatus = gebucht ? QStringLiteral(" ") : z.statusneu;
+    m.statusdatum = UtilDbDatum(heute);
+    return mitglieder.aendere(m, {Mitglied::FZahlstatus, Mitglied::FStatusdatum}) && aussen.intakt();
 }
 
 QString ZahlungAbschluss::ohneBuchung(const Zeile& z)

@@ -2,11 +2,11 @@
 #define VEMO_ZAHLABSCHLUSS_H
 
 #include <QDate>
-#include <QSqlQuery>
 #include <QStringList>
 
 #include <functional>
 
+#include "core/mitgliedspeicher.h"
 #include "core/utilbuch.h"
 
 class SpendeAufteilung;
@@ -90,7 +90,7 @@ private:
     bool wiederholbar = false;
     // The debit that failed last met a fault of the machine.
     bool stoerung = false;
-    QSqlQuery status;
+    MitgliedSpeicher mitglieder;
     QStringList fehler;
     std::function<void(const QString&)> fortschritt;
 };

@@ -73,17 +73,19 @@ int rolleVon(const QString& key)
 // The regions of a member, from the most local to the widest.
 const MIDRolle regionen[] = {RGemeinde, RLandkreis, RRegBezirk, RBundesland};
 
-// The columns of mitglied that a statement names only when the list
-// supplies their role: after the units, in this order.
+// The columns of mitglied that a store names only when the list supplies
+// their role.
 struct Wahlspalte {
     MIDRolle rolle;
-    const char* spalte;
+    Mitglied::Spalte spalte;
 };
 // The update never touches the payment fields.
-const Wahlspalte updateSpalten[] = {{RGeschlecht, "sex"},  {RNation, "nation"},     {RTelefon, "tel"},
-                                    {RGebDatum, "gebdat"}, {REintritt, "eintritt"}, {RAustritt, "austritt"}};
-const Wahlspalte insertSpalten[] = {{RGeschlecht, "sex"},  {RNation, "nation"},   {RTelefon, "tel"},
-                                    {RGebDatum, "gebdat"}, {REinzug, "zahlart"}, {RBeitrag, "beitrag"}};
+const Wahlspalte updateSpalten[] = {{RGeschlecht, Mitglied::FSex},     {RNation, Mitglied::FNation},
+                                    {RTelefon, Mitglied::FTel},        {RGebDatum, Mitglied::FGebdat},
+                                    {REintritt, Mitglied::FEintritt}, {RAustritt, Mitglied::FAustritt}};
+const Wahlspalte insertSpalten[] = {{RGeschlecht, Mitglied::FSex},  {RNation, Mitglied::FNation},
+                                    {RTelefon, Mitglied::FTel},     {RGebDatum, Mitglied::FGebdat},
+                                    {REinzug, Mitglied::FZahlart},  {RBeitrag, Mitglied::FBeitrag}};
 
 // Provisional records are numbered from here on.
 const int vorlaeufigAb = 1000000;
@@ -316,50 +318,62 @@ void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const MIDEinheiten
     }
 }
 
-QString MIDUpdateText(const MIDSatz& satz, const MIDSpalten& spalten)
+Mitglied MIDMitglied(const MIDSatz& satz, const MIDSpalten& spalten, const QDate& erstellt)
 {
     const QString* w = satz.wert;
-    QString liste;
-    auto setze = [&](const char* spalte, const QString& wert) {
-        liste += QString(",%1='").arg(QLatin1String(spalte)) + wert + "'";
-    };
-    if (spalten.da(RIntNr))
-        setze("intnr", w[RIntNr]);
-    setze("gliederung", satz.gliederung);
-    setze("wohngliederung", satz.wohngliederung);
-    // An empty birth or entry date keeps the stored one.
-    for (const Wahlspalte& s : updateSpalten)
-        if (spalten.da(s.rolle) && !(istDatum(s.rolle) && w[s.rolle].isEmpty()))
-            setze(s.spalte, w[s.rolle]);
-    if (!spalten.da(RAustritt))
-        setze("austritt", UtilDbDatum(nichtAusgetreten));
-    return "UPDATE mitglied SET " + liste.mid(1) + "WHERE mid='" + satz.schluessel() + "'";
+    Mitglied m(satz.mid);
+    m.intnr = w[RIntNr].toInt();
+    m.gliederung = satz.gliederung;
+    m.wohngliederung = satz.wohngliederung;
+    m.sex = w[RGeschlecht];
+    m.nation = w[RNation];
+    m.tel = w[RTelefon];
+    m.gebdat = oderKeinDatum(RGebDatum, w[RGebDatum]);
+    m.zahlart = w[REinzug];
+    m.beitrag = w[RBeitrag].toLongLong();
+    const QString erstelltText = UtilDbDatum(erstellt);
+    m.eintritt = spalten.da(REintritt) ? oderKeinDatum(REintritt, w[REintritt]) : erstelltText;
+    m.austritt = spalten.da(RAustritt) ? w[RAustritt] : UtilDbDatum(nichtAusgetreten);
+    m.bezahlt = m.eintritt;
+    m.zahlstatus = "N";
+    m.statusdatum = erstelltText;
+    return m;
 }
 
-QString MIDInsertText(const MIDSatz& satz, const MIDSpalten& spalten, const QDate& erstellt)
+Mitglied::Auswahl MIDAenderSpalten(const MIDSatz& satz, const MIDSpalten& spalten)
 {
-    const QString* w = satz.wert;
-    QString spaltenText = "mid";
-    QString werte = "'" + satz.schluessel() + "'";
-    auto mit = [&](const char* spalte, const QString& wert) {
-        spaltenText += QString(",%1").arg(QLatin1String(spalte));
-        werte += ",'" + wert + "'";
-    };
+    Mitglied::Auswahl a = {Mitglied::FGliederung, Mitglied::FWohngliederung, Mitglied::FAustritt};
     if (spalten.da(RIntNr))
-        mit("intnr", w[RIntNr]);
-    mit("gliederung", satz.gliederung);
-    mit("wohngliederung", satz.wohngliederung);
+        a << Mitglied::FIntNr;
+    // An empty birth or entry date keeps the stored one.
+    for (const Wahlspalte& s : updateSpalten)
+        if (spalten.da(s.rolle) && !(istDatum(s.rolle) && satz.wert[s.rolle].isEmpty()))
+            a << s.spalte;
+    return a;
+}
+
+Mitglied::Auswahl MIDNeuSpalten(const MIDSpalten& spalten)
+{
+    Mitglied::Auswahl a = {Mitglied::FGliederung, Mitglied::FWohngliederung, Mitglied::FEintritt,
+                           Mitglied::FAustritt,   Mitglied::FBezahlt,        Mitglied::FZahlstatus,
+                           Mitglied::FStatusdatum};
+    if (spalten.da(RIntNr))
+        a << Mitglied::FIntNr;
     for (const Wahlspalte& s : insertSpalten)
         if (spalten.da(s.rolle))
-            mit(s.spalte, oderKeinDatum(s.rolle, w[s.rolle]));
-    const QString erstelltText = UtilDbDatum(erstellt);
-    const QString eintritt = spalten.da(REintritt) ? oderKeinDatum(REintritt, w[REintritt]) : erstelltText;
-    mit("eintritt", eintritt);
-    mit("austritt", spalten.da(RAustritt) ? w[RAustritt] : UtilDbDatum(nichtAusgetreten));
-    mit("bezahlt", eintritt);
-    mit("zahlstatus", "N");
-    mit("statusdatum", erstelltText);
-    return "INSERT INTO mitglied (" + spaltenText + ") VALUES (" + werte + ")";
+            a << s.spalte;
+    return a;
+}
+
+bool MIDMitgliedSchreiben(MitgliedSpeicher& speicher, const MIDSatz& satz, const MIDSpalten& spalten,
+                          const QDate& erstellt, bool* neu)
+{
+    const Mitglied m = MIDMitglied(satz, spalten, erstellt);
+    bool gefunden = false;
+    if (!speicher.aendere(m, MIDAenderSpalten(satz, spalten), &gefunden))
+        return false;
+    *neu = !gefunden;
+    return gefunden || speicher.fuegeEin(m, MIDNeuSpalten(spalten));
 }
 
 namespace {
@@ -437,10 +451,10 @@ private:
     MIDImport& dialog;
     CSVDatei& csv;
     QSqlQuery q;
-    QSqlQuery markierung;
     // The stored address and bank connection of the record, read and
     // stored through the run's one store.
     AdressSpeicher speicher;
+    MitgliedSpeicher mitglieder;
     Adresse adresse;
     Bankverbindung bank;
     MIDSpalten spalten;
@@ -688,11 +702,10 @@ bool MIDLauf::stapelSchliessen()
 // row has failed).
 int* MIDLauf::mitgliedSchreiben(const MIDSatz& satz)
 {
-    if (!q.exec(MIDUpdateText(satz, spalten)))
+    bool neuesMitglied = false;
+    if (!MIDMitgliedSchreiben(mitglieder, satz, spalten, csv.creationDate(), &neuesMitglied))
         return nullptr;
-    if (q.numRowsAffected() > 0)
-        return &aktualisiert;
-    return SqlEinfuegen(q, MIDInsertText(satz, spalten, csv.creationDate())) ? &neu : nullptr;
+    return neuesMitglied ? &neu : &aktualisiert;
 }
 
 MIDLauf::Konto MIDLauf::kontoVon(const MIDSatz& satz)
@@ -874,8 +887,7 @@ void MIDLauf::markieren()
     SqlTransaktion transaktion;
     ok = ok && transaktion.begin();
     for (const QString& mid : std::as_const(mids))
-        ok = ok && markierung.exec("UPDATE mitglied SET austritt='" + erstellt() + "' WHERE mid = '" + mid
-                                   + "' AND austritt>'" + erstellt() + "'");
+        ok = ok && mitglieder.austreten(mid.toInt(), erstellt());
     if (ok && transaktion.commit())
         return;
     transaktion.rollback();

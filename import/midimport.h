@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 
+#include "core/mitgliedspeicher.h"
 #include "widgets/csvdatei.h"
 
 // Member import: brings the members, their addresses and bank connections
@@ -161,11 +162,19 @@ private:
 // (the list's first entry) with the first region given as residence.
 void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const MIDEinheitenListe& einheiten);
 
-// The statements that store the record's member row: the UPDATE of a stored
-// member and the INSERT of a new one (payment fields included; the
-// creation date of the list stands in for missing dates).
-QString MIDUpdateText(const MIDSatz& satz, const MIDSpalten& spalten);
-QString MIDInsertText(const MIDSatz& satz, const MIDSpalten& spalten, const QDate& erstellt);
+// The member row the record stores: its values as a new member gets them
+// (the list's creation date standing in for missing dates), the columns
+// the update of a stored member writes (never the payment fields; an empty
+// birth or entry date keeps the stored one) and those the insert of a new
+// one names (the others take the table's defaults).
+Mitglied MIDMitglied(const MIDSatz& satz, const MIDSpalten& spalten, const QDate& erstellt);
+Mitglied::Auswahl MIDAenderSpalten(const MIDSatz& satz, const MIDSpalten& spalten);
+Mitglied::Auswahl MIDNeuSpalten(const MIDSpalten& spalten);
+// Stores it: the update of the member's row, and the insert when he has
+// none; *neu tells which. False when a statement fails (an insert that adds
+// no row has failed).
+bool MIDMitgliedSchreiben(MitgliedSpeicher& speicher, const MIDSatz& satz, const MIDSpalten& spalten,
+                          const QDate& erstellt, bool* neu);
 
 // The dialog "Import Mitgliederdatei".
 class MIDImport : public QDialog

@@ -12,7 +12,6 @@
 #include <QPair>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTableView>
@@ -21,6 +20,7 @@
 #include <cmath>
 
 #include "core/adressspeicher.h"
+#include "core/mitgliedspeicher.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "donations/zuwenddruck.h"
@@ -73,25 +73,25 @@ QString sqlDatum(const QDateEdit* d)
 }
 
 // Sets a date read from the table; a value that is no date leaves the field.
-void setzeDatum(QDateEdit* d, const QVariant& wert)
+void setzeDatum(QDateEdit* d, const QString& wert)
 {
-    const QDate date = UtilDatumAusDb(wert.toString());
+    const QDate date = UtilDatumAusDb(wert);
     if (date.isValid())
         d->setDate(date);
 }
 
 // A date taken over from another member: only one later than the missing date.
-void uebernimmDatum(QDateEdit* d, const QVariant& wert)
+void uebernimmDatum(QDateEdit* d, const QString& wert)
 {
-    const QDate date = UtilDatumAusDb(wert.toString());
+    const QDate date = UtilDatumAusDb(wert);
     if (date.isValid() && date > QDate(1900, 1, 1))
         d->setDate(date);
 }
 
-void uebernimmText(QLineEdit* e, const QVariant& wert)
+void uebernimmText(QLineEdit* e, const QString& wert)
 {
-    if (!wert.toString().isEmpty())
-        e->setText(wert.toString());
+    if (!wert.isEmpty())
+        e->setText(wert);
 }
 
 // The record with every text that `vorrang` holds in its place.
@@ -103,22 +103,6 @@ Satz mitVorrang(Satz satz, const Satz& vorrang)
             satz.*s.wert = vorrang.*s.wert;
     return satz;
 }
-
-// The columns of the first row a query yields into `werte`, left empty
-// without a row; false when the query fails.
-bool zeileLesen(const QString& sql, QVariantList* werte)
-{
-    QSqlQuery q;
-    const SqlZeile zeile = SqlErsteZeile(q, sql);
-    if (zeile == SqlZeile::Gefunden)
-        for (int i = 0; i < q.record().count(); ++i)
-            *werte << q.value(i);
-    return zeile != SqlZeile::Fehler;
-}
-
-const char* const mitgliedSpalten =
-    "intnr,gliederung,sex,nation,tel,gebdat,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum,"
-    "wohngliederung";
 
 }  // namespace
 
@@ -321,25 +305,24 @@ void Mitglieder::pFelder()
     mid = eMid->getInt();
     midText = QString::number(mid);
     key = eMid->getKey();
-    intern = eIntern->text().simplified().toInt();
-    intnr = QString::number(intern);
-    sex = codeAus(sexCodes, eSex);
-    gebdat = sqlDatum(eGebdat);
-    tel = SqlText(eTel->text());
-    nation = SqlText(eNation->text());
-    gliederung = SqlText(eGliederung->text());
-    wohngliederung = SqlText(eWohngliederung->text());
+    satz = Mitglied(mid);
+    satz.intnr = eIntern->text().simplified().toInt();
+    satz.sex = codeAus(sexCodes, eSex);
+    satz.gebdat = sqlDatum(eGebdat);
+    satz.tel = SqlText(eTel->text());
+    satz.nation = SqlText(eNation->text());
+    satz.gliederung = SqlText(eGliederung->text());
+    satz.wohngliederung = SqlText(eWohngliederung->text());
     // A home unit equal to the member's unit is no separate home unit.
-    if (wohngliederung == gliederung)
-        wohngliederung.clear();
-    beitragCent = Felder::cent(eBeitrag);
-    beitrag = QString::number(beitragCent);
-    bezahlt = sqlDatum(eBezahlt);
-    eintritt = sqlDatum(eEintritt);
-    austritt = sqlDatum(eAustritt);
-    zahlart = codeAus(zahlartCodes, eZahlart);
-    statusdatum = sqlDatum(eStatusdatum);
-    zahlstatus = codeAus(zahlstatusCodes, eZahlstatus);
+    if (satz.wohngliederung == satz.gliederung)
+        satz.wohngliederung.clear();
+    satz.beitrag = Felder::cent(eBeitrag);
+    satz.bezahlt = sqlDatum(eBezahlt);
+    satz.eintritt = sqlDatum(eEintritt);
+    satz.austritt = sqlDatum(eAustritt);
+    satz.zahlart = codeAus(zahlartCodes, eZahlart);
+    satz.statusdatum = sqlDatum(eStatusdatum);
+    satz.zahlstatus = codeAus(zahlstatusCodes, eZahlstatus);
 }
 
 bool Mitglieder::schluesselGueltig() const
@@ -448,26 +431,25 @@ bool Mitglieder::lies()
         eBeitrag->setValue(36.00);
     }
 
-    QSqlQuery q;
-    const SqlZeile zeile
-        = SqlErsteZeile(q, QString("SELECT ") + mitgliedSpalten + " FROM mitglied WHERE mid='" + midText + "'");
+    Mitglied m(mid);
+    const SqlZeile zeile = MitgliedSpeicher().lies(&m);
     if (!gelesen(zeile))
         return false;
     if (zeile == SqlZeile::Gefunden) {
-        eIntern->setText(q.value(0).toString());
-        eGliederung->setText(q.value(1).toString());
-        eSex->setCurrentIndex(qMax(0, codeIndex(sexCodes, q.value(2).toString())));
-        eNation->setText(q.value(3).toString());
-        eTel->setText(q.value(4).toString());
-        setzeDatum(eGebdat, q.value(5));
-        eZahlart->setCurrentIndex(qMax(0, codeIndex(zahlartCodes, q.value(6).toString())));
-        Felder::setzeCent(eBeitrag, q.value(7).toLongLong());
-        setzeDatum(eEintritt, q.value(8));
-        setzeDatum(eAustritt, q.value(9));
-        setzeDatum(eBezahlt, q.value(10));
-        eZahlstatus->setCurrentIndex(qMax(0, codeIndex(zahlstatusCodes, q.value(11).toString())));
-        setzeDatum(eStatusdatum, q.value(12));
-        eWohngliederung->setText(q.value(13).toString());
+        eIntern->setText(QString::number(m.intnr));
+        eGliederung->setText(m.gliederung);
+        eSex->setCurrentIndex(qMax(0, codeIndex(sexCodes, m.sex)));
+        eNation->setText(m.nation);
+        eTel->setText(m.tel);
+        setzeDatum(eGebdat, m.gebdat);
+        eZahlart->setCurrentIndex(qMax(0, codeIndex(zahlartCodes, m.zahlart)));
+        Felder::setzeCent(eBeitrag, m.beitrag);
+        setzeDatum(eEintritt, m.eintritt);
+        setzeDatum(eAustritt, m.austritt);
+        setzeDatum(eBezahlt, m.bezahlt);
+        eZahlstatus->setCurrentIndex(qMax(0, codeIndex(zahlstatusCodes, m.zahlstatus)));
+        setzeDatum(eStatusdatum, m.statusdatum);
+        eWohngliederung->setText(m.wohngliederung);
     }
     return bloeckeLesen(key) || lesefehler();
 }
@@ -502,20 +484,8 @@ bool Mitglieder::speichere()
         key = MitgliedKey(mid);
     }
 
-    if (!SqlAendernOderEinfuegen("UPDATE mitglied SET intnr='" + intnr + "',gliederung='" + gliederung
-                                     + "',wohngliederung='" + wohngliederung + "',sex='" + sex + "',nation='" + nation
-                                     + "',tel='" + tel + "',gebdat='" + gebdat + "',zahlart='" + zahlart
-                                     + "',beitrag='" + beitrag + "',eintritt='" + eintritt + "',austritt='" + austritt
-                                     + "',bezahlt='" + bezahlt + "',zahlstatus='" + zahlstatus + "',statusdatum='"
-                                     + statusdatum + "' WHERE mid='" + midText + "'",
-                                 "INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,"
-                                 "zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES ('"
-                                     + QStringList{midText, intnr, gliederung, wohngliederung, sex, nation, tel, gebdat,
-                                                   zahlart, beitrag, eintritt, austritt, bezahlt, zahlstatus,
-                                                   statusdatum}
-                                           .join("','")
-                                     + "')")
-        || !bloeckeSchreiben(key))
+    satz.mid = mid;
+    if (!MitgliedSpeicher().schreibe(satz) || !bloeckeSchreiben(key))
         return false;
     gespeichert = mid;
     return true;
@@ -530,7 +500,7 @@ bool Mitglieder::pDelete1()
 {
     // The member's contributions, bookings and payment-run row stay: a
     // member created later under the number finds them again.
-    return bloeckeLoeschen(key) && SqlAusfuehren("DELETE FROM mitglied WHERE mid='" + midText + "'");
+    return bloeckeLoeschen(key) && MitgliedSpeicher().loesche(mid);
 }
 
 void Mitglieder::pZuwend()
@@ -562,13 +532,14 @@ void Mitglieder::pMitglied()
     // What the member under the new number already holds; taken over into
     // the form only once the old number's rows have been moved. When it
     // cannot be read, the save would overwrite it unasked: nothing is moved.
-    QVariantList ziel;
-    if (!zeileLesen(QString("SELECT ") + mitgliedSpalten + " FROM mitglied WHERE mid='" + QString::number(neu) + "'",
-                    &ziel)) {
+    Mitglied ziel(neu);
+    const SqlZeile zielZeile = MitgliedSpeicher().lies(&ziel);
+    if (zielZeile == SqlZeile::Fehler) {
         QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
         return;
     }
-    if (!ziel.isEmpty()
+    const bool zielDa = zielZeile == SqlZeile::Gefunden;
+    if (zielDa
         && QMessageBox::question(this, "Mitglieder",
                                  "Mitglied " + QString::number(neu) + " existiert bereits. Daten übernehmen?",
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
@@ -598,7 +569,7 @@ void Mitglieder::pMitglied()
     const Felder::Stand vorher(this);
     SqlTransaktion t;
     const bool verschoben = t.begin() && pDelete1() && MitgliedUmnummern(alt, neu)
-                            && pUebernehmen(neu, ziel, zielAdresse, zielBank) && speichere() && t.commit();
+                            && pUebernehmen(neu, zielDa ? &ziel : nullptr, zielAdresse, zielBank) && speichere() && t.commit();
     if (!verschoben) {
         t.rollback();
         vorher.zurueck();
@@ -611,32 +582,32 @@ void Mitglieder::pMitglied()
     pRead();
 }
 
-bool Mitglieder::pUebernehmen(int neu, const QVariantList& ziel, const Adresse& zielAdresse,
+bool Mitglieder::pUebernehmen(int neu, const Mitglied* ziel, const Adresse& zielAdresse,
                               const Bankverbindung& zielBank)
 {
     // The existing member's values take precedence where he has any.
-    if (!ziel.isEmpty()) {
-        uebernimmText(eIntern, ziel.at(0));
-        if (!ziel.at(1).toString().isEmpty())
-            eGliederung->setText(ziel.at(1).toString());
-        eSex->setCurrentIndex(qMax(0, codeIndex(sexCodes, ziel.at(2).toString())));
-        uebernimmText(eNation, ziel.at(3));
-        uebernimmText(eTel, ziel.at(4));
-        uebernimmDatum(eGebdat, ziel.at(5));
-        const int zahlartIndex = codeIndex(zahlartCodes, ziel.at(6).toString());
+    if (ziel) {
+        uebernimmText(eIntern, QString::number(ziel->intnr));
+        if (!ziel->gliederung.isEmpty())
+            eGliederung->setText(ziel->gliederung);
+        eSex->setCurrentIndex(qMax(0, codeIndex(sexCodes, ziel->sex)));
+        uebernimmText(eNation, ziel->nation);
+        uebernimmText(eTel, ziel->tel);
+        uebernimmDatum(eGebdat, ziel->gebdat);
+        const int zahlartIndex = codeIndex(zahlartCodes, ziel->zahlart);
         if (zahlartIndex > 0)
             eZahlart->setCurrentIndex(zahlartIndex);
-        if (ziel.at(7).toLongLong() > 0)
-            Felder::setzeCent(eBeitrag, ziel.at(7).toLongLong());
-        uebernimmDatum(eEintritt, ziel.at(8));
-        uebernimmDatum(eAustritt, ziel.at(9));
-        uebernimmDatum(eBezahlt, ziel.at(10));
-        const int zahlstatusIndex = codeIndex(zahlstatusCodes, ziel.at(11).toString());
+        if (ziel->beitrag > 0)
+            Felder::setzeCent(eBeitrag, ziel->beitrag);
+        uebernimmDatum(eEintritt, ziel->eintritt);
+        uebernimmDatum(eAustritt, ziel->austritt);
+        uebernimmDatum(eBezahlt, ziel->bezahlt);
+        const int zahlstatusIndex = codeIndex(zahlstatusCodes, ziel->zahlstatus);
         if (zahlstatusIndex > 0)
             eZahlstatus->setCurrentIndex(zahlstatusIndex);
-        uebernimmDatum(eStatusdatum, ziel.at(12));
-        if (!ziel.at(13).toString().isEmpty())
-            eWohngliederung->setText(ziel.at(13).toString());
+        uebernimmDatum(eStatusdatum, ziel->statusdatum);
+        if (!ziel->wohngliederung.isEmpty())
+            eWohngliederung->setText(ziel->wohngliederung);
     }
     adresse->zeige(mitVorrang(adresse->inhalt(), zielAdresse));
     bank->zeige(mitVorrang(bank->inhalt(), zielBank));

@@ -1,6 +1,7 @@
 #ifndef VEMO_MITGLIEDER_H
 #define VEMO_MITGLIEDER_H
 
+#include "core/mitgliedspeicher.h"
 #include "masterdata/adresseditor.h"
 
 struct Adresse;
@@ -56,8 +57,9 @@ private:
     void pFuellListe();
     bool pDelete1();
     // Renumbering: the form takes the number `neu` and what the member
-    // under it already holds (his values take precedence where he has any).
-    bool pUebernehmen(int neu, const QVariantList& ziel, const Adresse& zielAdresse,
+    // under it already holds, when he has a row (his values take precedence
+    // where he has any).
+    bool pUebernehmen(int neu, const Mitglied* ziel, const Adresse& zielAdresse,
                       const Bankverbindung& zielBank);
 
     QString schluesselWert() const override { return midText; }
@@ -86,24 +88,9 @@ private:
 
     // The form, prepared for SQL by pFelder().
     int mid = 0;
-    int intern = 0;
-    long long beitragCent = 0;
     QString midText;
     QString key;
-    QString intnr;
-    QString gliederung;
-    QString wohngliederung;
-    QString sex;
-    QString nation;
-    QString tel;
-    QString gebdat;
-    QString zahlart;
-    QString beitrag;
-    QString eintritt;
-    QString austritt;
-    QString bezahlt;
-    QString zahlstatus;
-    QString statusdatum;
+    Mitglied satz;
 
     WMitglied* eMid;
     QLineEdit* eIntern;

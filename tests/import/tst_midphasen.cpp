@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "core/adressspeicher.h"
+#include "core/mitgliedspeicher.h"
 #include "import/midimport.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
@@ -107,12 +108,10 @@ private slots:
     void einheitenOhneEigene();
     void einheitWahl_data();
     void einheitWahl();
-    void insertBeispiele_data();
-    void insertBeispiele();
-    void insertDaten_data();
-    void insertDaten();
-    void update_data();
-    void update();
+    void neuesMitglied_data();
+    void neuesMitglied();
+    void gespeichertesMitglied_data();
+    void gespeichertesMitglied();
 };
 
 void TstMIDPhasen::kopf_data()
@@ -495,99 +494,106 @@ void TstMIDPhasen::einheitWahl()
     QCOMPARE(s.wohngliederung, wohngliederung);
 }
 
-void TstMIDPhasen::insertBeispiele_data()
+namespace {
+
+// Member 42 as stored before a list names him.
+const char* const gespeichert42 = "INSERT INTO mitglied VALUES (42,70,'ALT','ALTWOHN','M','alt','040','1960-01-01',"
+                                  "'V',100,'2000-01-01','2024-06-30','2020-12-31','R','2020-01-01')";
+
+// Stores the record of the line as the import does, on a database with or
+// without member 42, and returns his row; *neu whether he was inserted.
+QString speichere(const QStringList& kopf, const QStringList& felder, bool gespeichert, bool* neu)
+{
+    TestDb db;
+    if (gespeichert && !db.exec(gespeichert42))
+        return "<fixture>";
+    const Zeile z(kopf, felder);
+    MitgliedSpeicher speicher;
+    if (!MIDMitgliedSchreiben(speicher, z.satz, z.spalten, QDate(2026, 12, 7), neu))
+        return "<failed>";
+    if (db.count("SELECT * FROM mitglied") != 1)
+        return "<rows>";
+    return db.rows("SELECT * FROM mitglied WHERE mid=42");
+}
+
+}  // namespace
+
+void TstMIDPhasen::neuesMitglied_data()
 {
     QTest::addColumn<QStringList>("kopf");
     QTest::addColumn<QStringList>("felder");
-    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("zeile");
     QTest::newRow("full header")
         << QStringList{"Mitgliedsnr", "Interne Kontakt-ID", "Nachname", "Gender", "Staatsbürgerschaft", "Telefon",
                        "Geburtsdatum", "Einzugsermächtigung", "Gesamtbeitrag", "Eintrittsdatum", "Kontonummer",
                        "Bankleitzahl"}
         << QStringList{"42", "7001", "Muster", "W", "deutsch", "030 12 34", "01.05.1970", "ja", "48", "01.03.2005",
                        "123456", "10010010"}
-        << "INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,zahlart,beitrag,eintritt,"
-           "austritt,bezahlt,zahlstatus,statusdatum) VALUES ('00000042','7001','OV NORD','','W','deutsch',"
-           "'030 12 34','1970-05-01','L','4800','2005-03-01','2200-01-01','2005-03-01','N','2026-12-07')";
+        << "42|7001|OV NORD||W|deutsch|030 12 34|1970-05-01|L|4800|2005-03-01|2200-01-01|2005-03-01|N|2026-12-07";
+    // The columns the list does not name take the table's defaults.
     QTest::newRow("member number and last name")
         << QStringList{"Mitgliedsnummer", "Nachname"} << QStringList{"42", "Muster"}
-        << "INSERT INTO mitglied (mid,gliederung,wohngliederung,eintritt,austritt,bezahlt,zahlstatus,statusdatum) "
-           "VALUES ('00000042','OV NORD','','2026-12-07','2200-01-01','2026-12-07','N','2026-12-07')";
-}
-
-void TstMIDPhasen::insertBeispiele()
-{
-    QFETCH(QStringList, kopf);
-    QFETCH(QStringList, felder);
-    QFETCH(QString, statement);
-    const Zeile z(kopf, felder);
-    QCOMPARE(MIDInsertText(z.satz, z.spalten, QDate(2026, 12, 7)), statement);
-}
-
-void TstMIDPhasen::insertDaten_data()
-{
-    QTest::addColumn<QStringList>("kopf");
-    QTest::addColumn<QStringList>("felder");
-    QTest::addColumn<QString>("werte");  // the values from eintritt on
+        << "42|0|OV NORD|| |||1900-01-01| |0|2026-12-07|2200-01-01|2026-12-07|N|2026-12-07";
     QTest::newRow("entry date empty: its fallback, not the creation date")
-        << QStringList{"Mitgliedsnr", "Nachname", "Eintrittsdatum", "Austrittsdatum"}
-        << QStringList{"5", "M", "", ""} << "'1900-01-01','2200-01-01','1900-01-01','N','2024-03-31'";
-    QTest::newRow("record created as entry date") << QStringList{"Mitgliedsnr", "Nachname", "Datensatz angelegt am"}
-                                                  << QStringList{"5", "M", "05.03.2020"}
-                                                  << "'2020-03-05','2200-01-01','2020-03-05','N','2024-03-31'";
-    QTest::newRow("no entry date: the creation date") << QStringList{"Mitgliedsnr", "Nachname"}
-                                                      << QStringList{"5", "M"}
-                                                      << "'2024-03-31','2200-01-01','2024-03-31','N','2024-03-31'";
-    QTest::newRow("birth date empty: none") << QStringList{"Mitgliedsnr", "Nachname", "Geburtsdatum"}
-                                            << QStringList{"5", "M", ""}
-                                            << "'1900-01-01','2024-03-31','2200-01-01','2024-03-31','N','2024-03-31'";
+        << QStringList{"Mitgliedsnr", "Nachname", "Eintrittsdatum", "Austrittsdatum"} << QStringList{"42", "M", "", ""}
+        << "42|0|OV NORD|| |||1900-01-01| |0|1900-01-01|2200-01-01|1900-01-01|N|2026-12-07";
+    QTest::newRow("record created as entry date")
+        << QStringList{"Mitgliedsnr", "Nachname", "Datensatz angelegt am"} << QStringList{"42", "M", "05.03.2020"}
+        << "42|0|OV NORD|| |||1900-01-01| |0|2020-03-05|2200-01-01|2020-03-05|N|2026-12-07";
+    QTest::newRow("birth date empty: none")
+        << QStringList{"Mitgliedsnr", "Nachname", "Geburtsdatum"} << QStringList{"42", "M", ""}
+        << "42|0|OV NORD|| |||1900-01-01| |0|2026-12-07|2200-01-01|2026-12-07|N|2026-12-07";
+    QTest::newRow("exit date, residence outside, no debit")
+        << QStringList{"Mitgliedsnr", "Nachname", "Austrittsdatum", "Gemeinde", "Einzugsermächtigung", "Telefon"}
+        << QStringList{"42", "M", "31.12.2026", "Oberland", "nein", "0 'eins'"}
+        << "42|0|OV NORD|OBERLAND| ||0 `eins`|1900-01-01|V|0|2026-12-07|2026-12-31|2026-12-07|N|2026-12-07";
 }
 
-void TstMIDPhasen::insertDaten()
+void TstMIDPhasen::neuesMitglied()
 {
     QFETCH(QStringList, kopf);
     QFETCH(QStringList, felder);
-    QFETCH(QString, werte);
-    const Zeile z(kopf, felder);
-    const QString statement = MIDInsertText(z.satz, z.spalten, QDate(2024, 3, 31));
-    QVERIFY2(statement.endsWith(",eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES "
-                                "('00000005','OV NORD',''," + werte + ")"),
-             qPrintable(statement));
+    QFETCH(QString, zeile);
+    bool neu = false;
+    QCOMPARE(speichere(kopf, felder, false, &neu), zeile);
+    QVERIFY(neu);
 }
 
-void TstMIDPhasen::update_data()
+void TstMIDPhasen::gespeichertesMitglied_data()
 {
     QTest::addColumn<QStringList>("kopf");
     QTest::addColumn<QStringList>("felder");
-    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("zeile");
     QTest::newRow("member number and last name: units and not left")
         << QStringList{"Mitgliedsnr", "Nachname", "Gemeinde"} << QStringList{"42", "Muster", "Oberland"}
-        << "UPDATE mitglied SET gliederung='OV NORD',wohngliederung='OBERLAND',austritt='2200-01-01'"
-           "WHERE mid='00000042'";
+        << "42|70|OV NORD|OBERLAND|M|alt|040|1960-01-01|V|100|2000-01-01|2200-01-01|2020-12-31|R|2020-01-01";
     QTest::newRow("every column it may change, payment fields never")
         << QStringList{"Mitgliedsnr", "Interne Kontakt-ID", "Nachname", "Gender", "Staatsbürgerschaft", "Telefon",
                        "Geburtsdatum", "Einzugsermächtigung", "Gesamtbeitrag", "Eintrittsdatum", "Austrittsdatum",
                        "Kontonummer", "Bankleitzahl"}
         << QStringList{"42", "7001", "O'Neill", "m", "deutsch", "", "01.05.1970", "ja", "48", "01.03.2005", "",
                        "123456", "10010010"}
-        << "UPDATE mitglied SET intnr='7001',gliederung='OV NORD',wohngliederung='',sex='M',nation='deutsch',"
-           "tel='',gebdat='1970-05-01',eintritt='2005-03-01',austritt='2200-01-01'WHERE mid='00000042'";
+        << "42|7001|OV NORD||M|deutsch||1970-05-01|V|100|2005-03-01|2200-01-01|2020-12-31|R|2020-01-01";
     QTest::newRow("empty birth and entry date keep the stored ones")
         << QStringList{"Mitgliedsnr", "Nachname", "Geburtsdatum", "Eintrittsdatum", "Austrittsdatum"}
-        << QStringList{"7", "M", "", "", ""}
-        << "UPDATE mitglied SET gliederung='OV NORD',wohngliederung='',austritt='2200-01-01'WHERE mid='00000007'";
+        << QStringList{"42", "M", "", "", ""}
+        << "42|70|OV NORD||M|alt|040|1960-01-01|V|100|2000-01-01|2200-01-01|2020-12-31|R|2020-01-01";
     QTest::newRow("exit date from the list")
-        << QStringList{"Mitgliedsnr", "Nachname", "Austrittsdatum"} << QStringList{"7", "M", "31.12.2024"}
-        << "UPDATE mitglied SET gliederung='OV NORD',wohngliederung='',austritt='2024-12-31'WHERE mid='00000007'";
+        << QStringList{"Mitgliedsnr", "Nachname", "Austrittsdatum"} << QStringList{"42", "M", "31.12.2024"}
+        << "42|70|OV NORD||M|alt|040|1960-01-01|V|100|2000-01-01|2024-12-31|2020-12-31|R|2020-01-01";
+    QTest::newRow("gender neither m nor w empties it")
+        << QStringList{"Mitgliedsnr", "Nachname", "Gender"} << QStringList{"42", "M", "divers"}
+        << "42|70|OV NORD|||alt|040|1960-01-01|V|100|2000-01-01|2200-01-01|2020-12-31|R|2020-01-01";
 }
 
-void TstMIDPhasen::update()
+void TstMIDPhasen::gespeichertesMitglied()
 {
     QFETCH(QStringList, kopf);
     QFETCH(QStringList, felder);
-    QFETCH(QString, statement);
-    const Zeile z(kopf, felder);
-    QCOMPARE(MIDUpdateText(z.satz, z.spalten), statement);
+    QFETCH(QString, zeile);
+    bool neu = true;
+    QCOMPARE(speichere(kopf, felder, true, &neu), zeile);
+    QVERIFY(!neu);
 }
 
 VEMO_TEST_MAIN(TstMIDPhasen)
