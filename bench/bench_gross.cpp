@@ -85,7 +85,7 @@
 #include "fees/zahlabschluss.h"
 #include "fees/zahlbearb.h"
 #include "fees/zahlerst.h"
-#include "import/midimport.h"
+#include "import/midsatz.h"
 #include "masterdata/akkredlist.h"
 #include "widgets/gliederungsbaum.h"
 #include "widgets/midsuche.h"

@@ -1,5 +1,10 @@
 #include "core/utilformat.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
 QString UtilDbDatum(const QDate& d)
 {
     return d.toString(UtilDbDatumFormat);
@@ -102,4 +107,132 @@ QString UtilGanzeZeichen(QString text)
             text[i] = QLatin1Char('?');
     }
     return text;
+}
+
+namespace {
+
+bool istZiffer(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool nurZiffern(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), istZiffer);
+}
+
+// More digits before the mark than any amount takes: the number is too
+// large whatever they are, and it still fits in its hundredths.
+constexpr int maxZiffern = 15;
+
+UtilBetrag keinBetrag(const QString& grund)
+{
+    return {UtilBetrag::Art::Keine, 0, grund};
+}
+
+const char* const gruppenGrund
+    = "Punkte, Kommas oder Leerzeichen zwischen den Ziffern trennen Gruppen zu drei Ziffern (1.234,56).";
+const char* const nachkommaGrund = "Höchstens zwei Stellen nach dem Komma.";
+
+// How the marks of a number are read: the group separator (null when
+// none) and where the decimal mark stands (-1 when none).
+struct Marken {
+    QChar gruppe;
+    qsizetype dezimal = -1;
+    bool dreiNachEinem = false;  // a lone mark before three digits
+    bool gut = true;
+};
+
+Marken marken(const QString& s)
+{
+    const qsizetype punkte = s.count(u'.');
+    const qsizetype kommas = s.count(u',');
+    const bool blanks = s.contains(u' ');
+    Marken m;
+    if (punkte > 0 && kommas > 0) {
+        m.dezimal = qMax(s.lastIndexOf(u'.'), s.lastIndexOf(u','));
+        m.gruppe = s.at(m.dezimal) == u'.' ? u',' : u'.';
+        m.gut = s.count(s.at(m.dezimal)) == 1 && !blanks;
+    } else if (punkte + kommas == 1) {
+        const qsizetype mark = s.indexOf(punkte > 0 ? u'.' : u',');
+        m.dreiNachEinem = !blanks && s.size() - mark - 1 == 3;
+        if (m.dreiNachEinem)
+            m.gruppe = s.at(mark);
+        else
+            m.dezimal = mark;
+    } else if (punkte + kommas > 1) {
+        m.gruppe = punkte > 0 ? u'.' : u',';
+        m.gut = !blanks;
+    }
+    if (blanks)
+        m.gruppe = u' ';
+    return m;
+}
+
+// The digits of the whole part: one to three before the first separator
+// (not beginning with 0), three after every one; none when they are not.
+std::optional<QString> ohneGruppen(const QString& ganz, QChar gruppe)
+{
+    if (gruppe.isNull())
+        return ganz;
+    const QStringList gruppen = ganz.split(gruppe);
+    const QString& erste = gruppen.first();
+    bool gut = !erste.isEmpty() && erste.size() <= 3 && !erste.startsWith(u'0');
+    for (qsizetype i = 1; i < gruppen.size(); ++i)
+        gut = gut && gruppen.at(i).size() == 3;
+    if (!gut)
+        return std::nullopt;
+    return gruppen.join(QString());
+}
+
+// The hundredths of a whole part and at most two decimals, all digits.
+UtilBetrag hundertstel(const QString& ziffern, const QString& nachkomma)
+{
+    long long wert = 0;
+    int stellen = 0;
+    for (const QChar c : ziffern) {
+        if (wert > 0 || c != u'0')
+            ++stellen;
+        wert = wert * 10 + (c.unicode() - u'0');
+        if (stellen > maxZiffern)
+            return {UtilBetrag::Art::ZuGross, 0, QStringLiteral("Die Zahl ist zu groß.")};
+    }
+    wert *= 100;
+    if (nachkomma.size() >= 1)
+        wert += (nachkomma.at(0).unicode() - u'0') * 10;
+    if (nachkomma.size() == 2)
+        wert += nachkomma.at(1).unicode() - u'0';
+    return {UtilBetrag::Art::Zahl, wert, QString()};
+}
+
+}  // namespace
+
+UtilBetrag UtilBetragLesen(const QString& text)
+{
+    QString s = text;
+    s.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');  // no-break spaces
+    s = s.trimmed();
+    const bool negativ = s.startsWith(u'-');
+    if (negativ || s.startsWith(u'+'))
+        s.remove(0, 1);
+    for (const QChar c : s)
+        if (!istZiffer(c) && c != u'.' && c != u',' && c != u' ')
+            return keinBetrag(QStringLiteral("Eine Zahl besteht aus Ziffern, Punkt, Komma und Leerzeichen."));
+    if (!std::any_of(s.begin(), s.end(), istZiffer))
+        return UtilBetrag();
+
+    const Marken m = marken(s);
+    const QString nachkomma = m.dezimal < 0 ? QString() : s.mid(m.dezimal + 1);
+    const std::optional<QString> ziffern = ohneGruppen(m.dezimal < 0 ? s : s.left(m.dezimal), m.gruppe);
+    if (!m.gut || !nurZiffern(nachkomma))
+        return keinBetrag(gruppenGrund);
+    if (nachkomma.size() > 2)
+        return keinBetrag(nachkommaGrund);
+    if (!ziffern || !nurZiffern(*ziffern))
+        // "1234.567" or "0.123" are no thousands: three decimals, then.
+        return keinBetrag(m.dreiNachEinem ? nachkommaGrund : gruppenGrund);
+    UtilBetrag b = hundertstel(*ziffern, nachkomma);
+    if (negativ)
+        b.hundertstel = -b.hundertstel;
+    return b;
 }

@@ -39,6 +39,29 @@ constexpr long long UtilBetragGrenze = 9999999999LL;
 // locale gives "-1234.50", a German locale "-1.234,50".
 QString UtilCentText(long long cent, const QLocale& locale = QLocale::c());
 
+// What an amount written as text says, read alike in every locale: a lone
+// point or comma is the decimal mark, unless exactly three digits follow
+// it, then it separates groups ("1.234" is 1234, "1,500" is 1500); with
+// both marks the last one is the decimal mark and the other separates
+// groups of three digits ("1.234,56", "1,234.56"); blanks separate groups
+// likewise ("1 234,56"). A group separator stands between groups of three
+// digits after a first group of one to three ("1234.567" and "0.125" are
+// no groups: three decimals). At most two decimals; a sign may lead.
+// Leading zeros do not count ("0001,00" is 1,00). The rule of every amount
+// the treasurer types and of the fees a member list gives.
+struct UtilBetrag {
+    enum class Art {
+        Leer,     // no digit at all
+        Zahl,     // an amount: hundertstel
+        ZuGross,  // more digits before the mark than any amount has
+        Keine,    // no amount: grund says why
+    };
+    Art art = Art::Leer;
+    long long hundertstel = 0;  // cents (or hundredths), signed
+    QString grund;
+};
+UtilBetrag UtilBetragLesen(const QString& text);
+
 // At most `laenge` UTF-16 units of the text, ending on a whole character:
 // a character outside the basic plane that the cut would split is left out.
 QString UtilKuerzen(const QString& text, int laenge);

@@ -1,182 +1,28 @@
 #ifndef VEMO_MIDIMPORT_H
 #define VEMO_MIDIMPORT_H
 
-#include <QDate>
 #include <QDialog>
-#include <QLabel>
 #include <QPushButton>
-#include <QSet>
-#include <QString>
-#include <QStringList>
 
-#include <initializer_list>
-
-#include "core/mitgliedspeicher.h"
 #include "widgets/csvdatei.h"
+#include "widgets/fortschritt.h"
 
-// Member import: brings the members, their addresses and bank connections
-// in line with the member list that the outside membership register exports
-// as a CSV file, and offers to mark as having left the current members whom
-// the list no longer names (one recorded meanwhile as having left by the
-// list's creation date keeps the date recorded).
+struct MIDErgebnis;
+class MIDLauf;
+
+// The dialog "Import Mitgliederdatei": the member list's file, its field
+// separator and text delimiter and its creation date. "&Ok" reads the list
+// whole and runs the member import (MIDLauf, import/midlauf.h), showing the
+// member it stores in the status line; then it shows the run's report and,
+// when the run offers it, asks whether to mark the members the list no
+// longer names as having left.
 //
-// The list's first line is its header: the columns are recognised by the
-// search key of their names, in German or English; member number and last
-// name are required. The whole list is read before anything is stored: a
-// list that cannot be read whole, that ends within its last record or
-// within a quoted field, or whose record spans lines and then has more
-// fields than the header, is refused with nothing stored and the dialog
-// left open. Every later record is one member (fields missing at the end
-// of a line are empty): stored members are updated (never their payment
-// fields; an empty birth or entry date keeps the stored one), the others
-// inserted, and address and bank connection are written. Each member is
-// stored all or nothing (a savepoint); the members are committed in
-// batches of about half a second, so a run stopped by a failure keeps
-// every member committed before it and tells how many.
-//
-// Records are skipped, and then nobody is offered for marking as left:
-// those without a regular member number (1 to 999999, counted), every
-// record of a number the list holds more than once, and a record with a
-// date that is no date or a fee that is unreadable, negative or beyond the
-// amount fields' limit (each named by its line). A value longer than its
-// field of the address or bank connection is not stored cut: the field keeps
-// its stored value (an account number or bank code that is too long leaves
-// the whole bank connection), and the report names it. A run that gets
-// past the reading always ends with a report or an error box and closes
-// the dialog. A failed read of the unit tree stops it before anything is
-// written. While it runs, the dialog takes no input and cannot be closed.
-//
-// The phases of a run are open for themselves: header to column map, fields
-// of a line to the record's values, values to the two structure units,
-// values to the statements.
-
-// The column roles of a member list, in the order their header keys are
-// compared.
-enum MIDRolle {
-    RIntNr,
-    RMid,
-    RVorname,
-    RNachname,
-    RGebDatum,
-    RGeschlecht,
-    RStrasse,
-    RPlz,
-    RStadt,
-    RLand,
-    RNation,
-    RTelefon,
-    RMail,
-    REinzug,
-    RInhaber,
-    RKontoNr,
-    RBlz,
-    RBank,
-    RBeitrag,
-    REintritt,
-    RAustritt,
-    RGemeinde,
-    RLandkreis,
-    RRegBezirk,
-    RBundesland,
-    RAngelegt,
-    RBic,
-    RIban,
-    MIDRollen
-};
-
-// The column number of a role that the list supplies without a field of
-// its own: its value is empty (or a default) and is written all the same.
-const int MIDLeereSpalte = 9999;
-
-// The column map: per role the 0-based position of its field in every
-// line, -1 when the list does not supply the role, or MIDLeereSpalte.
-struct MIDSpalten {
-    int nr[MIDRollen];
-    bool da(MIDRolle r) const { return nr[r] != -1; }
-};
-
-// The fields of the header line (as read, line end included) give the
-// column map. False when the member number or the last name is missing.
-bool MIDKopf(const QStringList& felder, MIDSpalten& spalten);
-
-// One member of the list.
-struct MIDSatz {
-    // The member number; 0 or less when the line gives none.
-    int mid = 0;
-    // Why the record cannot be stored: its first field whose text is no
-    // value of its role (a date that is no date, a fee that is none);
-    // empty when every field is one.
-    QString fehler;
-    // The values by role, converted for storing: dates "yyyy-MM-dd" (an
-    // empty birth or entry date stays empty, an empty exit date is "not
-    // left"), the fee in cents, the regions upper-cased, the payment kind of
-    // the direct-debit role "L" or "V", the member number as member key.
-    QString wert[MIDRollen];
-    // Member unit and residence unit.
-    QString gliederung;
-    QString wohngliederung;
-
-    QString schluessel() const { return wert[RMid]; }
-};
-
-// The member number of a line's fields (as read); 0 when it gives none.
-int MIDNummer(const QStringList& felder, const MIDSpalten& spalten);
-
-// The name of a role as the report names a field.
-QString MIDRollenName(MIDRolle rolle);
-
-// How long the members stored since the last commit may take before they
-// are committed together, in milliseconds; 500 unless set. 0 commits each
-// member on its own.
-void MIDSetzeStapelDauer(int ms);
-
-// The record of one line: its fields (as read) cleaned, given to their
-// roles by the column map and converted (a field the line lacks as an empty
-// one); payment kind and account holder completed.
-MIDSatz MIDSatzLesen(const QStringList& felder, const MIDSpalten& spalten);
-
-// Whether a member number is one the import stores: a regular member, not
-// a provisional record.
-bool MIDNummerGueltig(int mid);
-
-// The own structure unit first, then every unit below it, breadth-first,
-// each once. *ok is false when the tree could not be read whole.
-QStringList MIDEinheiten(bool* ok);
-// A unit list as the choice of units asks it, once per record: its first
-// entry, and whether a unit is in it (by hash, whatever its length).
-class MIDEinheitenListe
-{
-public:
-    MIDEinheitenListe() = default;
-    MIDEinheitenListe(const QStringList& einheiten);
-    MIDEinheitenListe(std::initializer_list<QString> einheiten);
-    const QString& erste() const { return ersteEinheit; }
-    bool enthaelt(const QString& einheit) const { return alle.contains(einheit); }
-
-private:
-    QString ersteEinheit;
-    QSet<QString> alle;
-};
-// Chooses the record's member and residence unit: the first of its regions
-// (municipality up to state) that is in the unit list, else the own unit
-// (the list's first entry) with the first region given as residence.
-void MIDEinheitWahl(MIDSatz& satz, const MIDSpalten& spalten, const MIDEinheitenListe& einheiten);
-
-// The member row the record stores: its values as a new member gets them
-// (the list's creation date standing in for missing dates), the columns
-// the update of a stored member writes (never the payment fields; an empty
-// birth or entry date keeps the stored one) and those the insert of a new
-// one names (the others take the table's defaults).
-Mitglied MIDMitglied(const MIDSatz& satz, const MIDSpalten& spalten, const QDate& erstellt);
-Mitglied::Auswahl MIDAenderSpalten(const MIDSatz& satz, const MIDSpalten& spalten);
-Mitglied::Auswahl MIDNeuSpalten(const MIDSpalten& spalten);
-// Stores it: the update of the member's row, and the insert when he has
-// none; *neu tells which. False when a statement fails (an insert that adds
-// no row has failed).
-bool MIDMitgliedSchreiben(MitgliedSpeicher& speicher, const MIDSatz& satz, const MIDSpalten& spalten,
-                          const QDate& erstellt, bool* neu);
-
-// The dialog "Import Mitgliederdatei".
+// A list that is refused, and a run that cannot read the unit tree, leave
+// the dialog open after saying why (a file that holds nothing says
+// nothing), so that another file can be chosen; every other run ends with
+// its report or an error box and closes the dialog. While a run goes the
+// dialog takes no other input: "&Abbruch", Escape and the window's close
+// button ask it to stop after the member under way.
 class MIDImport : public QDialog
 {
     Q_OBJECT
@@ -186,23 +32,27 @@ public:
     ~MIDImport() override;
 
 public slots:
-    // Closes the dialog, but not while a run goes on.
+    // Closes the dialog; while a run goes, asks it to stop.
     void reject() override;
 
 protected slots:
     void pImport();
 
 private:
-    friend class MIDLauf;
-
-    // Disables every input while a run goes on.
+    // Reads the list and runs the import; false when the dialog stays
+    // open.
+    bool importieren();
+    // The run's closing message, and the marking when it is asked for.
+    void melde(const MIDErgebnis& ergebnis, MIDLauf& lauf);
+    // Locks every input but "&Abbruch" while a run goes.
     void sperren(bool laeuft);
 
     CSVDatei csv;
-    QLabel status;
+    Fortschritt status;
     QPushButton ok;
     QPushButton abbruch;
     bool laeuft = false;
+    bool anhalten = false;
 };
 
 #endif

@@ -39,5 +39,5 @@ void Fortschritt::ende()
 
 void Fortschritt::neuZeichnen()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(abbrechbar ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }

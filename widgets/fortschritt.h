@@ -12,7 +12,10 @@
 // (the member number). It changes at most every 50 ms, so that showing
 // costs the run next to nothing, and each time the window is repainted.
 // Input waits until the run is over: nothing can start a second run or
-// close the dialog in the midst of one. Empty while no run goes.
+// close the dialog in the midst of one; unless the run can be asked to
+// stop (setAbbrechbar()), when each change also lets input through, so
+// that the dialog's cancel button reaches it (the dialog locks its other
+// inputs meanwhile). Empty while no run goes.
 class Fortschritt : public QLabel
 {
 public:
@@ -24,11 +27,14 @@ public:
     std::function<void(const QString&)> melder();
     // Empties the label at the end of a run.
     void ende();
+    // Whether input reaches the dialog while the run shows its progress.
+    void setAbbrechbar(bool ja) { abbrechbar = ja; }
 
 private:
     void neuZeichnen();
 
     QElapsedTimer uhr;
+    bool abbrechbar = false;
 };
 
 #endif

@@ -13,6 +13,8 @@ private slots:
     void zeit();
     void centText_data();
     void centText();
+    void betragLesen_data();
+    void betragLesen();
 };
 
 void TstUtilFormat::datum_data()
@@ -99,6 +101,53 @@ void TstUtilFormat::centText()
     QCOMPARE(UtilCentText(cent), c);
     QCOMPARE(UtilCentText(cent, QLocale::c()), c);
     QCOMPARE(UtilCentText(cent, QLocale(QLocale::German, QLocale::Germany)), deutsch);
+}
+
+void TstUtilFormat::betragLesen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("art");  // UtilBetrag::Art
+    QTest::addColumn<qlonglong>("hundertstel");
+    const int leer = int(UtilBetrag::Art::Leer);
+    const int zahl = int(UtilBetrag::Art::Zahl);
+    const int zuGross = int(UtilBetrag::Art::ZuGross);
+    const int keine = int(UtilBetrag::Art::Keine);
+    QTest::newRow("nothing") << "" << leer << 0LL;
+    QTest::newRow("blanks only") << "   " << leer << 0LL;
+    QTest::newRow("a sign only") << "-" << leer << 0LL;
+    QTest::newRow("whole") << "60" << zahl << 6000LL;
+    QTest::newRow("decimal point") << "7.5" << zahl << 750LL;
+    QTest::newRow("decimal comma") << "7,50" << zahl << 750LL;
+    QTest::newRow("a lone point before three digits groups") << "1.500" << zahl << 150000LL;
+    QTest::newRow("a lone comma before three digits groups") << "1,500" << zahl << 150000LL;
+    QTest::newRow("German groups") << "1.234.567,89" << zahl << 123456789LL;
+    QTest::newRow("English groups") << "1,234,567.89" << zahl << 123456789LL;
+    QTest::newRow("blank groups") << "1 234,56" << zahl << 123456LL;
+    QTest::newRow("no-break blank groups") << QString("1\u00A0234,56") << zahl << 123456LL;
+    QTest::newRow("negative") << "-12,34" << zahl << -1234LL;
+    QTest::newRow("plus") << "+12" << zahl << 1200LL;
+    QTest::newRow("leading zeros do not count") << "0000000000000001,00" << zahl << 100LL;
+    QTest::newRow("fifteen digits") << "999999999999999" << zahl << 99999999999999900LL;
+    QTest::newRow("sixteen digits") << "1000000000000000" << zuGross << 0LL;
+    QTest::newRow("three decimals, four digits before") << "1234.500" << keine << 0LL;
+    QTest::newRow("three decimals, a leading zero") << "0.125" << keine << 0LL;
+    QTest::newRow("groups not of three") << "1.23.456" << keine << 0LL;
+    QTest::newRow("group after a leading zero") << "0.123.456" << keine << 0LL;
+    QTest::newRow("both marks twice") << "1.234,5,6" << keine << 0LL;
+    QTest::newRow("a letter") << "12a" << keine << 0LL;
+    QTest::newRow("an exponent") << "1e3" << keine << 0LL;
+}
+
+void TstUtilFormat::betragLesen()
+{
+    // The one rule of amounts as text, read alike in every locale.
+    QFETCH(QString, text);
+    QFETCH(int, art);
+    QFETCH(qlonglong, hundertstel);
+    const UtilBetrag b = UtilBetragLesen(text);
+    QCOMPARE(int(b.art), art);
+    QCOMPARE(b.hundertstel, hundertstel);
+    QCOMPARE(b.grund.isEmpty(), art == int(UtilBetrag::Art::Zahl) || art == int(UtilBetrag::Art::Leer));
 }
 
 VEMO_TEST_MAIN(TstUtilFormat)

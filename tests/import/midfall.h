@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include "import/midimport.h"
+#include "core/csvformat.h"
+#include "import/midlauf.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
@@ -52,7 +54,7 @@ inline const QString volleDatei = QString::fromUtf8(
     "21;Ömer;Öztürk;Ölweg 1;20095;Hamburg;;türkisch;ja;333;20010020;1.234,56;Altstadt\r\n");
 
 inline const QString volleMeldung =
-    "3 Sätze gelesen\n2 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden\n"
+    "3 Sätze gelesen\n2 Sätze neu\n1 Satz aktualisiert\n3 Sätze nicht mehr vorhanden\n"
     "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?";
 
 // The exit dates of the stored members that are not listed.
@@ -125,13 +127,24 @@ protected:
     }
     void aufraeumen()
     {
-        MIDSetzeStapelDauer(500);
+        MIDLauf::setzeStapelDauer(500);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         delete db;
         db = nullptr;
     }
     bool zwimidDa() { return db->count("SELECT name FROM sqlite_temp_master WHERE name='zwimid'") > 0; }
+
+    // The list of `bytes` as a file with the separator ";", read whole as
+    // the dialog reads it, for a run without the dialog.
+    MIDListe liesListe(const QByteArray& bytes)
+    {
+        const QString path = db->filePath("liste.csv");
+        CsvLeser leser;
+        if (!schreibeDatei(path, bytes) || !leser.oeffnen(path, ';', '"'))
+            return MIDListe();
+        return MIDListeLesen(leser);
+    }
 
     // Imports `bytes` as a list file with the separator ";" and the
     // creation date 31 March 2024 and answers the boxes as `answerer` was

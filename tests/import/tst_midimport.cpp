@@ -47,6 +47,8 @@ private slots:
     void fortschritt_data();
     void fortschritt();
     void gesperrtWaehrendDesLaufs();
+    void abbruchWaehrendDesLaufs_data();
+    void abbruchWaehrendDesLaufs();
     void commitFehler_data();
     void commitFehler();
     void bankverbindung_data();
@@ -115,8 +117,8 @@ void TstMIDImport::form()
     QCOMPARE(f.trenner()->text(), QString(","));
     QCOMPARE(f.begrenzer()->text(), QString("\""));
     QCOMPARE(f.status()->text(), QString());
-    QCOMPARE(f.status()->minimumSize(), QSize(100, 25));
-    QCOMPARE(f.status()->maximumSize(), QSize(100, 25));
+    QCOMPARE(f.status()->minimumSize(), QSize(150, 25));
+    QCOMPARE(f.status()->maximumSize(), QSize(150, 25));
     auto* grid = qobject_cast<QGridLayout*>(f.dialog.layout());
     int r, c, rs, cs;
     grid->getItemPosition(grid->indexOf(f.abbruch()), &r, &c, &rs, &cs);
@@ -252,7 +254,7 @@ void TstMIDImport::falschesFormat()
     // Another file, another try: read from its first line.
     ModalAnswerer answerer;
     answerer.messageBox("Import abgeschlossen",
-                        "1 Sätze gelesen\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden\n"
+                        "1 Satz gelesen\n1 Satz aktualisiert\n3 Sätze nicht mehr vorhanden\n"
                         "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
                         QMessageBox::No);
     importiere(f, "Mitgliedsnr;Nachname\n7;Neu\n", answerer);
@@ -274,25 +276,27 @@ void TstMIDImport::nurKopf()
 void TstMIDImport::fortschritt_data()
 {
     QTest::addColumn<QByteArray>("liste");
-    QTest::addColumn<QStringList>("anzeigen");
-    QTest::newRow("5 records") << mitglieder(101, 105) << QStringList{};
+    QTest::newRow("5 records") << mitglieder(101, 105);
     QByteArray zwoelf = mitglieder(101, 112);
-    zwoelf.replace("\n106;", "\n00012;");
-    QTest::newRow("12 records, the 6th with leading zeros") << zwoelf << QStringList{"12", "112"};
+    zwoelf.replace("\n101;", "\n00101;");
+    QTest::newRow("12 records, the first with leading zeros") << zwoelf;
 }
 
 void TstMIDImport::fortschritt()
 {
+    // The status line shows the member being stored: the first at once,
+    // each as its plain number, in the order of the list; empty again by
+    // the time the report shows.
     QFETCH(QByteArray, liste);
-    QFETCH(QStringList, anzeigen);
     Form f;
-    // A timer fires only while events are processed: once per pass.
+    // A timer fires only while events are processed.
     QStringList gesehen;
     QTimer beobachter;
     beobachter.setInterval(0);
     connect(&beobachter, &QTimer::timeout, [&] {
-        if (!f.status()->text().isEmpty())
-            gesehen << f.status()->text();
+        const QString text = f.status()->text();
+        if (!text.isEmpty() && (gesehen.isEmpty() || gesehen.last() != text))
+            gesehen << text;
     });
     beobachter.start();
     ModalAnswerer answerer;
@@ -301,12 +305,20 @@ void TstMIDImport::fortschritt()
         box->button(QMessageBox::No)->click();
     });
     importiere(f, liste, answerer);
-    QCOMPARE(gesehen, anzeigen);
+    QVERIFY(!gesehen.isEmpty());
+    QCOMPARE(gesehen.first(), QString("101"));
+    int vorher = 0;
+    for (const QString& mid : std::as_const(gesehen)) {
+        QVERIFY2(mid.toInt() > vorher && mid.toInt() <= 112, qPrintable(gesehen.join(' ')));
+        vorher = mid.toInt();
+    }
     QCOMPARE(f.status()->text(), QString());
 }
 
 void TstMIDImport::gesperrtWaehrendDesLaufs()
 {
+    // While the run goes, only "&Abbruch" takes input: the list's fields
+    // and "&Ok" are locked, and no second run starts.
     Form f;
     QList<bool> freigegeben;
     bool sichtbar = false;
@@ -314,10 +326,8 @@ void TstMIDImport::gesperrtWaehrendDesLaufs()
     QTimer::singleShot(0, [&] {
         for (QWidget* w : f.eingaben())
             freigegeben << w->isEnabled();
-        QTest::keyClick(&f.dialog, Qt::Key_Escape);
-        f.dialog.close();
+        QTest::keyClick(f.ok(), Qt::Key_Return);
         QTest::mouseClick(f.ok(), Qt::LeftButton);
-        QTest::mouseClick(f.abbruch(), Qt::LeftButton);
         rufe(&f.dialog, "pImport");
         sichtbar = f.dialog.isVisible();
         ++versuche;
@@ -329,11 +339,48 @@ void TstMIDImport::gesperrtWaehrendDesLaufs()
                         QMessageBox::No);
     importiere(f, mitglieder(101, 112), answerer);
     QCOMPARE(versuche, 1);
-    QCOMPARE(freigegeben, QList<bool>(7, false));
+    QCOMPARE(freigegeben, QList<bool>({false, false, false, false, false, false, true}));
     QVERIFY(sichtbar);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid BETWEEN 101 AND 112"), 12);
+    for (QWidget* w : f.eingaben())
+        QVERIFY(w->isEnabled());
+}
+
+void TstMIDImport::abbruchWaehrendDesLaufs_data()
+{
+    QTest::addColumn<QString>("wie");
+    QTest::newRow("Abbruch") << "Abbruch";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close button") << "close";
+}
+
+void TstMIDImport::abbruchWaehrendDesLaufs()
+{
+    // Asked to stop while the first member is shown, the run stops before
+    // storing him: it says so, marks nobody and closes the dialog; a second
+    // request changes nothing.
+    QFETCH(QString, wie);
+    const QString vorher = db->snapshot();
+    Form f;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 2; ++i) {
+            if (wie == "Abbruch")
+                QTest::mouseClick(f.abbruch(), Qt::LeftButton);
+            else if (wie == "Escape")
+                QTest::keyClick(&f.dialog, Qt::Key_Escape);
+            else
+                f.dialog.close();
+        }
+    });
+    ModalAnswerer answerer;
+    answerer.messageBox("Import abgebrochen", "0 Sätze vor dem Abbruch gespeichert\nNiemand als ausgetreten markiert");
+    importiere(f, mitglieder(101, 112), answerer);
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!f.dialog.isVisible());
+    QVERIFY(!zwimidDa());
+    QCOMPARE(db->snapshot(), vorher);
 }
 
 void TstMIDImport::commitFehler_data()
@@ -352,12 +399,13 @@ void TstMIDImport::commitFehler()
     // that holds it is refused; the box tells what was committed before.
     QFETCH(int, stapel);
     QFETCH(QString, gespeichert);
-    MIDSetzeStapelDauer(stapel);
+    MIDLauf::setzeStapelDauer(stapel);
     db->fail("REGEL AFTER INSERT ON adresse WHEN NEW.key='00000103'");
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Fehler bei Import", QString("Fehler beim Speichern der Daten\n%1 Sätze vor dem Fehler gespeichert")
-                                                 .arg(gespeichert.isEmpty() ? 0 : gespeichert.count('\n') + 1));
+    answerer.messageBox("Fehler bei Import", gespeichert.isEmpty()
+                                                 ? "Fehler beim Speichern der Daten\n0 Sätze vor dem Fehler gespeichert"
+                                                 : "Fehler beim Speichern der Daten\n2 Sätze vor dem Fehler gespeichert");
     importiere(f, mitglieder(101, 105), answerer);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QVERIFY(!zwimidDa());
@@ -413,7 +461,7 @@ void TstMIDImport::bankverbindung()
                                                        "  Zeile 2: %1; Bankverbindung nicht übernommen\n"
                                                        "  Zeile 3: %1; Bankverbindung nicht übernommen\n")
                                                    .arg(zuLang);
-    erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n" + benannt + "3 Sätze nicht mehr vorhanden");
+    erwarteFrage(answerer, "2 Sätze gelesen\n1 Satz neu\n1 Satz aktualisiert\n" + benannt + "3 Sätze nicht mehr vorhanden");
     importiere(f,
                QString("Mitgliedsnr;Nachname;Einzugsermächtigung;Kontoinhaber;Kontonummer;Bankleitzahl\n"
                        "7;Alt;ja;%1\n30;Neu;ja;%1\n")
@@ -444,25 +492,35 @@ void TstMIDImport::gesperrt_data()
 
 void TstMIDImport::gesperrt()
 {
-    // The 6th member of the list, 7, is the first one stored after events
-    // were served: the lock is taken then. Each member is committed on its
-    // own, so the five before him are.
+    // Another program takes the lock when the run is about to store 7, the
+    // 6th member of the list. Each member is committed on its own, so the
+    // five before him are; the run stops at him.
     QFETCH(QString, art);
     QFETCH(int, freiNach);
-    MIDSetzeStapelDauer(0);
+    MIDLauf::setzeStapelDauer(0);
     const QString vorher = db->rows("SELECT * FROM adresse WHERE key='00000007' UNION ALL "
                                     "SELECT * FROM bankverbindung WHERE key='00000007'");
     const QString mitglied7 = db->rows("SELECT * FROM mitglied WHERE mid=7");
+    const MIDListe liste = liesListe(mitglieder(101, 105) + "7;Neu\n106;Name 106\n");
+    QCOMPARE(liste.stand, MIDListe::Stand::Gelesen);
     std::unique_ptr<DbSperre> sperre;
-    QTimer::singleShot(0, [&] {
-        sperre = std::make_unique<DbSperre>(*db, art);
-        QVERIFY(sperre->isValid());
-        sperre->releaseAfter(freiNach);
-    });
-    Form f;
-    ModalAnswerer answerer;
-    answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\n5 Sätze vor dem Fehler gespeichert");
-    importiere(f, mitglieder(101, 105) + "7;Neu\n106;Name 106\n", answerer);
+    {
+        MIDLauf lauf(liste, erstellt);
+        QStringList gezeigt;
+        const MIDErgebnis e = lauf.ausfuehren([&](const QString& mid) {
+            gezeigt << mid;
+            if (mid == "7") {
+                sperre = std::make_unique<DbSperre>(*db, art);
+                QVERIFY(sperre->isValid());
+                sperre->releaseAfter(freiNach);
+            }
+        });
+        QCOMPARE(gezeigt, QStringList({"101", "102", "103", "104", "105", "7"}));
+        QCOMPARE(e.ende, MIDErgebnis::Ende::Speicherfehler);
+        QVERIFY(!e.markierenAnbieten());
+        QCOMPARE(e.titel(), QString("Fehler bei Import"));
+        QCOMPARE(e.meldung(), QString("Fehler beim Speichern der Daten\n5 Sätze vor dem Fehler gespeichert"));
+    }
     QVERIFY(sperre && sperre->waits() > 0);
     sperre.reset();
     QCOMPARE(db->rows("SELECT * FROM adresse WHERE key='00000007' UNION ALL "
@@ -545,8 +603,9 @@ void TstMIDImport::speicherFehler()
     db->fail(fall);
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Fehler bei Import", QString("Fehler beim Speichern der Daten\n%1 Sätze vor dem Fehler gespeichert")
-                                                 .arg(ersterBleibt ? 1 : 0));
+    answerer.messageBox("Fehler bei Import", ersterBleibt
+                                                 ? "Fehler beim Speichern der Daten\n1 Satz vor dem Fehler gespeichert"
+                                                 : "Fehler beim Speichern der Daten\n0 Sätze vor dem Fehler gespeichert");
     importiere(f,
                ("Mitgliedsnr;Nachname;Strasse;Kontonummer;Bankleitzahl\n101;Eins;Weg 1;111;10010010\n" + zweiter
                 + "\n102;Zwei;Weg 2;;\n")
@@ -585,8 +644,10 @@ void TstMIDImport::volleFestplatte()
         QCOMPARE(box->windowTitle(), QString("Fehler bei Import"));
         QCOMPARE(zeilen.size(), 2);
         QCOMPARE(zeilen.at(0), QString("Fehler beim Speichern der Daten"));
-        QVERIFY(zeilen.at(1).endsWith(" Sätze vor dem Fehler gespeichert"));
         gespeichert = zeilen.at(1).section(' ', 0, 0).toInt();
+        QCOMPARE(zeilen.at(1), QString("%1 %2 vor dem Fehler gespeichert")
+                                   .arg(gespeichert)
+                                   .arg(gespeichert == 1 ? "Satz" : "Sätze"));
         box->button(QMessageBox::Ok)->click();
     });
     importiere(f, liste, answerer);
@@ -667,7 +728,7 @@ void TstMIDImport::kindImport(const QStringList& auftrag)
     verbindung.setDatabaseName(auftrag.at(0));
     QVERIFY(verbindung.open());
     UtilInit(true);
-    MIDSetzeStapelDauer(50);
+    MIDLauf::setzeStapelDauer(50);
     Form f;
     f.datei()->setText(auftrag.at(1));
     f.trenner()->setText(";");
@@ -698,7 +759,7 @@ void TstMIDImport::markierenFehler()
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Import abgeschlossen",
-                        "1 Sätze gelesen\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden\n"
+                        "1 Satz gelesen\n1 Satz aktualisiert\n3 Sätze nicht mehr vorhanden\n"
                         "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
                         QMessageBox::Yes);
     answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\nKein Mitglied als ausgetreten markiert");
@@ -729,7 +790,7 @@ void TstMIDImport::demoVerein()
         klicke(d, "&Ok");
     });
     answerer.dialog<QMessageBox>([](QMessageBox* box) {
-        QVERIFY(box->text().startsWith("3 Sätze gelesen\n1 Sätze neu\n2 Sätze aktualisiert\n"));
+        QVERIFY(box->text().startsWith("3 Sätze gelesen\n1 Satz neu\n2 Sätze aktualisiert\n"));
         box->button(QMessageBox::Yes)->click();
     });
     menuEintrag(&main, "&Drucke/Datenaustausch", "&Mitgliederimport")->trigger();

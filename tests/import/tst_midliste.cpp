@@ -159,7 +159,7 @@ void TstMIDListe::alleSpalten()
             .toUtf8();
     Form f;
     ModalAnswerer answerer;
-    erwarteFrage(answerer, "2 Sätze gelesen\n2 Sätze aktualisiert\n1 Werte zu lang, nicht übernommen:\n"
+    erwarteFrage(answerer, "2 Sätze gelesen\n2 Sätze aktualisiert\n1 Wert zu lang, nicht übernommen:\n"
                            "  Zeile 2: Straße hat 77 Zeichen, höchstens 60\n2 Sätze nicht mehr vorhanden");
     importiere(f, liste, answerer);
     // Every column the list names, the empty telephone included; never
@@ -187,7 +187,7 @@ void TstMIDListe::doppelteNummer()
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Import abgeschlossen",
-                        "1 Sätze gelesen\n1 Sätze neu\n4 Sätze mit mehrfacher Mitgliedsnummer übersprungen:\n"
+                        "1 Satz gelesen\n1 Satz neu\n4 Sätze mit mehrfacher Mitgliedsnummer übersprungen:\n"
                         "  Mitgliedsnummer 7 in den Zeilen 2, 4\n  Mitgliedsnummer 30 in den Zeilen 3, 5\n"
                         "4 Sätze nicht mehr vorhanden\n"
                         "Wegen übersprungener Sätze wird niemand als ausgetreten markiert");
@@ -228,7 +228,7 @@ void TstMIDListe::fremdeListe_data()
                                            {"40", "Erna", "Neu", "\"Am Markt\" 2", ""}};
     const QString anfuehrungGespeichert = "00000007|Jürgen|Alt|Hauptstr. 5 \"Hinterhaus|j@example.org\n"
                                           "00000014|Karl \"Kalle|Nur|Weg 1|\n00000040|Erna|Neu|\"Am Markt\" 2|";
-    const QString dreiGelesen = "3 Sätze gelesen\n1 Sätze neu\n2 Sätze aktualisiert\n";
+    const QString dreiGelesen = "3 Sätze gelesen\n1 Satz neu\n2 Sätze aktualisiert\n";
     QTest::newRow("quotes in values, never quoted")
         << pythonListe({anfuehrung.at(0), anfuehrung.at(1), anfuehrung.at(2), {"40", "Erna", "Neu", "Markt 2", ""}},
                        "quoting=csv.QUOTE_NONE, quotechar=None")
@@ -280,14 +280,14 @@ void TstMIDListe::fremdeListe_data()
                         {"42", "Neu", "60 EUR"},
                         {"14", "Nur", "36"},
                         {"7", "Alt", "-5"}})
-        << "4 Sätze gelesen\n3 Sätze neu\n1 Sätze aktualisiert\n1 Sätze mit ungültigem Feld übersprungen:\n"
+        << "4 Sätze gelesen\n3 Sätze neu\n1 Satz aktualisiert\n1 Satz mit ungültigem Feld übersprungen:\n"
            "  Zeile 6: Gesamtbeitrag „-5“ ist negativ\n3" + keineFrage.mid(1)
         << "SELECT mid,beitrag FROM mitglied WHERE mid IN (7,14,40,41,42) ORDER BY mid"
         << "7|6000\n14|0\n40|6000\n41|150000\n42|6000";
     const QString lang = QString("vorname.nachname.mit.langem.namen@") + QString(40, 'x') + ".example.org";
     QTest::newRow("an e-mail address too long")
         << pythonListe({kopf, {"7", "Jürgen", "Alt", "Neuer Weg 1", lang}, {"14", "Nina", "Nur", "Weg 1", "n@example.org"}})
-        << QString("2 Sätze gelesen\n2 Sätze aktualisiert\n1 Werte zu lang, nicht übernommen:\n"
+        << QString("2 Sätze gelesen\n2 Sätze aktualisiert\n1 Wert zu lang, nicht übernommen:\n"
                    "  Zeile 2: E-Mail hat %1 Zeichen, höchstens 80\n")
                    .arg(lang.size())
                + frage
@@ -349,7 +349,7 @@ void TstMIDListe::kurzeZeilen()
     // are empty fields, so the exit date is "not left".
     Form f;
     ModalAnswerer answerer;
-    erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden");
+    erwarteFrage(answerer, "2 Sätze gelesen\n1 Satz neu\n1 Satz aktualisiert\n3 Sätze nicht mehr vorhanden");
     importiere(f,
                QList<QStringList>{{"Mitgliedsnr", "Nachname", "Vorname", "Eintrittsdatum", "Austrittsdatum",
                                    "Gesamtbeitrag"},
@@ -389,7 +389,7 @@ void TstMIDListe::abgeschnitten()
     if (!fehler.isEmpty())
         answerer.messageBox("Fehler bei Import", fehler);
     else
-        erwarteFrage(answerer, "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n3 Sätze nicht mehr vorhanden");
+        erwarteFrage(answerer, "2 Sätze gelesen\n1 Satz neu\n1 Satz aktualisiert\n3 Sätze nicht mehr vorhanden");
     importiere(f, "Mitgliedsnr;Nachname;Strasse;PLZ;Stadt\n101;Eins;Weg 1;20095;Hamburg\n" + letzte, answerer);
     QVERIFY(!zwimidDa());
     if (!fehler.isEmpty()) {
@@ -430,7 +430,7 @@ void TstMIDListe::werteDerListe()
     Form f;
     ModalAnswerer answerer;
     answerer.messageBox("Import abgeschlossen",
-                        "2 Sätze gelesen\n1 Sätze neu\n1 Sätze aktualisiert\n2 Sätze mit ungültigem Feld übersprungen:\n"
+                        "2 Sätze gelesen\n1 Satz neu\n1 Satz aktualisiert\n2 Sätze mit ungültigem Feld übersprungen:\n"
                         "  Zeile 2: Gesamtbeitrag „8000000000000000“ liegt über 99.999.999,99 EUR\n"
                         "  Zeile 5: Gesamtbeitrag „8000000000000000“ liegt über 99.999.999,99 EUR\n"
                         "3 Sätze nicht mehr vorhanden\n"

@@ -2,14 +2,12 @@
 // file to the column map, the fields of a line to the record's values, the
 // values to the two structure units, the values to the statements.
 
-#include <QDialog>
-#include <QGridLayout>
-#include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "core/adressspeicher.h"
+#include "core/csvformat.h"
 #include "core/mitgliedspeicher.h"
-#include "import/midimport.h"
-#include "tests/support/bedienung.h"
+#include "import/midsatz.h"
 #include "tests/support/dateien.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -47,16 +45,11 @@ QStringList kopfFelder(const QByteArray& bytes, const QString& trenner)
     const QString path = dir.filePath("liste.csv");
     if (!schreibeDatei(path, bytes))
         return {"<unwritable>"};
-    QWidget host;
-    auto* grid = new QGridLayout(&host);
-    CSVDatei csv(false, true, &host);
-    csv.FuellLayout(grid, 0, 1);
-    imRaster<QLineEdit>(grid, 0, 2)->setText(path);
-    imRaster<QLineEdit>(grid, 1, 2)->setText(trenner);
+    CsvLeser leser;
     QStringList felder;
-    if (csv.isValid() && csv.startLine())
-        while (!csv.eol())
-            felder << csv.readField();
+    if (leser.oeffnen(path, trenner.toLatin1().at(0), '"') && leser.startLine())
+        while (!leser.eol())
+            felder << leser.readField();
     return felder;
 }
 
@@ -298,16 +291,27 @@ void TstMIDPhasen::beitrag_data()
     QTest::addColumn<QString>("feld");
     QTest::addColumn<QString>("cent");
     QTest::addColumn<QString>("fehler");  // what the record says of the field; empty: it is a fee
+    const QString kein = "ist kein Betrag";
+    const QString zuHoch = "liegt über 99.999.999,99 EUR";
+    // A fee is read as every amount the program reads (UtilBetragLesen):
+    // a lone mark is the decimal mark unless exactly three digits follow
+    // it, which it then groups; at most two decimals.
     QTest::newRow("60") << "60" << "6000" << "";
     QTest::newRow("7.5") << "7.5" << "750" << "";
     QTest::newRow("decimal comma") << "7,50" << "750" << "";
     QTest::newRow("group and comma") << "1.234,56" << "123456" << "";
     QTest::newRow("German thousands") << "1.500" << "150000" << "";
     QTest::newRow("German millions") << "12.345.678" << "1234567800" << "";
-    QTest::newRow("comma only") << "1,500" << "150" << "";
+    QTest::newRow("a lone comma before three digits groups them") << "1,500" << "150000" << "";
     QTest::newRow("two decimals") << "1.50" << "150" << "";
-    QTest::newRow("four decimals") << "1.5000" << "150" << "";
-    QTest::newRow("leading zero group") << "0.125" << "13" << "";
+    QTest::newRow("four decimals") << "1.5000" << "0" << kein;
+    QTest::newRow("three decimals, a leading zero") << "0.125" << "0" << kein;
+    QTest::newRow("three decimals, four digits before") << "1234.500" << "0" << kein;
+    QTest::newRow("three decimals, a comma") << "1234,567" << "0" << kein;
+    QTest::newRow("one decimal, four digits before") << "1234.5" << "123450" << "";
+    QTest::newRow("leading zeros") << "0000000000000001,00" << "100" << "";
+    QTest::newRow("leading zeros, no cents") << "0000000000000000000036" << "3600" << "";
+    QTest::newRow("grouped by blanks") << "1 234,56" << "123456" << "";
     QTest::newRow("euro sign after") << "60,00 €" << "6000" << "";
     QTest::newRow("euro sign before") << "€ 60,00" << "6000" << "";
     QTest::newRow("EUR after") << "60 EUR" << "6000" << "";
@@ -320,20 +324,18 @@ void TstMIDPhasen::beitrag_data()
     QTest::newRow("zero") << "0,00" << "0" << "";
     QTest::newRow("minus zero") << "-0" << "0" << "";
     QTest::newRow("empty") << "" << "0" << "";
-    const QString kein = "ist kein Betrag";
-    const QString zuHoch = "liegt über 99.999.999,99 EUR";
     QTest::newRow("a cent beyond") << "100.000.000,00" << "0" << zuHoch;
     QTest::newRow("beyond 64 bits of cents") << "8000000000000000000" << "0" << zuHoch;
     QTest::newRow("negative") << "-5" << "0" << "ist negativ";
     QTest::newRow("negative thousands") << "-1.500" << "0" << "ist negativ";
-    QTest::newRow("negative half") << "-0.125" << "0" << "ist negativ";
+    QTest::newRow("negative with cents") << "-0,12" << "0" << "ist negativ";
     QTest::newRow("negative beyond") << "-100000000" << "0" << "ist negativ";
     QTest::newRow("abc") << "abc" << "0" << kein;
     QTest::newRow("euro sign alone") << "€" << "0" << kein;
     QTest::newRow("nan") << "nan" << "0" << kein;
     QTest::newRow("inf") << "inf" << "0" << kein;
     QTest::newRow("exponent") << "1e3" << "0" << kein;
-    QTest::newRow("English thousands") << "1,234.56" << "0" << kein;
+    QTest::newRow("English thousands") << "1,234.56" << "123456" << "";
     QTest::newRow("two commas") << "1,2,3" << "0" << kein;
     QTest::newRow("dollar") << "60 $" << "0" << kein;
 }
