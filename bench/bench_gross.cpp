@@ -21,14 +21,17 @@
 // - the receipts' preparation for every member with contributions, beside
 //   one joined SELECT of the same rows;
 // - closing a run of 1,000 and 10,000 collected direct debits, beside the
-//   bare statements that write the same rows in one transaction.
+//   bare statements that write the same rows in one transaction;
+// - the accreditation list of every member below the federal unit, beside
+//   one statement of the same members with their addresses written as the
+//   same list (both files compared).
 //
 // Then, to find every other step that keeps the treasurer waiting, the
 // program's way alone: the run editor listing the run's direct-debit
 // announcements, the account sheet of the bank account over ten years, the
-// unit tree, the accreditation list of every member, the journal export of
-// ten years, the account statement of the bank account for this year and
-// a backup (the check of every page and the copy).
+// unit tree, the journal export of ten years, the account statement of the
+// bank account for this year and a backup (the check of every page and the
+// copy).
 //
 // Each pair alternates run by run on the same file, so that a busy machine
 // slows both alike. Prints per step the time at both sizes, its growth
@@ -45,6 +48,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
@@ -630,11 +634,79 @@ bool einheitenbaum()
     return baum.setupModelData("OV00001", 9).isValid();
 }
 
+// The accreditation list of every member below the federal unit, by member
+// number, as "&Export" writes it.
+QString akkredDatei()
+{
+    return arbeit->filePath("akkred.csv");
+}
+
+QString akkredDateiOhne()
+{
+    return arbeit->filePath("akkred-ohne.csv");
+}
+
 bool akkreditierung()
 {
     AkkredListe dialog;
     dialog.findChild<WGliederung*>()->setText("BUND");
-    return exportiere(dialog, csvDatei(), mass.mitglieder * 30);
+    return exportiere(dialog, akkredDatei(), mass.mitglieder * 30);
+}
+
+// The bare way: one statement selects the members of the subtree with
+// their addresses in member order, and each row is written as the list's
+// line. The generated members have no home unit, so the unit field is the
+// member's unit.
+bool akkreditierungOhne()
+{
+    const QDate heute = QDate::currentDate();
+    const QString d3 = UtilDbDatum(heute.addMonths(-3));
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    q.prepare("WITH RECURSIVE unter(namekurz) AS (SELECT 'BUND' UNION SELECT v.namekurz FROM verband v "
+              "JOIN unter u ON v.teilvon=u.namekurz) "
+              "SELECT m.mid,a.name2,a.name1,a.strasse,a.plz,a.ort,a.land,m.gliederung,m.bezahlt,m.beitrag,"
+              "m.zahlart FROM mitglied m JOIN adresse a ON a.art='M' AND a.key="
+              + MitgliedKeySql("m.mid") + " WHERE +m.gliederung IN unter AND m.austritt>? AND m.mid<1000000 "
+              "ORDER BY m.mid");
+    q.addBindValue(UtilDbDatum(heute));
+    QFile f(akkredDateiOhne());
+    if (!q.exec() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QChar komma = QLocale().decimalPoint().at(0);
+    auto text = [](QByteArray& z, const QString& s) { z += '"' + s.toLatin1() + '"'; };
+    f.write("\"MID\",\"Vorname\",\"Nachname\",\"Strasse\",\"PLZ\",\"Stadt\",\"Land\",\"Gliederung\","
+            "\"Bezahlt bis\",\"Beitrag\",\"Zahlart\"\n");
+    QByteArray z;
+    while (q.next()) {
+        z = q.value(0).toString().toLatin1();
+        for (int i = 1; i < 8; ++i) {
+            z += ',';
+            text(z, q.value(i).toString());
+        }
+        const QString bezahlt = q.value(8).toString();
+        if (bezahlt >= d3) {
+            z += ",,,\n";
+        } else {
+            z += ',' + (bezahlt.mid(8, 2) + '.' + bezahlt.mid(5, 2) + '.' + bezahlt.left(4)).toLatin1() + ',';
+            text(z, QString::number(q.value(9).toLongLong() / 100.0, 'f', 2).replace('.', komma));
+            const QString art = q.value(10).toString();
+            z += ',';
+            text(z, art == "L" ? "Lastschrift" : art == "G" ? "! Lastschrift !" : "Vorkasse");
+            z += '\n';
+        }
+        f.write(z);
+    }
+    return !q.lastError().isValid() && f.flush();
+}
+
+// Both ways wrote the same list.
+bool akkreditierungGleich()
+{
+    QFile mit(akkredDatei()), ohne(akkredDateiOhne());
+    if (!mit.exists() || !ohne.exists())
+        return true;
+    return mit.open(QIODevice::ReadOnly) && ohne.open(QIODevice::ReadOnly) && mit.readAll() == ohne.readAll();
 }
 
 bool journalExport()
@@ -685,7 +757,9 @@ std::vector<Messpunkt> messpunkte()
     m.push_back({{"run editor, direct-debit announcements", laufBearbeiten, {}, {}}, laufErstellen, {}});
     m.push_back({{"account sheet of the bank account, ten years", einzelkonto, {}, {}}, {}, {}});
     m.push_back({{"unit tree", einheitenbaum, {}, {}}, {}, {}});
-    m.push_back({{"accreditation list, every member", akkreditierung, {}, {}}, {}, {}});
+    m.push_back({{"accreditation list, every member", akkreditierung, akkreditierungOhne, akkreditierungGleich, 2},
+                 {},
+                 {}});
     m.push_back({{"journal export, ten years", journalExport, {}, {}}, {}, {}});
     m.push_back({{"account statement of the bank account, this year", kontoauszug, {}, {}}, {}, {}});
     m.push_back({{"backup: every page checked, the file copied", sicherung, {}, {}}, {}, {}});

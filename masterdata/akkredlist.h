@@ -2,24 +2,29 @@
 #define VEMO_AKKREDLIST_H
 
 #include <QDialog>
-#include <QString>
-#include <QStringList>
+
+#include "masterdata/akkredlauf.h"
 
 class CSVDatei;
 class Fortschritt;
 class QComboBox;
-class QDate;
 class QDateEdit;
+class QGridLayout;
 class QPushButton;
-class QSqlQuery;
 class WGliederung;
 
-// Exports the accreditation list for a party convention: the regular
-// members of a structure unit and of every unit below it who have not left
-// by the chosen date, with their address and, for those not paid up, the
-// paid-until date, the yearly fee and the way of payment. A complete export
-// closes the dialog. While it runs, the wait cursor is shown and the member
-// number of the member being listed.
+// The dialog "Akkreditierungsliste": the treasurer chooses the structure
+// unit (preset with the own one), the cut-off date "Bezahlt bis" (today),
+// the payment status, the order and the file, and "&Export" has
+// AkkredListeSchreiben (masterdata/akkredlauf.h) write the list. A complete
+// list ends with "Fertig" and closes the dialog; a file refused or not
+// written, or members that cannot be read, leave it open for another try.
+//
+// While the list is written the wait cursor shows, the progress label the
+// number of the member being listed, and every input but "&Abbruch" is
+// locked: "&Abbruch", Escape and the window's close button then stop the
+// run, and the dialog closes once it has said that no list was written.
+// Otherwise they close the dialog as usual.
 class AkkredListe : public QDialog
 {
     Q_OBJECT
@@ -28,37 +33,33 @@ public:
     explicit AkkredListe(QWidget* parent = nullptr);
     ~AkkredListe() override;
 
+public slots:
+    void reject() override;
+
 private slots:
     void pExport();
 
 private:
-    // Selects the members into the temporary table zwiakkred; false when a
-    // statement failed, so the list may be incomplete.
-    bool pFuellListe();
-    // The chosen unit and every unit below it; clears ok when the unit
-    // table could not be read.
-    QStringList pEinheiten(bool* ok) const;
-    // Makes the empty temporary table zwiakkred.
-    bool pZwischentabelle();
-    // Adds the member of the current row of `mitglied` (a member of the unit
-    // `u`) with its address; a member without an address is left out. False
-    // when a statement failed.
-    bool pMitgliedEintragen(const QSqlQuery& mitglied, QSqlQuery& adresse, QSqlQuery& einfuegen,
-                            const QString& u, const QDate& d3) const;
-    // The unit field of a row: the member's unit, with the home unit in
-    // parentheses when that lies outside the chosen branch. Clears ok when
-    // the unit table could not be read.
-    QString gliederungsFeld(QSqlQuery& teilvon, const QString& gliederung,
-                            const QString& wohngliederung, bool* ok) const;
+    void baueFelder();
+    int baueRaster(QGridLayout* grid);
+    void baueKnoepfe(QGridLayout* grid, int zeile);
+    // The choice of the fields.
+    AkkredAuswahl pAuswahl() const;
+    // Locks the inputs while a list is written, and opens them again.
+    void pSetLauf(bool lauf);
+    // Tells how the list ended and closes the dialog where it is done.
+    void pEnde(const AkkredErgebnis& e);
 
-    WGliederung* gliederung;
-    QDateEdit* bezahltBis;
-    QComboBox* zahlstatus;
-    QComboBox* sortierung;
-    CSVDatei* csv;
-    QPushButton* exportKnopf;
-    QPushButton* abbruch;
-    Fortschritt* fortschritt;
+    WGliederung* gliederung = nullptr;
+    QDateEdit* bezahltBis = nullptr;
+    QComboBox* zahlstatus = nullptr;
+    QComboBox* sortierung = nullptr;
+    CSVDatei* csv = nullptr;
+    QPushButton* exportKnopf = nullptr;
+    QPushButton* abbruch = nullptr;
+    Fortschritt* fortschritt = nullptr;
+    bool laeuft = false;
+    bool anhalten = false;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 #include "app/vemomain.h"
@@ -82,6 +83,9 @@ const QByteArray m31 = "31,\"Anna\",\"Adler\",\"Ankerplatz 4\",\"20094\",\"Hambu
 const QByteArray m61 = "61,\"Bernd\",\"Brandt\",\"Br\xfc" "ckenstra\xdf" "e 6\",\"20459\",\"Hamburg\",\"D\","
                        "\"OV Altstadt (Zyklus A)\",,,\n";
 
+// The temporary tables of the connection: an export leaves none behind.
+const QString temporaereTabellen = "SELECT name FROM sqlite_temp_master ORDER BY name";
+
 // The dialog's widgets by their place in its grid.
 struct Form {
     AkkredListe dialog;
@@ -99,6 +103,14 @@ struct Form {
     QLineEdit* datei() const { return at<QLineEdit>(5, 2); }
     QPushButton* exportKnopf() const { return at<QPushButton>(7, 1); }
     QPushButton* abbruch() const { return at<QPushButton>(7, 2); }
+
+    // Shown as the active window: the one the program's boxes open over.
+    void zeige()
+    {
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    }
 
     void waehle(const QString& einheit, int status, int sortierung_, const QString& path)
     {
@@ -130,6 +142,11 @@ private slots:
     void refusedOverwrite();
     void failureKeepsDialogOpen_data();
     void failureKeepsDialogOpen();
+    void emptyAddressFields();
+    void leaveBeforeRun_data();
+    void leaveBeforeRun();
+    void stopDuringRun_data();
+    void stopDuringRun();
     void menuEntry();
     void warteUndFortschritt();
 
@@ -156,7 +173,8 @@ void TstAkkredListe::cleanup()
 
 QByteArray TstAkkredListe::exportiere(Form& f)
 {
-    f.dialog.show();
+    const QString temporaer = db->rows(temporaereTabellen);
+    f.zeige();
     ModalAnswerer answerer;
     answerer.dialog<QMessageBox>([&f](QMessageBox* box) {
         QCOMPARE(box->icon(), QMessageBox::Information);
@@ -173,7 +191,7 @@ QByteArray TstAkkredListe::exportiere(Form& f)
         QVERIFY(keinWarteCursor());
         QVERIFY(!f.dialog.isVisible());
         QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(db->count("SELECT name FROM sqlite_temp_master WHERE name='zwiakkred'"), 0);
+        QCOMPARE(db->rows(temporaereTabellen), temporaer);
     }();
     return dateiInhalt(f.datei()->text());
 }
@@ -223,7 +241,7 @@ void TstAkkredListe::form()
     QVERIFY(!f.exportKnopf()->autoDefault());
     QVERIFY(!f.abbruch()->autoDefault());
 
-    f.dialog.show();
+    f.zeige();
     f.abbruch()->click();
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
@@ -306,7 +324,7 @@ void TstAkkredListe::unitFromChooser()
     db->setParam("General/Gliederung", "Bund");
     Form f;
     f.waehle("Bund", 0, 0, db->filePath("akkred.csv"));
-    f.dialog.show();
+    f.zeige();
     {
         ModalAnswerer answerer;
         answerer.dialog<GliederungsWahl>([](GliederungsWahl* d) {
@@ -322,6 +340,8 @@ void TstAkkredListe::unitFromChooser()
         QTest::mouseClick(f.gliederung(), Qt::LeftButton);
         VERIFY_ANSWERED(answerer);
     }
+    // The chooser is gone: a desktop hands the activation back to the dialog.
+    f.zeige();
     QCOMPARE(f.gliederung()->text(), QString("KV Berg"));
     QCOMPARE(exportiere(f),
              kopf + "50,\"Bea\",\"Berger\",\"Bergweg 5\",\"80331\",\"M\xfcnchen\",\"D\",\"KV Berg\",,,\n");
@@ -361,7 +381,7 @@ void TstAkkredListe::refusedOverwrite()
 
     Form f;
     f.waehle("LV Nord", 0, 0, path);
-    f.dialog.show();
+    f.zeige();
     ModalAnswerer answerer;
     answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Cancel);
     f.exportKnopf()->click();
@@ -369,7 +389,7 @@ void TstAkkredListe::refusedOverwrite()
     QCOMPARE(answerer.seen().size(), 1);
     QVERIFY(f.dialog.isVisible());
     QCOMPARE(dateiInhalt(path), QByteArray("alter Inhalt\n"));
-    QCOMPARE(db->count("SELECT name FROM sqlite_temp_master WHERE name='zwiakkred'"), 0);
+    QCOMPARE(db->rows(temporaereTabellen), QString());
 
     // A second try goes through.
     answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Ok)
@@ -405,13 +425,103 @@ void TstAkkredListe::failureKeepsDialogOpen()
     Form f;
     const QString path = datei == "voll" ? ablage.filePath("akkred.csv") : db->filePath("akkred.csv");
     f.waehle("LV Nord", 0, 0, path);
-    f.dialog.show();
+    f.zeige();
     ModalAnswerer answerer;
     erwarteSchreibfehler(answerer, "Akkreditierungsliste", path);
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
     QVERIFY(f.dialog.isVisible());
-    QCOMPARE(db->count("SELECT name FROM sqlite_temp_master WHERE name='zwiakkred'"), 0);
+    QCOMPARE(db->rows(temporaereTabellen), QString());
+}
+
+// A first name or a postcode the address lacks (NULL, as another program
+// may store it) reads as empty: in the line and in the sort keys.
+void TstAkkredListe::emptyAddressFields()
+{
+    QVERIFY(db->exec("INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('OV Leer',4,'KV Berg');\n"
+                     "INSERT INTO mitglied (mid,gliederung,zahlart,beitrag,austritt,bezahlt) "
+                     "VALUES (90,'OV Leer','L',3600,'2200-01-01','2024-12-31');\n"
+                     "INSERT INTO mitglied (mid,gliederung,zahlart,beitrag,austritt,bezahlt) "
+                     "VALUES (91,'OV Leer','L',3600,'2200-01-01','2024-12-31');\n"
+                     "INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) "
+                     "VALUES ('M','00000090','Zorn',NULL,'Zweig 1',NULL,'Ulm',NULL);\n"
+                     "INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) "
+                     "VALUES ('M','00000091','Adler','Ada','Ast 2','89073','Ulm','D')"));
+    const QByteArray zorn = "90,\"\",\"Zorn\",\"Zweig 1\",\"\",\"Ulm\",\"\",\"OV Leer\",,,\n";
+    const QByteArray adler = "91,\"Ada\",\"Adler\",\"Ast 2\",\"89073\",\"Ulm\",\"D\",\"OV Leer\",,,\n";
+    for (int sortierung : {1, 2, 4}) {
+        Form f;
+        f.waehle("OV Leer", 0, sortierung, db->filePath(QString("akkred%1.csv").arg(sortierung)));
+        QCOMPARE(exportiere(f), sortierung == 2 ? kopf + zorn + adler : kopf + adler + zorn);
+    }
+}
+
+void TstAkkredListe::leaveBeforeRun_data()
+{
+    verlassenFaelle();
+}
+
+// Before a run the dialog closes as any dialog does, and writes nothing.
+void TstAkkredListe::leaveBeforeRun()
+{
+    QFETCH(int, wie);
+    Form f;
+    f.waehle("LV Nord", 0, 0, db->filePath("akkred.csv"));
+    f.zeige();
+    verlasse(&f.dialog, f.sortierung(), Verlassen(wie));
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!QFile::exists(db->filePath("akkred.csv")));
+}
+
+void TstAkkredListe::stopDuringRun_data()
+{
+    verlassenFaelle();
+}
+
+// While the list is written every input but "Abbruch" is locked; "Abbruch",
+// Escape or the window's close button stop the run, which says that no list
+// was written, and the dialog closes.
+void TstAkkredListe::stopDuringRun()
+{
+    QFETCH(int, wie);
+    Form f;
+    f.waehle("Bund", 0, 0, db->filePath("akkred.csv"));
+    f.zeige();
+
+    // The first time the run shows a member, the treasurer stops it.
+    bool gestoppt = false;
+    QStringList offen;
+    std::function<void()> warte = [&] {
+        if (!f.dialog.isVisible() || gestoppt)
+            return;
+        if (findeWidget<QLabel>(&f.dialog, "fortschritt")->text().isEmpty()) {
+            QTimer::singleShot(0, &f.dialog, warte);
+            return;
+        }
+        gestoppt = true;
+        for (QWidget* w : f.dialog.findChildren<QWidget*>()) {
+            if (!w->isEnabled())
+                continue;
+            if (auto* knopf = qobject_cast<QPushButton*>(w))
+                offen << knopf->text();
+            else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+                offen << w->metaObject()->className();
+        }
+        verlasse(&f.dialog, f.abbruch(), Verlassen(wie));
+    };
+    QTimer::singleShot(0, &f.dialog, warte);
+
+    ModalAnswerer answerer;
+    answerer.messageBox("Akkreditierungsliste", "Abgebrochen, die Liste wurde nicht geschrieben");
+    f.exportKnopf()->click();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(gestoppt);
+    QCOMPARE(offen, QStringList{"&Abbruch"});
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
+    QVERIFY(keinWarteCursor());
+    QVERIFY(findeWidget<QLabel>(&f.dialog, "fortschritt")->text().isEmpty());
 }
 
 void TstAkkredListe::menuEntry()
