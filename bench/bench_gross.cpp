@@ -700,13 +700,16 @@ bool akkreditierungOhne()
     return !q.lastError().isValid() && f.flush();
 }
 
-// Both ways wrote the same list.
+// Both ways of the last pair of runs wrote the same list; then both files
+// go, so that each pair is compared on its own.
 bool akkreditierungGleich()
 {
     QFile mit(akkredDatei()), ohne(akkredDateiOhne());
     if (!mit.exists() || !ohne.exists())
         return true;
-    return mit.open(QIODevice::ReadOnly) && ohne.open(QIODevice::ReadOnly) && mit.readAll() == ohne.readAll();
+    const bool gleich = mit.open(QIODevice::ReadOnly) && ohne.open(QIODevice::ReadOnly)
+                        && mit.readAll() == ohne.readAll();
+    return mit.remove() && ohne.remove() && gleich;
 }
 
 bool journalExport()
