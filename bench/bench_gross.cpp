@@ -79,6 +79,7 @@
 #include "bookkeeping/ktodruck.h"
 #include "bookkeeping/spendeaufteilung.h"
 #include "core/adressspeicher.h"
+#include "core/csvformat.h"
 #include "core/save.h"
 #include "core/util.h"
 #include "core/utilformat.h"
@@ -90,7 +91,7 @@
 #include "fees/zahlbearb.h"
 #include "fees/zahlerst.h"
 #include "import/midsatz.h"
-#include "masterdata/akkredlist.h"
+#include "masterdata/akkredlauf.h"
 #include "widgets/gliederungsbaum.h"
 #include "widgets/midsuche.h"
 #include "widgets/wgliederung.h"
@@ -635,7 +636,7 @@ bool einheitenbaum()
 }
 
 // The accreditation list of every member below the federal unit, by member
-// number, as "&Export" writes it.
+// number, as "&Export" has it written.
 QString akkredDatei()
 {
     return arbeit->filePath("akkred.csv");
@@ -648,9 +649,14 @@ QString akkredDateiOhne()
 
 bool akkreditierung()
 {
-    AkkredListe dialog;
-    dialog.findChild<WGliederung*>()->setText("BUND");
-    return exportiere(dialog, akkredDatei(), mass.mitglieder * 30);
+    AkkredAuswahl auswahl;
+    auswahl.gliederung = "BUND";
+    auswahl.stichtag = QDate::currentDate();
+    CsvSchreiber datei;
+    if (!datei.oeffnen(akkredDatei(), ',', '"'))
+        return false;
+    const AkkredErgebnis e = AkkredListeSchreiben(auswahl, datei, [](const QString&) {});
+    return e.ende == AkkredErgebnis::Ende::Fertig && e.mitglieder > mass.mitglieder / 2;
 }
 
 // The bare way: one statement selects the members of the subtree with

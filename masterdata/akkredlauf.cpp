@@ -10,9 +10,9 @@
 #include <QVariant>
 
 #include "core/adressspeicher.h"
+#include "core/csvformat.h"
 #include "core/sqlleser.h"
 #include "core/utilformat.h"
-#include "widgets/csvdatei.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ private:
 class Liste
 {
 public:
-    Liste(const AkkredAuswahl& a, CSVDatei& datei)
+    Liste(const AkkredAuswahl& a, CsvSchreiber& datei)
         : datei(datei)
         , d3(a.stichtag.addMonths(-3))
         , heimat(a.gliederung)
@@ -197,7 +197,7 @@ private:
         return QStringLiteral("Vorkasse");
     }
 
-    CSVDatei& datei;
+    CsvSchreiber& datei;
     const QDate d3;
     const QLocale locale;
     Heimat heimat;
@@ -221,7 +221,7 @@ QString AkkredErgebnis::meldung() const
     return "Fertig";
 }
 
-AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CSVDatei& datei,
+AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CsvSchreiber& datei,
                                     const std::function<void(const QString&)>& fortschritt, const bool* abbruch)
 {
     AkkredErgebnis e;
@@ -249,7 +249,12 @@ AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CSVDatei& date
     }
     if (!gelesen || mitglieder.fehlgeschlagen())
         e.ende = AkkredErgebnis::Ende::NichtGelesen;
-    if (!datei.closeFile() && e.ende == AkkredErgebnis::Ende::Fertig)
+    e.datei = datei.fileName();
+    if (e.ende != AkkredErgebnis::Ende::Fertig) {
+        datei.verwerfen();
+    } else if (!datei.closeFile()) {
         e.ende = AkkredErgebnis::Ende::NichtGeschrieben;
+        e.grund = datei.fehler();
+    }
     return e;
 }

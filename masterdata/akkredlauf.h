@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class CSVDatei;
+class CsvSchreiber;
 
 // The accreditation list for a party convention, written without any
 // widget; the dialog AkkredListe drives it, tests and benchmarks call it
@@ -50,12 +50,14 @@ struct AkkredAuswahl {
 struct AkkredErgebnis {
     enum class Ende {
         Fertig,            // the whole list written
-        Abgebrochen,       // asked to stop; the list is not written
-        NichtGelesen,      // members or units cannot be read; the list is not written
+        Abgebrochen,       // asked to stop; the file is not written
+        NichtGelesen,      // members or units cannot be read; the file is not written
         NichtGeschrieben,  // the file cannot be written whole
     };
     Ende ende = Ende::Fertig;
     int mitglieder = 0;  // the lines written below the header
+    QString datei;       // the file's name
+    QString grund;       // why it was not written: the system's reason
 
     bool istFehler() const { return ende == Ende::NichtGelesen || ende == Ende::NichtGeschrieben; }
     // The closing message the dialog shows.
@@ -63,11 +65,13 @@ struct AkkredErgebnis {
 };
 
 // Writes the list for `auswahl` into `datei`, which is open for writing,
-// and closes it. `fortschritt` is told the number of the member being
+// and puts the file in place when the list is whole; otherwise (a stop, a
+// failed read) it is dropped, and an earlier file of its name stays as it
+// was. `fortschritt` is told the number of the member being
 // listed: of the first, and then of one every 50 ms, so that a dialog can
 // show it and serve its events without slowing the run. The run stops
 // before the next member once *abbruch (when given) is true.
-AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CSVDatei& datei,
+AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CsvSchreiber& datei,
                                     const std::function<void(const QString& mid)>& fortschritt = {},
                                     const bool* abbruch = nullptr);
 

@@ -116,7 +116,7 @@ void AkkredListe::pExport()
     AkkredErgebnis e;
     {
         WarteCursor warten;
-        e = AkkredListeSchreiben(pAuswahl(), *csv, fortschritt->melder(), &anhalten);
+        e = AkkredListeSchreiben(pAuswahl(), csv->schreiber(), fortschritt->melder(), &anhalten);
         fortschritt->ende();
     }
     pSetLauf(false);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -408,9 +409,13 @@ void TstAkkredListe::failureKeepsDialogOpen_data()
     QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString();
     QTest::newRow("units unreadable") << "DROP TABLE verband" << QString();
     QTest::newRow("members unreadable") << "DROP TABLE mitglied" << QString();
+    QTest::newRow("locked by another program") << QString() << "gesperrt";
     QTest::newRow("disk full") << QString() << "voll";
 }
 
+// A list that cannot be read or written whole is told; the earlier list
+// stays as it was, no part of the new one is left, and the dialog stays
+// open.
 void TstAkkredListe::failureKeepsDialogOpen()
 {
     QFETCH(QString, sql);
@@ -419,11 +424,18 @@ void TstAkkredListe::failureKeepsDialogOpen()
         QVERIFY(db->exec(sql));
     VolleAblage ablage;
     QVERIFY(ablage.isValid());
+    const QString path = ablage.filePath("akkred.csv");
+    QVERIFY(schreibeDatei(path, "alte Liste\n"));
+    const QStringList vorher = QDir(ablage.pfad()).entryList(QDir::Files | QDir::Hidden);
     if (datei == "voll")
         QVERIFY(ablage.fuellen(0));
+    std::unique_ptr<DbSperre> sperre;
+    if (datei == "gesperrt") {
+        sperre = std::make_unique<DbSperre>(*db);
+        QVERIFY(sperre->isValid());
+    }
 
     Form f;
-    const QString path = datei == "voll" ? ablage.filePath("akkred.csv") : db->filePath("akkred.csv");
     f.waehle("LV Nord", 0, 0, path);
     f.zeige();
     ModalAnswerer answerer;
@@ -431,6 +443,11 @@ void TstAkkredListe::failureKeepsDialogOpen()
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
     QVERIFY(f.dialog.isVisible());
+    sperre.reset();
+    ablage.freigeben();
+    QCOMPARE(dateiInhalt(path), QByteArray("alte Liste\n"));
+    QStringList danach = QDir(ablage.pfad()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(danach, vorher);
     QCOMPARE(db->rows(temporaereTabellen), QString());
 }
 
@@ -481,12 +498,14 @@ void TstAkkredListe::stopDuringRun_data()
 
 // While the list is written every input but "Abbruch" is locked; "Abbruch",
 // Escape or the window's close button stop the run, which says that no list
-// was written, and the dialog closes.
+// was written, and the dialog closes. The earlier list stays as it was.
 void TstAkkredListe::stopDuringRun()
 {
     QFETCH(int, wie);
+    const QString path = db->filePath("akkred.csv");
+    QVERIFY(schreibeDatei(path, "alte Liste\n"));
     Form f;
-    f.waehle("Bund", 0, 0, db->filePath("akkred.csv"));
+    f.waehle("Bund", 0, 0, path);
     f.zeige();
 
     // The first time the run shows a member, the treasurer stops it.
@@ -513,7 +532,8 @@ void TstAkkredListe::stopDuringRun()
     QTimer::singleShot(0, &f.dialog, warte);
 
     ModalAnswerer answerer;
-    answerer.messageBox("Akkreditierungsliste", "Abgebrochen, die Liste wurde nicht geschrieben");
+    answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Ok)
+        .messageBox("Akkreditierungsliste", "Abgebrochen, die Liste wurde nicht geschrieben");
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
     QVERIFY(gestoppt);
@@ -522,6 +542,8 @@ void TstAkkredListe::stopDuringRun()
     QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
     QVERIFY(keinWarteCursor());
     QVERIFY(findeWidget<QLabel>(&f.dialog, "fortschritt")->text().isEmpty());
+    QCOMPARE(dateiInhalt(path), QByteArray("alte Liste\n"));
+    QCOMPARE(QDir(db->dir()).entryList({"akkred*"}, QDir::Files | QDir::Hidden), QStringList{"akkred.csv"});
 }
 
 void TstAkkredListe::menuEntry()
