@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/schreibdatei.h"
+#include "core/zeichensatz.h"
 
 namespace {
 
@@ -71,32 +72,44 @@ bool dtausZeichen(char16_t u)
     }
 }
 
-// An upper-case character of the basic plane in the DTAUS character set,
-// written at `aus`: itself, Ä Ö Ü as AE OE UE, ß as SS, anything else a
-// blank. The number of characters written, 1 or 2.
-int zeichen(char16_t u, QChar* aus)
+// An upper-case character in the DTAUS character set: itself when the set
+// has it, Ä Ö Ü ß as AE OE UE SS, another letter as its base letters
+// (core/zeichensatz.h), anything else one blank.
+QString dtausText(char32_t u)
 {
-    const char* zwei = u == 0x00C4 ? "AE" : u == 0x00D6 ? "OE" : u == 0x00DC ? "UE" : u == 0x00DF ? "SS" : nullptr;
-    if (!zwei) {
-        aus[0] = dtausZeichen(u) ? QChar(u) : QLatin1Char(' ');
-        return 1;
+    switch (u) {
+    case U'Ä':
+        return QStringLiteral("AE");
+    case U'Ö':
+        return QStringLiteral("OE");
+    case U'Ü':
+        return QStringLiteral("UE");
+    case U'ß':
+        return QStringLiteral("SS");
+    default:
+        break;
     }
-    aus[0] = QLatin1Char(zwei[0]);
-    aus[1] = QLatin1Char(zwei[1]);
-    return 2;
+    if (u < 0x80 && dtausZeichen(char16_t(u)))
+        return QString(QChar(char16_t(u)));
+    const QString grund = ZeichenGrundbuchstaben(u);
+    return grund.isEmpty() ? QStringLiteral(" ") : grund;
 }
 
-// A character of ISO 8859-1 upper-cased as far as the DTAUS character set
-// tells it apart: a-z and the small letters with accents (ä ö ü among
-// them). Every other one is the same upper-cased or not: none but ß
-// (toUpper() "SS", here kept and turned into SS as well) becomes a
-// character of the set.
-char16_t gross(char16_t u)
-{
-    if ((u >= 'a' && u <= 'z') || (u >= 0x00E0 && u <= 0x00FE && u != 0x00F7))
-        return u - 0x20;
-    return u;
-}
+// The characters of ISO 8859-1, most of every name, each upper-cased and
+// in the set, looked up.
+struct Latin1Tabelle {
+    QString text[256];
+
+    Latin1Tabelle()
+    {
+        for (char32_t c = 0; c < 256; ++c) {
+            // A-Z and the small letters with accents (ä ö ü among them) in
+            // upper case; ÿ has its capital beyond ISO 8859-1, ß none.
+            const char32_t gross = (c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) ? c - 0x20 : c;
+            text[c] = dtausText(gross);
+        }
+    }
+};
 
 void leer(char* satz, int laenge)
 {
@@ -179,28 +192,28 @@ void satzE(char* satz, const Summen& s)
 
 QString DtausFormat::pText(const QString& text)
 {
-    // Names are mostly ISO 8859-1: each character upper-cased on its own,
-    // without the copy of toUpper(). From the first other character on, the
-    // rest is upper-cased whole (that may give several characters for one),
-    // the same as the rest of the upper-cased whole.
-    QString ergebnis(2 * text.size(), Qt::Uninitialized);
-    QChar* aus = ergebnis.data();
-    qsizetype n = 0;
-    qsizetype i = 0;
-    for (; i < text.size() && text.at(i).unicode() < 0x100; ++i)
-        n += zeichen(gross(text.at(i).unicode()), aus + n);
-    if (i < text.size()) {
-        const QString rest = QStringView(text).mid(i).toString().toUpper();
-        ergebnis.resize(n + 2 * rest.size());
-        aus = ergebnis.data();
-        for (qsizetype j = 0; j < rest.size(); ++j) {
-            n += zeichen(rest.at(j).unicode(), aus + n);
-            // A character outside the basic plane is one character, too.
-            if (rest.at(j).isHighSurrogate() && j + 1 < rest.size() && rest.at(j + 1).isLowSurrogate())
-                ++j;
+    static const Latin1Tabelle latin1;
+    const QString zusammen = ZeichenZusammengesetzt(text);
+    QString ergebnis;
+    ergebnis.reserve(zusammen.size() + 8);
+    for (qsizetype i = 0; i < zusammen.size(); ++i) {
+        const char16_t c = zusammen.at(i).unicode();
+        if (c < 0x100) {
+            ergebnis += latin1.text[c];
+            continue;
         }
+        // Any other character upper-cased whole (that may give several
+        // characters for one: ŉ ʼN); one outside the basic plane is one
+        // character, too.
+        const qsizetype laenge = QChar::isHighSurrogate(c) && i + 1 < zusammen.size()
+                                         && zusammen.at(i + 1).isLowSurrogate()
+                                     ? 2
+                                     : 1;
+        const QString gross = zusammen.mid(i, laenge).toUpper();
+        i += laenge - 1;
+        for (const char32_t u : gross.toUcs4())
+            ergebnis += u < 0x100 ? latin1.text[u] : dtausText(u);
     }
-    ergebnis.truncate(n);
     return ergebnis;
 }
 
@@ -251,6 +264,31 @@ QString DtausFormat::kontoFehler(const QString& nummer)
     return QString();
 }
 
+QString DtausFormat::inhaberFehler(const QString& inhaber)
+{
+    int zeichen = 0;
+    bool buchstabe = false;
+    for (const char32_t c : inhaber.toUcs4()) {
+        zeichen += !QChar::isSpace(c);
+        buchstabe = buchstabe || QChar::isLetter(c);
+    }
+    if (zeichen < 2)
+        return QStringLiteral("Kontoinhaber fehlt");
+    int getragen = 0;
+    bool getragenerBuchstabe = false;
+    for (const QChar c : pText(inhaber)) {
+        getragen += c != QLatin1Char(' ');
+        getragenerBuchstabe = getragenerBuchstabe || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    }
+    // A name the file cannot carry is entered all the same; signs without
+    // any letter are no name.
+    if (buchstabe && (getragen < 2 || !getragenerBuchstabe))
+        return QStringLiteral("Kontoinhaber nicht darstellbar");
+    if (getragen < 2)
+        return QStringLiteral("Kontoinhaber fehlt");
+    return QString();
+}
+
 bool DtausFormat::kontoGut(const QString& eingabe)
 {
     return kontoFehler(eingabe).isEmpty();
@@ -273,6 +311,7 @@ LastschriftRegeln DtausFormat::regeln()
     LastschriftRegeln r;
     r.text = pText;
     r.ziffern = pNummer;
+    r.inhaberFehler = inhaberFehler;
     r.kontoFehler = kontoFehler;
     r.centGrenze = grenze(centStellen);
     return r;

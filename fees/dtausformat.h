@@ -44,9 +44,11 @@ public:
     // cut.
     static constexpr int textLaenge = 27;
 
-    // The text in the DTAUS character set: upper-cased, Ä Ö Ü as AE OE UE,
-    // ß as SS, A-Z 0-9 blank . & - + * % / $ kept, every other character
-    // one blank. May be longer than the text.
+    // The text in the DTAUS character set, by the program's rule for
+    // narrower sets (core/zeichensatz.h): composed and upper-cased, A-Z 0-9
+    // blank . & - + * % / $ kept, Ä Ö Ü as AE OE UE, ß as SS, every other
+    // letter as its base letters (Ó O, Ş S, Ł L, Æ AE), every other
+    // character one blank. May be longer than the text.
     static QString pText(const QString& text);
     // The decimal digits of the text, in order.
     static QString pNummer(const QString& text);
@@ -67,6 +69,13 @@ public:
     // digits than the field holds ("Kontonummer zu lang"). Empty when the
     // file can carry it.
     static QString kontoFehler(const QString& nummer);
+    // What a holder as given does not meet, as a debit's error row names
+    // it: fewer than two signs but blanks ("Kontoinhaber fehlt"); a name
+    // with letters of which the file carries fewer than two signs, or no
+    // letter ("Kontoinhaber nicht darstellbar": a name in Cyrillic, Greek
+    // or Chinese); signs without a letter that the file carries fewer than
+    // two of ("Kontoinhaber fehlt"). Empty when the file can carry it.
+    static QString inhaberFehler(const QString& inhaber);
     // Whether an account number as typed fits the file (kontoFehler() finds
     // nothing). A good account of a debit always passes.
     static bool kontoGut(const QString& eingabe);
@@ -76,8 +85,9 @@ public:
     // file's 27 characters is cut to them.
     static DtausFeld pruefen(DtausEigen* eigen);
     // What the file demands of each debit, for the preparation: holder and
-    // bank in the character set, the account as kontoFehler() takes it, and
-    // no amount past the eleven digits of its field.
+    // bank in the character set, the holder as inhaberFehler() and the
+    // account as kontoFehler() take them, and no amount past the eleven
+    // digits of its field.
     static LastschriftRegeln regeln();
 
     // Writes the DTAUS file of the good debits to `pfad` for the checked

@@ -18,8 +18,9 @@ namespace {
 // The rules of the file as functions of the statement below.
 bool regelnAnmelden(const LastschriftRegeln& r)
 {
-    Q_ASSERT(r.text && r.ziffern && r.kontoFehler);
+    Q_ASSERT(r.text && r.ziffern && r.inhaberFehler && r.kontoFehler);
     return SqlFunktion("lastschrift_text", r.text) && SqlFunktion("lastschrift_ziffern", r.ziffern)
+        && SqlFunktion("lastschrift_inhaber_fehler", r.inhaberFehler)
         && SqlFunktion("lastschrift_konto_fehler", r.kontoFehler);
 }
 
@@ -27,7 +28,9 @@ bool regelnAnmelden(const LastschriftRegeln& r)
 // of the run that is to be made and whose member has an address, with its
 // bank data converted and the bank's name from the bank-code table (without
 // the padding of the file: white space of ISO 8859-1); the second one makes
-// its row, named by its error ({FEHLER}) if it has one. A debit without
+// its row, named by its error ({FEHLER}) if it has one. The holder goes
+// into the file without the blanks that letters the file cannot carry
+// leave at its ends. A debit without
 // bank data keeps holder, bank code and bank empty (NULL); the table's
 // columns of numbers take the digits of a good row as numbers. v is made
 // whole before the rows (MATERIALIZED): each value is converted once per
@@ -41,7 +44,7 @@ WITH v AS MATERIALIZED (SELECT z.mid AS mid,
              CASE WHEN a.name1<>'' AND a.name2<>'' THEN a.name1||', '||a.name2
                   ELSE ifnull(a.name1,'')||ifnull(a.name2,'') END AS name,
              CAST(ifnull(z.cent,0) AS INTEGER) AS cent,b.key IS NULL AS ohneBank,
-             lastschrift_text(b.inhaber) AS inhaber,{ZIFFERN:b.blz} AS blz,{ZIFFERN:b.nummer} AS konto,
+             b.inhaber AS eingetragen,trim(lastschrift_text(b.inhaber),' ') AS inhaber,{ZIFFERN:b.blz} AS blz,{ZIFFERN:b.nummer} AS konto,
              lastschrift_konto_fehler(b.nummer) AS kontoFehler,b.bank AS bank,
              CASE WHEN b.key IS NULL THEN NULL
                   ELSE (SELECT trim(name,' '||char(9,10,11,12,13,133,160)) FROM blzdatei
@@ -59,13 +62,15 @@ FROM v
 
 // The error of a debit, if any: the checks of bank code, account, holder,
 // bank-code table, bank data and amount in this order, a later one
-// replacing an earlier one. A holder of fewer than two signs but blanks
-// has fewer than two characters once trimmed.
+// replacing an earlier one. The rules are asked what is wrong with a
+// holder only when the file would carry fewer than two of its signs but
+// blanks, or no letter among them.
 const char* const fehlerSql = R"((CASE WHEN cent<1 THEN 'Betrag nicht positiv'
       WHEN cent>={GRENZE} THEN 'Betrag zu hoch'
       WHEN ohneBank THEN 'Keine Bankverbindung eingetragen'
       WHEN blzname IS NULL THEN 'Bankleitzahl existiert nicht'
-      WHEN inhaber NOT GLOB '*[^ ]*[^ ]*' THEN 'Kontoinhaber fehlt'
+      WHEN (inhaber NOT GLOB '*[^ ]*[^ ]*' OR inhaber NOT GLOB '*[A-Z]*')
+           AND lastschrift_inhaber_fehler(eingetragen)<>'' THEN lastschrift_inhaber_fehler(eingetragen)
       WHEN kontoFehler<>'' THEN kontoFehler
       WHEN length(blz)<>8 THEN 'Bankleitzahl zu kurz'
       WHEN length(konto)<2 THEN 'Kontonummer fehlt' END))";

@@ -37,6 +37,11 @@ struct Lastschrift {
 struct LastschriftRegeln {
     // A holder's or bank's name in the file's character set.
     QString (*text)(const QString&) = nullptr;
+    // What a holder as the member gave it does not meet, as the error row
+    // names it, empty when nothing; asked only of a holder that has fewer
+    // than two signs but blanks in the character set, or no letter A to Z
+    // among them.
+    QString (*inhaberFehler)(const QString&) = nullptr;
     // The digits of a bank code or an account number, in order.
     QString (*ziffern)(const QString&) = nullptr;
     // What an account number as the member gave it does not meet, as the
@@ -72,7 +77,8 @@ public:
     // without an address is left out; any other debit gives a good row or an
     // error row: "Keine Bankverbindung eingetragen", "Bankleitzahl zu kurz",
     // "Kontonummer fehlt", what the rules find wrong with the account
-    // number, "Kontoinhaber fehlt", "Bankleitzahl existiert nicht", "Betrag
+    // number, what they find wrong with the holder ("Kontoinhaber fehlt",
+    // "Kontoinhaber nicht darstellbar"), "Bankleitzahl existiert nicht", "Betrag
     // nicht positiv", "Betrag zu hoch" (from the rules' limit on) (a later
     // one replaces an earlier one). Holder and bank are kept in the file's
     // character set, bank code and account as their digits. It writes only

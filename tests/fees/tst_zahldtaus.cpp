@@ -119,6 +119,8 @@ private slots:
     void zweiLastschriften();
     void folgeNumerisch();
     void langeNamen();
+    void inhaber_data();
+    void inhaber();
     void fehlerZeilen_data();
     void fehlerZeilen();
     void kontoFormen_data();
@@ -145,8 +147,17 @@ void TstZahlDtaus::zeichensatz_data()
     QTest::newRow("sharp s") << "Weiß" << "WEISS";
     QTest::newRow("kept signs") << "a.b&c-d+e*f%g/h$ 09" << "A.B&C-D+E*F%G/H$ 09";
     QTest::newRow("comma, apostrophe, backtick, colon") << "O'Neil, A`B:C" << "O NEIL  A B C";
-    QTest::newRow("accented letters") << "Açık Séverine" << "A IK S VERINE";
-    QTest::newRow("letters upper-cased beyond the set") << "ÿ µ x" << "    X";
+    // Letters beyond the set keep their base letters.
+    QTest::newRow("accented letters") << "Açık Séverine" << "ACIK SEVERINE";
+    QTest::newRow("acute and cedilla") << "Óscar Çelik" << "OSCAR CELIK";
+    QTest::newRow("l stroke") << "Łukasz Wróbel" << "LUKASZ WROBEL";
+    QTest::newRow("s cedilla beside umlauts") << "Şükrü Çelik" << "SUEKRUE CELIK";
+    QTest::newRow("letters written apart") << "Ærø Œuvre Đặng Øst" << "AERO OEUVRE DANG OST";
+    QTest::newRow("combining accent") << "Rene\u0301e" << "RENEE";
+    QTest::newRow("combining diaeresis is the umlaut") << "A\u0308rger Mu\u0308ller" << "AERGER MUELLER";
+    QTest::newRow("letters upper-cased beyond iso 8859-1") << "ÿ µ x" << "Y   X";
+    QTest::newRow("cyrillic") << "Иван" << "    ";
+    QTest::newRow("cyrillic beside latin") << "Иван Petrov" << "     PETROV";
     QTest::newRow("one letter upper-cased into two") << "ŉa" << " NA";
     QTest::newRow("umlaut after a letter beyond ISO 8859-1") << "ıü" << "IUE";
     QTest::newRow("line break and tab") << "a\nb\tc" << "A B C";
@@ -320,6 +331,46 @@ void TstZahlDtaus::langeNamen()
     QCOMPARE(bytes.size(), 512);
 }
 
+void TstZahlDtaus::inhaber_data()
+{
+    QTest::addColumn<QString>("inhaber");
+    QTest::addColumn<QString>("imSatz");  // empty: an error row
+    QTest::addColumn<QString>("fehler");
+    QTest::newRow("acute and cedilla") << "Óscar Çelik" << "OSCAR CELIK" << "";
+    QTest::newRow("l stroke") << "Łukasz Wróbel" << "LUKASZ WROBEL" << "";
+    QTest::newRow("s cedilla beside umlauts") << "Şükrü Çelik" << "SUEKRUE CELIK" << "";
+    QTest::newRow("combining accent") << "Rene\u0301e Roth" << "RENEE ROTH" << "";
+    QTest::newRow("cyrillic only") << "Иван Петров" << "" << "Kontoinhaber nicht darstellbar";
+    QTest::newRow("cyrillic and latin") << "Иван Petrov" << "PETROV" << "";
+    QTest::newRow("latin and greek") << "Nikos Παπαδόπουλος" << "NIKOS" << "";
+}
+
+// Holders beyond the file's letters, through the preparation into the file
+// and back through the bank's reader: the file carries the base letters of
+// the name entered, and a name it has no letters for is an error row that
+// says so, never a blank or a missing holder.
+void TstZahlDtaus::inhaber()
+{
+    QFETCH(QString, inhaber);
+    QFETCH(QString, imSatz);
+    QFETCH(QString, fehler);
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 2, "Gute Zahlerin", "5000", "28050100", 1500);
+    lastschrift(db, 17, inhaber, "123456", "28050100", 3600);
+    LastschriftZahlen v;
+    const DtausLeser leser(datei(db, &v));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    if (imSatz.isEmpty()) {
+        QCOMPARE(mids(leser), QList<int>{2});
+        QCOMPARE(fehlerListe(), QStringList{"17 " + fehler});
+        return;
+    }
+    QCOMPARE(mids(leser), QList<int>({2, 17}));
+    QCOMPARE(leser.lastschriften().value(1).inhaber, imSatz);
+    QCOMPARE(fehlerListe(), QStringList());
+}
+
 void TstZahlDtaus::fehlerZeilen_data()
 {
     QTest::addColumn<QString>("inhaber");
@@ -334,6 +385,17 @@ void TstZahlDtaus::fehlerZeilen_data()
     QTest::newRow("holder of signs only") << ",," << "123456" << "28050100" << 3600LL << "Kontoinhaber fehlt";
     QTest::newRow("holder of one letter among blanks") << " x  " << "123456" << "28050100" << 3600LL
                                                        << "Kontoinhaber fehlt";
+    // A holder is entered, but the file has no letters for it.
+    QTest::newRow("holder in cyrillic") << "Иван Петров" << "123456" << "28050100" << 3600LL
+                                        << "Kontoinhaber nicht darstellbar";
+    QTest::newRow("holder in greek") << "Παπαδόπουλος" << "123456" << "28050100" << 3600LL
+                                     << "Kontoinhaber nicht darstellbar";
+    QTest::newRow("holder in chinese") << "王小明" << "123456" << "28050100" << 3600LL
+                                       << "Kontoinhaber nicht darstellbar";
+    QTest::newRow("one letter the file carries") << "王 A" << "123456" << "28050100" << 3600LL
+                                                 << "Kontoinhaber nicht darstellbar";
+    QTest::newRow("cyrillic and digits") << "Иван 12" << "123456" << "28050100" << 3600LL
+                                         << "Kontoinhaber nicht darstellbar";
     QTest::newRow("account missing") << "Eva Ernst" << "" << "28050100" << 3600LL << "Kontonummer fehlt";
     QTest::newRow("account too long") << "Eva Ernst" << "12345678901" << "28050100" << 3600LL
                                       << "Kontonummer zu lang";
