@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "core/zeichensatz.h"
+
 namespace {
 
 const int zeileHoechstens = 72;   // header lines, before CR LF, where blanks allow
@@ -171,6 +173,7 @@ QByteArray SmtpNachricht::rumpf(QString text)
     // line end would read what follows as commands. A NUL, which a server
     // may take for the end of the text, is a blank as well.
     static const QRegularExpression crVorLf("\r+\n");
+    text = ZeichenZusammengesetzt(text);
     text.replace(crVorLf, "\n");
     text.replace('\r', ' ');
     text.replace(QChar(0), ' ');
@@ -184,7 +187,7 @@ QByteArray SmtpNachricht::rumpf(QString text)
             zeile.chop(1);
         if (zeile.startsWith('.'))
             zeile.prepend('.');
-        aus += zeile.toLatin1() + "\r\n";
+        aus += ZeichenLatin1(zeile) + "\r\n";
         pos = naechste;
         while (pos < text.size() && text[pos] == ' ')
             ++pos;
@@ -220,16 +223,17 @@ QByteArray SmtpNachricht::daten(const QDateTime& jetzt, int zoneMinuten) const
     QByteArray aus = "MIME-Version: 1.0\r\n";
     aus += "Message-ID: <" + jetzt.toString("yyyyMMddhhmmsszzz").toLatin1() + ".vg-mailer."
            + QString::asprintf("%06i", memberId).toLatin1() + domain + ">\r\n";
-    if (mailFromName.isEmpty())
+    // Name and subject composed, as the body is (core/zeichensatz.h).
+    const QString name = ZeichenZusammengesetzt(mailFromName);
+    if (name.isEmpty())
         aus += "From: " + von + "\r\n";
     else
-        aus += pWrHeader("From: " + mailFromName + " <" + QString::fromLatin1(von) + ">", 6,
-                         6 + int(mailFromName.size()));
+        aus += pWrHeader("From: " + name + " <" + QString::fromLatin1(von) + ">", 6, 6 + int(name.size()));
     aus += "To: " + draht(mailTo) + "\r\n";
     aus += "Date: " + datum(jetzt, zoneMinuten) + "\r\n";
     aus += "X-Mailer:  Velmarogruppe Rechnungsmailer\r\n";
     if (!mailSubject.isEmpty())
-        aus += pWrHeader("Subject: " + mailSubject, 9, 0);
+        aus += pWrHeader("Subject: " + ZeichenZusammengesetzt(mailSubject), 9, 0);
     aus += "Content-Type: text/plain;\r\n        charset=iso-8859-1\r\n";
     aus += "Content-Transfer-Encoding: 8bit\r\n\r\n";
     aus += rumpf(mailText);

@@ -9,7 +9,8 @@
 
 // One e-mail as it goes to the SMTP server after DATA (without the final
 // ".\r\n"): its headers and its body, as ISO 8859-1 bytes; a character ISO
-// 8859-1 lacks becomes "?". Nothing here touches a socket, the database or
+// 8859-1 lacks, once the text is composed (core/zeichensatz.h), becomes
+// "?". Nothing here touches a socket, the database or
 // the settings: the sender is what whoever builds the message read from
 // the settings (Mail/Abs, Mail/Name), subject, body and recipient are a
 // text module filled for a member (fees/platzhalter.h), and the protocol

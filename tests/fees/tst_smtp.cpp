@@ -211,6 +211,10 @@ private slots:
         QTest::newRow("CR before a dot line cannot end the data")
             << "X\r.\r\nMAIL FROM:<x@example.org>" << QByteArray("X .\r\nMAIL FROM:<x@example.org>\r\n");
         QTest::newRow("umlaut as one byte") << "Grüße" << QByteArray("Gr\xfc\xdf" "e\r\n");
+        QTest::newRow("combining accent composed") << "Rene\u0301e und A\u0308rger"
+                                                   << QByteArray("Ren\xe9" "e und \xc4rger\r\n");
+        QTest::newRow("what iso 8859-1 lacks after composing")
+            << "Łukasz q\u0301 😀!" << QByteArray("?ukasz q? ?!\r\n");
         QTest::newRow("empty text") << "" << QByteArray();
         QTest::newRow("final LF adds no line") << "a\n" << QByteArray("a\r\n");
         // No line passes the 998 octets a server must take.
@@ -320,6 +324,14 @@ private slots:
                           "         <kasse@kv.example>\r\nTo: anna@example.org\r\n"
                           "Date: Sun, 03 May 2026 09:05:07 +0000\r\n"
                           "X-Mailer:  Velmarogruppe Rechnungsmailer\r\nContent-Type");
+        // A letter stored with a combining accent is the letter of ISO 8859-1.
+        QTest::newRow("combining accents composed")
+            << "kasse@kv.example" << "Rene\u0301e Roth" << "Beitrag fu\u0308r Rene\u0301e"
+            << QByteArray("From: =?iso-8859-1?Q?Ren=E9e=20Roth?=\r\n         <kasse@kv.example>\r\n"
+                          "To: anna@example.org\r\n"
+                          "Date: Sun, 03 May 2026 09:05:07 +0000\r\n"
+                          "X-Mailer:  Velmarogruppe Rechnungsmailer\r\n"
+                          "Subject: =?iso-8859-1?Q?Beitrag=20f=FCr=20Ren=E9e?=\r\n");
         QTest::newRow("no at sign: no domain in the id")
             << "kasse" << "" << "x"
             << QByteArray("Message-ID: <20260503090507000.vg-mailer.001234>\r\nFrom: kasse\r\n");
