@@ -8,7 +8,6 @@
 
 #include "core/utilsql.h"
 
-
 SqlLeser::SqlLeser(const QString& statement)
     : sql(statement.toUtf8())
 {
@@ -24,6 +23,7 @@ bool SqlLeser::start(const QStringList& werte)
     sqlite3_finalize(stmt);
     stmt = nullptr;
     fehler = false;
+    grund.clear();
     sqlite3* db = SqlHandle();
     bool bereit = db && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK;
     for (int i = 0; bereit && i < werte.size(); ++i) {
@@ -31,6 +31,7 @@ bool SqlLeser::start(const QStringList& werte)
         bereit = sqlite3_bind_text(stmt, i + 1, wert.constData(), int(wert.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     if (!bereit) {
+        grund = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Keine Datenbank geöffnet");
         sqlite3_finalize(stmt);
         stmt = nullptr;
     }
@@ -45,6 +46,8 @@ bool SqlLeser::next()
     if (rc == SQLITE_ROW)
         return true;
     fehler = rc != SQLITE_DONE;
+    if (fehler)
+        grund = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
     sqlite3_finalize(stmt);
     stmt = nullptr;
     return false;

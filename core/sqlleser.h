@@ -36,6 +36,9 @@ public:
     bool next();
     // Whether reading ended because a row could not be read.
     bool fehlgeschlagen() const { return fehler; }
+    // SQLite's reason when start() failed or a row could not be read
+    // ("database is locked"); empty otherwise.
+    QString fehlerText() const { return grund; }
 
     // The values of the row next() moved to.
     QString text(int spalte) const;
@@ -48,6 +51,7 @@ private:
     const QByteArray sql;
     sqlite3_stmt* stmt = nullptr;
     bool fehler = false;
+    QString grund;
 };
 
 #endif

@@ -3,12 +3,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include "core/adressspeicher.h"
+#include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/wartecursor.h"
@@ -42,14 +39,18 @@ int vorzeichen(const QString& konto, const QString& mitgliedPraefix)
     return 1;
 }
 
-// A statement prepared once and run for every exported row.
-QSqlQuery vorbereitet(const char* sql)
-{
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    return q;
-}
+// The rows of the donation book in one statement, so that they are read
+// as one state of the database: each contribution record of the range with
+// the cost centre of its booking, the account and amount of the booking's
+// first line and its member's address, each found by its key or missing.
+// {KEY} stands for the member key of the record. Bound: the first and the
+// last booking date.
+const char* const zeilenSql =
+    "SELECT s.jdatum,s.mid,s.art,s.gliederung,j.kost,k.konto,k.cent,a.name2,a.name1,a.strasse,a.plz,a.ort "
+    "FROM spende s LEFT JOIN journdat j ON j.datum=s.jdatum AND j.lfd=s.jlfd "
+    "LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg='1' "
+    "LEFT JOIN adresse a ON a.art='M' AND a.key={KEY} "
+    "WHERE s.jdatum>=? AND s.jdatum<=? ORDER BY s.sortname,s.jdatum";
 
 }  // namespace
 
@@ -130,88 +131,49 @@ void SpendenExport::pExport()
         csv.write(kopf.at(i), true, i == kopf.size() - 1);
     csv.newLine();
 
-    if (!schreibeZeilen(f))
-        gelesen = false;
-    const bool geschrieben = csv.closeFile();
+    QString grund;
+    gelesen = gelesen && schreibeZeilen(f, &grund);
+    csv.exportAbschliessen(gelesen);
     fortschritt.ende();
     warten.restore();
-    if (gelesen && geschrieben) {
-        QMessageBox::information(this, "Spendenexport", "Fertig", QMessageBox::Ok);
-        return;
-    }
-    // Which of the two failed, and the file that is not complete.
-    QStringList fehler;
-    if (!gelesen)
-        fehler << "Fehler beim Lesen der Datenbank, die Datei " + csv.fileName() + " ist unvollständig.";
-    if (!geschrieben)
-        fehler << "Fehler beim Schreiben der Datei " + csv.fileName();
-    QMessageBox::critical(this, "Spendenexport", fehler.join('\n'), QMessageBox::Ok);
+    csv.exportMelden("Spendenexport", grund);
 }
 
-bool SpendenExport::nimmt(const Filter& f, const QString& spendenArt, const QString& einheit, QSqlQuery& kostQ,
-                          bool* ok) const
+bool SpendenExport::nimmt(const Filter& f, const QString& spendenArt, const QString& einheit,
+                          const QString& kostenstelle) const
 {
     if ((f.art == 1 && spendenArt != "M") || (f.art == 2 && spendenArt == "M"))
         return false;
     if (f.mitEinheiten && !f.einheiten.contains(einheit))
         return false;
-    if (f.kost.isEmpty())
-        return true;
-    if (!kostQ.exec()) {
-        *ok = false;
-        return false;
-    }
     // A booking without its header row has no cost centre to match.
-    return kostQ.next() && kostQ.value(0).toString().toUpper() == f.kost;
+    return f.kost.isEmpty() || kostenstelle.toUpper() == f.kost;
 }
 
-bool SpendenExport::schreibeZeilen(const Filter& f)
+bool SpendenExport::schreibeZeilen(const Filter& f, QString* grund)
 {
-    QSqlQuery spenden = vorbereitet("SELECT jdatum,jlfd,mid,art,gliederung FROM spende WHERE jdatum>=? AND "
-                                    "jdatum<=? ORDER BY sortname,jdatum");
-    spenden.addBindValue(UtilDbDatum(von.date()));
-    spenden.addBindValue(UtilDbDatum(bis.date()));
-    if (!spenden.exec())
+    SqlLeser q(QString(zeilenSql).replace("{KEY}", MitgliedKeySql("s.mid")));
+    if (!q.start({UtilDbDatum(von.date()), UtilDbDatum(bis.date())})) {
+        *grund = q.fehlerText();
         return false;
-
-    QSqlQuery kostQ = vorbereitet("SELECT kost FROM journdat WHERE datum=? AND lfd=? LIMIT 1");
-    QSqlQuery betragQ = vorbereitet("SELECT konto,cent FROM kgkto WHERE datum=? AND lfd=? AND kg='1' LIMIT 1");
-    QSqlQuery adresseQ = vorbereitet("SELECT name1,name2,strasse,plz,ort FROM adresse WHERE art='M' AND key=? "
-                                     "LIMIT 1");
+    }
     const QString praefix = UtilMIDKonto(-1);
     const QLocale locale;
-    bool ok = true;
-    while (spenden.next()) {
-        const QString jdatum = spenden.value(0).toString();
-        const QString jlfd = spenden.value(1).toString();
-        const int mid = spenden.value(2).toInt();
-        const QString spendenArt = spenden.value(3).toString();
-        for (QSqlQuery* q : {&kostQ, &betragQ}) {
-            q->bindValue(0, jdatum);
-            q->bindValue(1, jlfd);
-        }
+    while (q.next()) {
+        const int mid = int(q.zahl(1));
+        const QString spendenArt = q.text(2);
         fortschritt.zeige(QString::number(mid));
-        if (!nimmt(f, spendenArt, spenden.value(4).toString(), kostQ, &ok))
+        if (!nimmt(f, spendenArt, q.text(3), q.text(4)))
             continue;
-
-        long long cent = 0;
-        if (!betragQ.exec())
-            ok = false;
-        else if (betragQ.next())
-            cent = betragQ.value(1).toLongLong() * vorzeichen(betragQ.value(0).toString(), praefix);
-
-        csv.write(UtilDbDatum(UtilDatumAusDb(jdatum)), false, false);
+        const long long cent = q.zahl(6) * vorzeichen(q.text(5), praefix);
+        csv.write(UtilDbDatum(UtilDatumAusDb(q.text(0))), false, false);
         csv.write(UtilCentText(cent, locale), true, false);
         csv.write(artText(spendenArt), true, false);
         csv.write(mid < 1000000 ? QString::number(mid) : QString(), false, false);
-
-        adresseQ.bindValue(0, MitgliedKey(mid));
-        if (!adresseQ.exec())
-            ok = false;
-        const bool gefunden = adresseQ.next();
-        for (int spalte : {1, 0, 2, 3, 4})
-            csv.write(gefunden ? adresseQ.value(spalte).toString() : QString(), true, spalte == 4);
+        for (int spalte = 7; spalte <= 11; ++spalte)
+            csv.write(q.text(spalte), true, spalte == 11);
         csv.newLine();
     }
-    return ok && !spenden.lastError().isValid();
+    *grund = q.fehlerText();
+    return !q.fehlgeschlagen();
 }

@@ -13,18 +13,17 @@
 #include "widgets/fortschritt.h"
 #include "widgets/wgliederung.h"
 
-class QSqlQuery;
-
 // Writes the donation book as a CSV file: one line per contribution record
 // whose booking date lies in the chosen range, sorted by the donor's sort
 // name and the date, optionally only fees or only donations, only one cost
 // centre, only one structure unit with every unit below it. A line holds
 // the date, the amount with the sign of the booked account, the kind as
 // text, the member number and the member's name and address. The export
-// only reads the database and says "Fertig" only after a complete file,
-// otherwise whether reading the database or writing the file failed, naming
-// the file; the dialog stays open for further exports. While it writes, the
-// wait cursor is shown and the member number of the line being written.
+// reads the rows in one statement and says "Fertig" only after a complete
+// file; when reading the database or writing the file fails, it says which
+// and names the file, and an earlier file of that name stays as it was. The
+// dialog stays open for further exports. While it writes, the wait cursor is
+// shown and the member number of the line being written.
 class SpendenExport : public QDialog
 {
     Q_OBJECT
@@ -47,11 +46,12 @@ private:
 
     void baueFormular();
     Filter filter(bool* ok) const;
-    // Writes the lines of the range; false when reading the database failed.
-    bool schreibeZeilen(const Filter& f);
-    // Whether a contribution passes the filter; the cost centre is looked up
-    // with `kost`, bound to its booking (`ok` false when that fails).
-    bool nimmt(const Filter& f, const QString& art, const QString& gliederung, QSqlQuery& kost, bool* ok) const;
+    // Writes the lines of the range; false, with SQLite's reason, when
+    // reading the database failed.
+    bool schreibeZeilen(const Filter& f, QString* grund);
+    // Whether a contribution passes the filter, by its kind, its unit and
+    // the cost centre of its booking.
+    bool nimmt(const Filter& f, const QString& art, const QString& gliederung, const QString& kostenstelle) const;
 
     QDateEdit von;
     QDateEdit bis;

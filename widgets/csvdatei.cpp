@@ -143,6 +143,33 @@ bool CSVDatei::isValid()
     return false;
 }
 
+bool CSVDatei::exportAbschliessen(bool gelesen)
+{
+    if (!gelesen) {
+        schreibend.verwerfen();
+        ausgang = Ausgang::Lesefehler;
+        return false;
+    }
+    ausgang = schreibend.closeFile() ? Ausgang::Geschrieben : Ausgang::Schreibfehler;
+    return ausgang == Ausgang::Geschrieben;
+}
+
+void CSVDatei::exportMelden(const QString& titel, const QString& lesegrund) const
+{
+    switch (ausgang) {
+    case Ausgang::Geschrieben:
+        Meldung::hinweis(titel, "Fertig");
+        break;
+    case Ausgang::Lesefehler:
+        Meldung::fehler(titel, "Fehler beim Lesen der Datenbank" + (lesegrund.isEmpty() ? QString() : ": " + lesegrund)
+                                   + "\nDie Datei " + geoeffnet + " wurde nicht geschrieben.");
+        break;
+    case Ausgang::Schreibfehler:
+        Meldung::fehler(titel, "Fehler beim Schreiben der Datei " + geoeffnet + ": " + schreibend.fehler());
+        break;
+    }
+}
+
 void CSVDatei::setEnabled(bool enabled)
 {
     for (QWidget* w : {static_cast<QWidget*>(dateiName), static_cast<QWidget*>(trennerFeld),

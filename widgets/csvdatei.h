@@ -80,6 +80,17 @@ public:
     // The name of the file isValid() opened last.
     QString fileName() const { return geoeffnet; }
 
+    // The end of an export that isValid() began: the file is put in place
+    // when its rows were read whole (`gelesen`), else it is dropped, so that
+    // an earlier file of that name stays as it was. True when it was
+    // written. Then, once the wait cursor is gone, exportMelden() tells the
+    // treasurer under the dialog's title: "Fertig", or that reading the
+    // database failed (with SQLite's reason `lesegrund` when there is one)
+    // and the file was not written, or which file could not be written and
+    // why.
+    bool exportAbschliessen(bool gelesen);
+    void exportMelden(const QString& titel, const QString& lesegrund = QString()) const;
+
 public slots:
     // Lets the user choose the file in a file dialog.
     void pDateiWahl();
@@ -97,6 +108,7 @@ private:
     CsvLeser lesend;
     CsvSchreiber schreibend;
     QString geoeffnet;
+    enum class Ausgang { Geschrieben, Lesefehler, Schreibfehler } ausgang = Ausgang::Geschrieben;
 };
 
 #endif

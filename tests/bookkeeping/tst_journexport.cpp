@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -7,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <cerrno>
 
 #include "app/vemomain.h"
 #include "bookkeeping/journexport.h"
@@ -341,32 +344,50 @@ void TstJournalExport::noMoreReadableThanDatabase()
 void TstJournalExport::failureIsNoSuccess_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("datei");
+    QTest::addColumn<bool>("voll");
+    QTest::addColumn<QString>("meldung");  // %1 the file
 
-    QTest::newRow("bookings unreadable") << "DROP TABLE journdat" << QString();
-    QTest::newRow("lines unreadable") << "DROP TABLE kgkto" << QString();
-    QTest::newRow("disk full") << QString() << "voll";
+    const QString lesen = "Fehler beim Lesen der Datenbank: %2\nDie Datei %1 wurde nicht geschrieben.";
+    QTest::newRow("bookings unreadable") << "DROP TABLE journdat" << false << lesen.arg("%1", "no such table: journdat");
+    QTest::newRow("lines unreadable") << "DROP TABLE kgkto" << false << lesen.arg("%1", "no such table: kgkto");
+    QTest::newRow("disk full") << QString() << true
+                               << "Fehler beim Schreiben der Datei %1: " + qt_error_string(ENOSPC);
 }
 
+// A failed export says so, naming the file and the cause, never "Fertig";
+// the file written before at that place stays as it was, and nothing is
+// left beside it.
 void TstJournalExport::failureIsNoSuccess()
 {
     QFETCH(QString, sql);
-    QFETCH(QString, datei);
+    QFETCH(bool, voll);
+    QFETCH(QString, meldung);
     if (!sql.isEmpty())
         QVERIFY(db->exec(sql));
     VolleAblage ablage;
     QVERIFY(ablage.isValid());
-    if (datei == "voll")
+    const QString path = ablage.filePath("journal.csv");
+    QVERIFY(schreibeDatei(path, "alter Inhalt\n"));
+    if (voll)
         QVERIFY(ablage.fuellen(0));
 
     Form f;
     f.zeitraum(QDate(2025, 1, 1), QDate(2025, 12, 31));
-    const QString path = datei == "voll" ? ablage.filePath("journal.csv") : db->filePath("journal.csv");
     f.datei()->setText(path);
     ModalAnswerer answerer;
-    erwarteSchreibfehler(answerer, "Journalexport", path);
+    answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Ok);
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), QString("Journalexport"));
+        QCOMPARE(box->text(), meldung.arg(path));
+        box->button(QMessageBox::Ok)->click();
+    });
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(path), QByteArray("alter Inhalt\n"));
+    QStringList dateien = QDir(ablage.pfad()).entryList(QDir::Files);
+    dateien.removeAll("ballast");
+    QCOMPARE(dateien, QStringList({"journal.csv"}));
 }
 
 void TstJournalExport::menuEntry()

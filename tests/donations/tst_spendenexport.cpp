@@ -1,11 +1,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cerrno>
 
 #include "app/vemomain.h"
 #include "core/util.h"
@@ -298,50 +301,60 @@ void TstSpendenExport::filters()
 void TstSpendenExport::failureIsNoSuccess_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("datei");
-    QTest::addColumn<QStringList>("meldung");  // %1 the file
+    QTest::addColumn<bool>("voll");
+    QTest::addColumn<QString>("meldung");  // %1 the file
 
-    const QString lesen = "Fehler beim Lesen der Datenbank, die Datei %1 ist unvollständig.";
-    const QString schreiben = "Fehler beim Schreiben der Datei %1";
-    QTest::newRow("contributions unreadable") << "DROP TABLE spende" << QString() << QStringList{lesen};
-    QTest::newRow("booking lines unreadable") << "DROP TABLE kgkto" << QString() << QStringList{lesen};
-    QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString() << QStringList{lesen};
-    QTest::newRow("units unreadable") << "DROP TABLE verband" << QString() << QStringList{lesen};
-    QTest::newRow("disk full") << QString() << "voll" << QStringList{schreiben};
-    QTest::newRow("both") << "DROP TABLE kgkto" << "voll" << QStringList{lesen, schreiben};
+    const QString lesen = "Fehler beim Lesen der Datenbank%2\nDie Datei %1 wurde nicht geschrieben.";
+    const QString schreiben = "Fehler beim Schreiben der Datei %1: " + qt_error_string(ENOSPC);
+    QTest::newRow("contributions unreadable") << "DROP TABLE spende" << false
+                                              << lesen.arg("%1", ": no such table: spende");
+    QTest::newRow("booking lines unreadable") << "DROP TABLE kgkto" << false
+                                              << lesen.arg("%1", ": no such table: kgkto");
+    QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << false
+                                          << lesen.arg("%1", ": no such table: adresse");
+    QTest::newRow("units unreadable") << "DROP TABLE verband" << false << lesen.arg("%1", "");
+    QTest::newRow("disk full") << QString() << true << schreiben;
+    // Nothing is written when the rows cannot be read.
+    QTest::newRow("both") << "DROP TABLE kgkto" << true << lesen.arg("%1", ": no such table: kgkto");
 }
 
 // A failed export says which part failed and names the file; no "Fertig".
+// The file written before at that place stays as it was, and nothing is
+// left beside it.
 void TstSpendenExport::failureIsNoSuccess()
 {
     QFETCH(QString, sql);
-    QFETCH(QString, datei);
-    QFETCH(QStringList, meldung);
+    QFETCH(bool, voll);
+    QFETCH(QString, meldung);
     if (!sql.isEmpty())
         QVERIFY(db->exec(sql));
     VolleAblage ablage;
     QVERIFY(ablage.isValid());
-    if (datei == "voll")
+    const QString pfad = ablage.filePath("spenden.csv");
+    QVERIFY(schreibeDatei(pfad, "alter Inhalt\n"));
+    if (voll)
         QVERIFY(ablage.fuellen(0));
 
     Form f;
     f.von()->setDate(QDate(2025, 1, 1));
     f.bis()->setDate(QDate(2025, 12, 31));
     f.bestGl()->setChecked(true);
-    const QString pfad = datei == "voll" ? ablage.filePath("spenden.csv") : db->filePath("spenden.csv");
     f.datei()->setText(pfad);
     ModalAnswerer answerer;
-    if (QFile::exists(pfad))
-        answerer.messageBox("CSV-Datei", "Datei " + pfad + " überschreiben?", QMessageBox::Ok);
+    answerer.messageBox("CSV-Datei", "Datei " + pfad + " überschreiben?", QMessageBox::Ok);
     answerer.dialog<QMessageBox>([&](QMessageBox* box) {
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QCOMPARE(box->windowTitle(), QString("Spendenexport"));
-        QCOMPARE(box->text(), meldung.join('\n').arg(pfad));
+        QCOMPARE(box->text(), meldung.arg(pfad));
         box->button(QMessageBox::Ok)->click();
     });
     klicke(&f.dialog, "&Export");
     VERIFY_ANSWERED(answerer);
     QVERIFY(f.dialog.isVisible() || !f.dialog.result());
+    QCOMPARE(dateiInhalt(pfad), QByteArray("alter Inhalt\n"));
+    QStringList dateien = QDir(ablage.pfad()).entryList(QDir::Files);
+    dateien.removeAll("ballast");
+    QCOMPARE(dateien, QStringList({"spenden.csv"}));
 }
 
 void TstSpendenExport::menuEntry()
