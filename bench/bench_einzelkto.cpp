@@ -143,6 +143,9 @@ void leserNeben(benchmark::State& state, Vergleich* summe, const char* (*bare)(c
 {
     const int zeilen = state.range(0);
     const QString konto = kontoMit(zeilen);
+    // The library calls this more than once to find how many runs fill its
+    // time: the last call's runs count.
+    *summe = Vergleich();
     Vergleich v;
     vergleicheAbwechselnd(
         state, zeilen == 100000 ? summe : &v, "reader_s", [&] { return leseZeilen(konto, zeilen); },
@@ -173,6 +176,7 @@ void BM_EinzelKtoFuellen(benchmark::State& state)
         if (b->text() == "&OK")
             ok = b;
     const QTableView* liste = dlg.findChild<QTableView*>();
+    blatt = Vergleich();
     Vergleich v;
     vergleicheAbwechselnd(
         state, zeilen == 100000 ? &blatt : &v, "sheet_s",

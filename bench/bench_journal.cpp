@@ -1,7 +1,7 @@
 // The journal on a grown database: opening it (the list of the last ten
 // bookings) and saving one new booking must not slow down with the number
 // of bookings beyond what the indexes cost. Run with 20,000 and 200,000
-// bookings.
+// bookings; prints the growth of the medians of three runs with its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +17,11 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <cstdio>
+
 #include "bookkeeping/journal.h"
 #include "bench/benchdb.h"
+#include "bench/benchvergleich.h"
 #include "core/util.h"
 
 namespace {
@@ -100,7 +103,7 @@ void BM_JournalOeffnen(benchmark::State& state)
         benchmark::DoNotOptimize(&j);
     }
 }
-BENCHMARK(BM_JournalOeffnen)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalOeffnen)->Arg(20000)->Arg(200000)->Repetitions(3)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 
 // A new booking of today, as the treasurer enters it: number 0, the
 // fields, "&Speichern" (which refreshes the list).
@@ -129,7 +132,8 @@ void BM_JournalSpeichern(benchmark::State& state)
         speichern->click();
     }
 }
-BENCHMARK(BM_JournalSpeichern)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalSpeichern)->Arg(20000)->Arg(200000)->Repetitions(3)->DisplayAggregatesOnly()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 
@@ -142,5 +146,10 @@ int main(int argc, char** argv)
         return true;
     });
     QSqlDatabase::database().close();
+    std::printf("\n");
+    druckeWachstumZiel("opening the journal, 200,000 bookings / 20,000", "BM_JournalOeffnen/20000",
+                       "BM_JournalOeffnen/200000", 1.5);
+    druckeWachstumZiel("saving a booking, 200,000 bookings / 20,000", "BM_JournalSpeichern/20000",
+                       "BM_JournalSpeichern/200000", 1.5);
     return rc;
 }

@@ -1,6 +1,7 @@
 // The lookups search while the treasurer waits: measures one search of each
 // lookup, and the loading of the structure-unit tree, on a database of a
 // large association (20000 members, 500 suppliers, 1000 accounts, 2000 units).
+// Prints the median of three runs of each with its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include "bench/benchdb.h"
+#include "bench/benchvergleich.h"
 #include "core/adressspeicher.h"
 #include "core/util.h"
 #include "widgets/gliederungsbaum.h"
@@ -93,31 +97,31 @@ void BM_MIDSucheName(benchmark::State& state)
 {
     suche<MIDSuche>(state, {"name", "plz"}, {"Schmidt", ""});
 }
-BENCHMARK(BM_MIDSucheName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MIDSucheName)->Repetitions(3)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 
 void BM_MIDSuchePlz(benchmark::State& state)
 {
     suche<MIDSuche>(state, {"name", "plz"}, {"", "8"});
 }
-BENCHMARK(BM_MIDSuchePlz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MIDSuchePlz)->Repetitions(3)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 
 void BM_MIDSucheAlle(benchmark::State& state)
 {
     suche<MIDSuche>(state, {"name", "plz"}, {"", ""});
 }
-BENCHMARK(BM_MIDSucheAlle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MIDSucheAlle)->Repetitions(3)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 
 void BM_LsSucheName(benchmark::State& state)
 {
     suche<LsSuche>(state, {"name", "plz"}, {"Weber", ""});
 }
-BENCHMARK(BM_LsSucheName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LsSucheName)->Repetitions(3)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 
 void BM_KplSucheText(benchmark::State& state)
 {
     suche<KplSuche>(state, {"text"}, {"Koch"});
 }
-BENCHMARK(BM_KplSucheText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KplSucheText)->Repetitions(3)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 
 void BM_GliederungsBaumLaden(benchmark::State& state)
 {
@@ -126,14 +130,24 @@ void BM_GliederungsBaumLaden(benchmark::State& state)
         benchmark::DoNotOptimize(baum.setupModelData("OV1502", 9));
     state.counters["units"] = 2000;
 }
-BENCHMARK(BM_GliederungsBaumLaden)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GliederungsBaumLaden)->Repetitions(3)->DisplayAggregatesOnly()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return benchMitDatenbank(argc, argv, [] {
+    const int rc = benchMitDatenbank(argc, argv, [] {
         fill();
         return true;
     });
+    // An answer within a tenth of a second feels immediate.
+    const double sofort = 100;
+    std::printf("\n");
+    druckeZeitZiel("member lookup by name", "BM_MIDSucheName", sofort);
+    druckeZeitZiel("member lookup by postcode", "BM_MIDSuchePlz", sofort);
+    druckeZeitZiel("member lookup, every member", "BM_MIDSucheAlle", sofort);
+    druckeZeitZiel("supplier lookup by name", "BM_LsSucheName", sofort);
+    druckeZeitZiel("account lookup by text", "BM_KplSucheText", sofort);
+    druckeZeitZiel("unit tree loaded", "BM_GliederungsBaumLaden", sofort);
+    return rc;
 }

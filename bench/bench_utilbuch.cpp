@@ -3,7 +3,8 @@
 // and two lines in one transaction, sent without any check) and prints both
 // rates and the ratio of their costs. The two alternate booking by booking on
 // two database files in the same directory, so that a busy disk slows both
-// alike.
+// alike; each thousand bookings make a run, and the figures are the medians
+// of the ten runs.
 
 #include <benchmark/benchmark.h>
 
@@ -15,28 +16,24 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
+#include <numeric>
 
 #include "bench/benchdb.h"
+#include "bench/benchvergleich.h"
 #include "core/util.h"
 
 namespace {
 
-using Uhr = std::chrono::steady_clock;
-
 const int buchungen = 10000;
+const int jeLauf = 1000;
 const int proTag = 100;
 const QDate erster(2026, 1, 1);
 const char* const ohneName = "ohnepruefung";
 
 QTemporaryDir* verzeichnis = nullptr;
 
-struct Ergebnis {
-    double utilBuch = 0;  // bookings per second
-    double ohne = 0;
-};
-Ergebnis ergebnis;
+Vergleich ergebnis;  // seconds per run of a thousand bookings
 
 // A fresh database file from the schema, as the program finds it.
 void neueDatenbank(QSqlDatabase db, const QString& datei)
@@ -82,37 +79,32 @@ void BM_UtilBuchNebenOhnePruefung(benchmark::State& state)
     UtilInit(true);
     neueDatenbank(QSqlDatabase::database(ohneName), "ohnepruefung.db");
 
-    Uhr::duration zeitUtilBuch{};
-    Uhr::duration zeitOhne{};
+    Laeufe lauf[2];  // UtilBuch, the bare statements: the bookings of the current run
     int i = 0;
     for (auto _ : state) {
         const QString erfasst = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
         bool ok = true;
         for (int schritt = 0; schritt < 2; ++schritt) {
-            const Uhr::time_point t0 = Uhr::now();
-            if ((schritt + i) % 2 == 0) {
-                ok = mitUtilBuch(i);
-                zeitUtilBuch += Uhr::now() - t0;
-            } else {
-                ohnePruefung(i, erfasst);
-                zeitOhne += Uhr::now() - t0;
-            }
+            if ((schritt + i) % 2 == 0)
+                ok = messeLauf(lauf[0], [i] { return mitUtilBuch(i); });
+            else
+                messeLauf(lauf[1], [i, &erfasst] { ohnePruefung(i, erfasst); });
         }
         if (!ok) {
             state.SkipWithError("UtilBuch failed");
             break;
         }
-        ++i;
+        if (++i % jeLauf == 0) {
+            auto summe = [](const std::vector<double>& w) { return std::accumulate(w.begin(), w.end(), 0.0); };
+            ergebnis.dazu(summe(lauf[0].wand), summe(lauf[0].cpu), summe(lauf[1].wand), summe(lauf[1].cpu));
+            lauf[0] = lauf[1] = Laeufe();
+        }
     }
-    const double sUtilBuch = std::chrono::duration<double>(zeitUtilBuch).count();
-    const double sOhne = std::chrono::duration<double>(zeitOhne).count();
-    if (i == 0 || sUtilBuch <= 0 || sOhne <= 0)
+    if (ergebnis.mit <= 0 || ergebnis.ohne <= 0)
         return;
-    ergebnis.utilBuch = i / sUtilBuch;
-    ergebnis.ohne = i / sOhne;
-    state.counters["UtilBuch/s"] = ergebnis.utilBuch;
-    state.counters["bare/s"] = ergebnis.ohne;
-    state.counters["ratio"] = sUtilBuch / sOhne;
+    state.counters["UtilBuch/s"] = jeLauf / ergebnis.mit;
+    state.counters["bare/s"] = jeLauf / ergebnis.ohne;
+    state.counters["ratio"] = ergebnis.verhaeltnis();
 }
 
 BENCHMARK(BM_UtilBuchNebenOhnePruefung)->Iterations(buchungen)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -127,14 +119,14 @@ int main(int argc, char** argv)
     QSqlDatabase::addDatabase("QSQLITE");
     QSqlDatabase::addDatabase("QSQLITE", ohneName);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchAusfuehren(&argc, argv);
 
-    if (ergebnis.utilBuch > 0 && ergebnis.ohne > 0)
+    if (ergebnis.mit > 0 && ergebnis.ohne > 0) {
         std::printf("\nUtilBuch:        %8.0f bookings/s\n"
-                    "bare statements: %8.0f bookings/s\n"
-                    "cost ratio UtilBuch / bare: %.2f (goal: at most 1.30)\n",
-                    ergebnis.utilBuch, ergebnis.ohne, ergebnis.ohne / ergebnis.utilBuch);
+                    "bare statements: %8.0f bookings/s\n",
+                    jeLauf / ergebnis.mit, jeLauf / ergebnis.ohne);
+        druckeVergleich(std::to_string(buchungen) + " bookings in runs of " + std::to_string(jeLauf), "UtilBuch",
+                        "bare statements", ergebnis, 1.3);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 // Account captions are looked up on every keystroke in an account field:
-// measures UtilKtoText on a database with a realistic number of members.
+// measures UtilKtoText on a database with a realistic number of members;
+// prints the median of three runs with its goal.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "bench/benchvergleich.h"
 #include "core/adressspeicher.h"
 #include "core/util.h"
 
@@ -38,7 +40,7 @@ void BM_UtilKtoTextMember(benchmark::State& state)
         n = n % state.range(0) + 1;
     }
 }
-BENCHMARK(BM_UtilKtoTextMember)->Arg(10000);
+BENCHMARK(BM_UtilKtoTextMember)->Arg(10000)->Repetitions(3)->DisplayAggregatesOnly();
 
 }  // namespace
 
@@ -50,8 +52,14 @@ int main(int argc, char** argv)
     db.setDatabaseName(dir.filePath("bench.db"));
     db.open();
     fill(10000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchAusfuehren(&argc, argv);
+    // Keys come a tenth of a second apart: the caption of one must not
+    // hold up the next.
+    const double zielUs = 1000;
+    int laeufe = 0;
+    const double s = benchMedian("BM_UtilKtoTextMember/10000", false, &laeufe);
+    if (s > 0)
+        druckeZiel("\ncaption of a member account, median of " + std::to_string(laeufe) + " runs", s * 1e6, zielUs,
+                   " us", false, laeufe);
     return 0;
 }

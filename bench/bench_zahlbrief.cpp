@@ -1,8 +1,8 @@
 // The letter run of a payment run: 1,000 notices through the run's engine
 // into one PDF, beside the bare pattern: the same 1,000 pages, with texts
 // made beforehand, drawn by one painter into a PDF, without any look-up.
-// The two alternate run by run; prints both times and the ratio of their
-// costs. The run reads its texts and addresses once and stores the done
+// The two alternate run by run; prints the medians of both and the ratio
+// of their costs with its goal. The run reads its texts and addresses once and stores the done
 // marks of all its letters in one transaction when the print job ends.
 
 #include <benchmark/benchmark.h>
@@ -125,8 +125,8 @@ int main(int argc, char** argv)
 {
     const int rc = benchMitDatenbank(argc, argv, fuellen);
     delete pdfVerzeichnis;
-    if (rc == 0 && ergebnis.mit > 0 && ergebnis.ohne > 0)
-        std::printf("\nletter run of %d notices into one PDF: run %.3f s, bare drawing %.3f s, ratio %.2f\n", briefe,
-                    ergebnis.mit, ergebnis.ohne, ergebnis.verhaeltnis());
+    if (rc == 0)
+        druckeVergleich("letter run of " + std::to_string(briefe) + " notices into one PDF", "run", "bare drawing",
+                        ergebnis, 1.5);
     return rc;
 }

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include "bench/benchvergleich.h"
+
 // Prepares the database of `q`'s connection from db/schema.sql, as a new
 // installation is prepared. False at the first statement that fails.
 inline bool ladeSchema(QSqlQuery& q)
@@ -32,16 +34,15 @@ inline bool ladeSchema(QSqlQuery& q)
 
 // The main of a benchmark program: no display, the application object the
 // program runs in, `vorher` (when given; false ends the program with 1),
-// then the benchmarks the command line names. Returns main's exit code.
+// then the benchmarks the command line names (benchAusfuehren). Returns
+// main's exit code.
 inline int benchProgramm(int argc, char** argv, const std::function<bool()>& vorher = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (vorher && !vorher())
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchAusfuehren(&argc, argv);
     return 0;
 }
 
