@@ -375,22 +375,6 @@ inline bool ausfuehren(sqlite3* db, const QString& sql, QString* fehler)
     return false;
 }
 
-// The schema's secondary indexes, dropped for the filling and made again
-// at the end, which sorts each once.
-inline QStringList indexe(sqlite3* db)
-{
-    QStringList liste;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL", -1, &st,
-                           nullptr)
-        != SQLITE_OK)
-        return liste;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        liste << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return liste;
-}
-
 }  // namespace verein_detail
 
 // Writes an association of the factor `faktor` into the file `datei`,
@@ -414,14 +398,12 @@ inline bool VereinErzeugen(const QString& datei, double faktor, QString* fehler 
         && sqlite3_create_function(db, "suchname", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, suchnameSql,
                                    nullptr, nullptr)
                == SQLITE_OK;
-    const QStringList index = indexe(db);
-    for (const QString& i : index)
-        ok = ok && ausfuehren(db, "DROP INDEX " + i.section(' ', 2, 2), fehler);
+    // The indexes stay while the tables fill, as in a treasurer's file: the
+    // schema keeps its pages at the start of the file, and the indexes grow
+    // beside the rows they point to.
     ok = ok && ausfuehren(db, "BEGIN", fehler);
     for (const QString& s : statements(VereinMass(faktor), QDate::currentDate()))
         ok = ok && ausfuehren(db, s, fehler);
-    for (const QString& i : index)
-        ok = ok && ausfuehren(db, i, fehler);
     ok = ok && ausfuehren(db, "COMMIT; PRAGMA journal_mode=DELETE", fehler);
     sqlite3_close(db);
     if (!ok)
