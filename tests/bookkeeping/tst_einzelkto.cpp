@@ -216,8 +216,9 @@ void TstEinzelKto::spalten()
 
 void TstEinzelKto::gegenkonto_data()
 {
-    // The lines of one booking as "kg account cent", and for the account
-    // shown each listed line as "counter-account amount".
+    // The lines of one booking as "kg account cent" in the order they are
+    // written (with "#2 " those of a second booking of the same day), and for
+    // the account shown each listed line as "counter-account amount".
     QTest::addColumn<QStringList>("buchung");
     QTest::addColumn<QString>("konto");
     QTest::addColumn<QStringList>("zeilen");
@@ -240,6 +241,16 @@ void TstEinzelKto::gegenkonto_data()
     QTest::newRow("lines 2 and 3, third") << QStringList{"2 3000 700", "3 4000 -700"} << "4000"
                                           << QStringList{"3000 -7.00"};
     QTest::newRow("single line") << QStringList{"1 1200 900"} << "1200" << QStringList{" 9.00"};
+    // The other line is not the row written right beside this one.
+    const QStringList verkehrt = {"2 3000 -500", "1 1200 500"};
+    QTest::newRow("written in reverse, account line") << verkehrt << "1200" << QStringList{"3000 5.00"};
+    QTest::newRow("written in reverse, counter-account line") << verkehrt << "3000" << QStringList{"1200 -5.00"};
+    const QStringList verschraenkt = {"1 1200 500", "#2 1 4000 100", "2 3000 -500", "#2 2 4100 -100"};
+    QTest::newRow("another booking between, account line") << verschraenkt << "1200" << QStringList{"3000 5.00"};
+    QTest::newRow("another booking between, counter-account line")
+        << verschraenkt << "3000" << QStringList{"1200 -5.00"};
+    QTest::newRow("beside the other booking's line") << QStringList{"1 1200 500", "#2 2 4100 -100", "2 3000 -500"}
+                                                     << "1200" << QStringList{"3000 5.00"};
 }
 
 void TstEinzelKto::gegenkonto()
@@ -248,11 +259,13 @@ void TstEinzelKto::gegenkonto()
     QFETCH(QString, konto);
     QFETCH(QStringList, zeilen);
     TestDb db;
-    db.exec("INSERT INTO journdat (datum,lfd,butext) VALUES ('2025-04-02',1,'Umbuchung')");
-    for (const QString& zeile : buchung) {
-        const QStringList teile = zeile.split(' ');
-        db.exec(QString("INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES ('2025-04-02',1,%1,'%2',%3)")
-                    .arg(teile.at(0), teile.at(1), teile.at(2)));
+    db.exec("INSERT INTO journdat (datum,lfd,butext) VALUES ('2025-04-02',1,'Umbuchung'),"
+            "('2025-04-02',2,'Porto')");
+    for (QString zeile : buchung) {
+        const QString lfd = zeile.startsWith("#2 ") ? "2" : "1";
+        const QStringList teile = zeile.remove("#2 ").split(' ');
+        db.exec(QString("INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES ('2025-04-02',%1,%2,'%3',%4)")
+                    .arg(lfd, teile.at(0), teile.at(1), teile.at(2)));
     }
     Blatt b;
     b.zeige(konto, maerz, juni);
