@@ -33,7 +33,7 @@ const char* const sqlSatzAendern = "UPDATE spende SET mid=?,sortname=?,art=?,gli
                                    "prozbuv=?,prozlv=?,prozbzv=?,prozkv=?,prozov=? WHERE jdatum=? AND jlfd=?";
 const char* const sqlSatzNeu = "INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,"
                                "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
-const char* const sqlEinheit = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz='";
+const char* const sqlEinheit = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz=?";
 
 // Reads the first row of a prepared and bound query into `werte` (empty
 // when there is none); false when the read fails.
@@ -59,6 +59,7 @@ struct SpendeAufteilung::Serie {
     std::optional<std::optional<Einheit>> oberste;
     QHash<QString, QVariantList> parameter;  // per kind; empty without a row
     QSqlQuery person;  // the member's address row and member row at once
+    QSqlQuery einheit;  // a unit's row
     QSqlQuery satzAendern;
     QSqlQuery satzNeu;
     QStringList satzAendernWerte;  // what is bound to them
@@ -141,6 +142,8 @@ void SpendeAufteilung::beginSerie()
     serie->person.prepare("SELECT a.key IS NOT NULL,a.name1,a.name2,a.plz,a.ort,m.mid IS NOT NULL,m.gliederung,"
                           "m.bezahlt,m.sex,m.eintritt,m.austritt,m.zahlart,m.zahlstatus FROM (SELECT 1) "
                           "LEFT JOIN adresse a ON a.art='M' AND a.key=? LEFT JOIN mitglied m ON m.mid=?");
+    serie->einheit.setForwardOnly(true);
+    serie->einheit.prepare(sqlEinheit);
     serie->satzAendern.prepare(sqlSatzAendern);
     serie->satzNeu.prepare(sqlSatzNeu);
 }
@@ -248,11 +251,19 @@ bool SpendeAufteilung::pEinheit(const QString& namekurz, Einheit* e)
             return it->has_value();
         }
     }
-    QSqlQuery q;
+    QSqlQuery einzeln;
+    QSqlQuery& q = serie ? serie->einheit : einzeln;
+    if (!serie) {
+        q.setForwardOnly(true);
+        q.prepare(sqlEinheit);
+    }
+    // An empty name is a text, not NULL, as it was typed.
+    q.bindValue(0, namekurz.isNull() ? QStringLiteral("") : namekurz);
     std::optional<Einheit> gelesen;
-    if (SqlErsteZeile(q, sqlEinheit + namekurz + "'") == SqlZeile::Gefunden)
+    if (SqlErsteZeile(q) == SqlZeile::Gefunden)
         gelesen = Einheit{alsDatum(q.value(0)), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
                           namekurz};
+    q.finish();
     if (serie)
         serie->einheiten.insert(namekurz, gelesen);
     if (gelesen)
