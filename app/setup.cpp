@@ -7,18 +7,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QVariant>
 
 #include <tuple>
 
-#include "core/util.h"
+#include "app/dateistand.h"
+#include "core/parameterspeicher.h"
 #include "core/utilsql.h"
 #include "widgets/felder.h"
+#include "widgets/meldung.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wkonto.h"
 
@@ -234,11 +233,9 @@ Setup::~Setup()
 
 void Setup::laden()
 {
-    QHash<QString, QString> gelesen;
-    QSqlQuery q;
-    if (q.exec("SELECT key,wert FROM parameter"))
-        while (q.next())
-            gelesen.insert(q.value(0).toString(), q.value(1).toString());
+    // A failed read shows what an empty table shows.
+    ParameterSpeicher::Werte gelesen;
+    ParameterSpeicher::gruppe(QString(), &gelesen);
 
     const QList<QLineEdit*> zeilen = {abgrAktiv, abgrPassiv, bankGeb,    prefGliederung, prefMitglied,
                                       prefLief,  mailHost,   mailPort,   mailUser,       mailPasswd,
@@ -306,30 +303,29 @@ void Setup::pFelder()
         QString::number(spendeMinCent)};
 }
 
-// Replaces the dialog's groups in one transaction; false, with nothing
-// changed, when any statement fails.
+// Replaces the dialog's settings in one transaction: its two keys of the
+// group General and the whole groups Konten, Mail and Spende. False, with
+// nothing changed, when any statement fails.
 bool Setup::speichern()
 {
+    ParameterSpeicher::Werte gruppen[3];
+    const QString namen[3] = {"Konten", "Mail", "Spende"};
+    ParameterSpeicher::Werte allgemein;
+    for (int i = 0; i < anzahl; ++i) {
+        const QString key = schluessel[i];
+        const int g = key.startsWith("Konten/") ? 0 : key.startsWith("Mail/") ? 1 : key.startsWith("Spende/") ? 2 : -1;
+        (g < 0 ? allgemein : gruppen[g]).insert(key, werte.at(i));
+    }
     SqlTransaktion t;
     if (!t.begin())
         return false;
-    bool ok = true;
-    for (const char* loeschen : {"DELETE FROM parameter WHERE key='General/Gliederung'",
-                                 "DELETE FROM parameter WHERE key='General/BeitragAb'",
-                                 "DELETE FROM parameter WHERE key>='Konten/' AND key < 'Konten0'",
-                                 "DELETE FROM parameter WHERE key>='Mail/' AND key < 'Mail0'",
-                                 "DELETE FROM parameter WHERE key>='Spende/' AND key < 'Spende0'"})
-        ok = ok && SqlAusfuehren(loeschen);
-    {
-        QSqlQuery insert;
-        ok = ok && insert.prepare("INSERT INTO parameter (key,wert) VALUES (?,?)");
-        for (int i = 0; ok && i < anzahl; ++i) {
-            insert.addBindValue(QString(schluessel[i]));
-            insert.addBindValue(werte.at(i));
-            ok = SqlEinfuegen(insert);
-        }
-    }
-    return ok && t.commit();
+    for (auto it = allgemein.cbegin(); it != allgemein.cend(); ++it)
+        if (!ParameterSpeicher::schreiben(it.key(), it.value()))
+            return false;
+    for (int g = 0; g < 3; ++g)
+        if (!ParameterSpeicher::gruppeErsetzen(namen[g], gruppen[g]))
+            return false;
+    return t.commit();
 }
 
 void Setup::pWrite()
@@ -338,10 +334,11 @@ void Setup::pWrite()
         return;
     pFelder();
     if (!speichern()) {
-        QMessageBox::critical(this, "Setup", "Fehler beim Speichern");
+        Meldung::fehler("Setup", "Fehler beim Speichern");
         return;
     }
-    UtilInit(true);
+    // Everything the program keeps of these settings follows them.
+    DateiStand::neuLesen();
     close();
 }
 

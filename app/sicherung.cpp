@@ -3,29 +3,18 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariant>
 
-#include <cstdlib>
-
+#include "app/dateistand.h"
+#include "app/start.h"
+#include "core/parameterspeicher.h"
 #include "core/save.h"
-#include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/utilformat.h"
 #include "core/wartecursor.h"
+#include "widgets/meldung.h"
 
 namespace {
-
-std::function<void(int)> ersatzEnde;
-
-void programmEnde(int code)
-{
-    if (ersatzEnde)
-        ersatzEnde(code);
-    else
-        std::exit(code);
-}
 
 // True when both names lead to the same file: the same absolute path, or
 // for existing files the same file behind links.
@@ -46,60 +35,111 @@ QString gewaehlteDatei(QFileDialog& dialog, const QString& datei)
         return QString();
     const QString gewaehlt = dialog.selectedFiles().first();
     if (selbeDatei(gewaehlt, datei)) {
-        QMessageBox::critical(nullptr, "Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
+        Meldung::fehler("Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
         return QString();
     }
     _SaveDirParam(&dialog, true);
     return gewaehlt;
 }
 
-// Opens the default connection again on its file. SQLite would create a
-// missing file, which would hide the loss behind an empty database, so a
-// missing file counts as failure.
+// Opens the default connection again on its file (a restored backup was
+// checked, and brought up to date, before it took the file's place).
+// SQLite would create a missing file, which would hide the loss behind an
+// empty database, so a missing file counts as failure, and the program
+// ends.
 void wiederOeffnen(QSqlDatabase& db)
 {
-    if (QFileInfo(db.databaseName()).isFile() && db.open())
+    if (QFileInfo(db.databaseName()).isFile() && SqlVerbindungOeffnen(db))
         return;
-    QMessageBox::critical(nullptr, "Datensicherung",
-                          "Datenbank nicht mehr ansprechbar! Manuelles eingreifen erforderlich!");
-    programmEnde(1);
+    Meldung::fehler("Datensicherung", "Datenbank nicht mehr ansprechbar! Manuelles eingreifen erforderlich!");
+    VemoEnde(1);
+}
+
+// Why a copy failed, as a line below "Fehler beim Kopieren": the file that
+// could not be read or written, or the backup that cannot be brought up to
+// date; empty when there is nothing to add.
+QString warum(const SaveBefund& befund)
+{
+    switch (befund.art) {
+    case SaveBefund::Unlesbar:
+    case SaveBefund::Unbeschreibbar:
+        return befund.dateiFehler();
+    case SaveBefund::KeineDatenbank:
+    case SaveBefund::Beschaedigt:
+    case SaveBefund::Fremd:
+    case SaveBefund::Schreibgeschuetzt:
+    case SaveBefund::Belegt:
+        return "Die Sicherung kann nicht auf den Stand dieser Programmversion gebracht werden.";
+    case SaveBefund::Gut:
+    case SaveBefund::Fehlt:
+        break;
+    }
+    return QString();
 }
 
 // Tells how the copy under the lock ended, in a box titled `titel`.
-void kopieMelden(SaveKopie kopie, const char* titel)
+void kopieMelden(SaveKopie kopie, const SaveBefund& befund, const QString& titel)
 {
     switch (kopie) {
     case SaveKopie::Fertig:
-        QMessageBox::information(nullptr, titel, "Fertig");
+        Meldung::hinweis(titel, "Fertig");
         break;
     case SaveKopie::Belegt:
-        QMessageBox::critical(nullptr, titel,
-                              "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
+        Meldung::fehler(titel, "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
         break;
     case SaveKopie::Beschaedigt:
-        QMessageBox::critical(nullptr, titel,
-                              "Fehler beim Kopieren\nDie Datenbank ist beschädigt: die Prüfung ihrer Seiten "
-                              "schlägt fehl. Es wurde keine Sicherung geschrieben.");
+        Meldung::fehler(titel, "Fehler beim Kopieren\nDie Datenbank ist beschädigt: die Prüfung ihrer Seiten "
+                               "schlägt fehl. Es wurde keine Sicherung geschrieben.");
         break;
-    case SaveKopie::Fehler:
-        QMessageBox::critical(nullptr, titel, "Fehler beim Kopieren");
+    case SaveKopie::Fehler: {
+        const QString grund = warum(befund);
+        Meldung::fehler(titel, grund.isEmpty() ? QString("Fehler beim Kopieren") : "Fehler beim Kopieren\n" + grund);
         break;
+    }
+    }
+}
+
+// Whether the chosen backup may be restored; the box tells why not.
+bool wiederherstellbar(const QString& quelle)
+{
+    // SQLite would read what lies in the -wal file as part of the backup,
+    // but only the file itself is copied.
+    const QFileInfo wal(quelle + "-wal");
+    if (wal.exists() && wal.size() > 0) {
+        Meldung::fehler("Datenwiederherstellung",
+                        "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt noch in der "
+                        "Datei\n"
+                            + wal.fileName() + "\nneben ihr. Es wurde nichts wiederhergestellt.");
+        return false;
+    }
+    WarteCursor pruefen;
+    const SaveBefund befund = SaveIstHeil(quelle);
+    pruefen.restore();
+    switch (befund.art) {
+    case SaveBefund::Gut:
+        return true;
+    case SaveBefund::Fremd:
+        Meldung::fehler("Datenwiederherstellung",
+                        "Die Datei ist keine Datenbank von Vemo: sie enthält Trigger oder Sichten, die Vemo nicht "
+                        "anlegt. Es wurde nichts wiederhergestellt.");
+        return false;
+    case SaveBefund::Unlesbar:
+        Meldung::fehler("Datenwiederherstellung", befund.dateiFehler() + "\nEs wurde nichts wiederhergestellt.");
+        return false;
+    default:
+        Meldung::fehler("Datenwiederherstellung", "Die Datei ist keine Datensicherung");
+        return false;
     }
 }
 
 }  // namespace
 
-void SaveEndeErsetzen(std::function<void(int)> ende)
-{
-    ersatzEnde = std::move(ende);
-}
-
 void _SaveDirParam(QFileDialog* dialog, bool store)
 {
     if (!store) {
-        QSqlQuery q;
-        if (SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='Save/Directory'") == SqlZeile::Gefunden)
-            dialog->setDirectory(q.value(0).toString());
+        QString verzeichnis;
+        if (ParameterSpeicher::lesen("Save/Directory", &verzeichnis) == SqlZeile::Gefunden)
+            dialog->setDirectory(verzeichnis);
         dialog->setDefaultSuffix("sav");
         const QStringList filter = QString("Save file (*.sav),Any files (*)").split(',');
         dialog->setNameFilters(filter);
@@ -108,13 +148,7 @@ void _SaveDirParam(QFileDialog* dialog, bool store)
     }
 
     // The path is stored unchanged, apostrophes included.
-    const QString pfad = dialog->directory().absolutePath();
-    QSqlQuery aendern, einfuegen;
-    aendern.prepare("UPDATE parameter SET wert=? WHERE key='Save/Directory'");
-    aendern.addBindValue(pfad);
-    einfuegen.prepare("INSERT INTO parameter (key,wert) VALUES ('Save/Directory',?)");
-    einfuegen.addBindValue(pfad);
-    SqlAendernOderEinfuegen(aendern, einfuegen);
+    ParameterSpeicher::schreiben("Save/Directory", dialog->directory().absolutePath());
 }
 
 void SaveSave()
@@ -136,13 +170,14 @@ void SaveSave()
 
     db.close();
     WarteCursor warten;
-    const SaveKopie kopie = SaveSichern(datei, ziel);
+    SaveBefund befund;
+    const SaveKopie kopie = SaveSichern(datei, ziel, &befund);
     warten.restore();
-    kopieMelden(kopie, "Datensicherung");
+    kopieMelden(kopie, befund, "Datensicherung");
     wiederOeffnen(db);
 }
 
-void SaveRestore()
+bool SaveRestore()
 {
     QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
     const QString datei = db.databaseName();
@@ -154,38 +189,27 @@ void SaveRestore()
     dialog.setFileMode(QFileDialog::ExistingFile);
 
     const QString quelle = gewaehlteDatei(dialog, datei);
-    if (quelle.isEmpty())
-        return;
-    // SQLite would read what lies in the -wal file as part of the backup,
-    // but only the file itself is copied.
-    const QFileInfo wal(quelle + "-wal");
-    if (wal.exists() && wal.size() > 0) {
-        QMessageBox::critical(nullptr, "Datenwiederherstellung",
-                              "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt "
-                              "noch in der Datei\n"
-                                  + wal.fileName() + "\nneben ihr. Es wurde nichts wiederhergestellt.");
-        return;
-    }
-    WarteCursor pruefen;
-    const bool heil = SaveIstHeil(quelle);
-    pruefen.restore();
-    if (!heil) {
-        QMessageBox::critical(nullptr, "Datenwiederherstellung", "Die Datei ist keine Datensicherung");
-        return;
-    }
+    if (quelle.isEmpty() || !wiederherstellbar(quelle))
+        return false;
 
-    if (QMessageBox::question(nullptr, "Datensicherung",
-                              "Achtung: Durch die Wiederherstellung werden\n"
-                              "alle bestehenden Daten unwiederruflich überschrieben!\n"
-                              "Daten aus der Sicherung wiederherstellen?",
-                              QMessageBox::Ok | QMessageBox::Cancel)
+    if (Meldung::frage("Datensicherung",
+                       "Achtung: Durch die Wiederherstellung werden\n"
+                       "alle bestehenden Daten unwiederruflich überschrieben!\n"
+                       "Daten aus der Sicherung wiederherstellen?",
+                       QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
-        return;
+        return false;
 
     db.close();
     WarteCursor warten;
-    const SaveKopie kopie = SaveEinspielen(quelle, datei);
+    SaveBefund befund;
+    const SaveKopie kopie = SaveEinspielen(quelle, datei, &befund);
     warten.restore();
-    kopieMelden(kopie, "Datenwiederherstellung");
+    kopieMelden(kopie, befund, "Datenwiederherstellung");
     wiederOeffnen(db);
+    if (kopie != SaveKopie::Fertig)
+        return false;
+    // Nothing the program read from the replaced file holds any longer.
+    DateiStand::neuLesen();
+    return true;
 }

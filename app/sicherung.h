@@ -1,15 +1,13 @@
 #ifndef VEMO_SICHERUNG_H
 #define VEMO_SICHERUNG_H
 
-#include <functional>
-
 class QFileDialog;
 
 // Backup and restore of the database file, as the main window offers them:
 // the file dialogs, the question and the boxes around the checks and copies
 // of core/save.h. Both close the default connection around the copy and
 // open it again afterwards; when it cannot be opened again the program ends
-// with exit code 1. When the lock on the file cannot be had in the usual
+// with exit code 1 (VemoEnde). When the lock on the file cannot be had in the usual
 // wait, nothing is copied and the box says so. A damaged database is not
 // written over an earlier backup, and a damaged backup, or one with part of
 // its data still in a "-wal" file beside it, is not restored.
@@ -17,14 +15,13 @@ class QFileDialog;
 // Asks for a file and writes a byte copy of the database file into it.
 void SaveSave();
 // Asks for a backup and, after confirmation, puts it in place of the
-// database file.
-void SaveRestore();
+// database file; a backup of an earlier version is brought up to date on
+// the way, and one that is no database of the program is refused. After a
+// restore everything the program read from the file is read again
+// (DateiStand). True when the backup took the database file's place.
+bool SaveRestore();
 // Prepares a file dialog of the two above (store false), or remembers its
 // current directory in the setting Save/Directory (store true).
 void _SaveDirParam(QFileDialog* dialog, bool store);
-
-// Replaces the end of the program after a failed reopening (tests). An
-// empty function restores std::exit.
-void SaveEndeErsetzen(std::function<void(int)> ende);
 
 #endif

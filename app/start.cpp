@@ -1,19 +1,87 @@
 #include "app/start.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
+
+#include <cstdlib>
 
 #include "app/vemomain.h"
 #include "bookkeeping/kontenplan.h"
 #include "core/save.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "masterdata/lieferant.h"
 #include "masterdata/mitglieder.h"
 #include "widgets/kplsuche.h"
 #include "widgets/lssuche.h"
+#include "widgets/meldung.h"
 #include "widgets/midsuche.h"
+
+namespace {
+
+std::function<void(int)> ersatzEnde;
+
+// The file name as the treasurer types it into a shell.
+QString imShell(const QString& datei)
+{
+    static const QRegularExpression besonders("[\\s'\"$`\\\\!*?\\[\\](){}<>|&;#~]");
+    if (!datei.contains(besonders))
+        return datei;
+    return "'" + QString(datei).replace("'", "'\\''") + "'";
+}
+
+// How a new database is prepared, as the README says.
+QString anlegen(const QString& datei)
+{
+    return "Eine neue Datenbank legt an:\n    sqlite3 " + imShell(datei) + " < db/schema.sql\noder\n    ./run.sh "
+           + imShell(datei);
+}
+
+// Why the program cannot work on the file, for the box at the start.
+QString ursache(const SaveBefund& b)
+{
+    const QString datei = b.datei;
+    const QString aelter = "Sie stammt von einer älteren Programmversion und muss ergänzt werden";
+    switch (b.art) {
+    case SaveBefund::Gut:
+        return QString();
+    case SaveBefund::Fehlt:
+        return "Die Datei " + datei + " gibt es nicht.\n\n" + anlegen(datei);
+    case SaveBefund::Unlesbar:
+        return b.dateiFehler() + "\n\n" + anlegen(datei);
+    case SaveBefund::KeineDatenbank:
+    case SaveBefund::Beschaedigt:
+        return "Die Datei " + datei + " ist keine Datenbank von Vemo.\n\n" + anlegen(datei);
+    case SaveBefund::Fremd:
+        return "Die Datei " + datei
+               + " ist keine Datenbank von Vemo: sie enthält Trigger oder Sichten, die Vemo nicht anlegt.";
+    case SaveBefund::Belegt:
+        return "Die Datenbank " + datei + " wird von einem anderen Programm benutzt."
+               + (b.veraltet ? " " + aelter + "; das geht erst, wenn das andere Programm sie freigibt." : QString());
+    case SaveBefund::Schreibgeschuetzt:
+        return "Die Datenbank " + datei + " darf nicht geschrieben werden. " + aelter + ".";
+    case SaveBefund::Unbeschreibbar:
+        return aelter + ". " + b.dateiFehler();
+    }
+    return QString();
+}
+
+// The database file was replaced under the program (another program's
+// restore): what it still holds of the old file is no longer the data,
+// and nothing of it may be written.
+void dateiErsetzt()
+{
+    const QString datei = QSqlDatabase::database(QSqlDatabase::defaultConnection, false).databaseName();
+    Meldung::fehler("Vemo", "Die Datenbank " + datei
+                                + " wurde durch eine andere ersetzt, etwa durch eine Datenwiederherstellung in "
+                                  "einem anderen Programm. Was Vemo zeigt, ist nicht mehr ihr Stand, und es wurde "
+                                  "nichts gespeichert.\nVemo wird beendet: bitte neu starten.");
+    VemoEnde(1);
+}
+
+}  // namespace
 
 void VemoEditorenAnmelden()
 {
@@ -22,24 +90,51 @@ void VemoEditorenAnmelden()
     KplSuche::anlegerSetzen(neuAnlegen<Kontenplan>);
 }
 
+void VemoEnde(int code)
+{
+    if (ersatzEnde)
+        ersatzEnde(code);
+    else
+        std::exit(code);
+}
+
+void VemoEndeErsetzen(std::function<void(int)> ende)
+{
+    ersatzEnde = std::move(ende);
+}
+
+QString VemoOeffnen(const QString& datei)
+{
+    QSqlDatabase db = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
+                          ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
+                          : QSqlDatabase::addDatabase("QSQLITE", QSqlDatabase::defaultConnection);
+    db.close();
+    db.setDatabaseName(datei);
+    // SQLite would create a missing file on open and opens any other file
+    // without complaint; the program works only on a database that was
+    // prepared beforehand, so anything else is an error.
+    const SaveBefund befund = SaveIstDatenbank(datei);
+    if (!befund)
+        return ursache(befund);
+    if (!SqlVerbindungOeffnen(db))
+        return "Die Datei " + datei + " kann nicht geöffnet werden.\n\n" + anlegen(datei);
+    SqlBeiErsetzterDatei(dateiErsetzt);
+    return QString();
+}
+
 int VemoStart(const QStringList& arguments)
 {
     VemoEditorenAnmelden();
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", QSqlDatabase::defaultConnection);
+    QSqlDatabase::addDatabase("QSQLITE", QSqlDatabase::defaultConnection);
     flag_db = 0;
     QCoreApplication::setOrganizationName("Velmarogruppe");
     QCoreApplication::setApplicationName("Vemo");
     QSettings::setDefaultFormat(QSettings::IniFormat);
 
     const QString datei = arguments.size() >= 2 ? arguments.at(1) : QStringLiteral("vemo.db");
-    db.setDatabaseName(datei);
-
-    // SQLite would create a missing file on open and opens any other file
-    // without complaint; the program works only on a database that was
-    // prepared beforehand, so anything else is an error.
-    if (!SaveIstDatenbank(datei) || !db.open()) {
-        QMessageBox::critical(nullptr, "Datenbankfehler", "Kein Zugriff auf die Datenbank",
-                              QMessageBox::Cancel, QMessageBox::NoButton);
+    const QString fehler = VemoOeffnen(datei);
+    if (!fehler.isEmpty()) {
+        Meldung::fehler("Datenbankfehler", "Kein Zugriff auf die Datenbank\n\n" + fehler, QMessageBox::Cancel);
         return -1;
     }
     flag_db = 1;

@@ -6,7 +6,11 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/blzlesen.h"
+#include "app/dateistand.h"
 #include "app/programmupdate.h"
 #include "app/setup.h"
 #include "app/sicherung.h"
@@ -52,11 +56,23 @@ QAction* eintrag(QMenu* menu, const QString& text, QObject* fenster)
 VemoMain::VemoMain(QWidget* parent)
     : QDialog(parent)
 {
-    QMenuBar* menuBar = new QMenuBar(this);
+    menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
     // A menu closed with Escape leaves the menu bar with the keyboard focus.
     menuBar->installEventFilter(this);
+    baueMenues();
+    baueZahlMenu();
+    pSetZahlMenu();
+    groesseSetzen();
+    fortschritt = new Fortschritt(this);
+    fortschritt->setAlignment(Qt::AlignCenter);
+    fortschritt->move((breite - fortschritt->width()) / 2, hoehe - fortschritt->height() - 5);
+    connect(DateiStand::instanz(), &DateiStand::gelesen, this, &VemoMain::pNeuGelesen);
+}
 
+// Every menu but "&Zahlungen", which follows the settings (baueZahlMenu).
+void VemoMain::baueMenues()
+{
     QMenu* buchungen = menuBar->addMenu("&Buchungen");
     connect(eintrag(buchungen, "&Journal", this), &QAction::triggered, this, &VemoMain::pJournal);
     connect(eintrag(buchungen, "B&ank/Kasse", this), &QAction::triggered, this, &VemoMain::pZahlungen);
@@ -78,47 +94,75 @@ VemoMain::VemoMain(QWidget* parent)
     connect(eintrag(drucke, "&Mitgliederimport", this), &QAction::triggered, this, &VemoMain::pMIDImport);
     connect(eintrag(drucke, "&Zuwendungsbestätigungen", this), &QAction::triggered, this, &VemoMain::pZuwend);
 
-    if (UtilBeitragAb() != 2) {
-        QMenu* zahlungen = menuBar->addMenu("&Zahlungen");
-        connect(eintrag(zahlungen, "&Erstellen", this), &QAction::triggered, this, &VemoMain::pZahlErst);
-
-        menuBearb = zahlungen->addMenu("&Bearbeiten");
-        for (int i = 0; i < 9; ++i) {
-            zahlBearb[i] = eintrag(menuBearb, ZahlArten().at(i).menu, this);
-            connect(zahlBearb[i], &QAction::triggered, this, &VemoMain::pZahlBearb);
-        }
-
-        menuDurch = zahlungen->addMenu("&Durchführen");
-        zahlMail = eintrag(menuDurch, "&Emails", this);
-        connect(zahlMail, &QAction::triggered, this, &VemoMain::pZahlMail);
-        zahlBrief = eintrag(menuDurch, "&Briefe", this);
-        connect(zahlBrief, &QAction::triggered, this, &VemoMain::pZahlBrief);
-        zahlDtaus = eintrag(menuDurch, "&Dtaus Datei", this);
-        connect(zahlDtaus, &QAction::triggered, this, &VemoMain::pZahlDtaus);
-
-        zahlAbschl = eintrag(zahlungen, "&Abschliessen", this);
-        connect(zahlAbschl, &QAction::triggered, this, &VemoMain::pZahlAbschl);
-
-        pSetZahlMenu();
-    }
-
-    QMenu* dienst = menuBar->addMenu("Dienst&programme");
+    dienst = menuBar->addMenu("Dienst&programme");
     connect(eintrag(dienst, "&BLZ-Datei lesen", this), &QAction::triggered, this, &VemoMain::pBlzImp);
     connect(eintrag(dienst, "S&pendenparameter", this), &QAction::triggered, this, &VemoMain::pSpendenParam);
     connect(eintrag(dienst, "&Setup", this), &QAction::triggered, this, &VemoMain::pSetup);
     connect(eintrag(dienst, "&Datensicherung", this), &QAction::triggered, this, &VemoMain::pSave);
     connect(eintrag(dienst, "Daten &Wiederherstellen", this), &QAction::triggered, this, &VemoMain::pRestore);
     connect(eintrag(dienst, "Neue Programm&version", this), &QAction::triggered, this, &VemoMain::pUpdate);
+}
 
+// The menu "&Zahlungen" before "Dienst&programme" while the units collect
+// fees of their own (UtilBeitragAb() not 2), and none otherwise. Its
+// entries belong to it and go with it.
+void VemoMain::baueZahlMenu()
+{
+    const bool gewuenscht = UtilBeitragAb() != 2;
+    if (gewuenscht == (zahlungen != nullptr))
+        return;
+    if (!gewuenscht) {
+        delete zahlungen;
+        zahlungen = nullptr;
+        std::fill(std::begin(zahlBearb), std::end(zahlBearb), nullptr);
+        zahlMail = zahlBrief = zahlDtaus = zahlAbschl = nullptr;
+        menuBearb = menuDurch = nullptr;
+        return;
+    }
+    zahlungen = new QMenu("&Zahlungen", menuBar);
+    menuBar->insertMenu(dienst->menuAction(), zahlungen);
+    connect(eintrag(zahlungen, "&Erstellen", zahlungen), &QAction::triggered, this, &VemoMain::pZahlErst);
+
+    menuBearb = zahlungen->addMenu("&Bearbeiten");
+    for (int i = 0; i < 9; ++i) {
+        zahlBearb[i] = eintrag(menuBearb, ZahlArten().at(i).menu, zahlungen);
+        connect(zahlBearb[i], &QAction::triggered, this, &VemoMain::pZahlBearb);
+    }
+
+    menuDurch = zahlungen->addMenu("&Durchführen");
+    zahlMail = eintrag(menuDurch, "&Emails", zahlungen);
+    connect(zahlMail, &QAction::triggered, this, &VemoMain::pZahlMail);
+    zahlBrief = eintrag(menuDurch, "&Briefe", zahlungen);
+    connect(zahlBrief, &QAction::triggered, this, &VemoMain::pZahlBrief);
+    zahlDtaus = eintrag(menuDurch, "&Dtaus Datei", zahlungen);
+    connect(zahlDtaus, &QAction::triggered, this, &VemoMain::pZahlDtaus);
+
+    zahlAbschl = eintrag(zahlungen, "&Abschliessen", zahlungen);
+    connect(zahlAbschl, &QAction::triggered, this, &VemoMain::pZahlAbschl);
+}
+
+// The window fits the menu bar and twice the emblem's height; the
+// treasurer cannot resize it.
+void VemoMain::groesseSetzen()
+{
     const QSize hint = menuBar->sizeHint();
     menuHoehe = hint.height();
     breite = qMax(hint.width(), wLogo.width());
     hoehe = menuHoehe + 2 * wLogo.height();
     menuBar->setGeometry(0, 0, breite, menuHoehe);
     setFixedSize(breite, hoehe);
-    fortschritt = new Fortschritt(this);
-    fortschritt->setAlignment(Qt::AlignCenter);
-    fortschritt->move((breite - fortschritt->width()) / 2, hoehe - fortschritt->height() - 5);
+}
+
+// The file changed as a whole (a restore, the settings dialog's save):
+// the payment menu and the own unit follow it.
+void VemoMain::pNeuGelesen()
+{
+    baueZahlMenu();
+    pSetZahlMenu();
+    groesseSetzen();
+    if (fortschritt)
+        fortschritt->move((breite - fortschritt->width()) / 2, hoehe - fortschritt->height() - 5);
+    update();
 }
 
 void VemoMain::paintEvent(QPaintEvent*)
@@ -140,7 +184,7 @@ void VemoMain::paintEvent(QPaintEvent*)
 // the menu of no open run.
 void VemoMain::pSetZahlMenu()
 {
-    if (UtilBeitragAb() == 2)
+    if (!zahlungen)
         return;
 
     QString status;

@@ -6,6 +6,7 @@
 class Fortschritt;
 class QAction;
 class QMenu;
+class QMenuBar;
 
 // The program's only top-level window: the menu bar above the emblem and
 // the short name of the own structure unit. Its modal loop is the
@@ -49,12 +50,22 @@ private slots:
     void pUpdate();
     void pZuwend();
 
+    void pNeuGelesen();
+
 private:
+    void baueMenues();
+    void baueZahlMenu();
+    void groesseSetzen();
     void pSetZahlMenu();
 
-    int menuHoehe;
-    int breite;
-    int hoehe;
+    QMenuBar* menuBar = nullptr;
+    QMenu* dienst = nullptr;
+    // The menu "&Zahlungen", while there is one, and its entries.
+    QMenu* zahlungen = nullptr;
+
+    int menuHoehe = 0;
+    int breite = 0;
+    int hoehe = 0;
     // The nine entries of "&Bearbeiten", one per kind of notice in the order
     // of ZahlArten().
     QAction* zahlBearb[9] = {};

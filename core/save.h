@@ -3,53 +3,94 @@
 
 #include <QString>
 
-// Checks and copies of the database file for backup and restore, without
+// Checks and copies of the database file: the check before the program
+// starts on a file, and the checks and copies of backup and restore, without
 // any dialog (the main window asks for the files and tells the outcome).
+//
+// A database of the program holds the tables parameter, journdat, kgkto and
+// mitglied, and no trigger and no view: db/schema.sql makes neither, and one
+// in a file would run inside the program's own statements (changing what it
+// books, or never ending). Tables and columns that a later version of the
+// program added are no obstacle. A database of an earlier version lacks
+// columns that this version reads: it is brought up to date, all of it in
+// one transaction, before the program works on it, at the start and when
+// it is restored (the steps are listed in save.cpp; a version that changes
+// db/schema.sql adds one).
+//
 // While a copy is made the file is locked against other programs (against
 // writing for a backup, against any use for a restore), waiting for another
 // program's lock as the driver does. A database in WAL mode (set by some
 // other tool) leaves it before the lock is taken, merging its -wal file, so
 // the file holds every committed change; while another program has it open
 // that cannot be, and nothing is copied. Every page of what is copied is
-// checked first (SaveIstHeil): a damaged database is not written over an
-// earlier backup. The caller closes its own connection to the file around
-// the copy.
+// checked first: a damaged database is not written over an earlier backup.
+// The caller closes its own connection to the file around the copy.
+
+// What a check found in a file, and for a failure the file and the
+// system's reason ("Input/output error").
+struct SaveBefund {
+    enum Art {
+        Gut,                // a database of the program, up to date
+        Fehlt,              // there is no such file
+        Unlesbar,           // it cannot be read: no permission, an input/output error
+        Unbeschreibbar,     // it had to be written and could not be: an input/output error, a full disk
+        KeineDatenbank,     // no SQLite database, or not the program's tables
+        Fremd,              // the program's tables with triggers or views beside them
+        Beschaedigt,        // pages that fail SQLite's check
+        Belegt,             // another program holds a lock that was not given up in the wait
+        Schreibgeschuetzt,  // of an earlier version, and it may not be written to bring it up to date
+    };
+    Art art = Gut;
+    QString datei;
+    QString grund;
+    // Whether the file was of an earlier version (brought up to date when Gut).
+    bool veraltet = false;
+
+    explicit operator bool() const { return art == Gut; }
+    // "Die Datei kann nicht gelesen werden: DATEI (GRUND)", or
+    // "... geschrieben werden ..." for Unbeschreibbar; empty for any other art.
+    QString dateiFehler() const;
+};
 
 // What became of a copy under the lock.
 enum class SaveKopie {
     Fertig,       // copied whole
     Belegt,       // the lock was not to be had; nothing copied
     Beschaedigt,  // the database failed the check; nothing written
-    Fehler,       // the copy failed; the target keeps what it held
+    Fehler,       // the copy failed; the target keeps what it held (the
+                  // SaveBefund tells a file's input/output error)
 };
 
 // The backup: the database file `datei` held against writing, checked
-// under that lock and copied to `ziel` (SaveKopieren).
-SaveKopie SaveSichern(const QString& datei, const QString& ziel);
-// The restore: the database file `datei` held against any use and the
-// backup `quelle` copied over it (SaveKopieren); a backup in WAL mode is
-// taken out of it once in place. The caller has checked the backup
-// (SaveIstHeil).
-SaveKopie SaveEinspielen(const QString& quelle, const QString& datei);
+// under that lock and copied to `ziel` (SaveKopieren). *befund (may be
+// null) tells a failure: which file could not be read or written.
+SaveKopie SaveSichern(const QString& datei, const QString& ziel, SaveBefund* befund = nullptr);
+// The restore: the database file `datei` held against any use; the backup
+// `quelle` copied beside it, brought up to date where it is of an earlier
+// version and out of WAL mode where it was in it, and only then put in the
+// database file's place. A failure at any step leaves the database file as
+// it was. The caller has checked the backup (SaveIstHeil).
+SaveKopie SaveEinspielen(const QString& quelle, const QString& datei, SaveBefund* befund = nullptr);
 
-// The check before the program starts on `datei`: true when it is an
-// SQLite file that holds the tables parameter, journdat, kgkto and
-// mitglied. The file is opened for writing (never created), so that what a
-// crash left half-written is rolled back first by SQLite's own recovery;
-// the check then reads only the file's header and its list of tables, so
-// it takes as long for a large database as for a small one.
-bool SaveIstDatenbank(const QString& datei);
+// The check before the program starts on `datei`: a database of the
+// program, brought up to date where it is of an earlier version. The file is
+// opened for writing (never created), so that what a crash left
+// half-written is rolled back first by SQLite's own recovery; the check
+// reads only the file's header and its list of tables and columns, so it
+// takes as long for a large database as for a small one.
+SaveBefund SaveIstDatenbank(const QString& datei);
 
-// The whole check of a database file, for backup and restore: a database
-// of this program (see above) whose every page passes SQLite's quick check.
-// Read-only: the file is neither created nor changed.
-bool SaveIstHeil(const QString& datei);
+// The whole check of a backup before it is restored: a database of the
+// program (possibly of an earlier version) whose every page passes SQLite's
+// quick check. Read-only: the file is neither created nor changed.
+SaveBefund SaveIstHeil(const QString& datei);
 
 // Copies `quelle` byte for byte to `ziel`. The copy is written beside the
 // target under a temporary name, forced onto the disk and takes the
 // target's name only once it is complete, so a failed copy leaves an
 // existing target as it was. The copy is no more readable than the
-// database file (core/schreibdatei.h).
-bool SaveKopieren(const QString& quelle, const QString& ziel);
+// database file (core/schreibdatei.h). *befund (may be null) tells a
+// failure: the file that could not be read or written, and why.
+bool SaveKopieren(const QString& quelle, const QString& ziel, SaveBefund* befund = nullptr);
 
 #endif

@@ -1,5 +1,6 @@
 #include "core/utilsql.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -9,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <utility>
+
+#include <sys/stat.h>
 
 #include "core/utilformat.h"
 
@@ -21,6 +24,80 @@ sqlite3* SqlHandle()
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
+}
+
+namespace {
+
+// The file the default connection opened: its handle, and the device and
+// inode under its name then.
+struct GeoeffneteDatei {
+    sqlite3* handle = nullptr;
+    QByteArray name;
+    dev_t geraet = 0;
+    ino_t inode = 0;
+};
+GeoeffneteDatei geoeffnet;
+std::function<void()> beiErsetzterDatei;
+
+bool kennung(const QByteArray& name, dev_t* geraet, ino_t* inode)
+{
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    *geraet = st.st_dev;
+    *inode = st.st_ino;
+    return true;
+}
+
+// Whether the statement about to run may write: our transaction intact,
+// and outside one the file still the one the connection opened.
+bool darfSchreiben()
+{
+    return !SqlTransaktion::abgebrochen() && SqlDateiUnveraendert();
+}
+
+}  // namespace
+
+bool SqlVerbindungOeffnen(QSqlDatabase& db)
+{
+    if (!db.open())
+        return false;
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0
+        && SqlVerbindungEinrichten(*static_cast<sqlite3* const*>(h.constData()))) {
+        geoeffnet.handle = *static_cast<sqlite3* const*>(h.constData());
+        geoeffnet.name = QFile::encodeName(db.databaseName());
+        if (!kennung(geoeffnet.name, &geoeffnet.geraet, &geoeffnet.inode))
+            geoeffnet.handle = nullptr;
+        return true;
+    }
+    db.close();
+    return false;
+}
+
+bool SqlDateiUnveraendert()
+{
+    // Inside our transaction the file was looked at when it began, and
+    // SQLite holds it locked since.
+    if (SqlTransaktion::laeuft() || !geoeffnet.handle || geoeffnet.handle != SqlHandle())
+        return true;
+    dev_t geraet;
+    ino_t inode;
+    if (kennung(geoeffnet.name, &geraet, &inode) && geraet == geoeffnet.geraet && inode == geoeffnet.inode)
+        return true;
+    if (beiErsetzterDatei)
+        beiErsetzterDatei();
+    return false;
+}
+
+void SqlBeiErsetzterDatei(std::function<void()> melden)
+{
+    beiErsetzterDatei = std::move(melden);
+}
+
+bool SqlVerbindungEinrichten(sqlite3* h)
+{
+    return h && sqlite3_exec(h, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 QString SqlText(QString text, SqlLeerraum leerraum)
@@ -109,32 +186,32 @@ bool SqlMaschinenfehler()
 
 bool SqlAusfuehren(const QString& statement)
 {
-    return !SqlTransaktion::abgebrochen() && ausfuehren(statement);
+    return darfSchreiben() && ausfuehren(statement);
 }
 
 bool SqlAusfuehren(QSqlQuery& q)
 {
-    return !SqlTransaktion::abgebrochen() && q.exec();
+    return darfSchreiben() && q.exec();
 }
 
 bool SqlEinfuegen(QSqlQuery& q, const QString& statement)
 {
-    return !SqlTransaktion::abgebrochen() && q.exec(statement) && q.numRowsAffected() == 1;
+    return darfSchreiben() && q.exec(statement) && q.numRowsAffected() == 1;
 }
 
 bool SqlEinfuegen(QSqlQuery& q)
 {
-    return !SqlTransaktion::abgebrochen() && q.exec() && q.numRowsAffected() == 1;
+    return darfSchreiben() && q.exec() && q.numRowsAffected() == 1;
 }
 
 bool SqlGeaendert(QSqlQuery& q)
 {
-    return !SqlTransaktion::abgebrochen() && q.exec() && q.numRowsAffected() >= 1;
+    return darfSchreiben() && q.exec() && q.numRowsAffected() >= 1;
 }
 
 int SqlZeilenGeaendert(QSqlQuery& q, const QString& statement)
 {
-    if (SqlTransaktion::abgebrochen() || !q.exec(statement))
+    if (!darfSchreiben() || !q.exec(statement))
         return -1;
     return q.numRowsAffected();
 }
@@ -142,7 +219,7 @@ int SqlZeilenGeaendert(QSqlQuery& q, const QString& statement)
 bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
 {
     QSqlQuery u;
-    if (SqlTransaktion::abgebrochen() || !u.exec(update))
+    if (!darfSchreiben() || !u.exec(update))
         return false;
     if (u.numRowsAffected() >= 1)
         return true;
@@ -152,7 +229,7 @@ bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
 
 bool SqlAendernOderEinfuegen(QSqlQuery& update, QSqlQuery& insert)
 {
-    if (SqlTransaktion::abgebrochen() || !update.exec())
+    if (!darfSchreiben() || !update.exec())
         return false;
     return update.numRowsAffected() >= 1 || SqlEinfuegen(insert);
 }
@@ -195,6 +272,11 @@ QString sicherungspunkt(int ebene)
 
 }  // namespace
 
+bool SqlTransaktion::laeuft()
+{
+    return tiefe > 0;
+}
+
 bool SqlTransaktion::abgebrochen()
 {
     return tiefe > 0 && (vonSqliteBeendet || !transaktionsHandle || sqlite3_get_autocommit(transaktionsHandle));
@@ -211,6 +293,8 @@ bool SqlTransaktion::begin()
         return false;
     ebene = tiefe;
     if (ebene == 0) {
+        if (!SqlDateiUnveraendert())
+            return false;
         transaktionsHandle = SqlHandle();
         if (!transaktionsHandle)
             return false;

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QSqlDatabase;
 class QSqlQuery;
 struct sqlite3;
 
@@ -18,6 +21,31 @@ struct sqlite3;
 // The SQLite handle behind the default connection, or nullptr when the
 // connection is not open or not SQLite.
 sqlite3* SqlHandle();
+
+// Opens `db` (a connection of the driver QSQLITE) on its file and sets it up
+// as the program works on it (SqlVerbindungEinrichten). The start, the
+// reopening after a backup or restore and the tests open the program's
+// connection through it alone. False, with the connection closed, when the
+// file cannot be opened or the settings not be made.
+bool SqlVerbindungOeffnen(QSqlDatabase& db);
+// The settings of every connection the program opens on a database file,
+// its own and those that check or copy a file: the schema is not trusted
+// (functions of the program are refused inside triggers, views and
+// defaults, as are virtual tables). False when one cannot be made.
+bool SqlVerbindungEinrichten(sqlite3* h);
+
+// The database file of the default connection is the one it opened as long
+// as the file under its name is the same file (device and inode, taken by
+// SqlVerbindungOeffnen). Another program's restore puts another file in its
+// place: the connection still reads the old one, and SQLite refuses its
+// writes. So before anything is written (SqlTransaktion::begin, and every
+// routine below that runs a statement outside a transaction) the file is
+// looked at; when it was replaced or removed the write is refused, and the
+// function handed over here runs first, once per refused write (the program
+// tells the treasurer to start again and ends; without one the refusal
+// alone).
+bool SqlDateiUnveraendert();
+void SqlBeiErsetzterDatei(std::function<void()> melden);
 
 // A free text ready for a statement: apostrophes as backticks, white space
 // simplified (or, for a body of lines, kept as typed), half characters as
@@ -124,6 +152,8 @@ public:
     bool intakt() const { return offen && !abgebrochen(); }
     // Whether one of our transactions is open but SQLite has ended it.
     static bool abgebrochen();
+    // Whether one of our transactions is open.
+    static bool laeuft();
 
 private:
     void schliessen();

@@ -24,9 +24,9 @@ QWidget* elternfenster()
     return QApplication::activeWindow();
 }
 
-void fehler(const QString& titel, const QString& text)
+void fehler(const QString& titel, const QString& text, QMessageBox::StandardButton knopf)
 {
-    zeigen(QMessageBox::Critical, titel, text, QMessageBox::Ok, QMessageBox::Ok);
+    zeigen(QMessageBox::Critical, titel, text, knopf, knopf);
 }
 
 void warnung(const QString& titel, const QString& text)

@@ -10,8 +10,8 @@
 // dialog or the program, as every box of the program does.
 namespace Meldung {
 
-// A failure: something was not done.
-void fehler(const QString& titel, const QString& text);
+// A failure: something was not done. The box's one button is `knopf`.
+void fehler(const QString& titel, const QString& text, QMessageBox::StandardButton knopf = QMessageBox::Ok);
 // Done, but not all of it: the treasurer has to look at something.
 void warnung(const QString& titel, const QString& text);
 // Done, or a plain piece of information.

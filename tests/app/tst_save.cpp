@@ -16,13 +16,12 @@
 #include <csignal>
 #include <sqlite3.h>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/sicherung.h"
+#include "app/start.h"
 #include "core/save.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
@@ -31,47 +30,6 @@
 #include "tests/support/testmain.h"
 
 namespace {
-
-// A directory in which no file can be created while the guard lives: mode
-// 0555, and for root (who ignores the mode) the immutable flag as well.
-class Schreibschutz
-{
-public:
-    explicit Schreibschutz(const QString& dir)
-        : dir(dir)
-    {
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                       | QFile::ReadOther | QFile::ExeOther);
-        if (geteuid() == 0)
-            immutable(true);
-        QFile probe(QDir(dir).filePath("probe"));
-        wirkt = !probe.open(QIODevice::WriteOnly);
-        if (!wirkt)
-            probe.remove();
-    }
-    ~Schreibschutz()
-    {
-        if (geteuid() == 0)
-            immutable(false);
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool wirkt = false;
-
-private:
-    void immutable(bool an)
-    {
-        const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return;
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = an ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(fd);
-    }
-    QString dir;
-};
 
 // A full disk, as far as this process can tell: while the limit is set, no
 // file can grow beyond `bytes`; a write past it fails (EFBIG).
@@ -127,6 +85,18 @@ void ueberschreibenBestaetigen(ModalAnswerer& answerer)
         QAbstractButton* ja = box->button(QMessageBox::Yes);
         QVERIFY(ja);
         ja->click();
+    });
+}
+
+// Answers the box that tells a failed copy because `datei` could not be
+// written, whatever the system's reason.
+void schreibfehler(ModalAnswerer& answerer, const QString& titel, const QString& datei)
+{
+    answerer.dialog<QMessageBox>([titel, datei](QMessageBox* box) {
+        QCOMPARE(box->windowTitle(), titel);
+        const QString anfang = "Fehler beim Kopieren\nDie Datei kann nicht geschrieben werden: " + datei + " (";
+        QVERIFY2(box->text().startsWith(anfang) && box->text().endsWith(")"), qPrintable(box->text()));
+        box->button(QMessageBox::Ok)->click();
     });
 }
 
@@ -230,12 +200,12 @@ void TstSave::init()
     db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1200','Bank')");
     ablage = new QTemporaryDir;
     endeCodes.clear();
-    SaveEndeErsetzen([this](int code) { endeCodes << code; });
+    VemoEndeErsetzen([this](int code) { endeCodes << code; });
 }
 
 void TstSave::cleanup()
 {
-    SaveEndeErsetzen({});
+    VemoEndeErsetzen({});
     delete ablage;
     delete db;
 }
@@ -307,7 +277,7 @@ void TstSave::selfCopyRefused()
     if (sichern)
         ueberschreibenBestaetigen(answerer);
     answerer.messageBox("Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
-    sichern ? SaveSave() : SaveRestore();
+    sichern ? SaveSave() : void(SaveRestore());
     VERIFY_ANSWERED(answerer);
     QVERIFY(QSqlDatabase::database().isOpen());
     QCOMPARE(dateiInhalt(db->path()), vorher);
@@ -333,13 +303,13 @@ void TstSave::failedBackupKeepsOldBackup()
     const QString ziel = ablage->filePath("alt.sav");
     QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
     Schreibschutz schutz(ablage->path());
-    if (!schutz.wirkt)
-        QSKIP("no way to make a directory read-only here");
+    if (!schutz.wirkt())
+        QSKIP(qPrintable("the backup's directory cannot be made read-only here: " + schutz.warum()));
 
     ModalAnswerer answerer;
     waehle(answerer, ziel);
     ueberschreibenBestaetigen(answerer);
-    answerer.messageBox("Datensicherung", "Fehler beim Kopieren", QMessageBox::Ok);
+    schreibfehler(answerer, "Datensicherung", ziel);
     SaveSave();
     VERIFY_ANSWERED(answerer);
 
@@ -363,7 +333,7 @@ void TstSave::fullDiskKeepsOldBackup()
         voll = std::make_unique<VolleDisk>(256 * 1024);
         box->button(QMessageBox::Yes)->click();
     });
-    answerer.messageBox("Datensicherung", "Fehler beim Kopieren");
+    schreibfehler(answerer, "Datensicherung", ziel);
     SaveSave();
     voll.reset();
     VERIFY_ANSWERED(answerer);
@@ -437,12 +407,12 @@ void TstSave::failedRestoreKeepsDatabase()
     const QByteArray vorher = dateiInhalt(db->path());
     {
         Schreibschutz schutz(db->dir());
-        if (!schutz.wirkt)
-            QSKIP("no way to make a directory read-only here");
+        if (!schutz.wirkt())
+            QSKIP(qPrintable("the database's directory cannot be made read-only here: " + schutz.warum()));
         ModalAnswerer answerer;
         waehle(answerer, sicherung);
-        answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
-            .messageBox("Datenwiederherstellung", "Fehler beim Kopieren");
+        answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);
+        schreibfehler(answerer, "Datenwiederherstellung", db->path());
         SaveRestore();
         VERIFY_ANSWERED(answerer);
         QVERIFY(QSqlDatabase::database().isOpen());
@@ -468,7 +438,7 @@ void TstSave::fullDiskKeepsDatabase()
         voll = std::make_unique<VolleDisk>(256 * 1024);
         box->button(QMessageBox::Ok)->click();
     });
-    answerer.messageBox("Datenwiederherstellung", "Fehler beim Kopieren");
+    schreibfehler(answerer, "Datenwiederherstellung", db->path());
     SaveRestore();
     voll.reset();
     VERIFY_ANSWERED(answerer);
@@ -759,7 +729,7 @@ void TstSave::walDatabaseWaitsForOtherProgram()
         if (!sichern)
             answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);
         answerer.messageBox(titel, "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
-        sichern ? SaveSave() : SaveRestore();
+        sichern ? SaveSave() : void(SaveRestore());
         VERIFY_ANSWERED(answerer);
     }
     QVERIFY(QSqlDatabase::database().isOpen());

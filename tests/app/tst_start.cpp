@@ -2,15 +2,40 @@
 #include <QMessageBox>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <memory>
+
+#include <sqlite3.h>
 
 #include "app/start.h"
 #include "app/vemomain.h"
 #include "core/util.h"
+#include "core/utilsql.h"
+#include "fees/zahllaufzeilen.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/sperrprozess.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+
+namespace {
+
+// The box the start shows when it cannot work on the file: its caption, its
+// first sentence and why.
+void keinZugriff(ModalAnswerer& answerer, const QString& warum)
+{
+    answerer.messageBox("Datenbankfehler", "Kein Zugriff auf die Datenbank\n\n" + warum, QMessageBox::Cancel);
+}
+
+// How the box tells to prepare a database named `imShell` in a shell.
+QString anlegen(const QString& imShell)
+{
+    return "\n\nEine neue Datenbank legt an:\n    sqlite3 " + imShell + " < db/schema.sql\noder\n    ./run.sh "
+           + imShell;
+}
+
+}  // namespace
 
 class TstStart : public QObject
 {
@@ -26,23 +51,36 @@ private slots:
     void startsAfterCrash();
     void defaultFileInWorkingDirectory();
     void onlyFirstArgumentCounts();
+    void olderFileBroughtUpToDate();
+    void olderFileNotWorkedOn_data();
+    void olderFileNotWorkedOn();
+    void refusesFileWithTriggersOrViews_data();
+    void refusesFileWithTriggersOrViews();
+    void laterColumnsStayUsable();
+    void connectionTrustsNoSchema();
 };
 
 void TstStart::missingDatabase_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("file") << "fehlt.db";
-    QTest::newRow("directory") << "gibtsnicht/vemo.db";
-    QTest::newRow("umlaut") << "Übungsdatenbank.db";
+    QTest::addColumn<bool>("gequotet");
+    QTest::newRow("file") << "fehlt.db" << false;
+    QTest::newRow("directory") << "gibtsnicht/vemo.db" << false;
+    QTest::newRow("umlaut") << "Übungsdatenbank.db" << false;
+    QTest::newRow("blank and apostrophe") << "Kasse O'Brien.db" << true;
 }
 
+// The box names the file and how a database is prepared, as the README
+// says, with the name as it would be typed into a shell.
 void TstStart::missingDatabase()
 {
     QFETCH(QString, name);
+    QFETCH(bool, gequotet);
     TestDb db;
     const QString path = db.filePath(name);
+    const QString imShell = gequotet ? "'" + QString(path).replace("'", "'\\''") + "'" : path;
     ModalAnswerer answerer;
-    answerer.messageBox("Datenbankfehler", "Kein Zugriff auf die Datenbank", QMessageBox::Cancel);
+    keinZugriff(answerer, "Die Datei " + path + " gibt es nicht." + anlegen(imShell));
     QCOMPARE(VemoStart({"vemo", path}), -1);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(flag_db, 0);
@@ -90,8 +128,9 @@ void TstStart::refusesFileThatIsNoDatabase()
 
     const QString before = QDir::currentPath();
     QDir::setCurrent(verzeichnis);
+    const QString genannt = vorgabe ? QString("vemo.db") : path;
     ModalAnswerer answerer;
-    answerer.messageBox("Datenbankfehler", "Kein Zugriff auf die Datenbank", QMessageBox::Cancel);
+    keinZugriff(answerer, "Die Datei " + genannt + " ist keine Datenbank von Vemo." + anlegen(genannt));
     const int result = vorgabe ? VemoStart({"vemo"}) : VemoStart({"vemo", path});
     QDir::setCurrent(before);
     QCOMPARE(result, -1);
@@ -193,6 +232,177 @@ void TstStart::onlyFirstArgumentCounts()
     QCOMPARE(VemoStart({"vemo", db.path(), db.filePath("zweite.db")}), 0);
     VERIFY_ANSWERED(answerer);
     QVERIFY(!QFileInfo::exists(db.filePath("zweite.db")));
+}
+
+namespace {
+
+// A database as the program's earlier version prepared it: the schema and
+// the demo association of then, with an open payment run.
+QString aeltereDatenbank(const TestDb& db)
+{
+    const QString path = db.filePath("vorher.db");
+    QString fehler;
+    if (!loadSqlFile(path, sourcePath("tests/app/daten/schema-vor-beitragsjahr.sql"), &fehler)
+        || !loadSqlFile(path, sourcePath("tests/app/daten/demo-vor-beitragsjahr.sql"), &fehler))
+        QTest::qFail(qPrintable(fehler), __FILE__, __LINE__);
+    return path;
+}
+
+// The columns of a table in the file, by a connection of its own.
+QStringList spalten(const QString& datei, const QString& tabelle)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(h, ("SELECT name FROM pragma_table_info('" + tabelle + "')").toUtf8().constData(), -1, &stmt,
+                       nullptr);
+    QStringList namen;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        namen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(h);
+    return namen;
+}
+
+}  // namespace
+
+// A database of the earlier version, whose payment run kept no fee year
+// per row: the program adds the column itself, keeps every row, and the
+// e-mail run reads the run's rows.
+void TstStart::olderFileBroughtUpToDate()
+{
+    TestDb db;
+    const QString path = aeltereDatenbank(db);
+    QVERIFY(!spalten(path, "zahllauf").contains("jahr"));
+
+    ModalAnswerer answerer;
+    bool gelesen = false;
+    int zeilen = 0;
+    QString jahre;
+    answerer.dialog<VemoMain>([&](VemoMain* w) {
+        LaufZeilenGehen('M', LaufAuswahl(), nullptr, [&zeilen](const LaufZeile&) { return ++zeilen > 0; }, &gelesen);
+        jahre = db.rows("SELECT DISTINCT jahr FROM zahllauf");
+        w->reject();
+    });
+    QCOMPARE(VemoStart({"vemo", path}), 0);
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(gelesen);
+    QVERIFY(zeilen > 0);
+    QCOMPARE(jahre, QString("0"));
+    QCOMPARE(spalten(path, "zahllauf").last(), QString("jahr"));
+    QCOMPARE(db.count("SELECT * FROM zahllauf"), 9);
+}
+
+void TstStart::olderFileNotWorkedOn_data()
+{
+    QTest::addColumn<QString>("hindernis");
+    QTest::newRow("another program writing") << "sperre";
+    QTest::newRow("read-only file") << "schreibschutz";
+}
+
+// An earlier version's database that cannot be brought up to date is not
+// worked on: the box names the cause, and the file stays as it was.
+void TstStart::olderFileNotWorkedOn()
+{
+    QFETCH(QString, hindernis);
+    TestDb db;
+    const QString path = aeltereDatenbank(db);
+    const QByteArray vorher = dateiInhalt(path);
+    std::unique_ptr<SperrProzess> sperre;
+    std::unique_ptr<Schreibschutz> schutz;
+    QString warum;
+    if (hindernis == "sperre") {
+        sperre = std::make_unique<SperrProzess>(path, 15000);
+        QVERIFY(sperre->isValid());
+        warum = "Die Datenbank " + path
+                + " wird von einem anderen Programm benutzt. Sie stammt von einer älteren Programmversion und muss "
+                  "ergänzt werden; das geht erst, wenn das andere Programm sie freigibt.";
+    } else {
+        schutz = std::make_unique<Schreibschutz>(path);
+        if (!schutz->wirkt())
+            QSKIP(qPrintable("the file cannot be made read-only here: " + schutz->warum()));
+        warum = "Die Datenbank " + path
+                + " darf nicht geschrieben werden. Sie stammt von einer älteren Programmversion und muss ergänzt "
+                  "werden.";
+    }
+    ModalAnswerer answerer;
+    keinZugriff(answerer, warum);
+    QCOMPARE(VemoStart({"vemo", path}), -1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(flag_db, 0);
+    sperre.reset();
+    schutz.reset();
+    QCOMPARE(dateiInhalt(path), vorher);
+}
+
+void TstStart::refusesFileWithTriggersOrViews_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("trigger changing the amounts")
+        << "CREATE TRIGGER kgkto_cent AFTER INSERT ON kgkto BEGIN "
+           "UPDATE kgkto SET cent=cent/100 WHERE datum=NEW.datum AND lfd=NEW.lfd AND kg=1; END";
+    QTest::newRow("trigger that never ends")
+        << "CREATE TRIGGER endlos BEFORE INSERT ON journdat BEGIN "
+           "SELECT count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n) SELECT i FROM n); END";
+    QTest::newRow("view") << "CREATE VIEW konten AS SELECT konto FROM kontenplan";
+}
+
+// The program's schema makes neither triggers nor views: a file with one
+// is no database of the program, whatever else it holds.
+void TstStart::refusesFileWithTriggersOrViews()
+{
+    QFETCH(QString, sql);
+    TestDb db;
+    const QString path = db.filePath("fremd.db");
+    QVERIFY(QFile::copy(db.path(), path));
+    QVERIFY(anderesProgramm(path, sql));
+    const QByteArray vorher = dateiInhalt(path);
+    ModalAnswerer answerer;
+    keinZugriff(answerer, "Die Datei " + path
+                              + " ist keine Datenbank von Vemo: sie enthält Trigger oder Sichten, die Vemo nicht "
+                                "anlegt.");
+    QCOMPARE(VemoStart({"vemo", path}), -1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(path), vorher);
+}
+
+// A later version may add tables and columns: the program still works on
+// the file, and books into it.
+void TstStart::laterColumnsStayUsable()
+{
+    TestDb db;
+    const QString path = db.filePath("spaeter.db");
+    QVERIFY(QFile::copy(db.path(), path));
+    QVERIFY(anderesProgramm(path, "ALTER TABLE kgkto ADD COLUMN beleglink TEXT DEFAULT '';"
+                                  "ALTER TABLE zahllauf ADD COLUMN kanal TEXT;"
+                                  "CREATE TABLE anhang (datum TEXT, lfd INTEGER, datei BLOB)"));
+    ModalAnswerer answerer;
+    int lfd = 0;
+    answerer.dialog<VemoMain>([&lfd](VemoMain* w) {
+        lfd = UtilBuch(QDate(2026, 3, 2), 0, "", "B1", "Miete", 10000, "4100", "1200", "", "");
+        w->reject();
+    });
+    QCOMPARE(VemoStart({"vemo", path}), 0);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(lfd, 1);
+    QCOMPARE(db.rows("SELECT konto, cent FROM kgkto ORDER BY kg"), QString("4100|10000\n1200|-10000"));
+}
+
+// The program's connection trusts nothing a file's schema could bring.
+void TstStart::connectionTrustsNoSchema()
+{
+    TestDb db;
+    ModalAnswerer answerer;
+    QVariant vertraut;
+    answerer.dialog<VemoMain>([&vertraut](VemoMain* w) {
+        QSqlQuery q("PRAGMA trusted_schema");
+        if (q.next())
+            vertraut = q.value(0);
+        w->reject();
+    });
+    QCOMPARE(VemoStart({"vemo", db.path()}), 0);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(vertraut, QVariant(0));
 }
 
 VEMO_TEST_MAIN(TstStart)

@@ -5,7 +5,16 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QByteArray dateiInhalt(const QString& pfad)
 {
@@ -79,4 +88,58 @@ Umask::Umask(unsigned maske)
 Umask::~Umask()
 {
     ::umask(mode_t(vorher));
+}
+
+Schreibschutz::Schreibschutz(const QString& pfad)
+    : pfad(pfad)
+{
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) {
+        grund = qt_error_string(errno);
+        return;
+    }
+    verzeichnis = S_ISDIR(st.st_mode);
+    modus = st.st_mode & 07777;
+    ::chmod(name.constData(), modus & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+    if (geteuid() == 0 && !immutable(true))
+        return;
+    // Tried as the program would write: a new file in the directory, or
+    // the file opened for writing.
+    const QString probe = verzeichnis ? QDir(pfad).filePath("probe") : pfad;
+    const int fd = ::open(QFile::encodeName(probe).constData(), verzeichnis ? O_WRONLY | O_CREAT : O_WRONLY, 0600);
+    gewirkt = fd < 0;
+    if (fd >= 0) {
+        ::close(fd);
+        if (verzeichnis)
+            QFile::remove(probe);
+        grund = "a write still succeeds";
+    }
+}
+
+Schreibschutz::~Schreibschutz()
+{
+    if (geteuid() == 0)
+        immutable(false);
+    if (modus)
+        ::chmod(QFile::encodeName(pfad).constData(), modus);
+}
+
+bool Schreibschutz::immutable(bool an)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | (verzeichnis ? O_DIRECTORY : 0));
+    if (fd < 0) {
+        grund = "cannot open it for chattr: " + qt_error_string(errno);
+        return false;
+    }
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = an ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (!ok)
+        grund = "the file system refuses the immutable flag (chattr +i): " + qt_error_string(errno);
+    ::close(fd);
+    return ok;
 }

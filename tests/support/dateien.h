@@ -47,4 +47,31 @@ private:
     unsigned vorher;
 };
 
+// While it exists, nothing may be written in a directory, or into a file:
+// its mode without write bits, and for root (whom the mode does not stop)
+// the immutable flag (chattr +i) as well. Whether it took effect is tried
+// by a write; where it did not (a file system without the flag), a test
+// skips and says why.
+class Schreibschutz
+{
+public:
+    explicit Schreibschutz(const QString& pfad);
+    ~Schreibschutz();
+    Schreibschutz(const Schreibschutz&) = delete;
+    Schreibschutz& operator=(const Schreibschutz&) = delete;
+
+    bool wirkt() const { return gewirkt; }
+    // Why it took no effect, for the test's skip.
+    QString warum() const { return grund; }
+
+private:
+    bool immutable(bool an);
+
+    QString pfad;
+    bool verzeichnis = false;
+    int modus = 0;
+    bool gewirkt = false;
+    QString grund;
+};
+
 #endif

@@ -20,8 +20,13 @@ const char* const skript = "import sqlite3, sys, time\n"
 }  // namespace
 
 SperrProzess::SperrProzess(const TestDb& db, int ms)
+    : SperrProzess(db.path(), ms)
 {
-    prozess.start("/usr/bin/python3", {"-c", skript, db.path(), QString::number(ms)});
+}
+
+SperrProzess::SperrProzess(const QString& datei, int ms)
+{
+    prozess.start("/usr/bin/python3", {"-c", skript, datei, QString::number(ms)});
     while (prozess.waitForReadyRead(10000))
         if (prozess.canReadLine()) {
             gesperrt = prozess.readLine().trimmed() == "gesperrt";

@@ -16,6 +16,7 @@ class SperrProzess
 {
 public:
     SperrProzess(const TestDb& db, int ms);
+    SperrProzess(const QString& datei, int ms);
     ~SperrProzess();
     SperrProzess(const SperrProzess&) = delete;
     SperrProzess& operator=(const SperrProzess&) = delete;

@@ -61,7 +61,7 @@ TestDb::TestDb(bool withSchema)
                           : QSqlDatabase::addDatabase("QSQLITE");
     db.close();
     db.setDatabaseName(dbPath);
-    valid = db.open();
+    valid = SqlVerbindungOeffnen(db);
     UtilClear();
 }
 
@@ -77,7 +77,7 @@ void TestDb::reopen()
     db.close();
     db.setConnectOptions(QString());
     db.setDatabaseName(dbPath);
-    valid = db.open();
+    valid = SqlVerbindungOeffnen(db);
 }
 
 void TestDb::reopenReadOnly()
@@ -86,7 +86,7 @@ void TestDb::reopenReadOnly()
     db.close();
     db.setConnectOptions("QSQLITE_OPEN_READONLY");
     db.setDatabaseName(dbPath);
-    valid = db.open();
+    valid = SqlVerbindungOeffnen(db);
     db.setConnectOptions(QString());
 }
 
@@ -97,8 +97,13 @@ sqlite3* defaultHandle()
 
 bool anderesProgramm(const TestDb& db, const QString& sql)
 {
+    return anderesProgramm(db.path(), sql);
+}
+
+bool anderesProgramm(const QString& datei, const QString& sql)
+{
     sqlite3* andere = nullptr;
-    bool gut = sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &andere, SQLITE_OPEN_READWRITE, nullptr)
+    bool gut = sqlite3_open_v2(QFile::encodeName(datei).constData(), &andere, SQLITE_OPEN_READWRITE, nullptr)
                == SQLITE_OK;
     if (gut) {
         sqlite3_busy_timeout(andere, 5000);
@@ -137,8 +142,10 @@ DbSperre::DbSperre(const TestDb& db, const QString& art, const QString& ab)
         return;
     }
     // Not deterministic, so that SQLite calls it each time the trigger fires.
+    // Harmless to run from a trigger, as the program's connection trusts no
+    // function there that is not marked so.
     sqlite3_create_function_v2(
-        defaultHandle(), "vemo_sperren", 0, SQLITE_UTF8, nullptr,
+        defaultHandle(), "vemo_sperren", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr,
         [](sqlite3_context* ctx, int, sqlite3_value**) {
             if (ausgeloesteSperre && !ausgeloesteSperre->gesperrt)
                 ausgeloesteSperre->sperren();

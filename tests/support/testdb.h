@@ -165,6 +165,7 @@ private:
 // on the file runs these statements (separated by ';') and commits them.
 // False when one of them fails.
 bool anderesProgramm(const TestDb& db, const QString& sql);
+bool anderesProgramm(const QString& datei, const QString& sql);
 
 // The SQLite handle of the default connection (SqlHandle()).
 sqlite3* defaultHandle();

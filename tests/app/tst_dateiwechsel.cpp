@@ -1,0 +1,333 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include "app/setup.h"
+#include "app/sicherung.h"
+#include "app/start.h"
+#include "app/vemomain.h"
+#include "core/save.h"
+#include "core/util.h"
+#include "tests/support/bedienung.h"
+#include "tests/support/dateien.h"
+#include "tests/support/modalanswerer.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+#include "tests/support/zweitesprogramm.h"
+#include "widgets/wgliederung.h"
+#include "widgets/wkonto.h"
+
+// When the database file changes under the running program as a whole: a
+// restore puts a backup in its place, or the settings dialog saves.
+// Everything the program keeps of the file follows it.
+
+namespace {
+
+const QString frage = "Achtung: Durch die Wiederherstellung werden\nalle bestehenden Daten "
+                      "unwiederruflich überschrieben!\nDaten aus der Sicherung wiederherstellen?";
+
+QMenu* menu(QMenuBar* bar, const QString& title)
+{
+    for (QAction* a : bar->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+QAction* entry(QMenu* m, const QString& text)
+{
+    for (QAction* a : m->actions())
+        if (a->text() == text || a->text() == text + " (ok)")
+            return a;
+    return nullptr;
+}
+
+QStringList menuTitles(QMenuBar* bar)
+{
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        titles << a->text();
+    return titles;
+}
+
+// Chooses `datei` in the file dialog as a user would.
+void waehle(ModalAnswerer& answerer, const QString& datei)
+{
+    answerer.dialog<QFileDialog>([datei](QFileDialog* d) {
+        d->setDirectory(QFileInfo(datei).absolutePath());
+        findeWidget<QLineEdit>(d, "fileNameEdit")->setText(QFileInfo(datei).fileName());
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+// Restores `sicherung` through the main window's menu, as the treasurer does.
+void wiederherstellen(VemoMain& w, const QString& sicherung)
+{
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datensicherung", frage, QMessageBox::Ok).messageBox("Datenwiederherstellung", "Fertig");
+    entry(menu(findeWidget<QMenuBar>(&w), "Dienst&programme"), "Daten &Wiederherstellen")->trigger();
+    VERIFY_ANSWERED(answerer);
+}
+
+}  // namespace
+
+class TstDateiwechsel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void restoreReadsSettingsAgain();
+    void restoreFollowsPaymentMenu_data();
+    void restoreFollowsPaymentMenu();
+    void setupReadsSettingsAgain();
+    void olderBackupBroughtUpToDate();
+    void backupWithTriggersRefused_data();
+    void backupWithTriggersRefused();
+    void replacedFileRefusesWrites();
+    void secondProgramNoticesRestore();
+
+private:
+    TestDb* db = nullptr;
+    QTemporaryDir* ablage = nullptr;
+};
+
+void TstDateiwechsel::init()
+{
+    db = new TestDb;
+    QVERIFY(db->isValid());
+    ablage = new QTemporaryDir;
+    VemoEndeErsetzen([](int code) { QFAIL(qPrintable(QString("program ended with %1").arg(code))); });
+}
+
+void TstDateiwechsel::cleanup()
+{
+    VemoEndeErsetzen({});
+    delete ablage;
+    delete db;
+}
+
+// The treasurer changes the bank-fee account and the own unit, then
+// restores the backup made before: the program books and shows what the
+// restored file holds, not what it read before the restore.
+void TstDateiwechsel::restoreReadsSettingsAgain()
+{
+    db->exec("INSERT INTO verband (namekurz,ebene) VALUES ('OV ALT',5), ('OV NEU',4)");
+    db->setParam("Konten/BankGeb", "3900");
+    db->setParam("General/Gliederung", "OV ALT");
+    const QString sicherung = ablage->filePath("vorher.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    db->setParam("Konten/BankGeb", "3901");
+    db->setParam("General/Gliederung", "OV NEU");
+
+    VemoMain w;
+    QCOMPARE(UtilSelbst(), QString("OV NEU"));
+    wiederherstellen(w, sicherung);
+    QCOMPARE(dateiInhalt(db->path()), dateiInhalt(sicherung));
+    QCOMPARE(UtilBankGebKonto(), QString("3900"));
+    QCOMPARE(UtilSelbst(), QString("OV ALT"));
+    QCOMPARE(UtilSelbstEbene(), 5);
+}
+
+void TstDateiwechsel::restoreFollowsPaymentMenu_data()
+{
+    QTest::addColumn<QString>("beitragAb");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("zahlungen");
+    QTest::addColumn<bool>("offen");
+    QTest::newRow("backup without a run") << "M" << "" << true << false;
+    QTest::newRow("backup with a run") << "M" << "JJNNJNJJNJNNJJNNJ" << true << true;
+    QTest::newRow("backup of units that collect no fees") << "X" << "" << false << false;
+}
+
+// The payment menu offers what the restored file holds: its run, or none,
+// and no menu at all where the units collect no fees of their own.
+void TstDateiwechsel::restoreFollowsPaymentMenu()
+{
+    QFETCH(QString, beitragAb);
+    QFETCH(QString, status);
+    QFETCH(bool, zahlungen);
+    QFETCH(bool, offen);
+    db->setParam("General/BeitragAb", beitragAb);
+    if (status.isEmpty())
+        db->removeParam("Status/Zahlungen");
+    else
+        db->setParam("Status/Zahlungen", status);
+    const QString sicherung = ablage->filePath("vorher.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    // Meanwhile a run of the other kind, in a file whose units collect fees.
+    db->setParam("General/BeitragAb", "M");
+    if (status.isEmpty())
+        db->setParam("Status/Zahlungen", "JJNNJNJJNJNNJJNNJ");
+    else
+        db->removeParam("Status/Zahlungen");
+
+    VemoMain w;
+    QMenuBar* bar = findeWidget<QMenuBar>(&w);
+    QVERIFY(menu(bar, "&Zahlungen"));
+    wiederherstellen(w, sicherung);
+
+    QCOMPARE(menuTitles(bar).contains("&Zahlungen"), zahlungen);
+    QCOMPARE(menuTitles(bar).last(), QString("Dienst&programme"));
+    if (!zahlungen)
+        return;
+    QMenu* z = menu(bar, "&Zahlungen");
+    QCOMPARE(entry(z, "&Bearbeiten")->isEnabled(), offen);
+    QCOMPARE(entry(z, "&Durchführen")->isEnabled(), offen);
+    QCOMPARE(entry(z, "&Abschliessen")->isEnabled(), offen);
+    QVERIFY(entry(z, "&Erstellen")->isEnabled());
+}
+
+// The settings dialog saves another own unit, bank-fee account and fee
+// rule: the main window and the cache follow at once.
+void TstDateiwechsel::setupReadsSettingsAgain()
+{
+    db->exec("INSERT INTO verband (namekurz,ebene) VALUES ('OV ALT',5), ('KV NEU',3)");
+    db->setParam("General/Gliederung", "OV ALT");
+    db->setParam("General/BeitragAb", "M");
+    VemoMain w;
+    QMenuBar* bar = findeWidget<QMenuBar>(&w);
+    ModalAnswerer answerer;
+    answerer.dialog<Setup>([](Setup* s) {
+        findeWidget<WGliederung>(s, "General/Gliederung")->setText("KV NEU");
+        findeWidget<WKonto>(s, "Konten/BankGeb")->setText("3901");
+        findeWidget<QComboBox>(s, "General/BeitragAb")->setCurrentIndex(2);
+        klicke(s, "&Speichern");
+    });
+    entry(menu(bar, "Dienst&programme"), "&Setup")->trigger();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(UtilSelbst(), QString("KV NEU"));
+    QCOMPARE(UtilSelbstEbene(), 3);
+    QCOMPARE(UtilBankGebKonto(), QString("3901"));
+    QVERIFY(!menuTitles(bar).contains("&Zahlungen"));
+}
+
+// A backup made by the earlier version: restored, it is brought up to date
+// on the way (the backup itself stays as it was), and the payment run it
+// holds can be read.
+void TstDateiwechsel::olderBackupBroughtUpToDate()
+{
+    const QString sicherung = ablage->filePath("alt.sav");
+    QString fehler;
+    QVERIFY2(loadSqlFile(sicherung, sourcePath("tests/app/daten/schema-vor-beitragsjahr.sql"), &fehler)
+                 && loadSqlFile(sicherung, sourcePath("tests/app/daten/demo-vor-beitragsjahr.sql"), &fehler),
+             qPrintable(fehler));
+    const QByteArray gesichert = dateiInhalt(sicherung);
+
+    VemoMain w;
+    wiederherstellen(w, sicherung);
+    QCOMPARE(dateiInhalt(sicherung), gesichert);
+    QCOMPARE(db->rows("SELECT DISTINCT jahr FROM zahllauf"), QString("0"));
+    QCOMPARE(db->count("SELECT * FROM zahllauf"), 9);
+    QVERIFY(menu(findeWidget<QMenuBar>(&w), "&Zahlungen"));
+    QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
+}
+
+void TstDateiwechsel::backupWithTriggersRefused_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("trigger changing the amounts")
+        << "CREATE TRIGGER kgkto_cent AFTER INSERT ON kgkto BEGIN "
+           "UPDATE kgkto SET cent=cent/100 WHERE datum=NEW.datum AND lfd=NEW.lfd AND kg=1; END";
+    QTest::newRow("view") << "CREATE VIEW konten AS SELECT konto FROM kontenplan";
+}
+
+// A backup whose schema holds a trigger or a view is no database of the
+// program: it is not restored, and the database stays as it was.
+void TstDateiwechsel::backupWithTriggersRefused()
+{
+    QFETCH(QString, sql);
+    const QString sicherung = ablage->filePath("fremd.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    QVERIFY(anderesProgramm(sicherung, sql));
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1200','Bank')");
+    // The chosen directory is remembered before the file is looked at.
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    const QByteArray vorher = dateiInhalt(db->path());
+
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datenwiederherstellung",
+                        "Die Datei ist keine Datenbank von Vemo: sie enthält Trigger oder Sichten, die Vemo nicht "
+                        "anlegt. Es wurde nichts wiederhergestellt.");
+    QVERIFY(!SaveRestore());
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(db->path()), vorher);
+    QCOMPARE(db->count("SELECT * FROM sqlite_master WHERE type IN ('trigger','view')"), 0);
+}
+
+namespace {
+
+// The box a program shows when its file was replaced under it.
+QString ersetzt(const QString& datei)
+{
+    return "Die Datenbank " + datei
+           + " wurde durch eine andere ersetzt, etwa durch eine Datenwiederherstellung in einem anderen Programm. "
+             "Was Vemo zeigt, ist nicht mehr ihr Stand, und es wurde nichts gespeichert.\nVemo wird beendet: bitte "
+             "neu starten.";
+}
+
+}  // namespace
+
+// Another program restores a backup while this one has the file open: the
+// next write here is refused before it runs, the treasurer is told to
+// start again, and the program ends.
+void TstDateiwechsel::replacedFileRefusesWrites()
+{
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse'), ('1200','Bank')");
+    const QString sicherung = ablage->filePath("vorher.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    QCOMPARE(VemoOeffnen(db->path()), QString());
+    QVERIFY(UtilBuch(QDate(2026, 3, 2), 0, "", "", "Vorher", 100, "1000", "1200", "", "") > 0);
+    QCOMPARE(SaveEinspielen(sicherung, db->path()), SaveKopie::Fertig);
+
+    QList<int> enden;
+    VemoEndeErsetzen([&enden](int code) { enden << code; });
+    ModalAnswerer answerer;
+    answerer.messageBox("Vemo", ersetzt(db->path()));
+    QCOMPARE(UtilBuch(QDate(2026, 3, 2), 0, "", "", "Danach", 100, "1000", "1200", "", ""), -1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(enden, QList<int>({1}));
+    db->reopen();
+    QCOMPARE(db->count("SELECT * FROM journdat"), 0);
+}
+
+// Two programs on one file: A restores a backup while B has it open. B
+// books before; after the restore its next booking is refused before it
+// runs, it tells the treasurer to start again and ends, and neither file
+// gets the booking.
+void TstDateiwechsel::secondProgramNoticesRestore()
+{
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse'), ('1200','Bank')");
+    const QString sicherung = ablage->filePath("vorher.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    ZweitesProgramm b(db->path());
+    QVERIFY(b.isValid());
+    QCOMPARE(b.befehl("buchen"), QStringList({"gebucht 1"}));
+    QCOMPARE(db->count("SELECT * FROM journdat"), 1);
+
+    ModalAnswerer answerer;
+    waehle(answerer, sicherung);
+    answerer.messageBox("Datensicherung", frage, QMessageBox::Ok).messageBox("Datenwiederherstellung", "Fertig");
+    QVERIFY(SaveRestore());
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->count("SELECT * FROM journdat"), 0);
+
+    QCOMPARE(b.befehl("buchen"), QStringList({"box Vemo|" + QString(ersetzt(db->path())).replace("\n", "\\n")}));
+    QCOMPARE(b.ende(), 1);
+    QCOMPARE(db->count("SELECT * FROM journdat"), 0);
+    QCOMPARE(dateiInhalt(db->path()), dateiInhalt(sicherung));
+}
+
+VEMO_TEST_MAIN(TstDateiwechsel)
+#include "tst_dateiwechsel.moc"

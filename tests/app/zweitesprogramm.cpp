@@ -1,0 +1,67 @@
+// A second running program on the same database, for the tests of a file
+// replaced under the program by another one's restore. It opens the file as
+// the program's start does (VemoOeffnen) and then takes one command a line
+// from its standard input: "buchen" books 1,00 EUR from 1000 to 1200 through
+// the posting routine and answers "gebucht N" (its running number) or
+// "nicht gebucht"; "lesen" answers the number of bookings it sees. Each box
+// the program shows is written as "box CAPTION|TEXT" (line breaks as "\n")
+// and answered with Ok. The program's own end ends the process.
+
+#include <QApplication>
+#include <QDate>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVariant>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "app/sprache.h"
+#include "app/start.h"
+#include "core/util.h"
+
+namespace {
+
+void sagen(const QString& zeile)
+{
+    std::printf("%s\n", zeile.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    VemoSprache();
+    if (argc < 2)
+        return 2;
+    const QString fehler = VemoOeffnen(QString::fromLocal8Bit(argv[1]));
+    if (!fehler.isEmpty()) {
+        sagen("fehler " + QString(fehler).replace('\n', "\\n"));
+        return 2;
+    }
+    QTimer boxen;
+    QObject::connect(&boxen, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            sagen("box " + box->windowTitle() + "|" + box->text().replace('\n', "\\n"));
+            box->done(QMessageBox::Ok);
+        }
+    });
+    boxen.start(20);
+    sagen("bereit");
+    std::string befehl;
+    while (std::getline(std::cin, befehl)) {
+        if (befehl == "buchen") {
+            const int lfd = UtilBuch(QDate(2026, 3, 2), 0, "", "", "Zweites Programm", 100, "1000", "1200", "", "");
+            sagen(lfd > 0 ? QString("gebucht %1").arg(lfd) : QString("nicht gebucht"));
+        } else if (befehl == "lesen") {
+            QSqlQuery q("SELECT count(*) FROM journdat");
+            sagen(q.next() ? QString("buchungen %1").arg(q.value(0).toInt()) : QString("nicht gelesen"));
+        }
+    }
+    return 0;
+}

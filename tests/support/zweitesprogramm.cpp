@@ -1,0 +1,52 @@
+#include "tests/support/zweitesprogramm.h"
+
+#include <QCoreApplication>
+
+ZweitesProgramm::ZweitesProgramm(const QString& datei)
+{
+    prozess.start(QCoreApplication::applicationDirPath() + "/vemo_zweitesprogramm", {datei});
+    while (prozess.waitForReadyRead(20000))
+        if (prozess.canReadLine()) {
+            bereit = prozess.readLine().trimmed() == "bereit";
+            break;
+        }
+}
+
+ZweitesProgramm::~ZweitesProgramm()
+{
+    if (prozess.state() != QProcess::NotRunning) {
+        prozess.closeWriteChannel();
+        if (!prozess.waitForFinished(10000))
+            prozess.kill();
+        prozess.waitForFinished(10000);
+    }
+}
+
+QStringList ZweitesProgramm::befehl(const QString& befehl)
+{
+    QStringList zeilen;
+    prozess.write((befehl + "\n").toUtf8());
+    prozess.waitForBytesWritten(10000);
+    while (true) {
+        while (prozess.canReadLine()) {
+            const QString zeile = QString::fromUtf8(prozess.readLine()).trimmed();
+            zeilen << zeile;
+            if (!zeile.startsWith("box "))
+                return zeilen;
+        }
+        if (prozess.state() == QProcess::NotRunning || !prozess.waitForReadyRead(20000))
+            break;
+    }
+    // It ended: what it wrote last.
+    for (const QByteArray& rest : prozess.readAll().split('\n'))
+        if (!rest.trimmed().isEmpty())
+            zeilen << QString::fromUtf8(rest).trimmed();
+    return zeilen;
+}
+
+int ZweitesProgramm::ende()
+{
+    if (prozess.state() != QProcess::NotRunning && !prozess.waitForFinished(20000))
+        return -1;
+    return prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1;
+}
