@@ -191,14 +191,34 @@ SaveBefund aktualisieren(Verbindung& v, const QList<const Schritt*>& fehlend)
     return b;
 }
 
+// Reads the whole file: a failed read (a device that fails) is told as the
+// system's reason; Gut when every byte could be read.
+SaveBefund lesbar(const QString& datei)
+{
+    QFile f(datei);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return befund(SaveBefund::Unlesbar, datei, qt_error_string(errno));
+    while (!f.atEnd()) {
+        errno = 0;
+        if (f.read(1 << 20).isEmpty() && f.error() != QFileDevice::NoError)
+            return befund(SaveBefund::Unlesbar, datei, qt_error_string(errno));
+    }
+    return befund(SaveBefund::Gut, datei);
+}
+
 // SQLite's quick check of every page: a single row "ok" when the file is a
-// sound database.
+// sound database. SQLite counts a page it cannot read among the damaged
+// ones; a file that cannot be read is told as such.
 SaveBefund heileSeiten(Verbindung& v)
 {
     QStringList ergebnis;
     if (!v.spalte("PRAGMA quick_check", &ergebnis))
         return v.fehler(false);
-    return befund(ergebnis == QStringList{"ok"} ? SaveBefund::Gut : SaveBefund::Beschaedigt, v.datei);
+    if (ergebnis == QStringList{"ok"})
+        return befund(SaveBefund::Gut, v.datei);
+    const SaveBefund gelesen = lesbar(v.datei);
+    return gelesen ? befund(SaveBefund::Beschaedigt, v.datei) : gelesen;
 }
 
 // Takes the file out of WAL mode (set by some other tool), merging the -wal

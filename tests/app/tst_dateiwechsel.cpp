@@ -8,7 +8,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 #include "app/setup.h"
 #include "app/sicherung.h"
@@ -20,6 +23,7 @@
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
+#include "tests/support/stick.h"
 #include "tests/support/testmain.h"
 #include "tests/support/zweitesprogramm.h"
 #include "widgets/wgliederung.h"
@@ -96,6 +100,8 @@ private slots:
     void backupWithTriggersRefused();
     void replacedFileRefusesWrites();
     void secondProgramNoticesRestore();
+    void backupOntoPulledStick();
+    void databaseOnPulledStick();
 
 private:
     TestDb* db = nullptr;
@@ -327,6 +333,78 @@ void TstDateiwechsel::secondProgramNoticesRestore()
     QCOMPARE(b.ende(), 1);
     QCOMPARE(db->count("SELECT * FROM journdat"), 0);
     QCOMPARE(dateiInhalt(db->path()), dateiInhalt(sicherung));
+}
+
+namespace {
+
+// A database of about 1 MB, so that its pages and a copy of it reach beyond
+// what a pulled stick keeps.
+void gross()
+{
+    QSqlQuery("BEGIN TRANSACTION").exec();
+    QSqlQuery q;
+    q.prepare("INSERT INTO kontenplan (konto,text) VALUES (?,?)");
+    for (int i = 0; i < 4000; ++i) {
+        q.addBindValue(QString("99%1").arg(i, 6, 10, QChar('0')));
+        q.addBindValue(QString(200, QChar('x')));
+        q.exec();
+    }
+    QSqlQuery("COMMIT TRANSACTION").exec();
+}
+
+QString eaFehler()
+{
+    return " (" + qt_error_string(EIO) + ")";
+}
+
+}  // namespace
+
+// The stick the backup goes onto is pulled while the copy is made: the box
+// tells that the backup could not be written, and why; the database stays
+// open and whole.
+void TstDateiwechsel::backupOntoPulledStick()
+{
+    Stick stick;
+    if (!stick.isValid())
+        QSKIP(qPrintable("no stick to pull here: " + stick.warum()));
+    gross();
+    const QString ziel = stick.filePath("vemo.sav");
+    ModalAnswerer answerer;
+    answerer.dialog<QFileDialog>([&stick, ziel](QFileDialog* d) {
+        d->setDirectory(stick.pfad());
+        findeWidget<QLineEdit>(d, "fileNameEdit")->setText(QFileInfo(ziel).fileName());
+        QVERIFY(stick.abziehen());
+        static_cast<QDialog*>(d)->accept();
+    });
+    answerer.messageBox("Datensicherung",
+                        "Fehler beim Kopieren\nDie Datei kann nicht geschrieben werden: " + ziel + eaFehler());
+    SaveSave();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(db->count("SELECT * FROM kontenplan"), 4000);
+}
+
+// The database itself lies on the stick that is pulled: the backup tells
+// that the database could not be read, not that another program uses it.
+void TstDateiwechsel::databaseOnPulledStick()
+{
+    Stick stick;
+    if (!stick.isValid())
+        QSKIP(qPrintable("no stick to pull here: " + stick.warum()));
+    gross();
+    const QString datei = stick.filePath("vemo.db");
+    QVERIFY(QFile::copy(db->path(), datei));
+    QCOMPARE(VemoOeffnen(datei), QString());
+    const QString ziel = ablage->filePath("vemo.sav");
+    QVERIFY(stick.abziehen());
+    ModalAnswerer answerer;
+    waehle(answerer, ziel);
+    answerer.messageBox("Datensicherung",
+                        "Fehler beim Kopieren\nDie Datei kann nicht gelesen werden: " + datei + eaFehler());
+    SaveSave();
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(!QFileInfo::exists(ziel));
+    QSqlDatabase::database().close();
 }
 
 VEMO_TEST_MAIN(TstDateiwechsel)
