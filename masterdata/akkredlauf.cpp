@@ -22,6 +22,12 @@ const qint64 fortschrittMs = 50;
 const QStringList kopf = {"MID",  "Vorname",    "Nachname",    "Strasse", "PLZ",    "Stadt",
                           "Land", "Gliederung", "Bezahlt bis", "Beitrag", "Zahlart"};
 
+// D3: a member paid up to it or later counts as paid.
+QDate bezahltAb(const QDate& stichtag)
+{
+    return stichtag.addMonths(-3);
+}
+
 // The columns the statement gives, in this order.
 enum Spalte { Mid, Name1, Name2, Strasse, Plz, Ort, Land, Gliederung, Wohngliederung, Bezahlt, Beitrag, Zahlart };
 
@@ -138,7 +144,7 @@ class Liste
 public:
     Liste(const AkkredAuswahl& a, CsvSchreiber& datei)
         : datei(datei)
-        , d3(a.stichtag.addMonths(-3))
+        , d3(bezahltAb(a.stichtag))
         , heimat(a.gliederung)
     {
     }
@@ -205,6 +211,18 @@ private:
     QHash<long long, QString> betraege;
 };
 
+// Puts the file in place when the list is whole, else drops it.
+void abschliessen(CsvSchreiber& datei, AkkredErgebnis* e)
+{
+    e->datei = datei.fileName();
+    if (e->ende != AkkredErgebnis::Ende::Fertig) {
+        datei.verwerfen();
+    } else if (!datei.closeFile()) {
+        e->ende = AkkredErgebnis::Ende::NichtGeschrieben;
+        e->grund = datei.fehler();
+    }
+}
+
 }  // namespace
 
 QString AkkredErgebnis::meldung() const
@@ -231,7 +249,7 @@ AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CsvSchreiber& 
     QStringList werte = {auswahl.gliederung.isNull() ? QString("") : auswahl.gliederung,
                          UtilDbDatum(auswahl.stichtag)};
     if (auswahl.zahlstatus == 1 || auswahl.zahlstatus == 2)
-        werte << UtilDbDatum(auswahl.stichtag.addMonths(-3));
+        werte << UtilDbDatum(bezahltAb(auswahl.stichtag));
     SqlLeser mitglieder(mitgliederSql(auswahl));
     bool gelesen = mitglieder.start(werte);
     QElapsedTimer uhr;
@@ -249,12 +267,6 @@ AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CsvSchreiber& 
     }
     if (!gelesen || mitglieder.fehlgeschlagen())
         e.ende = AkkredErgebnis::Ende::NichtGelesen;
-    e.datei = datei.fileName();
-    if (e.ende != AkkredErgebnis::Ende::Fertig) {
-        datei.verwerfen();
-    } else if (!datei.closeFile()) {
-        e.ende = AkkredErgebnis::Ende::NichtGeschrieben;
-        e.grund = datei.fehler();
-    }
+    abschliessen(datei, &e);
     return e;
 }

@@ -101,9 +101,8 @@ void AkkredListe::pSetLauf(bool lauf)
 {
     laeuft = lauf;
     anhalten = false;
-    for (QWidget* w : {static_cast<QWidget*>(gliederung), static_cast<QWidget*>(bezahltBis),
-                       static_cast<QWidget*>(zahlstatus), static_cast<QWidget*>(sortierung),
-                       static_cast<QWidget*>(exportKnopf)})
+    const QList<QWidget*> eingaben = {gliederung, bezahltBis, zahlstatus, sortierung, exportKnopf};
+    for (QWidget* w : eingaben)
         w->setEnabled(!lauf);
     csv->setEnabled(!lauf);
 }
