@@ -709,7 +709,7 @@ bool akkreditierung()
     if (!datei.oeffnen(akkredDatei(), ',', '"'))
         return false;
     const AkkredErgebnis e = AkkredListeSchreiben(auswahl, datei, [](const QString&) {});
-    return e.ende == AkkredErgebnis::Ende::Fertig && e.mitglieder > mass.mitglieder / 2;
+    return e.ende == AkkredErgebnis::Ende::Fertig && datei.closeFile() && e.mitglieder > mass.mitglieder / 2;
 }
 
 // The bare way: one statement selects the members of the subtree with

@@ -86,14 +86,16 @@ public:
         abfrage.prepare("SELECT teilvon FROM verband WHERE namekurz=?");
     }
 
-    // Clears *ok when the unit table cannot be read.
-    QString feld(const QString& g, const QString& w, bool* ok)
+    QString feld(const QString& g, const QString& w)
     {
-        return vermerk(g, w, ok) ? g + " (" + w + ")" : g;
+        return vermerk(g, w) ? g + " (" + w + ")" : g;
     }
+    // Whether the unit table could not be read, and SQLite's reason.
+    bool gescheitert() const { return fehler; }
+    QString grund() const { return fehlerText; }
 
 private:
-    bool vermerk(const QString& g, const QString& w, bool* ok)
+    bool vermerk(const QString& g, const QString& w)
     {
         if (w.isEmpty() || w == g)
             return false;
@@ -101,7 +103,7 @@ private:
         // member's unit nor the chosen one: as for a chain that ends there.
         QSet<QString> gesehen;
         for (QString u = w; u != g && u != gewaehlt; u = eltern.value(u)) {
-            if (gesehen.contains(u) || !elternLesen(u, ok) || eltern.value(u).isEmpty())
+            if (gesehen.contains(u) || !elternLesen(u) || eltern.value(u).isEmpty())
                 return true;
             gesehen.insert(u);
         }
@@ -109,22 +111,20 @@ private:
     }
 
     // Whether the unit has a row; its parent then is in `eltern`.
-    bool elternLesen(const QString& u, bool* ok)
+    bool elternLesen(const QString& u)
     {
         if (eltern.contains(u))
             return true;
         if (ohneZeile.contains(u))
             return false;
         abfrage.addBindValue(u);
-        if (!abfrage.exec()) {
-            *ok = false;
-            return false;
-        }
-        const bool gefunden = abfrage.next();
+        const bool gefunden = abfrage.exec() && abfrage.next();
         if (gefunden)
             eltern.insert(u, abfrage.value(0).toString());
-        else if (abfrage.lastError().isValid())
-            *ok = false;
+        else if (abfrage.lastError().isValid()) {
+            fehler = true;
+            fehlerText = abfrage.lastError().databaseText();
+        }
         else
             ohneZeile.insert(u);
         abfrage.finish();
@@ -135,6 +135,8 @@ private:
     QSqlQuery abfrage;
     QHash<QString, QString> eltern;
     QSet<QString> ohneZeile;
+    bool fehler = false;
+    QString fehlerText;
 };
 
 // Writes the lines. Paid-until dates and fees come in few values: each is
@@ -156,13 +158,13 @@ public:
         datei.newLine();
     }
 
-    // The line of the row `z` is at; clears *ok when a unit cannot be read.
-    void zeile(const SqlLeser& z, bool* ok)
+    // The line of the row `z` is at.
+    void zeile(const SqlLeser& z)
     {
         datei.write(z.text(Mid), false, false);
         for (int i : {Name2, Name1, Strasse, Plz, Ort, Land})
             datei.write(z.text(i), true, false);
-        datei.write(heimat.feld(z.text(Gliederung), z.text(Wohngliederung), ok), true, false);
+        datei.write(heimat.feld(z.text(Gliederung), z.text(Wohngliederung)), true, false);
         const QString bezahlt = z.text(Bezahlt);
         const QDate bis = UtilDatumAusDb(bezahlt);
         if (bis.isValid() && bis >= d3) {
@@ -176,6 +178,11 @@ public:
         }
         datei.newLine();
     }
+
+    // Once a unit could not be read, the line is wrong: whether that
+    // happened, and SQLite's reason.
+    bool lesefehler() const { return heimat.gescheitert(); }
+    QString lesegrund() const { return heimat.grund(); }
 
 private:
     QString datum(const QString& gespeichert, const QDate& d)
@@ -211,33 +218,7 @@ private:
     QHash<long long, QString> betraege;
 };
 
-// Puts the file in place when the list is whole, else drops it.
-void abschliessen(CsvSchreiber& datei, AkkredErgebnis* e)
-{
-    e->datei = datei.fileName();
-    if (e->ende != AkkredErgebnis::Ende::Fertig) {
-        datei.verwerfen();
-    } else if (!datei.closeFile()) {
-        e->ende = AkkredErgebnis::Ende::NichtGeschrieben;
-        e->grund = datei.fehler();
-    }
-}
-
 }  // namespace
-
-QString AkkredErgebnis::meldung() const
-{
-    switch (ende) {
-    case Ende::Abgebrochen:
-        return "Abgebrochen, die Liste wurde nicht geschrieben";
-    case Ende::NichtGelesen:
-    case Ende::NichtGeschrieben:
-        return "Fehler beim Schreiben der Datei";
-    case Ende::Fertig:
-        break;
-    }
-    return "Fertig";
-}
 
 AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CsvSchreiber& datei,
                                     const std::function<void(const QString&)>& fortschritt, const bool* abbruch)
@@ -251,22 +232,28 @@ AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CsvSchreiber& 
     if (auswahl.zahlstatus == 1 || auswahl.zahlstatus == 2)
         werte << UtilDbDatum(bezahltAb(auswahl.stichtag));
     SqlLeser mitglieder(mitgliederSql(auswahl));
-    bool gelesen = mitglieder.start(werte);
+    const bool gestartet = mitglieder.start(werte);
+    bool weiter = gestartet;
     QElapsedTimer uhr;
-    while (gelesen && mitglieder.next()) {
+    while (weiter && mitglieder.next()) {
         if (abbruch && *abbruch) {
             e.ende = AkkredErgebnis::Ende::Abgebrochen;
-            break;
+            return e;
         }
         if (fortschritt && !(uhr.isValid() && uhr.elapsed() < fortschrittMs)) {
             uhr.start();
             fortschritt(mitglieder.text(Mid));
         }
-        liste.zeile(mitglieder, &gelesen);
+        liste.zeile(mitglieder);
         ++e.mitglieder;
+        weiter = !liste.lesefehler();
     }
-    if (!gelesen || mitglieder.fehlgeschlagen())
+    if (!gestartet || mitglieder.fehlgeschlagen()) {
         e.ende = AkkredErgebnis::Ende::NichtGelesen;
-    abschliessen(datei, &e);
+        e.grund = mitglieder.fehlerText();
+    } else if (liste.lesefehler()) {
+        e.ende = AkkredErgebnis::Ende::NichtGelesen;
+        e.grund = liste.lesegrund();
+    }
     return e;
 }

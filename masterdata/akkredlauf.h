@@ -49,28 +49,22 @@ struct AkkredAuswahl {
 // What became of a list.
 struct AkkredErgebnis {
     enum class Ende {
-        Fertig,            // the whole list written
-        Abgebrochen,       // asked to stop; the file is not written
-        NichtGelesen,      // members or units cannot be read; the file is not written
-        NichtGeschrieben,  // the file cannot be written whole
+        Fertig,        // every line written
+        Abgebrochen,   // asked to stop before the last line
+        NichtGelesen,  // members or units cannot be read
     };
     Ende ende = Ende::Fertig;
     int mitglieder = 0;  // the lines written below the header
-    QString datei;       // the file's name
-    QString grund;       // why it was not written: the system's reason
-
-    bool istFehler() const { return ende == Ende::NichtGelesen || ende == Ende::NichtGeschrieben; }
-    // The closing message the dialog shows.
-    QString meldung() const;
+    QString grund;       // SQLite's reason why a read failed
 };
 
-// Writes the list for `auswahl` into `datei`, which is open for writing,
-// and puts the file in place when the list is whole; otherwise (a stop, a
-// failed read) it is dropped, and an earlier file of its name stays as it
-// was. `fortschritt` is told the number of the member being
-// listed: of the first, and then of one every 50 ms, so that a dialog can
-// show it and serve its events without slowing the run. The run stops
-// before the next member once *abbruch (when given) is true.
+// Writes the list for `auswahl` into `datei`, which is open for writing.
+// Only a list that ends Fertig is whole: the caller then puts the file in
+// place, and otherwise drops it, so that an earlier file of its name stays
+// as it was. `fortschritt` is told the number of the member being listed:
+// of the first, and then of one every 50 ms, so that a dialog can show it
+// and serve its events without slowing the run. The run stops before the
+// next member once *abbruch (when given) is true.
 AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CsvSchreiber& datei,
                                     const std::function<void(const QString& mid)>& fortschritt = {},
                                     const bool* abbruch = nullptr);

@@ -113,24 +113,28 @@ void AkkredListe::pExport()
         return;
     pSetLauf(true);
     AkkredErgebnis e;
+    bool geschrieben = false;
     {
         WarteCursor warten;
         e = AkkredListeSchreiben(pAuswahl(), csv->schreiber(), fortschritt->melder(), &anhalten);
+        if (e.ende == AkkredErgebnis::Ende::Abgebrochen)
+            csv->verwerfen();
+        else
+            geschrieben = csv->exportAbschliessen(e.ende == AkkredErgebnis::Ende::Fertig);
         fortschritt->ende();
     }
     pSetLauf(false);
-    pEnde(e);
+    pEnde(e, geschrieben);
 }
 
-void AkkredListe::pEnde(const AkkredErgebnis& e)
+void AkkredListe::pEnde(const AkkredErgebnis& e, bool geschrieben)
 {
-    if (e.istFehler()) {
-        Meldung::fehler(titel, e.meldung());
+    if (e.ende == AkkredErgebnis::Ende::Abgebrochen) {
+        Meldung::hinweis(titel, "Abgebrochen, die Liste wurde nicht geschrieben");
+        QDialog::reject();
         return;
     }
-    Meldung::hinweis(titel, e.meldung());
-    if (e.ende == AkkredErgebnis::Ende::Fertig)
+    csv->exportMelden(titel, e.grund);
+    if (geschrieben)
         accept();
-    else
-        QDialog::reject();
 }

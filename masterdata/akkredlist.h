@@ -18,13 +18,14 @@ class WGliederung;
 // the payment status, the order and the file, and "&Export" has
 // AkkredListeSchreiben (masterdata/akkredlauf.h) write the list. A complete
 // list ends with "Fertig" and closes the dialog; a file refused or not
-// written, or members that cannot be read, leave it open for another try.
+// written, or members that cannot be read, are told, the earlier file of
+// that name stays as it was, and the dialog stays open for another try.
 //
 // While the list is written the wait cursor shows, the progress label the
 // number of the member being listed, and every input but "&Abbruch" is
 // locked: "&Abbruch", Escape and the window's close button then stop the
-// run, and the dialog closes once it has said that no list was written.
-// Otherwise they close the dialog as usual.
+// run, and the dialog closes once it has said that no list was written
+// (the earlier file stays). Otherwise they close the dialog as usual.
 class AkkredListe : public QDialog
 {
     Q_OBJECT
@@ -47,8 +48,9 @@ private:
     AkkredAuswahl pAuswahl() const;
     // Locks the inputs while a list is written, and opens them again.
     void pSetLauf(bool lauf);
-    // Tells how the list ended and closes the dialog where it is done.
-    void pEnde(const AkkredErgebnis& e);
+    // Tells how the list ended (`geschrieben`: the file is in place) and
+    // closes the dialog where it is done.
+    void pEnde(const AkkredErgebnis& e, bool geschrieben);
 
     WGliederung* gliederung = nullptr;
     QDateEdit* bezahltBis = nullptr;

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <cerrno>
+
 #include "app/vemomain.h"
 #include "masterdata/akkredlist.h"
 #include "tests/support/bedienung.h"
@@ -405,12 +407,16 @@ void TstAkkredListe::failureKeepsDialogOpen_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("datei");
+    QTest::addColumn<QString>("meldung");  // %1 the file
 
-    QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString();
-    QTest::newRow("units unreadable") << "DROP TABLE verband" << QString();
-    QTest::newRow("members unreadable") << "DROP TABLE mitglied" << QString();
-    QTest::newRow("locked by another program") << QString() << "gesperrt";
-    QTest::newRow("disk full") << QString() << "voll";
+    const QString lesen = "Fehler beim Lesen der Datenbank: %2\nDie Datei %1 wurde nicht geschrieben.";
+    QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString()
+                                          << lesen.arg("%1", "no such table: adresse");
+    QTest::newRow("units unreadable") << "DROP TABLE verband" << QString() << lesen.arg("%1", "no such table: verband");
+    QTest::newRow("members unreadable") << "DROP TABLE mitglied" << QString()
+                                        << lesen.arg("%1", "no such table: mitglied");
+    QTest::newRow("locked by another program") << QString() << "gesperrt" << lesen.arg("%1", "database is locked");
+    QTest::newRow("disk full") << QString() << "voll" << "Fehler beim Schreiben der Datei %1: " + qt_error_string(ENOSPC);
 }
 
 // A list that cannot be read or written whole is told; the earlier list
@@ -420,6 +426,7 @@ void TstAkkredListe::failureKeepsDialogOpen()
 {
     QFETCH(QString, sql);
     QFETCH(QString, datei);
+    QFETCH(QString, meldung);
     if (!sql.isEmpty())
         QVERIFY(db->exec(sql));
     VolleAblage ablage;
@@ -439,7 +446,13 @@ void TstAkkredListe::failureKeepsDialogOpen()
     f.waehle("LV Nord", 0, 0, path);
     f.zeige();
     ModalAnswerer answerer;
-    erwarteSchreibfehler(answerer, "Akkreditierungsliste", path);
+    answerer.messageBox("CSV-Datei", "Datei " + path + " überschreiben?", QMessageBox::Ok);
+    answerer.dialog<QMessageBox>([&](QMessageBox* box) {
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowTitle(), QString("Akkreditierungsliste"));
+        QCOMPARE(box->text(), meldung.arg(path));
+        box->button(QMessageBox::Ok)->click();
+    });
     f.exportKnopf()->click();
     VERIFY_ANSWERED(answerer);
     QVERIFY(f.dialog.isVisible());

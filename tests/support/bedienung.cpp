@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QAction>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -90,18 +89,6 @@ void verlassenFaelle()
     QTest::newRow("Abbruch") << int(Verlassen::Abbruch);
     QTest::newRow("Escape") << int(Verlassen::Escape);
     QTest::newRow("close") << int(Verlassen::Schliessen);
-}
-
-void erwarteSchreibfehler(ModalAnswerer& answerer, const QString& titel, const QString& pfad, const QString& frage)
-{
-    if (QFileInfo::exists(pfad))
-        answerer.messageBox(frage, "Datei " + pfad + " überschreiben?", QMessageBox::Ok);
-    answerer.dialog<QMessageBox>([titel](QMessageBox* box) {
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QCOMPARE(box->windowTitle(), titel);
-        QCOMPARE(box->text(), QString("Fehler beim Schreiben der Datei"));
-        box->button(QMessageBox::Ok)->click();
-    });
 }
 
 void rufe(QObject* o, const char* slot)

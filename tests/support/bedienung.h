@@ -114,14 +114,6 @@ QStringList tabFolge(QWidget* fenster, int schritte);
 // Invokes a slot without arguments; fails the test when there is none.
 void rufe(QObject* o, const char* slot);
 
-// Announces what a user sees when an export to `pfad` cannot be written:
-// the question captioned `frage` whether to overwrite the file, when it
-// exists already (answered with "Ok"), then the critical box "Fehler beim
-// Schreiben der Datei" captioned with the exporting dialog's `titel`, and
-// nothing after it: no "Fertig".
-void erwarteSchreibfehler(ModalAnswerer& answerer, const QString& titel, const QString& pfad,
-                          const QString& frage = "CSV-Datei");
-
 // The rows of a model, the cells of its first `spalten` columns (all for
 // -1) joined by '|'.
 QStringList modellZeilen(const QAbstractItemModel* m, int spalten = -1);
