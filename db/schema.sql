@@ -2,7 +2,7 @@
 --
 -- Prepares an empty database for the program:  sqlite3 vemo.db < db/schema.sql
 -- The program itself never creates these tables; it only creates its own temporary
--- work tables (zwimid, zwiakkred, zwidtaus, zwispende) on its connection, which is why
+-- work tables (zwimid, zwidtaus, zwispende) on its connection, which is why
 -- they do not appear here.
 --
 -- Conventions
