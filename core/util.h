@@ -41,6 +41,14 @@ QStringList UtilGliederungUnter(const QString& einheit, bool* ok);
 // The search key of a name: the one normalised form in which names are
 // stored in adresse.suchname and compared by the lookups.
 QString SuchName(const QString& a, const QString& b);
+// Whether a search text is searched by its search key. The key holds
+// letters of ISO 8859-1 alone, so a text with others (Cyrillic, Greek,
+// Chinese) would have a key that finds every name: such a text is compared
+// as written instead, in the form SuchText() gives both sides.
+bool SuchNameTraegt(const QString& text);
+// A name or a search text as the lookups compare it written: composed and
+// upper-cased.
+QString SuchText(const QString& text);
 
 // Writes one booking: its journdat row and its two kgkto lines (the account
 // with the amount, the counter-account with the negated amount), in one

@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/zeichensatz.h"
+
 int flag_db = 0;
 
 QDate UtilGJVon()
@@ -48,6 +50,16 @@ QString SuchName(const QString& a, const QString& b)
         vorher = c;
     }
     return key;
+}
+
+bool SuchNameTraegt(const QString& text)
+{
+    return ZeichenInLatin1(text);
+}
+
+QString SuchText(const QString& text)
+{
+    return ZeichenZusammengesetzt(text).toUpper();
 }
 
 QStringList UtilGliederungUnter(const QString& einheit, bool* ok)

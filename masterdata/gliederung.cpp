@@ -16,6 +16,7 @@
 #include "core/utilsql.h"
 #include "widgets/felder.h"
 #include "widgets/gliederungsbaum.h"
+#include "widgets/listelesen.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
 #include "widgets/wgliederung.h"
@@ -142,6 +143,8 @@ void Gliederung::pEbene(int index)
 void Gliederung::pFuellListe(const QString& kurzname)
 {
     const QModelIndex unit = modell->setupModelData(kurzname, 9);
+    if (!modell->gelesen())
+        ListeNichtLesbar(windowTitle(), modell->lesefehler());
     for (QModelIndex i = unit.parent(); i.isValid(); i = i.parent())
         baum->expand(i);
     baum->setColumnWidth(0, 250);

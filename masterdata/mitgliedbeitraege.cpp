@@ -1,12 +1,11 @@
 #include "masterdata/mitgliedbeitraege.h"
 
 #include <QDate>
-#include <QSqlQuery>
-#include <QVariant>
 
+#include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilformat.h"
-#include "core/utilsql.h"
+#include "widgets/listelesen.h"
 
 namespace {
 
@@ -45,38 +44,33 @@ const QList<int>& MitgliedBeitraege::breiten()
     return b;
 }
 
-void MitgliedBeitraege::fuellen(int mid)
+bool MitgliedBeitraege::fuellen(int mid, const QString& titel)
 {
     const QString praefix = UtilMIDKonto(-1);
     clear();
     setHorizontalHeaderLabels(QString("Datum,Kost.,Text,Betrag").split(','));
+    if (mid < 1)
+        return true;
 
-    QSqlQuery satz;
-    QSqlQuery kopf;
-    QSqlQuery zeile;
-    kopf.prepare("SELECT kost,butext FROM journdat WHERE datum=? AND lfd=? LIMIT 1");
-    zeile.prepare("SELECT konto,cent FROM kgkto WHERE datum=? AND lfd=? AND kg='1' LIMIT 1");
-    int zeilen = 0;
-    if (satz.exec("SELECT jdatum,jlfd FROM spende WHERE mid='" + QString::number(mid)
-                  + "' ORDER BY mid DESC,jdatum DESC LIMIT 20")) {
-        while (satz.next()) {
-            const QVariant datum = satz.value(0);
-            const QVariant lfd = satz.value(1);
-            kopf.bindValue(0, datum);
-            kopf.bindValue(1, lfd);
-            if (SqlErsteZeile(kopf) != SqlZeile::Gefunden)
-                continue;
-            zeile.bindValue(0, datum);
-            zeile.bindValue(1, lfd);
-            if (SqlErsteZeile(zeile) != SqlZeile::Gefunden)
-                continue;
-            const QString konto = zeile.value(0).toString();
-            QStandardItem* betrag = zelle(UtilCentText(zeile.value(1).toLongLong() * vorzeichen(konto, praefix)));
-            betrag->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            appendRow({zelle(UtilAnzeigeDatum(UtilDatumAusDb(datum.toString()))),
-                       zelle(kopf.value(0).toString()), zelle(kopf.value(1).toString()), betrag});
-            ++zeilen;
-        }
-    }
-    setRowCount(zeilen);
+    // The 20 latest records first, then their bookings: a record whose
+    // booking or first line is missing takes its place among the 20.
+    SqlLeser q("SELECT s.jdatum,j.kost,j.butext,k.konto,k.cent FROM "
+               "(SELECT jdatum,jlfd FROM spende WHERE mid=? ORDER BY mid DESC,jdatum DESC LIMIT 20) s "
+               "JOIN journdat j ON j.datum=s.jdatum AND j.lfd=s.jlfd "
+               "JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg='1' ORDER BY s.jdatum DESC");
+    QList<QList<QStandardItem*>> zeilen;
+    const bool gelesen = ListeLesen(titel, q, {QString::number(mid)}, [&] {
+        QStandardItem* betrag = zelle(UtilCentText(q.zahl(4) * vorzeichen(q.text(3), praefix)));
+        betrag->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        zeilen.append({zelle(UtilAnzeigeDatum(UtilDatumAusDb(q.text(0)))), zelle(q.text(1)), zelle(q.text(2)),
+                       betrag});
+    });
+    if (gelesen)
+        for (const QList<QStandardItem*>& zeile : std::as_const(zeilen))
+            appendRow(zeile);
+    else
+        for (const QList<QStandardItem*>& zeile : std::as_const(zeilen))
+            qDeleteAll(zeile);
+    setRowCount(gelesen ? int(zeilen.size()) : 0);
+    return gelesen;
 }

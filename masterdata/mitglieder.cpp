@@ -380,7 +380,7 @@ void Mitglieder::felderFreigeben(bool bearbeiten)
     umnummern->setVisible(umnummernFrei);
 
     // Entering edit mode shows the member's contributions; selection mode
-    // refills the list once the number field is empty (felderLeeren()).
+    // empties the list (felderLeeren()).
     if (bearbeiten)
         pFuellListe();
 }
@@ -402,7 +402,7 @@ void Mitglieder::felderLeeren()
     eEintritt->setDate(QDate(1900, 1, 1));
     eStatusdatum->setDate(QDate::currentDate());
     eAustritt->setDate(QDate(2200, 1, 1));
-    pFuellListe();
+    pFuellListe(false);
 }
 
 QWidget* Mitglieder::erstesFeld() const
@@ -410,10 +410,10 @@ QWidget* Mitglieder::erstesFeld() const
     return eIntern;
 }
 
-void Mitglieder::pFuellListe()
+void Mitglieder::pFuellListe(bool lesen)
 {
     mid = eMid->getInt();
-    beitraege->fuellen(mid);
+    beitraege->fuellen(lesen ? mid : 0, windowTitle());
     const QList<int>& breiten = MitgliedBeitraege::breiten();
     for (int i = 0; i < breiten.size(); ++i)
         beitraegeListe->setColumnWidth(i, breiten.at(i));

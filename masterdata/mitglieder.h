@@ -54,7 +54,9 @@ private:
     void pVerbinde();
 
     void pFelder() override;
-    void pFuellListe();
+    // Fills the contribution list of the member in the number field; with
+    // `lesen` false only empties it (a cleared form lists nothing).
+    void pFuellListe(bool lesen = true);
     bool pDelete1();
     // Renumbering: the form takes the number `neu` and what the member
     // under it already holds, when he has a row (his values take precedence

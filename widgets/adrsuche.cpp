@@ -73,7 +73,13 @@ QString AdrSuche::beginntMit(const QString& spalte, const QString& anfang)
 void AdrSuche::trefferAnfuegen(TextListe::Zeilen& zeilen, QByteArrayView erste, const SqlLeser& q)
 {
     zeilen.zelle({erste});
-    zeilen.zelle({q.utf8(1), ", ", q.utf8(2)});
+    // A name without first name (a firm) has no comma after it.
+    const QByteArrayView name1 = q.utf8(1);
+    const QByteArrayView name2 = q.utf8(2);
+    if (name1.isEmpty() || name2.isEmpty())
+        zeilen.zelle({name1, name2});
+    else
+        zeilen.zelle({name1, ", ", name2});
     zeilen.zelle({q.utf8(3), " ", q.utf8(4)});
     zeilen.zeileEnde();
 }

@@ -32,7 +32,8 @@ protected:
     // followed by " AND ".
     static QString beginntMit(const QString& spalte, const QString& anfang);
     // Adds a found address to the rows: the given first cell, then
-    // "name1, name2" and "plz ort" from columns 1 to 4 of the row read.
+    // "name1, name2" (without the comma when one of them is empty) and
+    // "plz ort" from columns 1 to 4 of the row read.
     static void trefferAnfuegen(TextListe::Zeilen& zeilen, QByteArrayView erste, const SqlLeser& q);
 
     QLineEdit* name;

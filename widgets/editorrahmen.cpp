@@ -13,9 +13,9 @@
 #include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilsql.h"
-#include "core/wartecursor.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
+#include "widgets/listelesen.h"
 #include "widgets/loeschfrage.h"
 #include "widgets/textliste.h"
 
@@ -71,24 +71,21 @@ QTableView* EditorRahmen::baueListe(int spalten)
 void EditorRahmen::fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten,
                                const std::function<QString(int spalte, const QString& wert)>& anzeige)
 {
-    WarteCursor warten;
     const QStringList titel = kopf.split(',');
     modell->setKopf(titel);
     const int spalten = int(titel.size());
     TextListe::Zeilen zeilen;
     SqlLeser q(sql);
-    if (q.start({})) {
-        while (q.next()) {
-            for (int i = 0; i < spalten; ++i) {
-                if (anzeige)
-                    zeilen.zelle(anzeige(i, q.text(i)));
-                else
-                    zeilen.zelle({q.utf8(i)});
-            }
-            zeilen.zeileEnde();
+    const bool gelesen = ListeLesen(windowTitle(), q, {}, [&] {
+        for (int i = 0; i < spalten; ++i) {
+            if (anzeige)
+                zeilen.zelle(anzeige(i, q.text(i)));
+            else
+                zeilen.zelle({q.utf8(i)});
         }
-    }
-    modell->setZeilen(std::move(zeilen));
+        zeilen.zeileEnde();
+    });
+    modell->setZeilen(gelesen ? std::move(zeilen) : TextListe::Zeilen());
     for (int i = 0; i < breiten.size(); ++i)
         liste->setColumnWidth(i, breiten.at(i));
 }

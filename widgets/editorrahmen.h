@@ -105,7 +105,8 @@ protected:
     // chooses a record, and fuelleListe() fills it: header texts separated by
     // commas, a SELECT whose columns become the list's, and the column widths;
     // `anzeige`, when given, makes the text shown of each value read (column,
-    // value). The wait cursor shows while the list is filled.
+    // value). The wait cursor shows while the list is filled; a list that
+    // cannot be read is told and shows no row (widgets/listelesen.h).
     QTableView* baueListe(int spalten);
     void fuelleListe(const QString& kopf, const QString& sql, const QList<int>& breiten,
                      const std::function<QString(int spalte, const QString& wert)>& anzeige = {});

@@ -1,6 +1,7 @@
 #include "widgets/gliederungsbaum.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 TreeItem::TreeItem(const QList<QVariant>& data, TreeItem* parent)
@@ -134,14 +135,20 @@ QModelIndex GliederungsBaum::setupModelData(const QString& kurzname, int levels)
     // name of its parent; units are created level by level.
     QHash<QString, TreeItem*> erstesMitName;
     TreeItem* gefunden = nullptr;
+    ganz = true;
+    grund.clear();
 
     for (int n = 0; n < levels && n <= 4; ++n) {
         QString elternName;
         TreeItem* eltern = rootItem;
         QSqlQuery q;
+        q.setForwardOnly(true);
         if (!q.exec("SELECT namekurz,bukto,schatzname,teilvon FROM verband WHERE ebene='" + QString::number(n)
-                    + "' ORDER BY ebene,teilvon,namekurz"))
-            continue;
+                    + "' ORDER BY ebene,teilvon,namekurz")) {
+            ganz = false;
+            grund = q.lastError().databaseText();
+            break;
+        }
         while (q.next()) {
             const QString teilvon = q.value(3).toString();
             if (teilvon != elternName) {
@@ -162,6 +169,17 @@ QModelIndex GliederungsBaum::setupModelData(const QString& kurzname, int levels)
             if (namekurz == kurzname)
                 gefunden = neu;
         }
+        if (q.lastError().isValid()) {
+            ganz = false;
+            grund = q.lastError().databaseText();
+            break;
+        }
+    }
+    // A tree read in part would hide the units it could not read.
+    if (!ganz) {
+        delete rootItem;
+        rootItem = new TreeItem({QString("Kurzname"), QString("Konto"), QString("Schatzmeister")}, nullptr);
+        gefunden = nullptr;
     }
     endResetModel();
 

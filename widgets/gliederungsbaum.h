@@ -60,11 +60,18 @@ public:
     // returns the index of the unit named kurzname (invalid when there is
     // none).
     QModelIndex setupModelData(const QString& kurzname, int levels);
+    // Whether the last setupModelData() read the units whole. When it
+    // could not, the tree is empty and lesefehler() gives SQLite's reason;
+    // the dialog tells it (widgets/listelesen.h).
+    bool gelesen() const { return ganz; }
+    QString lesefehler() const { return grund; }
 
 private:
     TreeItem* item(const QModelIndex& index) const;
 
     TreeItem* rootItem = nullptr;
+    bool ganz = true;
+    QString grund;
 };
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "core/util.h"
 #include "widgets/gliederungsbaum.h"
+#include "widgets/listelesen.h"
 
 GliederungsWahl::GliederungsWahl(int levels, QWidget* parent)
     : QDialog(parent)
@@ -13,6 +14,8 @@ GliederungsWahl::GliederungsWahl(int levels, QWidget* parent)
     baum = new QTreeView;
     modell = new GliederungsBaum(this);
     const QModelIndex selbst = modell->setupModelData(UtilSelbst(), levels);
+    if (!modell->gelesen())
+        ListeNichtLesbar("Gliederung", modell->lesefehler());
     baum->setModel(modell);
     baum->setColumnWidth(0, 250);
     baum->setColumnWidth(1, 95);

@@ -10,7 +10,8 @@ class QTreeView;
 
 // Modal chooser of a structure unit: the tree of the units of the first
 // `levels` levels; a click on a row picks its unit and closes the chooser
-// (exec() returns 1).
+// (exec() returns 1). Units that cannot be read are told, and the tree is
+// empty.
 class GliederungsWahl : public QDialog
 {
     Q_OBJECT

@@ -9,7 +9,6 @@
 #include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilsql.h"
-#include "core/wartecursor.h"
 
 namespace {
 
@@ -54,21 +53,23 @@ int KplSuche::exec(const QString& t)
 
 void KplSuche::pSuche()
 {
-    WarteCursor warten;
-    pInitListe();
-    const QString k = SuchName(SqlSchluessel(text->text()), "");
+    const QString term = SqlSchluessel(text->text());
+    // A text beyond ISO 8859-1 has no search key that could find it: it is
+    // looked for in the captions as written.
+    const bool mitSchluessel = SuchNameTraegt(term);
+    const QString k = SuchName(term, "");
+    const QString geschrieben = SuchText(term);
 
     // The chart is small: every caption is compared in its search-key form.
     SqlLeser q("SELECT konto,text FROM kontenplan");
-    TextListe::Zeilen zeilen;
-    if (q.start({}))
-        while (q.next())
-            if (SuchName(q.text(1), "").contains(k)) {
-                zeilen.zelle({q.utf8(0)});
-                zeilen.zelle({q.utf8(1)});
-                zeilen.zeileEnde();
-            }
-    zeigen(std::move(zeilen));
+    suchen(q, [&](TextListe::Zeilen& zeilen) {
+        const QString caption = q.text(1);
+        if (mitSchluessel ? SuchName(caption, "").contains(k) : SuchText(caption).contains(geschrieben)) {
+            zeilen.zelle({q.utf8(0)});
+            zeilen.zelle({q.utf8(1)});
+            zeilen.zeileEnde();
+        }
+    });
 }
 
 void KplSuche::pAuswahl(const QModelIndex& index)

@@ -6,7 +6,6 @@
 
 #include "core/sqlleser.h"
 #include "core/util.h"
-#include "core/wartecursor.h"
 
 namespace {
 
@@ -37,11 +36,13 @@ int LsSuche::exec(const QString& t)
 
 void LsSuche::pSuche()
 {
-    WarteCursor warten;
-    pInitListe();
     const QString nameText = suchName();
     const QString plzText = suchPlz();
+    // A name beyond ISO 8859-1 has no search key that could find it: it is
+    // looked for in the names as written.
+    const bool mitSchluessel = SuchNameTraegt(nameText);
     const QString k = nameText.isEmpty() ? QString() : SuchName(nameText, "");
+    const QString geschrieben = SuchText(nameText);
 
     // Few suppliers: the name is looked for anywhere in the search key.
     QString sql = "SELECT key,name1,name2,plz,ort,suchname FROM adresse WHERE ";
@@ -54,12 +55,13 @@ void LsSuche::pSuche()
         sql += " suchname,name1,name2";
 
     SqlLeser q(sql);
-    TextListe::Zeilen zeilen;
-    if (q.start({}))
-        while (q.next())
-            if (nameText.isEmpty() || q.text(5).contains(k))
-                trefferAnfuegen(zeilen, q.utf8(0), q);
-    zeigen(std::move(zeilen));
+    suchen(q, [&](TextListe::Zeilen& zeilen) {
+        const bool gefunden = nameText.isEmpty()
+                              || (mitSchluessel ? q.text(5).contains(k)
+                                                : SuchText(q.text(1) + " " + q.text(2)).contains(geschrieben));
+        if (gefunden)
+            trefferAnfuegen(zeilen, q.utf8(0), q);
+    });
 }
 
 void LsSuche::pAuswahl(const QModelIndex& index)

@@ -6,7 +6,6 @@
 
 #include "core/sqlleser.h"
 #include "core/util.h"
-#include "core/wartecursor.h"
 
 namespace {
 
@@ -47,14 +46,16 @@ int MIDSuche::exec(const QString& t)
 
 void MIDSuche::pSuche()
 {
-    WarteCursor warten;
-    pInitListe();
     const QString nameText = suchName();
     const QString plzText = suchPlz();
-    const QString k = nameText.isEmpty() ? QString() : SuchName(nameText, "");
+    // A name beyond ISO 8859-1 has no search key that could find it: the
+    // surname is compared as written.
+    const bool mitSchluessel = SuchNameTraegt(nameText);
+    const QString k = nameText.isEmpty() || !mitSchluessel ? QString() : SuchName(nameText, "");
+    const QString geschrieben = SuchText(nameText);
 
     QString sql = "SELECT key,name1,name2,plz,ort FROM adresse WHERE ";
-    if (!nameText.isEmpty())
+    if (!nameText.isEmpty() && mitSchluessel)
         sql += beginntMit("suchname", k);
     if (!plzText.isEmpty())
         sql += beginntMit("plz", plzText);
@@ -67,11 +68,10 @@ void MIDSuche::pSuche()
     // Every member may be found: the rows go straight from SQLite into the
     // list, the member number without its leading zeros.
     SqlLeser q(sql);
-    TextListe::Zeilen zeilen;
-    if (q.start({}))
-        while (q.next())
+    suchen(q, [&](TextListe::Zeilen& zeilen) {
+        if (mitSchluessel || SuchText(q.text(1)).startsWith(geschrieben))
             trefferAnfuegen(zeilen, QByteArray::number(q.utf8(0).toInt()), q);
-    zeigen(std::move(zeilen));
+    });
 }
 
 void MIDSuche::pAuswahl(const QModelIndex& index)

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "widgets/felder.h"
+#include "widgets/listelesen.h"
 
 SuchDialog::SuchDialog(bool anlegenErlaubt, const QString& titel, const QString& kopf, const QList<int>& breiten,
                        QWidget* parent)
@@ -52,9 +53,13 @@ void SuchDialog::pInitListe()
     spaltenBreiten();
 }
 
-void SuchDialog::zeigen(TextListe::Zeilen zeilen)
+void SuchDialog::suchen(SqlLeser& q, const std::function<void(TextListe::Zeilen&)>& zeile)
 {
-    modell->setZeilen(std::move(zeilen));
+    pInitListe();
+    TextListe::Zeilen zeilen;
+    const bool gelesen = ListeLesen(windowTitle(), q, {}, [&] { zeile(zeilen); });
+    anlegen->setEnabled(gelesen);
+    modell->setZeilen(gelesen ? std::move(zeilen) : TextListe::Zeilen());
     spaltenBreiten();
 }
 

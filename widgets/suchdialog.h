@@ -14,6 +14,7 @@
 #include "widgets/textliste.h"
 
 class QGridLayout;
+class SqlLeser;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
@@ -46,7 +47,7 @@ auto neuAnlegen() -> std::optional<std::decay_t<decltype(std::declval<Editor&>()
 // "A&nlegen" (shown only with the permission to create), the list of found
 // records and its model. A click on a row of the list chooses that record.
 // A search empties the list, collects what it finds and shows it in one go
-// (zeigen), with the wait cursor while it runs.
+// (suchen), with the wait cursor while it runs.
 class SuchDialog : public QDialog
 {
     Q_OBJECT
@@ -60,8 +61,13 @@ protected:
 
     // Empties the list and sets its column widths.
     void pInitListe();
-    // Shows the rows a search found.
-    void zeigen(TextListe::Zeilen zeilen);
+    // Runs a search: empties the list, hands each row `q` reads to `zeile`,
+    // which adds what it finds to the rows, and shows them in one go
+    // (widgets/listelesen.h). When the rows cannot be read, the treasurer
+    // is told, the list stays empty and "A&nlegen" is not offered until a
+    // search reads its rows again: an empty list that could not be read
+    // says nothing of what is missing.
+    void suchen(SqlLeser& q, const std::function<void(TextListe::Zeilen&)>& zeile);
     // The text in column 0 of the index's row.
     QString spalte0(const QModelIndex& index) const;
     // A search field of the dialog.

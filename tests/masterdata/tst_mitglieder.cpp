@@ -691,8 +691,10 @@ void TstMitglieder::deleteAsksWhenCountFails()
     db.exec("ALTER TABLE spende RENAME TO spende_alt");
     Mitglieder d(false, nullptr);
     Form f(d);
-    f.nummer("7");
     ModalAnswerer answerer;
+    // Nor can the member's contribution list be read: that is told too.
+    answerer.messageBox("Mitglieder", "Die Daten können nicht gelesen werden: no such table: spende");
+    f.nummer("7");
     answerer.deleteQuestion(QMessageBox::Ok)
         .messageBox("Löschen", "Achtung: Es existieren bereits Zahlungen. Trotzdem löschen?", QMessageBox::Cancel);
     f.klick("&Löschen");

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -133,6 +134,8 @@ private slots:
     void cancelFromSelectionEnds();
     void destroyedWhileShown_data();
     void destroyedWhileShown();
+    void listUnreadableIsTold_data();
+    void listUnreadableIsTold();
 };
 
 void TstEditorRahmen::saveInTransaction()
@@ -314,6 +317,35 @@ void TstEditorRahmen::destroyedWhileShown()
     QTest::qWait(20);
     VERIFY_ANSWERED(answerer);
     QVERIFY(keineTransaktion());
+}
+
+void TstEditorRahmen::listUnreadableIsTold_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("titel");
+    QTest::newRow("chart of accounts") << "Kontenplan" << "Kontenplan";
+    QTest::newRow("units") << "Gliederung" << "Gliederungen";
+}
+
+// Another program holds the file while an editor fills its list: the
+// treasurer is told, and the list shows no row rather than looking empty.
+void TstEditorRahmen::listUnreadableIsTold()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, titel);
+    TestDb db;
+    db.exec("INSERT INTO kontenplan (konto,text) VALUES ('1200','Bank')");
+    DbSperre sperre(db, "EXCLUSIVE");
+    QVERIFY(sperre.isValid());
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, "Die Daten können nicht gelesen werden: database is locked");
+    std::unique_ptr<QDialog> d;
+    if (editor == "Kontenplan")
+        d.reset(new Kontenplan(false, nullptr));
+    else
+        d.reset(new Gliederung(nullptr));
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(d->findChild<QAbstractItemView*>()->model()->rowCount(), 0);
 }
 
 VEMO_TEST_MAIN(TstEditorRahmen)

@@ -42,6 +42,14 @@ private slots:
     void accountPreset();
     void accountChoiceAndLayout();
     void failingStatementGivesEmptyList();
+    void unreadableUnderLock_data();
+    void unreadableUnderLock();
+    void searchBeyondLatin1_data();
+    void searchBeyondLatin1();
+    void beyondLatin1InTheDemo_data();
+    void beyondLatin1InTheDemo();
+    void nameColumn_data();
+    void nameColumn();
     void focusStartsInSearchField_data();
     void focusStartsInSearchField();
     void createButtonOnlyWithPermission_data();
@@ -328,7 +336,7 @@ void TstSuche::supplierRowsAndOrder()
         QCOMPARE(d->windowTitle(), QString("Lieferantensuche"));
         auto* view = findeWidget<QTableView>(d);
         QCOMPARE(kopf(view->model()), QStringList({"Bez.", "Name", " PLZ/Ort"}));
-        QCOMPARE(spalte(view->model(), 1), QStringList({"Büro Maier, ", "Müller Farben, "}));
+        QCOMPARE(spalte(view->model(), 1), QStringList({"Büro Maier", "Müller Farben"}));
         QCOMPARE(spalte(view->model(), 2), QStringList({"80331 München", "80331 München"}));
 
         // MUELLER with 80331: the supplier search compares the postcode with the
@@ -422,20 +430,179 @@ void TstSuche::accountChoiceAndLayout()
     QCOMPARE(suche.auswahl(), QString("1210"));
 }
 
+// A list that cannot be read is told, and its empty list offers no
+// "A&nlegen": nothing says the member looked for is missing.
 void TstSuche::failingStatementGivesEmptyList()
 {
     TestDb db;
     adressen(db);
     db.exec("DROP TABLE adresse");
-    MIDSuche suche(false);
+    MIDSuche suche(true);
     ModalAnswerer answerer;
+    answerer.messageBox("Mitgliedersuche", "Die Daten können nicht gelesen werden: no such table: adresse");
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
         auto* m = findeWidget<QTableView>(d)->model();
         QCOMPARE(m->rowCount(), 0);
         QCOMPARE(kopf(m), QStringList({"MID", "Name", " PLZ/Ort"}));
+        QVERIFY(!findeWidget<QPushButton>(d, "anlegen")->isEnabled());
         d->reject();
     });
     QCOMPARE(suche.exec("?"), 0);
+    VERIFY_ANSWERED(answerer);
+}
+
+void TstSuche::unreadableUnderLock_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("zeilen");  // found once the lock is gone
+    QTest::newRow("member") << 0 << "Mitgliedersuche" << "NSCHMIDT" << 2;
+    QTest::newRow("supplier") << 1 << "Lieferantensuche" << "?" << 4;
+    QTest::newRow("account") << 2 << "Kontenplansuche" << "miete" << 1;
+}
+
+// Another program holds the file: the lookup says so instead of an empty
+// list beside "A&nlegen"; once the file is free, the next search lists what
+// is there and offers "A&nlegen" again.
+void TstSuche::unreadableUnderLock()
+{
+    QFETCH(int, art);
+    QFETCH(QString, titel);
+    QFETCH(QString, text);
+    QFETCH(int, zeilen);
+    TestDb db;
+    adressen(db);
+    db.exec("INSERT INTO kontenplan (konto,text) VALUES ('4711','Mieten und Pacht'),('1200','Bank')");
+    DbSperre sperre(db, "EXCLUSIVE");
+    QVERIFY(sperre.isValid());
+    MIDSuche mid(true);
+    LsSuche ls(true);
+    KplSuche kpl(true);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, "Die Daten können nicht gelesen werden: database is locked");
+    answerer.dialog<QDialog>([&](QDialog* d) {
+        QCOMPARE(d->windowTitle(), titel);
+        auto* view = findeWidget<QTableView>(d);
+        auto* anlegen = findeWidget<QPushButton>(d, "anlegen");
+        QCOMPARE(view->model()->rowCount(), 0);
+        QVERIFY(anlegen->isVisible());
+        QVERIFY(!anlegen->isEnabled());
+        sperre.release();
+        findeWidget<QPushButton>(d, "ok")->click();
+        QCOMPARE(view->model()->rowCount(), zeilen);
+        QVERIFY(anlegen->isEnabled());
+        d->reject();
+    });
+    const int ergebnis = art == 0 ? mid.exec(text) : art == 1 ? ls.exec(text) : kpl.exec(text);
+    QCOMPARE(ergebnis, 0);
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(sperre.waits() > 0);
+}
+
+void TstSuche::searchBeyondLatin1_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("schluessel");
+    // The surname's start, as written, in any case.
+    QTest::newRow("cyrillic surname") << 0 << "NИванов" << QStringList({"8", "9"});
+    QTest::newRow("cyrillic, longer") << 0 << "Nиванова" << QStringList({"9"});
+    QTest::newRow("cyrillic first name is no surname") << 0 << "NИван " << QStringList({"8", "9"});
+    QTest::newRow("chinese") << 0 << "N王" << QStringList();
+    QTest::newRow("greek") << 0 << "NΠαπαδόπουλος" << QStringList();
+    QTest::newRow("latin with a letter beyond iso 8859-1") << 0 << "NŁukasz" << QStringList();
+    QTest::newRow("the surname, not the first name") << 0 << "NМария" << QStringList();
+    // Suppliers and accounts: anywhere in the name or the caption.
+    QTest::newRow("supplier, chinese anywhere") << 1 << "N餐厅" << QStringList({"WANG"});
+    QTest::newRow("supplier, cyrillic") << 1 << "NИванов" << QStringList();
+    QTest::newRow("account, greek") << 2 << "παπαδόπουλος" << QStringList({"4800"});
+    QTest::newRow("account, cyrillic") << 2 << "Иванов" << QStringList();
+}
+
+// A search text with letters beyond ISO 8859-1 has no search key: it finds
+// what holds it as written, never every record.
+void TstSuche::searchBeyondLatin1()
+{
+    QFETCH(int, art);
+    QFETCH(QString, text);
+    QFETCH(QStringList, schluessel);
+    TestDb db;
+    adressen(db);
+    mitglied(db, 8, "Иванов", "Иван", "10115", "Berlin");
+    mitglied(db, 9, "Иванова", "Мария", "10117", "Berlin");
+    lieferant(db, "WANG", "王记餐厅", "10115", "Berlin");
+    db.exec("INSERT INTO kontenplan (konto,text) VALUES ('4711','Mieten und Pacht'),"
+            "('4800','Spende Παπαδόπουλος')");
+    MIDSuche mid(false);
+    LsSuche ls(false);
+    KplSuche kpl(false);
+    ModalAnswerer answerer;
+    answerer.dialog<QDialog>([&](QDialog* d) {
+        QCOMPARE(spalte(findeWidget<QTableView>(d)->model(), 0), schluessel);
+        d->reject();
+    });
+    art == 0 ? mid.exec(text) : art == 1 ? ls.exec(text) : kpl.exec(text);
+    VERIFY_ANSWERED(answerer);
+}
+
+void TstSuche::beyondLatin1InTheDemo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cyrillic") << "Иванов";
+    QTest::newRow("chinese") << "王";
+    QTest::newRow("greek") << "Παπαδόπουλος";
+}
+
+// The demo association, where such a text once listed every member.
+void TstSuche::beyondLatin1InTheDemo()
+{
+    QFETCH(QString, text);
+    TestDb db;
+    QVERIFY(loadSqlFile(db.path(), sourcePath("db/demo.sql")));
+    QVERIFY(db.count("SELECT key FROM adresse WHERE art='M'") >= 20);
+    MIDSuche mid(false);
+    LsSuche ls(false);
+    KplSuche kpl(false);
+    QList<int> gefunden;
+    ModalAnswerer answerer;
+    for (int i = 0; i < 3; ++i)
+        answerer.dialog<QDialog>([&](QDialog* d) {
+            gefunden << findeWidget<QTableView>(d)->model()->rowCount();
+            d->reject();
+        });
+    mid.exec("N" + text);
+    ls.exec("N" + text);
+    kpl.exec(text);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(gefunden, QList<int>({0, 0, 0}));
+}
+
+void TstSuche::nameColumn_data()
+{
+    QTest::addColumn<QString>("name1");
+    QTest::addColumn<QString>("name2");
+    QTest::addColumn<QString>("gezeigt");
+    QTest::newRow("surname and first name") << "Schmidt" << "Anna" << "Schmidt, Anna";
+    QTest::newRow("a firm without first name") << "Autohaus Lindner GmbH" << "" << "Autohaus Lindner GmbH";
+    QTest::newRow("first name alone") << "" << "Anna" << "Anna";
+}
+
+// The name as the member lookup lists it: no comma without a first name.
+void TstSuche::nameColumn()
+{
+    QFETCH(QString, name1);
+    QFETCH(QString, name2);
+    QFETCH(QString, gezeigt);
+    TestDb db;
+    mitglied(db, 7, name1, name2, "80331", "München");
+    MIDSuche suche(false);
+    ModalAnswerer answerer;
+    answerer.dialog<MIDSuche>([&](MIDSuche* d) {
+        QCOMPARE(spalte(findeWidget<QTableView>(d)->model(), 1), QStringList({gezeigt}));
+        d->reject();
+    });
+    suche.exec("P8");
     VERIFY_ANSWERED(answerer);
 }
 

@@ -210,8 +210,9 @@ void TstTextListe::vieleMitglieder()
     QStringList erwartet;
     QVERIFY(q.exec("SELECT key,name1,name2,plz,ort FROM adresse WHERE art='M' ORDER BY suchname,name1,name2"));
     while (q.next())
-        erwartet << QString::number(q.value(0).toInt()) + "|" + q.value(1).toString() + ", " + q.value(2).toString()
-                        + "|" + q.value(3).toString() + " " + q.value(4).toString();
+        erwartet << QString::number(q.value(0).toInt()) + "|" + q.value(1).toString()
+                        + (q.value(2).toString().isEmpty() ? QString() : ", " + q.value(2).toString()) + "|"
+                        + q.value(3).toString() + " " + q.value(4).toString();
     QCOMPARE(erwartet.size(), anzahl);
 
     MIDSuche suche(false);
