@@ -1,7 +1,9 @@
 // The donation book of 50,000 contribution records, written by the export
 // dialog (a cost centre, an amount and an address looked up per record),
 // beside one joined SELECT of the same rows and columns written to the same
-// kind of file. The export's cost should stay within three times the join.
+// kind of file. The two alternate run by run, so that a busy machine slows
+// both alike; prints the medians and the ratio of the export's cost to the
+// join's, whose goal is at most three.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 
 #include "bench/benchdb.h"
 #include "bench/benchspendenbuch.h"
+#include "bench/benchvergleich.h"
 #include "core/adressspeicher.h"
 #include "donations/spendenexport.h"
 
@@ -79,33 +82,30 @@ void schliesseMeldung()
     });
 }
 
-void BM_Export(benchmark::State& state)
+Vergleich vergleich;
+
+void BM_ExportNebenJoin(benchmark::State& state)
 {
     SpendenExport dialog;
     dialog.findChildren<QDateEdit*>().at(0)->setDate(QDate(2025, 1, 1));
     dialog.findChildren<QDateEdit*>().at(1)->setDate(QDate(2025, 12, 31));
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     qobject_cast<QLineEdit*>(grid->itemAtPosition(4, 2)->widget())->setText(datei);
-    for (auto _ : state) {
-        QFile::remove(datei);
-        schliesseMeldung();
-        QMetaObject::invokeMethod(&dialog, "pExport");
-    }
-    if (QFileInfo(datei).size() < anzahl * 50)
-        state.SkipWithError("no donation book written");
-    state.counters["Zeilen"] = anzahl;
+    vergleicheAbwechselnd(
+        state, &vergleich, "export_s",
+        [&] {
+            schliesseMeldung();
+            QMetaObject::invokeMethod(&dialog, "pExport");
+            return QFileInfo(datei).size() < anzahl * 50 ? "no donation book written" : nullptr;
+        },
+        [] { return SpendenbuchOhnePruefung(datei, "2025-01-01", "2025-12-31") ? nullptr : "the joined SELECT failed"; },
+        [] {
+            QFile::remove(datei);
+            return nullptr;
+        });
 }
 
-void BM_Join(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!SpendenbuchOhnePruefung(datei, "2025-01-01", "2025-12-31"))
-            state.SkipWithError("the joined SELECT failed");
-    state.counters["Zeilen"] = anzahl;
-}
-
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Join)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportNebenJoin)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -113,5 +113,8 @@ int main(int argc, char** argv)
 {
     QTemporaryDir dir;
     datei = dir.filePath("spendenbuch.csv");
-    return benchMitDatenbank(argc, argv, fuellen);
+    const int rc = benchMitDatenbank(argc, argv, fuellen);
+    if (rc == 0)
+        druckeVergleich(std::to_string(anzahl) + " contribution records", "export", "joined SELECT", vergleich, 3);
+    return rc;
 }
