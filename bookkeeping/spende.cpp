@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include "core/mitgliedspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -241,17 +242,14 @@ void Spende::accept()
 void Spende::pBeitrDat()
 {
     const QDate keins(1900, 1, 1);
-    const int n = feldMid();
-    QSqlQuery q;
-    if (n < 1 || n > 999999
-        || SqlErsteZeile(q, "SELECT bezahlt FROM mitglied WHERE mid='" + QString::number(n) + "'")
-            != SqlZeile::Gefunden) {
+    Mitglied m(feldMid());
+    if (m.mid < 1 || m.mid > 999999 || MitgliedSpeicher().lies(&m) != SqlZeile::Gefunden) {
         wBezahltAlt->setDate(keins);
         wBezahltNeu->setDate(keins);
         wBezahltNeu->setEnabled(false);
         return;
     }
-    const QDate bezahlt = UtilDatumAusDb(q.value(0).toString());
+    const QDate bezahlt = UtilDatumAusDb(m.bezahlt);
     wBezahltAlt->setDate(bezahlt);
     const QDate p = wBezahltAlt->date();
 
@@ -388,12 +386,9 @@ void Spende::pDisName()
             if (n <= 9999999)
                 wName->setText(QString::number(n) + " " + q.value(0).toString() + ", " + q.value(1).toString()
                                + ", " + q.value(2).toString() + "  " + q.value(3).toString());
-            if (feldGliederung().isEmpty()) {
-                QSqlQuery g;
-                if (SqlErsteZeile(g, "SELECT gliederung FROM mitglied WHERE mid='" + QString::number(n) + "'")
-                    == SqlZeile::Gefunden)
-                    setFeldGliederung(g.value(0).toString());
-            }
+            Mitglied m(n);
+            if (feldGliederung().isEmpty() && MitgliedSpeicher().lies(&m) == SqlZeile::Gefunden)
+                setFeldGliederung(m.gliederung);
         }
     }
     pBeitrDat();

@@ -243,6 +243,26 @@ bool MitgliedSpeicher::loesche(int mid)
     return SqlAusfuehren(*q);
 }
 
+int MitgliedSpeicher::neueNummer(int von, int bis)
+{
+    QSqlQuery q;
+    q.prepare("SELECT MAX(mid) FROM mitglied WHERE mid BETWEEN ? AND ?");
+    q.bindValue(0, von);
+    q.bindValue(1, bis);
+    if (SqlErsteZeile(q) != SqlZeile::Gefunden)
+        return -1;
+    if (q.value(0).isNull())
+        return von;
+    if (q.value(0).toInt() < bis)
+        return q.value(0).toInt() + 1;
+    // The highest is taken: the lowest gap.
+    q.prepare("SELECT MIN(n) FROM (SELECT ? AS n UNION SELECT mid+1 FROM mitglied WHERE mid BETWEEN ? AND ?) "
+              "WHERE n<=? AND n NOT IN (SELECT mid FROM mitglied)");
+    for (int i = 0; i < 4; ++i)
+        q.bindValue(i, i == 0 || i == 1 ? von : bis);
+    return SqlErsteZeile(q) == SqlZeile::Gefunden && !q.value(0).isNull() ? q.value(0).toInt() : -1;
+}
+
 bool MitgliedSpeicher::austreten(int mid, const QString& datum)
 {
     QSqlQuery* q = austritt.bereit();

@@ -122,6 +122,10 @@ public:
     bool fuegeEin(const Mitglied& mitglied, Mitglied::Auswahl spalten);
     // Removes the member's row; a member without one is no failure.
     bool loesche(int mid);
+    // A number from `von` to `bis` that no member has: the next after the
+    // highest in use there, or, when that is `bis`, the lowest free one; -1
+    // when none is left or the numbers cannot be read.
+    int neueNummer(int von, int bis);
     // Records the member as having left on `datum`, unless his row records
     // that he left on that day or before (as another program may have
     // meanwhile): that date stays.

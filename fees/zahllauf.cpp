@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/mitgliedspeicher.h"
 #include "core/utilformat.h"
 
 namespace {
@@ -142,13 +143,10 @@ int ZahlZeilenJahr(const QVariant& gespeichert, int mid, const QDate& heute)
     const int jahr = gespeichert.toInt();
     if (jahr > 1900 && jahr <= 9999)
         return jahr;
-    QSqlQuery q;
-    q.prepare("SELECT bezahlt,eintritt FROM mitglied WHERE mid=?");
-    q.addBindValue(mid);
-    if (SqlErsteZeile(q) != SqlZeile::Gefunden)
+    Mitglied m(mid);
+    if (MitgliedSpeicher().lies(&m) != SqlZeile::Gefunden)
         return heute.year();
-    return ZahlBeitragsjahr(UtilDatumAusDb(q.value(0).toString()), UtilDatumAusDb(q.value(1).toString()),
-                            heute.year());
+    return ZahlBeitragsjahr(UtilDatumAusDb(m.bezahlt), UtilDatumAusDb(m.eintritt), heute.year());
 }
 
 bool ZahlStatusSchreiben(const QString& status)

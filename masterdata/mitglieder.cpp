@@ -454,30 +454,11 @@ bool Mitglieder::lies()
     return bloeckeLesen(key) || lesefehler();
 }
 
-int Mitglieder::neueNummer()
-{
-    const QString von = QString::number(letzteNummer + 1);
-    const QString bis = QString::number(hoechsteNummer);
-    QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT MAX(mid) FROM mitglied WHERE mid BETWEEN " + von + " AND " + bis)
-        != SqlZeile::Gefunden)
-        return -1;
-    if (q.value(0).isNull())
-        return letzteNummer + 1;
-    if (q.value(0).toInt() < hoechsteNummer)
-        return q.value(0).toInt() + 1;
-    // The highest is taken: the lowest gap.
-    const SqlZeile luecke = SqlErsteZeile(
-        q, "SELECT MIN(n) FROM (SELECT " + von + " AS n UNION SELECT mid+1 FROM mitglied WHERE mid BETWEEN " + von
-               + " AND " + bis + ") WHERE n<=" + bis + " AND n NOT IN (SELECT mid FROM mitglied)");
-    return luecke == SqlZeile::Gefunden && !q.value(0).isNull() ? q.value(0).toInt() : -1;
-}
-
 bool Mitglieder::speichere()
 {
     if (istAnlegen()) {
         // A new member gets a provisional number that can be opened again.
-        mid = neueNummer();
+        mid = MitgliedSpeicher().neueNummer(letzteNummer + 1, hoechsteNummer);
         if (mid < 0)
             return false;
         midText = QString::number(mid);

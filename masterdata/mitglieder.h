@@ -81,10 +81,6 @@ private:
     static constexpr int letzteNummer = 999999;
     // The highest number the editor opens.
     static constexpr int hoechsteNummer = 9999999;
-    // The provisional number a new member gets: the next after the highest
-    // in use, or the lowest free one; -1 when none is left or the numbers
-    // cannot be read.
-    static int neueNummer();
 
     int gespeichert = -1;
 

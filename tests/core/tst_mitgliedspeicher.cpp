@@ -25,6 +25,8 @@ private slots:
     void austreten_data();
     void austreten();
     void loeschen();
+    void neueNummer_data();
+    void neueNummer();
     void lesen_data();
     void lesen();
     void fehler_data();
@@ -253,6 +255,30 @@ void TstMitgliedSpeicher::loeschen()
     QVERIFY(s.loesche(7));
     QCOMPARE(db->rows("SELECT mid FROM mitglied"), QString("8"));
     QVERIFY(s.loesche(7));
+}
+
+void TstMitgliedSpeicher::neueNummer_data()
+{
+    // The numbers stored, and the number the range 100 to 105 gives.
+    QTest::addColumn<QList<int>>("nummern");
+    QTest::addColumn<int>("neu");
+    QTest::newRow("none in the range") << QList<int>{7, 106} << 100;
+    QTest::newRow("after the highest") << QList<int>{100, 102} << 103;
+    QTest::newRow("the highest taken: the lowest gap") << QList<int>{100, 101, 103, 105} << 102;
+    QTest::newRow("the highest taken, the lowest free") << QList<int>{101, 105} << 100;
+    QTest::newRow("every number taken") << QList<int>{100, 101, 102, 103, 104, 105} << -1;
+}
+
+void TstMitgliedSpeicher::neueNummer()
+{
+    QFETCH(QList<int>, nummern);
+    QFETCH(int, neu);
+    for (int n : nummern)
+        QVERIFY(db->exec(QString("INSERT INTO mitglied (mid) VALUES (%1)").arg(n)));
+    QCOMPARE(MitgliedSpeicher().neueNummer(100, 105), neu);
+    // Numbers that cannot be read give none.
+    QVERIFY(db->exec("DROP TABLE mitglied"));
+    QCOMPARE(MitgliedSpeicher().neueNummer(100, 105), -1);
 }
 
 void TstMitgliedSpeicher::lesen_data()
