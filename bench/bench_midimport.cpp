@@ -1,20 +1,19 @@
 // The member import of a register list of 20,000 members, half of them
 // stored already and half new, into an association of 20,000 members: the
-// run through the dialog beside the bare statements of the same records
-// (the reads of address and bank connection, then the member, address and
-// bank writes and the removal from the work table, all in one transaction,
-// sent without anything around them; the address's and bank's statements
-// prepared once, as the import's store prepares them). Prints both times per 1,000 records
-// and the ratio of their costs. Each way runs twice on a fresh database
-// file in a directory on disk (the working directory, not a memory file
-// system), in the order import, bare, bare, import, so that a disk that
-// slows down over time slows both alike.
+// run through the dialog (the list read whole, every member stored, the
+// report answered) beside the bare statements of the same records (the
+// reads of address and bank connection, then the member, address and bank
+// writes and the removal from the work table, all prepared once with their
+// values bound, as the program's stores prepare them, in one transaction,
+// sent without anything around them). The two ways alternate, each on a
+// fresh database file in a directory on disk (the working directory, not a
+// memory file system); prints the median of three runs of each, per 1,000
+// records, and the ratio of their costs with its goal.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -44,15 +43,6 @@ const int listenLaenge = 20000;
 
 QTemporaryDir* verzeichnis = nullptr;
 QString listenDatei;
-
-struct Ergebnis {
-    double import = 0;  // seconds, both runs together
-    double ohne = 0;
-    double cpuImport = 0;  // the same in CPU time of the process
-    double cpuOhne = 0;
-    int laeufe = 0;
-};
-Ergebnis ergebnis;
 
 QString nr(int n)
 {
@@ -127,26 +117,29 @@ void schreibeListe()
         qFatal("cannot write the list");
 }
 
-// The statements of one record as the import sends them, written out
-// beforehand: the member's as texts, the address's and the bank
-// connection's as the values of statements prepared once (as the import's
-// store does).
+// The values of one record's statements, worked out beforehand.
 struct Statements {
+    int mid = 0;
     QString key;
-    QString mitgliedUpdate, mitgliedInsert;
     QStringList adresse;  // suchname, name1, name2, strasse, plz, ort, land, mail
     QStringList bank;     // inhaber, nummer, blz, bank, bic, iban
-    QString zwimid;
 };
 
-// The address and bank statements, prepared once for a whole run.
+// The statements, prepared once for a whole run: the member's with the
+// columns the import writes for this list.
 struct Vorbereitet {
     QSqlQuery leseAdresse, leseBank;
+    QSqlQuery mitgliedUpdate, mitgliedInsert;
     QSqlQuery adresseUpdate, adresseInsert;
     QSqlQuery bankUpdate, bankInsert;
+    QSqlQuery zwimid;
 
     Vorbereitet()
     {
+        mitgliedUpdate.prepare("UPDATE mitglied SET gliederung=?,wohngliederung=?,eintritt=?,austritt=? WHERE mid=?");
+        mitgliedInsert.prepare("INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,eintritt,"
+                               "austritt,bezahlt,zahlstatus,statusdatum) VALUES (?,?,?,?,?,?,?,?,?,?)");
+        zwimid.prepare("DELETE FROM zwimid WHERE mid=?");
         leseAdresse.prepare("SELECT suchname,name1,name2,strasse,plz,ort,land,mail FROM adresse "
                             "WHERE art='M' AND key=?");
         leseBank.prepare("SELECT inhaber,nummer,blz,bank,bic,iban FROM bankverbindung WHERE art='M' AND key=?");
@@ -165,25 +158,28 @@ Statements statementsVon(int mid)
 {
     const QString k = MitgliedKey(mid);
     Statements s;
+    s.mid = mid;
     s.key = k;
-    s.mitgliedUpdate = "UPDATE mitglied SET gliederung='OV ALTSTADT',wohngliederung='',eintritt='2015-02-01',"
-                       "austritt='2200-01-01'WHERE mid='" + k + "'";
-    s.mitgliedInsert = "INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,eintritt,austritt,"
-                       "bezahlt,zahlstatus,statusdatum) VALUES ('" + k + "','OV ALTSTADT','','L','4800',"
-                       "'2015-02-01','2200-01-01','2015-02-01','N','" + heute() + "')";
     s.adresse = {SuchName(nachname(mid), vorname(mid)), nachname(mid), vorname(mid), strasse(mid), "04910",
                  "Lindenau", "D", "m" + nr(mid) + "@example.org"};
     s.bank = {vorname(mid) + " " + nachname(mid), nr(300000 + mid), "28050100", "", "", ""};
-    s.zwimid = "DELETE FROM zwimid WHERE mid='" + k + "'";
     return s;
 }
 
-// Runs an UPDATE and, when it changed no row, the INSERT.
-void schreibe(QSqlQuery& q, const QString& update, const QString& insert)
+// The member's row: the UPDATE and, when it changed no row, the INSERT.
+void schreibeMitglied(Vorbereitet& v, int mid)
 {
-    q.exec(update);
-    if (q.numRowsAffected() <= 0)
-        q.exec(insert);
+    const QVariantList update = {"OV ALTSTADT", "", "2015-02-01", "2200-01-01", mid};
+    for (int i = 0; i < update.size(); ++i)
+        v.mitgliedUpdate.bindValue(i, update.at(i));
+    v.mitgliedUpdate.exec();
+    if (v.mitgliedUpdate.numRowsAffected() > 0)
+        return;
+    const QVariantList insert = {mid,          "OV ALTSTADT", "", "L", 4800LL, "2015-02-01",
+                                 "2200-01-01", "2015-02-01", "N", heute()};
+    for (int i = 0; i < insert.size(); ++i)
+        v.mitgliedInsert.bindValue(i, insert.at(i));
+    v.mitgliedInsert.exec();
 }
 
 // The same with prepared statements: the texts, then the key.
@@ -208,41 +204,34 @@ void lies(QSqlQuery& q, const QString& key)
     q.finish();
 }
 
-double cpuSekunden(CpuUhr::time_point seit)
-{
-    return std::chrono::duration<double>(CpuUhr::now() - seit).count();
-}
-
-double ohnePruefung(const QList<Statements>& alle)
+const char* ohnePruefung(const QList<Statements>& alle)
 {
     QSqlQuery q;
-    QElapsedTimer uhr;
-    uhr.start();
-    const CpuUhr::time_point cpu = CpuUhr::now();
     q.exec("CREATE TEMPORARY TABLE zwimid (mid int, PRIMARY KEY(mid ASC))");
-    q.exec("INSERT INTO zwimid (mid) SELECT mid FROM mitglied WHERE mid<'1000000' AND austritt>'" + heute() + "'");
+    q.exec("INSERT INTO zwimid (mid) SELECT mid FROM mitglied WHERE mid<1000000 AND austritt>'" + heute() + "'");
     q.exec("BEGIN TRANSACTION");
     {
         Vorbereitet v;
         for (const Statements& s : alle) {
             lies(v.leseAdresse, s.key);
             lies(v.leseBank, s.key);
-            schreibe(q, s.mitgliedUpdate, s.mitgliedInsert);
+            schreibeMitglied(v, s.mid);
             schreibe(v.adresseUpdate, v.adresseInsert, s.adresse, s.key);
             schreibe(v.bankUpdate, v.bankInsert, s.bank, s.key);
-            q.exec(s.zwimid);
+            v.zwimid.bindValue(0, s.mid);
+            v.zwimid.exec();
         }
     }
-    q.exec("COMMIT TRANSACTION");
+    if (!q.exec("COMMIT TRANSACTION"))
+        return "the bare statements could not be committed";
     q.exec("SELECT count(*) FROM zwimid");
     q.next();
     q.finish();
     q.exec("DROP TABLE zwimid");
-    ergebnis.cpuOhne += cpuSekunden(cpu);
-    return uhr.nsecsElapsed() / 1e9;
+    return nullptr;
 }
 
-double mitImport()
+const char* mitImport()
 {
     MIDImport dialog;
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
@@ -258,23 +247,19 @@ double mitImport()
             box->button(QMessageBox::No)->click();
     });
     antwort.start();
-    QElapsedTimer uhr;
-    uhr.start();
-    const CpuUhr::time_point cpu = CpuUhr::now();
     ok->click();
-    const double s = uhr.nsecsElapsed() / 1e9;
-    ergebnis.cpuImport += cpuSekunden(cpu);
-    if (dialog.result() != QDialog::Accepted)
-        qFatal("the import did not complete");
-    return s;
+    return dialog.result() == QDialog::Accepted ? nullptr : "the import did not complete";
 }
 
-bool pruefeErgebnis()
+const char* pruefeErgebnis(bool)
 {
     QSqlQuery q;
-    return q.exec("SELECT count(*) FROM mitglied WHERE gliederung='OV ALTSTADT'") && q.next()
-           && q.value(0).toInt() == listenLaenge;
+    const bool ok = q.exec("SELECT count(*) FROM mitglied WHERE gliederung='OV ALTSTADT'") && q.next()
+                    && q.value(0).toInt() == listenLaenge;
+    return ok ? nullptr : "the records were not stored";
 }
+
+Vergleich vergleich;
 
 void BM_ImportNebenOhnePruefung(benchmark::State& state)
 {
@@ -282,30 +267,16 @@ void BM_ImportNebenOhnePruefung(benchmark::State& state)
     for (int mid = erstesListenMitglied; mid < erstesListenMitglied + listenLaenge; ++mid)
         alle << statementsVon(mid);
     schreibeListe();
-
-    for (auto _ : state) {
-        for (int schritt = 0; schritt < 4; ++schritt) {
-            const bool import = schritt == 0 || schritt == 3;
-            neueDatenbank(import ? "import.db" : "ohne.db");
-            if (import)
-                ergebnis.import += mitImport();
-            else
-                ergebnis.ohne += ohnePruefung(alle);
-            if (!pruefeErgebnis()) {
-                state.SkipWithError("the records were not stored");
-                return;
-            }
-        }
-        ergebnis.laeufe += 2;
-    }
-    const double proTausend = 1000.0 / listenLaenge / ergebnis.laeufe;
-    state.counters["import ms/1000"] = ergebnis.import * 1000 * proTausend;
-    state.counters["bare ms/1000"] = ergebnis.ohne * 1000 * proTausend;
-    state.counters["ratio"] = ergebnis.import / ergebnis.ohne;
-    state.counters["cpu ratio"] = ergebnis.cpuImport / ergebnis.cpuOhne;
+    vergleicheAbwechselnd(
+        state, &vergleich, "import_s", mitImport, [&] { return ohnePruefung(alle); },
+        [] {
+            neueDatenbank("lauf.db");
+            return nullptr;
+        },
+        pruefeErgebnis);
 }
 
-BENCHMARK(BM_ImportNebenOhnePruefung)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ImportNebenOhnePruefung)->Iterations(3)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -326,13 +297,12 @@ int main(int argc, char** argv)
         return true;
     });
 
-    if (ergebnis.laeufe > 0 && ergebnis.ohne > 0) {
-        const double proTausend = 1000.0 / listenLaenge / ergebnis.laeufe;
-        std::printf("\nimport:          %8.1f ms per 1,000 records\n"
-                    "bare statements: %8.1f ms per 1,000 records\n"
-                    "cost ratio import / bare: %.2f, in CPU time %.2f (goal: at most 2.00)\n",
-                    ergebnis.import * 1000 * proTausend, ergebnis.ohne * 1000 * proTausend,
-                    ergebnis.import / ergebnis.ohne, ergebnis.cpuImport / ergebnis.cpuOhne);
+    if (vergleich.mit > 0 && vergleich.ohne > 0) {
+        const double proTausend = 1000.0 * 1000.0 / listenLaenge;
+        std::printf("\nper 1,000 records: import %.1f ms, bare statements %.1f ms (CPU %.1f ms and %.1f ms)\n",
+                    vergleich.mit * proTausend, vergleich.ohne * proTausend, vergleich.cpuMit * proTausend,
+                    vergleich.cpuOhne * proTausend);
+        druckeVergleich("member import of 20,000 records", "import", "bare", vergleich, 2.0);
     }
     return rc;
 }
