@@ -176,11 +176,12 @@ MIDLauf::MIDLauf(const MIDListe& liste, const QDate& erstellt)
 MIDLauf::~MIDLauf()
 {
     stapel.reset();
-    if (!tabelle)
-        return;
     q.finish();
     austragen.finish();
-    q.exec("DROP TABLE zwimid");
+    if (tabelle)
+        q.exec("DROP TABLE zwimid");
+    if (tempStore >= 0)
+        q.exec("PRAGMA temp_store=" + QString::number(tempStore));
 }
 
 MIDErgebnis MIDLauf::ausfuehren(const std::function<void(const QString&)>& fortschritt, const bool* abbruch)
@@ -237,6 +238,18 @@ void MIDLauf::doppelteFinden()
 
 bool MIDLauf::tabelleAnlegen()
 {
+    // What each member's savepoint has to restore SQLite keeps in memory up
+    // to 64 KiB, and beyond in a temporary file that then takes every page
+    // of every later member of the batch as well: the run keeps SQLite's
+    // temporary storage in memory while it goes (zwimid included), and
+    // gives the connection back as it found it. Where the setting cannot
+    // be changed, the run goes on without it.
+    if (SqlErsteZeile(q, "PRAGMA temp_store") == SqlZeile::Gefunden) {
+        const int vorher = q.value(0).toInt();
+        q.finish();
+        if (q.exec("PRAGMA temp_store=MEMORY"))
+            tempStore = vorher;
+    }
     if (!q.exec("CREATE TEMPORARY TABLE zwimid (mid int, PRIMARY KEY(mid ASC))"))
         return false;
     tabelle = true;

@@ -50,7 +50,8 @@ class SqlTransaktion;
 // of the unit tree stops the run before anything is written.
 //
 // While a run lives it holds the temporary table zwimid of the current
-// members the list has not named yet; it is dropped with the run.
+// members the list has not named yet, and SQLite's temporary storage in
+// memory; the table is dropped with the run and the storage put back.
 
 // The caption of the import's error boxes.
 inline const char* const MIDFehlerTitel = "Fehler bei Import";
@@ -175,6 +176,9 @@ private:
     QSqlQuery q;
     QSqlQuery austragen;  // a member's row out of zwimid
     bool tabelle = false;
+    // SQLite's setting of temporary storage before the run; -1 when the run
+    // left it as it was.
+    int tempStore = -1;
     AdressSpeicher adressen;
     MitgliedSpeicher mitglieder;
     Adresse adresse;

@@ -15,6 +15,8 @@ private slots:
     void init() { anlegen(); }
     void cleanup() { aufraeumen(); }
     void fortschritt();
+    void temporaerImSpeicher_data();
+    void temporaerImSpeicher();
     void abbruch_data();
     void abbruch();
     void markierenNurWennAngeboten_data();
@@ -52,6 +54,31 @@ void TstMIDLauf::fortschritt()
     QCOMPARE(gespeichert, QStringList({"", "101", "101,102"}));
     QCOMPARE(e.ende, MIDErgebnis::Ende::Fertig);
     QCOMPARE(e.gelesen, 3);
+}
+
+void TstMIDLauf::temporaerImSpeicher_data()
+{
+    QTest::addColumn<int>("vorher");  // SQLite's temp_store before the run
+    QTest::newRow("default") << 0;
+    QTest::newRow("file") << 1;
+}
+
+void TstMIDLauf::temporaerImSpeicher()
+{
+    // While the run goes SQLite keeps its temporary storage in memory;
+    // afterwards the connection is as it was.
+    QFETCH(int, vorher);
+    QVERIFY(db->exec(QString("PRAGMA temp_store=%1").arg(vorher)));
+    const MIDListe liste = liesListe(mitglieder(101, 103));
+    QList<int> waehrend;
+    {
+        MIDLauf lauf(liste, erstellt);
+        const MIDErgebnis e = lauf.ausfuehren([&](const QString&) { waehrend << db->value("PRAGMA temp_store").toInt(); });
+        QCOMPARE(e.gelesen, 3);
+    }
+    QCOMPARE(waehrend, QList<int>({2, 2, 2}));
+    QCOMPARE(db->value("PRAGMA temp_store").toInt(), vorher);
+    QVERIFY(!zwimidDa());
 }
 
 void TstMIDLauf::abbruch_data()
