@@ -519,10 +519,10 @@ SpendeAufteilung::Spender SpendeAufteilung::pBuchungstext(int ebeneEinheit)
             bool juristisch = false;
             if (ausSerie)
                 juristisch = !serieMitglied.isEmpty() && serieMitglied.at(2).toString() == "U";
-            else
-                juristisch = SqlErsteZeile(q, "SELECT sex FROM mitglied WHERE mid='" + QString::number(s.mid) + "'")
-                                 == SqlZeile::Gefunden
-                             && q.value(0).toString() == "U";
+            else {
+                Mitglied m(s.mid);
+                juristisch = MitgliedSpeicher().lies(&m) == SqlZeile::Gefunden && m.sex == "U";
+            }
             if (juristisch)
                 spender = Spender::Juristisch;
         }
@@ -577,10 +577,9 @@ void SpendeAufteilung::pBeitragsmonate(Rechnung& r, long long amount)
         if (!serieMitglied.isEmpty())
             m = {serieMitglied.at(3), serieMitglied.at(4)};
     } else {
-        QSqlQuery q;
-        if (SqlErsteZeile(q, "SELECT eintritt,austritt FROM mitglied WHERE mid='" + QString::number(s.mid) + "'")
-            == SqlZeile::Gefunden)
-            m = {q.value(0), q.value(1)};
+        Mitglied mitglied(s.mid);
+        if (MitgliedSpeicher().lies(&mitglied) == SqlZeile::Gefunden)
+            m = {mitglied.eintritt, mitglied.austritt};
     }
     if (m.isEmpty())
         return;
