@@ -57,7 +57,10 @@ bool mitLauf()
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfVerzeichnis->filePath("lauf.pdf"));
-    ZahlBriefLauf lauf(printer, BriefLayoutLesen());
+    BriefLayout layout;
+    if (!BriefLayoutLesen(&layout))
+        return false;
+    ZahlBriefLauf lauf(printer, layout);
     return lauf.ausfuehren(LaufAuswahl()).ende == ZahlBriefErgebnis::Ende::Gedruckt;
 }
 

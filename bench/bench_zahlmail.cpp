@@ -1,9 +1,11 @@
 // The e-mail run of a payment run: 1,000 notices through the run's engine
 // to a real SMTP server on loopback (aiosmtpd), beside the client alone
 // sending one notice again and again, each message made anew as the run
-// makes it. Each notice of the run also commits its done mark on its own
-// (so that no notice is sent twice after an abort): run it with TMPDIR on
-// a tmpfs to see the rate without the disk's commit cost.
+// makes it. Each notice of the run also commits three marks of its own
+// (claimed, on its way before the final dot, done at the server's reply),
+// so that no notice is sent twice after an abort, a crash or beside
+// another run: run it with TMPDIR on a tmpfs to see the rate without the
+// disk's commit cost.
 
 #include <QSqlQuery>
 
@@ -42,7 +44,10 @@ void BM_MailLauf(benchmark::State& state)
 {
     for (auto _ : state) {
         laufOffen();
-        ZahlMailLauf lauf(MailEinstellungenLesen());
+        MailEinstellungen einstellungen;
+        if (!MailEinstellungenLesen(&einstellungen))
+            state.SkipWithError("the mail settings cannot be read");
+        ZahlMailLauf lauf(einstellungen);
         if (lauf.ausfuehren(LaufAuswahl()).ende != ZahlMailErgebnis::Ende::Fertig)
             state.SkipWithError("the run did not send every notice");
     }
@@ -54,7 +59,9 @@ BENCHMARK(BM_MailLauf)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 // The client alone: one notice sent again and again on one object.
 void BM_SendMail(benchmark::State& state)
 {
-    const MailEinstellungen einstellungen = MailEinstellungenLesen();
+    MailEinstellungen einstellungen;
+    if (!MailEinstellungenLesen(&einstellungen))
+        state.SkipWithError("the mail settings cannot be read");
     Smtp smtp(einstellungen.zugang);
     SmtpNachricht n = einstellungen.absender();
     QString fehler;

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "core/adressspeicher.h"
+#include "core/parameterspeicher.h"
 #include "core/sqlfunktion.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -25,7 +26,8 @@ bool regelnAnmelden(const LastschriftRegeln& r)
 }
 
 // The preparation as one statement. The first query (v) takes every debit
-// of the run that is to be made and whose member has an address, with its
+// of the run that is to be made and whose member has an address, with the
+// fee year its row of the run keeps (0: none), its
 // bank data converted and the bank's name from the bank-code table (without
 // the padding of the file: white space of ISO 8859-1); the second one makes
 // its row, named by its error ({FEHLER}) if it has one. The holder goes
@@ -43,7 +45,7 @@ const char* const vorbereitungSql = R"(
 WITH v AS MATERIALIZED (SELECT z.mid AS mid,
              CASE WHEN a.name1<>'' AND a.name2<>'' THEN a.name1||', '||a.name2
                   ELSE ifnull(a.name1,'')||ifnull(a.name2,'') END AS name,
-             CAST(ifnull(z.cent,0) AS INTEGER) AS cent,b.key IS NULL AS ohneBank,
+             CAST(ifnull(z.cent,0) AS INTEGER) AS cent,ifnull(z.jahr,0) AS jahr,b.key IS NULL AS ohneBank,
              b.inhaber AS eingetragen,trim(lastschrift_text(b.inhaber),' ') AS inhaber,{ZIFFERN:b.blz} AS blz,{ZIFFERN:b.nummer} AS konto,
              lastschrift_konto_fehler(b.nummer) AS kontoFehler,b.bank AS bank,
              CASE WHEN b.key IS NULL THEN NULL
@@ -53,10 +55,10 @@ WITH v AS MATERIALIZED (SELECT z.mid AS mid,
       JOIN adresse a ON a.art='M' AND a.key={KEY}
       LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key
       WHERE z.art='D' AND ifnull(z.sperren,'')<>'J' AND (? OR ifnull(z.done,'')<>'J'))
-INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff)
+INSERT INTO zwidtaus (mid,name,inhaber,blz,konto,bank,cent,ff,jahr)
 SELECT mid,name,CASE WHEN ohneBank THEN NULL ELSE inhaber END,CASE WHEN ohneBank THEN NULL ELSE blz END,
        ifnull({FEHLER},konto),CASE WHEN ohneBank THEN NULL ELSE ifnull(blzname,lastschrift_text(bank)) END,cent,
-       CASE WHEN {FEHLER} IS NULL THEN ' ' ELSE 'F' END
+       CASE WHEN {FEHLER} IS NULL THEN ' ' ELSE 'F' END,jahr
 FROM v
 )";
 
@@ -97,23 +99,24 @@ Lastschriften::Lastschriften(const LastschriftRegeln& regeln)
 bool Lastschriften::vorbereiten(bool neu)
 {
     gezaehlt = {};
+    lauf.clear();
     mitErledigten = neu;
     LastschriftZahlen zahlen;
-    if (!fuellen(&zahlen))
+    QByteArray kennung;
+    if (!fuellen(&zahlen, &kennung))
         return false;
     gezaehlt = zahlen;
+    lauf = kennung;
     return true;
 }
 
-bool Lastschriften::fuellen(LastschriftZahlen* zahlen) const
+bool Lastschriften::fuellen(LastschriftZahlen* zahlen, QByteArray* kennung) const
 {
-    if (!regelnAnmelden(regeln)
-        || !SqlAusfuehren("CREATE TEMPORARY TABLE IF NOT EXISTS zwidtaus (mid int, name text, inhaber text, "
-                          "blz int64, konto int64, bank text, cent int64, ff char, "
-                          "PRIMARY KEY (blz ASC, konto ASC, mid ASC))"))
+    if (!regelnAnmelden(regeln) || !tabelleAnlegen())
         return false;
+    // The debits and the run they belong to as of one moment.
     SqlTransaktion t(SqlTransaktion::NurTemporaer);
-    if (!t.begin() || !SqlAusfuehren("DELETE FROM zwidtaus"))
+    if (!t.begin() || !SqlAusfuehren("DELETE FROM zwidtaus") || !ZahlLaufKennung(kennung))
         return false;
     {
         QSqlQuery q;
@@ -132,6 +135,21 @@ bool Lastschriften::fuellen(LastschriftZahlen* zahlen) const
     return t.commit();
 }
 
+// The table, or one left from before (its rows are emptied below, so they
+// never reach the file), with the column of the fee year.
+bool Lastschriften::tabelleAnlegen()
+{
+    if (!SqlAusfuehren("CREATE TEMPORARY TABLE IF NOT EXISTS zwidtaus (mid int, name text, inhaber text, "
+                       "blz int64, konto int64, bank text, cent int64, ff char, jahr int, "
+                       "PRIMARY KEY (blz ASC, konto ASC, mid ASC))"))
+        return false;
+    QSqlQuery q;
+    const SqlZeile z =
+        SqlErsteZeile(q, "SELECT 1 FROM pragma_table_info('zwidtaus','temp') WHERE name='jahr'");
+    return z == SqlZeile::Gefunden
+        || (z == SqlZeile::Keine && SqlAusfuehren("ALTER TABLE zwidtaus ADD COLUMN jahr int"));
+}
+
 bool Lastschriften::entfernen()
 {
     return SqlAusfuehren("DROP TABLE IF EXISTS zwidtaus");
@@ -141,8 +159,7 @@ bool Lastschriften::guteZeilen(const std::function<bool(const Lastschrift&)>& je
 {
     QSqlQuery q;
     q.setForwardOnly(true);
-    if (!q.exec("SELECT d.mid,d.inhaber,d.blz,d.konto,d.cent,z.jahr FROM zwidtaus d "
-                "LEFT JOIN zahllauf z ON z.mid=d.mid WHERE d.ff!='F' ORDER BY d.blz,d.konto,d.mid"))
+    if (!q.exec("SELECT mid,inhaber,blz,konto,cent,jahr FROM zwidtaus WHERE ff!='F' ORDER BY blz,konto,mid"))
         return false;
     const QDate heute = QDate::currentDate();
     Lastschrift z;
@@ -175,12 +192,12 @@ bool Lastschriften::fehlerZeilen(const std::function<bool(int mid, const QString
     return gelesen;
 }
 
-bool Lastschriften::mitDatum()
+bool Lastschriften::mitDatum(bool* datum)
 {
-    QSqlQuery q;
-    return SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='" + ZahlKontoDtausKey + "'")
-               == SqlZeile::Gefunden
-        && q.value(0).toString().length() > 1;
+    QString konto;
+    const SqlZeile z = ParameterSpeicher::lesen(ZahlKontoDtausKey, &konto);
+    *datum = z == SqlZeile::Gefunden && konto.length() > 1;
+    return z != SqlZeile::Fehler;
 }
 
 LastschriftAbschluss Lastschriften::abschliessen(const QDate& datum)
@@ -191,8 +208,16 @@ LastschriftAbschluss Lastschriften::abschliessen(const QDate& datum)
         return LastschriftAbschluss::Fehler;
     const int gut = q.value(0).toInt();
     q.finish();
+    switch (ZahlLaufPruefen(lauf)) {
+    case ZahlLaufStand::Gleich:
+        break;
+    case ZahlLaufStand::Geaendert:
+        return LastschriftAbschluss::NichtOffen;
+    case ZahlLaufStand::Fehler:
+        return LastschriftAbschluss::Fehler;
+    }
     // Each debit of the file marks its own row, and only while that row is
-    // still the open debit it was prepared from.
+    // still the open debit it was prepared from, for the same fee year.
     QString update = "UPDATE zahllauf SET done='J'";
     if (datum.isValid() && datum.year() > 1900)
         update += ",bausteinb='" + UtilDbDatum(datum) + "'";
@@ -200,7 +225,7 @@ LastschriftAbschluss Lastschriften::abschliessen(const QDate& datum)
     if (!mitErledigten)
         update += " AND IFNULL(done,'')<>'J'";
     update += " AND EXISTS (SELECT 1 FROM zwidtaus z WHERE z.ff!='F' AND z.mid=zahllauf.mid "
-              "AND z.cent=zahllauf.cent)";
+              "AND z.cent=zahllauf.cent AND z.jahr=IFNULL(zahllauf.jahr,0))";
     const int vermerkt = SqlZeilenGeaendert(q, update);
     if (vermerkt < 0)
         return LastschriftAbschluss::Fehler;

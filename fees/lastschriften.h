@@ -1,6 +1,7 @@
 #ifndef VEMO_LASTSCHRIFTEN_H
 #define VEMO_LASTSCHRIFTEN_H
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -29,7 +30,7 @@ struct Lastschrift {
     long long blz = 0;
     long long konto = 0;
     long long cent = 0;
-    int jahr = 0;  // the fee year the debit collects, of its row of the run
+    int jahr = 0;  // the fee year the debit collects, of its row of the run as prepared
 };
 
 // What the file the debits go into demands of each of them. The rules are
@@ -92,7 +93,9 @@ public:
     const LastschriftZahlen& zahlen() const { return gezaehlt; }
 
     // Hands every good row to `je` in the file's order (bank code, account,
-    // member number), each with the fee year of its row of the run; stops
+    // member number), each with the fee year its row of the run had when
+    // it was prepared (the file names the year the run collects, whatever
+    // another program does to the run meanwhile); stops
     // early when `je` returns false. False when the rows cannot be read.
     bool guteZeilen(const std::function<bool(const Lastschrift&)>& je) const;
     // Hands every error row (member number, error text) to `je` by member
@@ -103,28 +106,32 @@ public:
     // Closes the written debits in one transaction: every good row gets
     // done "J" in zahllauf, with the debit date in bausteinb when `datum` is
     // valid and after 1900; the direct debits of Status/Zahlungen become
-    // "D". Only while every one of them is still the open debit it was
-    // prepared from: its row of zahllauf of kind D, not blocked, of the same
-    // amount and not yet done (done as well when the last preparation took
-    // done ones). When another program has closed the run, carried its
-    // debits out or changed one of them meanwhile, nothing is changed
-    // (NichtOffen), and the file must not be handed to the bank. Nothing is
-    // changed either when a statement fails (Fehler).
+    // "D". Only while the run is still the one prepared from (ZahlLaufKennung())
+    // and every debit is still the open debit it was prepared from: its
+    // row of zahllauf of kind D, not blocked, of the same amount and fee
+    // year and not yet done (done as well when the last preparation took
+    // done ones). When another program has closed the run (and maybe made
+    // it anew for another year), carried its debits out or changed one of
+    // them meanwhile, nothing is changed (NichtOffen), and the file must
+    // not be handed to the bank. Nothing is changed either when a statement
+    // fails (Fehler).
     LastschriftAbschluss abschliessen(const QDate& datum);
 
     // Drops zwidtaus; true when it is gone.
     static bool entfernen();
     // Whether the run has an account for its debits (Zahlungen/KontoDtaus
-    // of more than one character): only then do the debits carry a debit
-    // date.
-    static bool mitDatum();
+    // of more than one character) into *datum: only then do the debits
+    // carry a debit date. False when the setting cannot be read.
+    static bool mitDatum(bool* datum);
 
 private:
-    bool fuellen(LastschriftZahlen* zahlen) const;
+    bool fuellen(LastschriftZahlen* zahlen, QByteArray* kennung) const;
+    static bool tabelleAnlegen();
 
     LastschriftRegeln regeln;
     bool mitErledigten = false;  // of the last preparation
     LastschriftZahlen gezaehlt;
+    QByteArray lauf;  // the run the last preparation read
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "core/adressspeicher.h"
+#include "core/parameterspeicher.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 
@@ -39,11 +40,18 @@ void adresseAus(const QSqlQuery& q, int ab, Platzhalter* werte)
 
 bool PlatzhalterLesen(const QString& art, const QString& key, Platzhalter* werte)
 {
-    const QString wo = " WHERE art='" + art + "' AND key='" + key + "'";
+    const auto lies = [&](QSqlQuery& q, const QString& spalten, const QString& tabelle) {
+        q.prepare("SELECT " + spalten + " FROM " + tabelle + " WHERE art=? AND key=?");
+        q.addBindValue(art);
+        q.addBindValue(key);
+        return SqlErsteZeile(q);
+    };
     QSqlQuery q;
-    bankAus(q, 0, SqlErsteZeile(q, "select " + bankSpalten + " FROM bankverbindung" + wo) == SqlZeile::Gefunden,
-            werte);
-    if (SqlErsteZeile(q, "select " + adressSpalten + " FROM adresse" + wo) != SqlZeile::Gefunden)
+    const SqlZeile bank = lies(q, bankSpalten, "bankverbindung");
+    if (bank == SqlZeile::Fehler)
+        return false;
+    bankAus(q, 0, bank == SqlZeile::Gefunden, werte);
+    if (lies(q, adressSpalten, "adresse") != SqlZeile::Gefunden)
         return false;
     adresseAus(q, 0, werte);
     return true;
@@ -110,7 +118,9 @@ bool PlatzhalterMail(const QString& modul, const QString& art, const QString& ke
                      long long cent, SmtpNachricht* nachricht, QString* fehler)
 {
     QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT subject,inhalt FROM textbaustein WHERE bez='" + modul + "'") != SqlZeile::Gefunden) {
+    q.prepare("SELECT subject,inhalt FROM textbaustein WHERE bez=?");
+    q.addBindValue(modul);
+    if (SqlErsteZeile(q) != SqlZeile::Gefunden) {
         *fehler = "Textbaustein " + modul + " nicht gefunden";
         return false;
     }
@@ -139,26 +149,18 @@ SmtpNachricht MailEinstellungen::absender() const
     return n;
 }
 
-MailEinstellungen MailEinstellungenLesen()
+bool MailEinstellungenLesen(MailEinstellungen* e)
 {
-    MailEinstellungen e;
-    QSqlQuery q;
-    q.exec("SELECT key,wert FROM parameter WHERE key>='Mail/' AND key<'Mail0'");
-    while (q.next()) {
-        const QString key = q.value(0).toString();
-        const QString wert = q.value(1).toString();
-        if (key == "Mail/Host")
-            e.zugang.host = wert;
-        else if (key == "Mail/Port")
-            e.zugang.port = wert.toInt();
-        else if (key == "Mail/Abs")
-            e.abs = wert;
-        else if (key == "Mail/Name")
-            e.name = wert;
-        else if (key == "Mail/User")
-            e.zugang.user = wert;
-        else if (key == "Mail/Passwd")
-            e.zugang.passwd = wert;
-    }
-    return e;
+    *e = MailEinstellungen();
+    ParameterSpeicher::Werte werte;
+    if (!ParameterSpeicher::gruppe("Mail", &werte))
+        return false;
+    e->zugang.host = werte.value("Mail/Host");
+    if (werte.contains("Mail/Port"))
+        e->zugang.port = werte.value("Mail/Port").toInt();
+    e->abs = werte.value("Mail/Abs");
+    e->name = werte.value("Mail/Name");
+    e->zugang.user = werte.value("Mail/User");
+    e->zugang.passwd = werte.value("Mail/Passwd");
+    return true;
 }

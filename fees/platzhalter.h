@@ -49,8 +49,8 @@ struct Platzhalter {
 
 // Reads the bank row and then the address row of (art, key) into `werte`
 // (the bank values masked as "%kontonr%" shows them). False when there is
-// no address row or it cannot be read: the address values are then left
-// as they were. A missing bank row is no failure.
+// no address row or a row cannot be read: the address values are then
+// left as they were. A missing bank row is no failure.
 bool PlatzhalterLesen(const QString& art, const QString& key, Platzhalter* werte);
 
 // The same for every member with a row of the payment run in `form` ("M",
@@ -83,7 +83,9 @@ bool PlatzhalterMail(const QString& modul, const QString& art, const QString& ke
                      long long cent, SmtpNachricht* nachricht, QString* fehler);
 
 // The mail settings of the table parameter (Mail/...), read at once: the
-// server's and the sender's.
+// server's and the sender's. A run reads them when it starts; when they
+// cannot be read (another program holds the database, say), it stops
+// there and says so.
 struct MailEinstellungen {
     // Mail/Host; Mail/Port (25 without a row, 0 when it is no number);
     // Mail/User (empty: no authentication) and Mail/Passwd.
@@ -94,6 +96,8 @@ struct MailEinstellungen {
     // An empty message from this sender.
     SmtpNachricht absender() const;
 };
-MailEinstellungen MailEinstellungenLesen();
+// Reads them into *e; false when they cannot be read (*e then holds the
+// defaults).
+bool MailEinstellungenLesen(MailEinstellungen* e);
 
 #endif

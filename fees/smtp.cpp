@@ -22,8 +22,9 @@ enum {
     Fertig = 99
 };
 
-const int zeitLimitStandard = 60000;
 const int warteHoechstens = 100;
+// How long the client waits for a reply before it says that it waits.
+const int warteHinweisAb = 1000;
 // The longest address a server must take (RFC 5321: a path of 256 octets
 // with its angle brackets).
 const int adresseHoechstens = 254;
@@ -89,6 +90,7 @@ bool istAscii(const QByteArray& bytes)
 Smtp::Smtp(const SmtpZugang& zugang)
     : smtpHost(zugang.host)
     , smtpPort(zugang.port)
+    , fristen(zugang.fristen)
 {
     if (!zugang.user.isEmpty()) {
         QByteArray plain(1, '\0');
@@ -99,14 +101,14 @@ Smtp::Smtp(const SmtpZugang& zugang)
     }
     state = Verbinden;
     replyFill = 0;
-    timer.setInterval(zeitLimitStandard);
-    timer.stop();
+    timer.setSingleShot(true);
     wecker.setSingleShot(true);
     wecker.setInterval(warteHoechstens);
     connect(&socket, &QTcpSocket::connected, this, &Smtp::pConnected);
     connect(&socket, &QTcpSocket::disconnected, this, &Smtp::pDisconnected);
     connect(&socket, &QTcpSocket::errorOccurred, this, &Smtp::pError);
     connect(&socket, &QTcpSocket::readyRead, this, &Smtp::pData);
+    connect(&socket, &QTcpSocket::bytesWritten, this, &Smtp::pGeschrieben);
     connect(&timer, &QTimer::timeout, this, &Smtp::pTimeOut);
 }
 
@@ -114,11 +116,6 @@ Smtp::~Smtp()
 {
     socket.disconnect(this);
     socket.abort();
-}
-
-void Smtp::setZeitLimit(int ms)
-{
-    timer.setInterval(ms);
 }
 
 bool Smtp::pAdresseSicher(const QString& adresse)
@@ -130,37 +127,74 @@ bool Smtp::pAdresseSicher(const QString& adresse)
     return true;
 }
 
-bool Smtp::sendMail(const QString& von, const QString& an, const QByteArray& nachricht)
+bool Smtp::sendMail(const QString& von, const QString& an, const QByteArray& nachricht,
+                    const SmtpSchritte& schritte)
 {
     mailFrom = von;
     mailTo = an;
     mailDaten = nachricht;
+    this->schritte = schritte;
     state = Verbinden;
     replyFill = 0;
     failed = false;
+    ergebnis = SmtpAusgang::NichtGesendet;
     fehlerText.clear();
     if (!pAdressen()) {
         state = Fertig;
         failed = true;
         return false;
     }
-    // A time-out left from the previous mail must not end this one; the
-    // running timer also bounds the connection attempt.
-    timer.start();
+    // The connection attempt has a limit of its own, started afresh: an
+    // expiry left from the previous mail does not end this one.
+    timer.start(fristen.verbinden);
+    seitBefehl.start();
     socket.connectToHost(smtpHost, quint16(smtpPort), QIODevice::ReadWrite);
     while (state < Fertig)
         pWarten();
+    timer.stop();
     pTrennen();
-    return !failed;
+    this->schritte = SmtpSchritte();
+    return ergebnis == SmtpAusgang::Gesendet;
 }
 
-// Processes the events that arrive within the next 100 ms; returns as
-// soon as at least one was handled.
+// Processes the events that arrive within the next 100 ms; then looks
+// whether the caller asks to stop and tells it what the client waits for.
 void Smtp::pWarten()
 {
     wecker.start();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     wecker.stop();
+    if (state >= Fertig)
+        return;
+    if (schritte.abbrechen && schritte.abbrechen()) {
+        if (state < Ende) {
+            // Nothing is in flight before the final dot: no server takes a
+            // mail without it.
+            pAbbrechen("Abgebrochen", SmtpAusgang::Abgebrochen);
+            return;
+        }
+        if (state >= Vorbei) {
+            // The mail's outcome is known: QUIT need not be waited for.
+            state = Fertig;
+            return;
+        }
+        if (schritte.wartet)
+            schritte.wartet("Abbruch nach dieser Email, wartet auf ihre Annahme");
+        return;
+    }
+    pWarteHinweis();
+}
+
+void Smtp::pWarteHinweis()
+{
+    if (!schritte.wartet || state >= Vorbei || seitBefehl.elapsed() < warteHinweisAb)
+        return;
+    if (state == Verbinden)
+        schritte.wartet("wartet auf die Verbindung zum Server");
+    else if (state == Ende)
+        schritte.wartet("wartet auf die Annahme der Email");
+    else
+        schritte.wartet("wartet auf den Server");
 }
 
 void Smtp::pTrennen()
@@ -168,9 +202,13 @@ void Smtp::pTrennen()
     if (socket.state() == QAbstractSocket::UnconnectedState)
         return;
     socket.disconnectFromHost();
-    QDeadlineTimer frist(timer.interval());
-    while (socket.state() != QAbstractSocket::UnconnectedState && !frist.hasExpired())
-        pWarten();
+    QDeadlineTimer frist(fristen.quit);
+    while (socket.state() != QAbstractSocket::UnconnectedState && !frist.hasExpired()
+           && !(schritte.abbrechen && schritte.abbrechen())) {
+        wecker.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        wecker.stop();
+    }
     if (socket.state() != QAbstractSocket::UnconnectedState)
         socket.abort();
 }
@@ -180,7 +218,8 @@ void Smtp::pConnected()
     // One command per reply: nothing to gain from holding small writes back.
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     state = Gruss;
-    timer.start();
+    timer.start(fristen.gruss);
+    seitBefehl.restart();
 }
 
 void Smtp::pDisconnected()
@@ -205,26 +244,50 @@ void Smtp::pTimeOut()
     pEnde(state == Verbinden ? "Keine Verbindung zum Server" : "Der Server antwortet nicht");
 }
 
+// The message leaves in blocks as the network takes it: each has its
+// limit, and the reply to the final dot is awaited once all of it is out.
+void Smtp::pGeschrieben()
+{
+    if (state != Ende)
+        return;
+    if (socket.bytesToWrite() > 0) {
+        timer.start(fristen.block);
+        return;
+    }
+    timer.start(fristen.ende);
+    seitBefehl.restart();
+}
+
 // The dialogue ends here: failed unless QUIT was already sent.
 void Smtp::pEnde(const QString& grund)
 {
-    if (state < Vorbei) {
-        failed = true;
-        if (fehlerText.isEmpty())
-            fehlerText = grund;
-    }
+    pScheitern(grund);
     state = Fertig;
 }
 
 // A failure before QUIT ends the dialogue; after QUIT it changes nothing.
+// After the final dot the server may have taken the mail all the same.
 void Smtp::pScheitern(const QString& grund)
 {
-    if (state < Vorbei) {
-        state = Fertig;
-        failed = true;
-        if (fehlerText.isEmpty())
-            fehlerText = grund;
-    }
+    if (state >= Vorbei)
+        return;
+    if (state == Ende)
+        ergebnis = SmtpAusgang::Ungewiss;
+    state = Fertig;
+    failed = true;
+    if (fehlerText.isEmpty())
+        fehlerText = grund;
+}
+
+// Breaks the dialogue off before the final dot: the mail does not go.
+void Smtp::pAbbrechen(const QString& grund, SmtpAusgang ausgang)
+{
+    state = Fertig;
+    failed = true;
+    ergebnis = ausgang;
+    if (fehlerText.isEmpty())
+        fehlerText = grund;
+    socket.abort();
 }
 
 void Smtp::pData()
@@ -257,34 +320,36 @@ void Smtp::pLesen()
     }
     if (code < 0)
         return;  // the reply's deadline runs on: a trickle does not extend it
-    pSchritt(code, QByteArray(replyBuffer, ende));
     replyFill = 0;
-    if (state == Vorbei) {
-        pSenden("QUIT\r\n");
-        state = Quit;
-    }
-    // The next reply is awaited from now on.
-    timer.start();
+    pSchritt(code, QByteArray(replyBuffer, ende));
+    if (state == Vorbei)
+        pBefehl("QUIT\r\n", Quit, fristen.quit);
+}
+
+void Smtp::pBefehl(const QByteArray& befehl, int naechster, int frist)
+{
+    socket.write(befehl);
+    state = naechster;
+    timer.start(frist);
+    seitBefehl.restart();
 }
 
 void Smtp::pSchritt(int code, const QByteArray& antwort)
 {
-    auto weiter = [&](int erwartet, const QByteArray& befehl, int naechster, const QString& was) {
-        if (code != erwartet) {
+    auto weiter = [&](int erwartet, const QByteArray& befehl, int naechster, int frist, const QString& was) {
+        if (code == erwartet)
+            pBefehl(befehl, naechster, frist);
+        else
             pAbgelehnt(was, antwort);
-            return;
-        }
-        pSenden(befehl);
-        state = naechster;
     };
     const QByteArray domain = pDomain().toLatin1();
     switch (state) {
     case Gruss:
         // Only EHLO learns whether the server takes UTF-8 addresses.
         if (authToken.isEmpty() && !utf8)
-            weiter(220, "HELO " + domain + "\r\n", Absender, "die Verbindung");
+            weiter(220, "HELO " + domain + "\r\n", Absender, fristen.befehl, "die Verbindung");
         else
-            weiter(220, "EHLO " + domain + "\r\n", Ehlo, "die Verbindung");
+            weiter(220, "EHLO " + domain + "\r\n", Ehlo, fristen.befehl, "die Verbindung");
         break;
     case Ehlo:
         if (code == 250)
@@ -293,33 +358,49 @@ void Smtp::pSchritt(int code, const QByteArray& antwort)
             pAbgelehnt("die Begrüßung", antwort);
         break;
     case Absender:
-        weiter(code == 235 ? 235 : 250, pMailFrom(), Empfaenger,
+        weiter(code == 235 ? 235 : 250, pMailFrom(), Empfaenger, fristen.befehl,
                authToken.isEmpty() ? "die Begrüßung" : "die Anmeldung");
         break;
     case Empfaenger:
-        weiter(250, "RCPT To:<" + an + ">\r\n", Daten, "den Absender");
+        weiter(250, "RCPT To:<" + an + ">\r\n", Daten, fristen.befehl, "den Absender");
         break;
     case Daten:
-        weiter(250, "DATA\r\n", Nachricht, "den Empfänger");
+        weiter(250, "DATA\r\n", Nachricht, fristen.daten, "den Empfänger");
         break;
     case Nachricht:
-        if (code == 354) {
-            pSenden(mailDaten);
-            pSenden(".\r\n");
-            state = Ende;
+        if (code == 354)
+            pNachricht();
+        else
+            pAbgelehnt("die Email", antwort);
+        break;
+    case Ende:
+        if (code == 250) {
+            ergebnis = SmtpAusgang::Gesendet;
+            state = Vorbei;
+            if (schritte.angenommen)
+                schritte.angenommen();
         } else {
             pAbgelehnt("die Email", antwort);
         }
         break;
-    case Ende:
-        if (code == 250)
-            state = Vorbei;
-        else
-            pAbgelehnt("die Email", antwort);
-        break;
     default:  // connecting, after QUIT, finished: the reply changes nothing
         break;
     }
+}
+
+// The server waits for the message: the caller has the last word before
+// the final dot, which makes the server take it.
+void Smtp::pNachricht()
+{
+    if (schritte.vorDemPunkt && !schritte.vorDemPunkt()) {
+        pAbbrechen("Die Email wurde vor ihrem Ende angehalten", SmtpAusgang::NichtGesendet);
+        return;
+    }
+    socket.write(mailDaten);
+    socket.write(".\r\n");
+    state = Ende;
+    timer.start(fristen.block);
+    seitBefehl.restart();
 }
 
 void Smtp::pAbgelehnt(const QString& was, const QByteArray& antwort)
@@ -340,13 +421,10 @@ void Smtp::pNachEhlo(const QByteArray& antwort)
             + " hat Zeichen außerhalb von ASCII, und der Server nimmt keine solche Adresse an (kein SMTPUTF8)";
         return;
     }
-    if (authToken.isEmpty()) {
-        pSenden(pMailFrom());
-        state = Empfaenger;
-    } else {
-        pSenden("AUTH PLAIN " + authToken.toLatin1() + "\r\n");
-        state = Absender;
-    }
+    if (authToken.isEmpty())
+        pBefehl(pMailFrom(), Empfaenger, fristen.befehl);
+    else
+        pBefehl("AUTH PLAIN " + authToken.toLatin1() + "\r\n", Absender, fristen.befehl);
 }
 
 QByteArray Smtp::pMailFrom() const
@@ -376,9 +454,4 @@ QString Smtp::pDomain() const
 {
     const int at = von.indexOf('@');
     return at > 0 ? QString::fromLatin1(von.mid(at + 1)) : QString();
-}
-
-void Smtp::pSenden(const QByteArray& bytes)
-{
-    socket.write(bytes);
 }

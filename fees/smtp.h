@@ -2,10 +2,13 @@
 #define VEMO_SMTP_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <functional>
 
 // The SMTP client: sends one e-mail at a time, the bytes of a message
 // made beforehand (fees/smtpnachricht.h), to the association's SMTP server
@@ -20,14 +23,26 @@
 // button still reaches its slot during a mail. The wait returns as soon as
 // an event arrives, and at the latest after 100 ms.
 //
-// A dialogue fails when the server cannot be reached, refuses a command,
-// closes the connection before QUIT, sends 4096 bytes without a reply line,
-// or does not complete a reply within the time limit (60 s from the moment
-// the reply is awaited, however the bytes trickle in; also the bound of the
-// connection attempt); fehler() then says why, with the server's reply
-// where it refused. A recipient or sender address holding a control
-// character, "<" or ">", longer than 254 octets or with a domain that has
-// no IDNA form is refused before anything is sent.
+// The client waits for each reply as long as RFC 5321 (4.5.3.2) gives the
+// server (SmtpFristen), counted from the moment the reply is awaited
+// however its bytes trickle in. A dialogue fails when the server cannot be
+// reached, refuses a command, closes the connection before QUIT, sends
+// 4096 bytes without a reply line, or does not complete a reply in time;
+// fehler() then says why, with the server's reply where it refused. A
+// recipient or sender address holding a control character, "<" or ">",
+// longer than 254 octets or with a domain that has no IDNA form is refused
+// before anything is sent.
+//
+// What became of the mail (ausgang()) is known for certain except after
+// the final dot: once the message is complete, only the server's reply
+// tells whether it took the mail; a dialogue that ends there without a
+// reply (no reply in time, the connection closed) leaves it unknown.
+// SmtpSchritte lets the caller act at the two moments that decide it: just
+// before the final dot and as soon as the server's final "250" arrives,
+// before QUIT. A caller may also ask the client to stop: it does so at
+// once, breaking the dialogue off, as long as the final dot has not been
+// sent (a server takes no mail without it); after the dot it waits for the
+// reply.
 //
 // Addresses go to the server as plain ASCII: a domain with other letters
 // in its IDNA form ("xn--..."). A local part (before the "@") with letters
@@ -37,13 +52,50 @@
 // without sending anything, failed, rather than let the server take a
 // mangled address for another mailbox.
 
+// How long the client waits, in milliseconds: for each reply as long as
+// RFC 5321 (4.5.3.2) gives the server, and for the connection and the end.
+// The one place of these limits; tests shorten them.
+struct SmtpFristen {
+    int verbinden = 60000;  // the connection attempt
+    int gruss = 300000;     // the greeting: 5 minutes
+    int befehl = 300000;    // the replies to EHLO/HELO, AUTH, MAIL and RCPT: 5 minutes
+    int daten = 120000;     // the reply to DATA: 2 minutes
+    int block = 180000;     // each block of the message on its way out: 3 minutes
+    int ende = 600000;      // the reply to the final dot: 10 minutes
+    int quit = 10000;       // after QUIT: the reply or the close, once the mail's outcome is known
+};
+
 // How the client reaches the server: the settings Mail/Host, Mail/Port,
-// Mail/User and Mail/Passwd as its builder read them.
+// Mail/User and Mail/Passwd as its builder read them, and how long it
+// waits.
 struct SmtpZugang {
     QString host;
     int port = 25;
     QString user;    // empty: no authentication, HELO
     QString passwd;
+    SmtpFristen fristen;
+};
+
+// What became of the last mail.
+enum class SmtpAusgang {
+    Gesendet,       // the server took it
+    NichtGesendet,  // it did not go: failed or refused before or at its end
+    Ungewiss,       // complete, but no reply came: the server may have taken it
+    Abgebrochen,    // the caller asked to stop before its end: it did not go
+};
+
+// What the caller does and learns while one mail is on its way.
+struct SmtpSchritte {
+    // Just before the final dot: false breaks the dialogue off, and the
+    // mail does not go.
+    std::function<bool()> vorDemPunkt;
+    // The server took the mail (its final reply), before QUIT.
+    std::function<void()> angenommen;
+    // Asked while the client waits: true asks it to stop.
+    std::function<bool()> abbrechen;
+    // Told while the client waits for the server longer than a second, and
+    // at once when asked to stop after the final dot: what it waits for.
+    std::function<void(const QString& worauf)> wartet;
 };
 
 class Smtp : public QObject
@@ -56,12 +108,12 @@ public:
 
     // Sends `nachricht`, the bytes that go after DATA without the final
     // ".\r\n", from `von` to `an`; true when the server took the mail.
-    bool sendMail(const QString& von, const QString& an, const QByteArray& nachricht);
-    // Why the last sendMail() failed; empty after success.
+    bool sendMail(const QString& von, const QString& an, const QByteArray& nachricht,
+                  const SmtpSchritte& schritte = {});
+    // What became of the last mail, and why it did not go (empty after
+    // success).
+    SmtpAusgang ausgang() const { return ergebnis; }
     QString fehler() const { return fehlerText; }
-
-    // The reply time-out in ms (60000); tests shorten it.
-    void setZeitLimit(int ms);
 
 private slots:
     void pConnected();
@@ -69,10 +121,12 @@ private slots:
     void pError();
     void pData();
     void pTimeOut();
+    void pGeschrieben();
 
 private:
     void pLesen();
     void pSchritt(int code, const QByteArray& antwort);
+    void pNachricht();
     // The reply refused what the client sent: the dialogue ends with QUIT,
     // failed, naming `was` and the reply.
     void pAbgelehnt(const QString& was, const QByteArray& antwort);
@@ -80,12 +134,15 @@ private:
     void pNachEhlo(const QByteArray& antwort);
     void pScheitern(const QString& grund);
     void pEnde(const QString& grund);
+    void pAbbrechen(const QString& grund, SmtpAusgang ausgang);
     // Checks both addresses and takes their forms for the server; false,
     // with the reason, when one cannot be sent.
     bool pAdressen();
     QByteArray pMailFrom() const;
-    void pSenden(const QByteArray& bytes);
+    // Sends a command and awaits its reply for `frist` ms.
+    void pBefehl(const QByteArray& befehl, int naechster, int frist);
     void pWarten();
+    void pWarteHinweis();
     void pTrennen();
     QString pDomain() const;
     static bool pAdresseSicher(const QString& adresse);
@@ -94,16 +151,20 @@ private:
     QString mailTo;
     QString mailFrom;
     QByteArray mailDaten;
+    SmtpSchritte schritte;
     QString authToken;
     QString smtpHost;
     int smtpPort = 25;
+    SmtpFristen fristen;
     QTcpSocket socket;
     QTimer timer;
     QTimer wecker;
+    QElapsedTimer seitBefehl;  // since the reply awaited now was asked for
     int state = 0;
     char replyBuffer[4096];
     int replyFill = 0;
     bool failed = false;
+    SmtpAusgang ergebnis = SmtpAusgang::NichtGesendet;
     QString fehlerText;
     // The addresses as they go to the server, and whether one of them needs
     // SMTPUTF8.

@@ -1,5 +1,7 @@
 #include "fees/smtpnachricht.h"
 
+#include <QList>
+#include <QPair>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -17,17 +19,23 @@ const int schwanzHoechstens = 500;
 const QByteArray einrueckung(einzug, ' ');
 const QByteArray wortAnfang("=?iso-8859-1?Q?");
 
-// True for a byte that a Q-encoded word may hold as it is.
-bool woertlich(uchar b)
+// True for a byte that a Q-encoded word may hold as it is: in a text
+// (Subject) any printable byte up to "z" but the specials and the signs
+// of the encoding itself; in a phrase (a display name) only letters,
+// digits and "!*+-" (RFC 2047, 5).
+bool woertlich(uchar b, SmtpNachricht::Kopf art)
 {
+    if (art == SmtpNachricht::Kopf::Phrase)
+        return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')
+               || QByteArray("!*+-").contains(char(b));
     if (b < 0x21 || b > 0x7A)
         return false;
     return !QByteArray("()<>@,;:\"/[]?.=_").contains(char(b));
 }
 
-QByteArray qKodiert(uchar b)
+QByteArray qKodiert(uchar b, SmtpNachricht::Kopf art)
 {
-    if (woertlich(b))
+    if (woertlich(b, art))
         return QByteArray(1, char(b));
     return QString::asprintf("=%02X", b).toLatin1();
 }
@@ -80,7 +88,7 @@ QByteArray gefaltet(QByteArray rest, int kopf)
 }
 
 QByteArray kodiert(const QByteArray& kopf, const QByteArray& wert, const QByteArray& schwanz,
-                   bool mitSchwanz)
+                   bool mitSchwanz, SmtpNachricht::Kopf art)
 {
     QByteArray aus = kopf + wortAnfang;
     int spalte = aus.size();
@@ -89,7 +97,7 @@ QByteArray kodiert(const QByteArray& kopf, const QByteArray& wert, const QByteAr
             aus += "?=\r\n" + einrueckung + wortAnfang;
             spalte = einzug + wortAnfang.size();
         }
-        const QByteArray b = qKodiert(uchar(c));
+        const QByteArray b = qKodiert(uchar(c), art);
         aus += b;
         spalte += b.size();
     }
@@ -99,13 +107,118 @@ QByteArray kodiert(const QByteArray& kopf, const QByteArray& wert, const QByteAr
     return aus;
 }
 
+// A value goes in encoded words when it holds a byte below 0x20 or above
+// 0x7A, or anything a reader would take for an encoded word and decode.
 bool brauchtKodierung(const QByteArray& wert)
 {
     for (const char c : wert) {
         if (uchar(c) < 0x20 || uchar(c) > 0x7A)
             return true;
     }
-    return false;
+    return wert.contains("=?");
+}
+
+// Whether a display name may stand as it is (RFC 5322, 3.2.5): words of
+// the characters of an atom, one blank between two of them.
+bool istPhrase(const QByteArray& name)
+{
+    static const QByteArray atomZeichen("!#$%&'*+-/=?^_`{|}~");
+    for (const QByteArray& wort : name.split(' ')) {
+        if (wort.isEmpty())
+            return false;
+        for (const char c : wort)
+            if (!isalnum(uchar(c)) && !atomZeichen.contains(c))
+                return false;
+    }
+    return true;
+}
+
+// A display name as one quoted string: its backslashes and double quotes
+// escaped.
+QByteArray zitiert(const QByteArray& name)
+{
+    QByteArray z = "\"";
+    for (const char c : name) {
+        if (c == '\\' || c == '"')
+            z += '\\';
+        z += c;
+    }
+    return z + '"';
+}
+
+// Text in Q-encoded words a phrase may hold, each short enough for a
+// continuation line; an encoded byte is never split.
+QList<QByteArray> kodierteWoerter(const QByteArray& text)
+{
+    const int platz = zeileHoechstens - einzug - wortAnfang.size() - 2;
+    QList<QByteArray> woerter;
+    QByteArray wort;
+    for (const char c : text) {
+        const QByteArray b = qKodiert(uchar(c), SmtpNachricht::Kopf::Phrase);
+        if (wort.size() + b.size() > platz) {
+            woerter << wortAnfang + wort + "?=";
+            wort.clear();
+        }
+        wort += b;
+    }
+    return woerter << wortAnfang + wort + "?=";
+}
+
+// A display name split at its single blanks; blanks at its ends and runs
+// of them stay inside the words.
+QList<QByteArray> anEinzelnenBlanks(const QByteArray& name)
+{
+    QList<QByteArray> teile{QByteArray()};
+    for (int i = 0; i < name.size(); ++i) {
+        if (name[i] == ' ' && i > 0 && i + 1 < name.size() && name[i - 1] != ' ' && name[i + 1] != ' ')
+            teile << QByteArray();
+        else
+            teile.last() += name[i];
+    }
+    return teile;
+}
+
+// A display name as the words of a phrase: a word of the characters of an
+// atom as it is, others quoted or, with letters beyond ASCII, encoded;
+// neighbours of one kind go together, so that readers keep the blanks
+// between them.
+QList<QByteArray> phraseWoerter(const QByteArray& name)
+{
+    enum Art { Atom, Zitat, Kodiert };
+    const auto art = [](const QByteArray& w) { return brauchtKodierung(w) ? Kodiert : istPhrase(w) ? Atom : Zitat; };
+    QList<QPair<Art, QByteArray>> gruppen;
+    for (const QByteArray& w : anEinzelnenBlanks(name)) {
+        const Art a = art(w);
+        if (!gruppen.isEmpty() && a != Atom && gruppen.last().first == a)
+            gruppen.last().second += ' ' + w;
+        else
+            gruppen.append({a, w});
+    }
+    QList<QByteArray> woerter;
+    for (const auto& [a, text] : std::as_const(gruppen)) {
+        if (a == Kodiert)
+            woerter << kodierteWoerter(text);
+        else
+            woerter << (a == Zitat ? zitiert(text) : text);
+    }
+    return woerter;
+}
+
+// A header of words, folded only at the blanks between them.
+QByteArray woerterGefaltet(const QByteArray& kopf, const QList<QByteArray>& woerter)
+{
+    QByteArray aus = kopf;
+    int spalte = int(aus.size());
+    for (const QByteArray& w : woerter) {
+        if (spalte > einzug && spalte + 1 + w.size() > zeileHoechstens) {
+            aus += "\r\n" + einrueckung + w;
+            spalte = einzug + int(w.size());
+        } else {
+            aus += ' ' + w;
+            spalte += 1 + int(w.size());
+        }
+    }
+    return aus + "\r\n";
 }
 
 // Where the body line that starts at `pos` ends, and where the next one
@@ -154,7 +267,7 @@ const char* const monate[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 }  // namespace
 
-QByteArray SmtpNachricht::pWrHeader(const QString& zeile, int prefix, int ende)
+QByteArray SmtpNachricht::pWrHeader(const QString& zeile, int prefix, int ende, Kopf art)
 {
     const QByteArray bytes = zeile.toLatin1();
     const int l = bytes.size();
@@ -163,7 +276,30 @@ QByteArray SmtpNachricht::pWrHeader(const QString& zeile, int prefix, int ende)
     const QByteArray wert = bytes.mid(anfang, schluss - anfang);
     if (!brauchtKodierung(wert))
         return gefaltet(bytes, anfang);
-    return kodiert(bytes.left(anfang), wert, bytes.mid(schluss), schluss < l);
+    return kodiert(bytes.left(anfang), wert, bytes.mid(schluss), schluss < l, art);
+}
+
+QByteArray SmtpNachricht::vonKopf(const QString& name, const QByteArray& adresse)
+{
+    if (name.isEmpty())
+        return "From: " + adresse + "\r\n";
+    const QByteArray wert = name.toLatin1();
+    const QByteArray spitz = "<" + adresse + ">";
+    if (!brauchtKodierung(wert) && istPhrase(wert))
+        return pWrHeader("From: " + name + " <" + QString::fromLatin1(adresse) + ">", 6, 6 + int(name.size()),
+                         Kopf::Phrase);
+    // The whole name in one word where it fits the first line. A quoted
+    // string or an encoded word is never folded inside, and two encoded
+    // words side by side are read differently (RFC 2047 drops the blank
+    // between them, some readers keep it): a longer name goes word by word.
+    if (brauchtKodierung(wert)) {
+        const QByteArray kopf = kodiert("From: ", wert, " " + spitz, true, Kopf::Phrase);
+        if (kopf.count(wortAnfang) == 1)
+            return kopf;
+    } else if (6 + zitiert(wert).size() <= zeileHoechstens) {
+        return woerterGefaltet("From:", {zitiert(wert), spitz});
+    }
+    return woerterGefaltet("From:", phraseWoerter(wert) << spitz);
 }
 
 QByteArray SmtpNachricht::rumpf(QString text)
@@ -224,11 +360,7 @@ QByteArray SmtpNachricht::daten(const QDateTime& jetzt, int zoneMinuten) const
     aus += "Message-ID: <" + jetzt.toString("yyyyMMddhhmmsszzz").toLatin1() + ".vg-mailer."
            + QString::asprintf("%06i", memberId).toLatin1() + domain + ">\r\n";
     // Name and subject composed, as the body is (core/zeichensatz.h).
-    const QString name = ZeichenZusammengesetzt(mailFromName);
-    if (name.isEmpty())
-        aus += "From: " + von + "\r\n";
-    else
-        aus += pWrHeader("From: " + name + " <" + QString::fromLatin1(von) + ">", 6, 6 + int(name.size()));
+    aus += vonKopf(ZeichenZusammengesetzt(mailFromName), von);
     aus += "To: " + draht(mailTo) + "\r\n";
     aus += "Date: " + datum(jetzt, zoneMinuten) + "\r\n";
     aus += "X-Mailer:  Velmarogruppe Rechnungsmailer\r\n";

@@ -17,13 +17,14 @@
 // client (fees/smtp.h) sends the bytes.
 //
 // The headers, in this order: MIME-Version; a Message-ID of the moment,
-// the member number and the sender's domain; From (the display name
-// Q-encoded where needed, the address below it); To; Date (English names,
-// the zone's offset); X-Mailer; Subject, only when there is one; the
-// plain-text content type in ISO 8859-1, 8 bit. Header lines are folded at
-// blanks to 72 characters, and a value holding a byte below 0x20 or above
-// 0x7A is written in Q-encoded words. The addresses in From and To are
-// written as the server gets them (SmtpAdresseDraht()).
+// the member number and the sender's domain; From (the display name as
+// it is, quoted or Q-encoded as it needs: vonKopf()); To; Date (English
+// names, the zone's offset); X-Mailer; Subject, only when there is one;
+// the plain-text content type in ISO 8859-1, 8 bit. Header lines are
+// folded at blanks to 72 characters, and a value holding a byte below 0x20
+// or above 0x7A, or text a reader would take for an encoded word, is
+// written in Q-encoded words. The addresses in From and To are written as
+// the server gets them (SmtpAdresseDraht()).
 //
 // The body is wrapped at 76 characters, at the last blank, with the blanks
 // at a line's end dropped and a line beginning with "." stuffed with a
@@ -44,12 +45,26 @@ struct SmtpNachricht {
     // The message for this moment, in the machine's zone.
     QByteArray datenJetzt() const;
 
+    // What a header's value is: unstructured text (Subject) or a phrase (a
+    // display name), in whose encoded words fewer characters may stand as
+    // they are.
+    enum class Kopf { Text, Phrase };
+
     // One header line, folded at blanks to 72 characters (a word longer
     // than that stays whole on its line, up to 998) and, when its value
     // (from `prefix` up to `ende`, 0 for the end of the line) holds a byte
-    // below 0x20 or above 0x7A, written in Q-encoded words; bytes behind
-    // the value (an address) follow on a line of their own.
-    static QByteArray pWrHeader(const QString& zeile, int prefix, int ende);
+    // below 0x20 or above 0x7A or could be read as an encoded word ("=?"),
+    // written in Q-encoded words; bytes behind the value (an address)
+    // follow on a line of their own.
+    static QByteArray pWrHeader(const QString& zeile, int prefix, int ende, Kopf art = Kopf::Text);
+    // The From header of the display name `name` (none when empty) and the
+    // address as it goes to the server: the name as it is where a phrase
+    // may hold it (RFC 5322, 3.2.5), as one quoted string where it holds
+    // other signs (",", ":", ";", "@", "<", ...), in one encoded word where
+    // it holds letters beyond ASCII or could be read as an encoded word.
+    // A name too long for one such word on the first line goes word by
+    // word, each word of it as it needs.
+    static QByteArray vonKopf(const QString& name, const QByteArray& adresse);
     // The body, wrapped and dot-stuffed, each line ended by CR LF.
     static QByteArray rumpf(QString text);
     // The Date header's value at `jetzt` and `zoneMinuten`.

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -22,6 +21,7 @@
 #include "fees/zahllauf.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
+#include "widgets/meldung.h"
 #include "widgets/wmitglied.h"
 
 namespace {
@@ -245,11 +245,14 @@ void ZahlungBearb::nachAenderung()
 
 void ZahlungBearb::pTest()
 {
-    const MailEinstellungen einstellungen = MailEinstellungenLesen();
-    Smtp smtp(einstellungen.zugang);
     pFelder();
     if (form != "M") {
-        QMessageBox::critical(this, testTitel, "Derzeit ist nur Email implementiert", QMessageBox::Ok);
+        Meldung::fehler(testTitel, "Derzeit ist nur Email implementiert");
+        return;
+    }
+    MailEinstellungen einstellungen;
+    if (!MailEinstellungenLesen(&einstellungen)) {
+        Meldung::fehler(testTitel, "Die Einstellungen des Mailservers können nicht gelesen werden");
         return;
     }
     bool ok = false;
@@ -257,18 +260,18 @@ void ZahlungBearb::pTest()
                                              QString(), &ok);
     if (!ok)
         return;
+    Smtp smtp(einstellungen.zugang);
     SmtpNachricht nachricht = einstellungen.absender();
     QString fehler;
     if (PlatzhalterMail(bausteinm, "M", MitgliedKey(mid.toInt()), mid.toInt(), jahr, cent, &nachricht, &fehler)) {
         nachricht.mailTo = an;
         if (smtp.sendMail(nachricht.mailFrom, nachricht.mailTo, nachricht.datenJetzt())) {
-            QMessageBox::information(this, testTitel, "Email wurde verschickt", QMessageBox::Ok);
+            Meldung::hinweis(testTitel, "Email wurde verschickt");
             return;
         }
         fehler = smtp.fehler();
     }
-    QMessageBox::critical(this, testTitel, "Email konnte nicht verschickt werden:\n" + fehler,
-                          QMessageBox::Ok);
+    Meldung::fehler(testTitel, "Email konnte nicht verschickt werden:\n" + fehler);
 }
 
 QWidget* ZahlungBearb::erstesFeld() const

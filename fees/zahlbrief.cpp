@@ -4,6 +4,7 @@
 
 #include "fees/zahlbrieflauf.h"
 #include "widgets/druckwahl.h"
+#include "widgets/meldung.h"
 
 namespace {
 
@@ -26,7 +27,13 @@ void ZahlungBrief::pLauf()
     pFelder();
     pSetLauf(true);
     abort = false;
-    const BriefLayout layout = BriefLayoutLesen();
+    BriefLayout layout;
+    if (!BriefLayoutLesen(&layout)) {
+        pSetLauf(false);
+        Meldung::fehler(meldungTitel, "Die Einstellungen des Briefs können nicht gelesen werden. "
+                                      "Es wurde nichts gedruckt.");
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!DruckerWaehlen(&printer, this)) {
@@ -37,6 +44,9 @@ void ZahlungBrief::pLauf()
     const ZahlBriefErgebnis e = lauf.ausfuehren(auswahl, pFortschritt(), &abort);
     pLaufEnde();
     const bool abgebrochen = e.ende == ZahlBriefErgebnis::Ende::Abgebrochen;
-    pMeldung(e.istFehler(), abgebrochen ? abbruchTitel : meldungTitel, e.meldung());
+    if (e.istFehler())
+        Meldung::fehler(meldungTitel, e.meldung());
+    else
+        Meldung::hinweis(abgebrochen ? abbruchTitel : meldungTitel, e.meldung());
     accept();
 }

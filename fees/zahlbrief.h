@@ -10,7 +10,8 @@
 // that choice, showing the member whose letter is at work. While it
 // prints, the cancel button, Escape and the window's close button only ask
 // it to stop before the next row. Cancelling the print dialog changes
-// nothing and leaves the dialog open; every run that got a printer ends
+// nothing and leaves the dialog open, as does a layout that cannot be read
+// (which it says); every run that got a printer ends
 // with one message under "Zahlungen Briefe" ("Zahlungen Brief" when it was
 // aborted), an error as such, and closes the dialog.
 class ZahlungBrief : public ZahlLaufDialog

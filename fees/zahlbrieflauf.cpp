@@ -12,20 +12,13 @@
 #include <limits>
 
 #include "widgets/druckwahl.h"
+#include "core/parameterspeicher.h"
 #include "core/utilsql.h"
 #include "fees/platzhalter.h"
 #include "fees/zahllauf.h"
 
 namespace {
 
-// One layout setting: the integer of its value, 0 without a row or number.
-int layoutWert(const QString& key)
-{
-    QSqlQuery q;
-    if (SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='" + key + "'") != SqlZeile::Gefunden)
-        return 0;
-    return q.value(0).toString().toInt();
-}
 
 // A print font: Helvetica of this weight; a size of 0 or less keeps the
 // default size.
@@ -40,18 +33,23 @@ QFont schrift(int pt, QFont::Weight gewicht)
 
 }  // namespace
 
-BriefLayout BriefLayoutLesen()
+bool BriefLayoutLesen(BriefLayout* layout)
 {
-    BriefLayout l;
-    l.adrL = layoutWert("Mail/AdrL");
-    l.adrT = layoutWert("Mail/AdrT");
-    l.adrPt = layoutWert("Mail/AdrPt");
-    l.l = layoutWert("Mail/L");
-    l.r = layoutWert("Mail/R");
-    l.t = layoutWert("Mail/T");
-    l.b = layoutWert("Mail/B");
-    l.pt = layoutWert("Mail/Pt");
-    return l;
+    *layout = BriefLayout();
+    ParameterSpeicher::Werte werte;
+    if (!ParameterSpeicher::gruppe("Mail", &werte))
+        return false;
+    // The integer of a value, 0 without a row or number.
+    const auto wert = [&werte](const char* key) { return werte.value(key).toInt(); };
+    layout->adrL = wert("Mail/AdrL");
+    layout->adrT = wert("Mail/AdrT");
+    layout->adrPt = wert("Mail/AdrPt");
+    layout->l = wert("Mail/L");
+    layout->r = wert("Mail/R");
+    layout->t = wert("Mail/T");
+    layout->b = wert("Mail/B");
+    layout->pt = wert("Mail/Pt");
+    return true;
 }
 
 int BriefEinheiten(int mm, int dpi)
@@ -92,6 +90,10 @@ QString ZahlBriefErgebnis::meldung() const
         return QString::number(seiten)
                + " Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
                  "Ein neuer Lauf druckt sie noch einmal.";
+    case Ende::LaufGeaendert:
+        return QString::number(seiten)
+               + " Seiten wurden gedruckt, aber ein anderes Programm hat den Zahllauf inzwischen abgeschlossen "
+                 "oder neu erstellt. Im neuen Zahllauf wurde nichts als gedruckt vermerkt.";
     case Ende::Druckfehler:
         return "Fehler beim Drucken, der Druck wurde abgebrochen.";
     case Ende::Abgebrochen:
@@ -213,23 +215,21 @@ ZahlBriefErgebnis ZahlBriefLauf::ausfuehren(const LaufAuswahl& auswahl,
     using Ende = ZahlBriefErgebnis::Ende;
     ZahlBriefErgebnis e;
     Vorrat vorrat;
-    bool gelesen = vorrat.lesen();
+    LaufZeilen zeilen;
+    const bool gelesen = vorrat.lesen() && LaufZeilenLesen(QLatin1Char('B'), auswahl, &zeilen);
     bool druckfehler = false;
-    QList<int> positionen;
     QList<LaufZeile> gedruckt;
-    if (gelesen) {
-        positionen = LaufZeilenGehen(
-            QLatin1Char('B'), auswahl, abbruch,
-            [&](const LaufZeile& z) {
-                const Zeile ergebnis = zeile(z, vorrat, fortschritt);
-                if (ergebnis == Zeile::Gedruckt) {
-                    e.gedruckt << z.mid;
-                    gedruckt << z;
-                }
-                druckfehler = ergebnis == Zeile::Druckfehler;
-                return !druckfehler;
-            },
-            &gelesen);
+    for (const LaufZeile& z : std::as_const(zeilen.zeilen)) {
+        if (abbruch && *abbruch)
+            break;
+        const Zeile ergebnis = zeile(z, vorrat, fortschritt);
+        if (ergebnis == Zeile::Gedruckt) {
+            e.gedruckt << z.mid;
+            gedruckt << z;
+        }
+        druckfehler = ergebnis == Zeile::Druckfehler;
+        if (druckfehler)
+            break;
     }
     const bool ganz = druck->beenden(&e.unvollstaendig);
     e.seiten = druck->seiten;
@@ -240,8 +240,10 @@ ZahlBriefErgebnis ZahlBriefLauf::ausfuehren(const LaufAuswahl& auswahl,
         e.ende = Ende::NichtGelesen;
     else if (!ganz)
         e.ende = Ende::Unvollstaendig;
-    else if (!vermerken(gedruckt, abgebrochen || druckfehler ? QList<int>() : positionen))
-        e.ende = Ende::NichtVermerkt;
+    else if (const Ende v = vermerken(gedruckt, zeilen.kennung,
+                                      abgebrochen || druckfehler ? QList<int>() : zeilen.positionen);
+             v != Ende::Gedruckt)
+        e.ende = v;
     else if (druckfehler)
         e.ende = Ende::Druckfehler;
     else if (abgebrochen)
@@ -275,24 +277,36 @@ ZahlBriefLauf::Zeile ZahlBriefLauf::zeile(const LaufZeile& zeile, const Vorrat& 
 }
 
 // Stores the marks of the printed rows and, unless `positionen` is empty,
-// the letter positions of the kinds met, all in one transaction. A printed
-// row that is gone or of another kind (another program closed the run
-// meanwhile, and maybe made a new one) stores nothing: no row and no
-// position of another run is marked.
-bool ZahlBriefLauf::vermerken(const QList<LaufZeile>& gedruckt, const QList<int>& positionen)
+// the letter positions of the kinds met, all in one transaction: Gedruckt
+// when they are stored. Nothing is stored when a printed row is no longer
+// the row the run read (NichtVermerkt), nor when the run is no longer the
+// one read (another program closed it, and maybe made it anew): no row and
+// no position of another run is marked (LaufGeaendert).
+ZahlBriefErgebnis::Ende ZahlBriefLauf::vermerken(const QList<LaufZeile>& gedruckt, const QByteArray& kennung,
+                                                 const QList<int>& positionen)
 {
+    using Ende = ZahlBriefErgebnis::Ende;
     if (gedruckt.isEmpty() && positionen.isEmpty())
-        return true;
+        return Ende::Gedruckt;
     SqlTransaktion t;
     if (!t.begin())
-        return false;
-    QSqlQuery q;
-    q.prepare("UPDATE zahllauf SET done='J' WHERE mid=? AND art=?");
-    for (const LaufZeile& z : gedruckt) {
-        q.addBindValue(z.mid);
-        q.addBindValue(z.art);
-        if (!SqlAusfuehren(q) || q.numRowsAffected() != 1)
-            return false;
+        return Ende::NichtVermerkt;
+    switch (ZahlLaufPruefen(kennung)) {
+    case ZahlLaufStand::Gleich:
+        break;
+    case ZahlLaufStand::Geaendert:
+        return Ende::LaufGeaendert;
+    case ZahlLaufStand::Fehler:
+        return Ende::NichtVermerkt;
     }
-    return (positionen.isEmpty() || ZahlStatusErledigt(positionen)) && t.commit();
+    QSqlQuery q;
+    if (!q.prepare("UPDATE zahllauf SET done='J' WHERE " + LaufZeileBedingung(QLatin1Char('B'))))
+        return Ende::NichtVermerkt;
+    for (const LaufZeile& z : gedruckt) {
+        LaufZeileBinden(q, z);
+        if (!SqlAusfuehren(q) || q.numRowsAffected() != 1)
+            return Ende::NichtVermerkt;
+    }
+    return (positionen.isEmpty() || ZahlStatusErledigt(positionen)) && t.commit() ? Ende::Gedruckt
+                                                                                   : Ende::NichtVermerkt;
 }

@@ -25,9 +25,10 @@ class QPrinter;
 // that ends without abort and without a print failure also marks the
 // letter positions of the kinds it met (every kind with a form-"B" row,
 // passed over or not) as carried out in Status/Zahlungen. The marks and the
-// positions are stored together, all or nothing; nothing, when another
-// program closed the run while the letters were printed (a printed row is
-// gone or of another kind).
+// positions are stored together, all or nothing; nothing, when a printed
+// row is no longer the one the run read (another program changed it), or
+// when another program closed the run while the letters were printed and
+// maybe made it anew for another year (LaufGeaendert).
 //
 // The texts, addresses and bank data of all letters are read before the
 // first page, so a run of thousands of letters costs little more than
@@ -60,8 +61,9 @@ struct BriefLayout {
     int pt = 0;
 };
 
-// Reads the eight layout settings.
-BriefLayout BriefLayoutLesen();
+// Reads the eight layout settings into *layout; false when they cannot
+// be read.
+bool BriefLayoutLesen(BriefLayout* layout);
 
 // The distances of a layout in device units of a printer.
 struct BriefMasse {
@@ -88,6 +90,7 @@ struct ZahlBriefErgebnis {
         NichtGelesen,    // the run's rows, texts or addresses cannot be read
         Unvollstaendig,  // the print job was not printed whole: nothing marked
         NichtVermerkt,   // printed, but the marks cannot be stored
+        LaufGeaendert,   // printed, but the run is no longer the one read: nothing marked
         Druckfehler,     // a page could not be begun: the run stopped there
     };
     Ende ende = Ende::Gedruckt;
@@ -128,7 +131,8 @@ private:
 
     Zeile zeile(const LaufZeile& zeile, const Vorrat& vorrat,
                 const std::function<void(const QString&)>& fortschritt);
-    static bool vermerken(const QList<LaufZeile>& gedruckt, const QList<int>& positionen);
+    static ZahlBriefErgebnis::Ende vermerken(const QList<LaufZeile>& gedruckt, const QByteArray& kennung,
+                                             const QList<int>& positionen);
 
     std::unique_ptr<Druck> druck;
 };

@@ -7,15 +7,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QVariant>
 
-#include "core/utilsql.h"
+#include "core/parameterspeicher.h"
 #include "core/wartecursor.h"
 #include "fees/dtausliste.h"
 #include "widgets/knopf.h"
+#include "widgets/meldung.h"
 
 namespace {
 
@@ -36,14 +34,26 @@ ZahlungDtaus::ZahlungDtaus(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(titel);
-    if (Lastschriften::mitDatum())
+    bool mitDatum = false;
+    gelesen = Lastschriften::mitDatum(&mitDatum);
+    if (mitDatum)
         lastschriftDatum = QDate::currentDate();
     baueFelder();
     baueRaster();
     verbinde();
-    pReadParam();
+    gelesen = gelesen && pReadParam();
     pSetFocus();
     pSetEnabled();
+}
+
+int ZahlungDtaus::exec()
+{
+    if (!gelesen) {
+        Meldung::fehler(meldungTitel, "Die Einstellungen der DTAUS-Datei können nicht gelesen werden "
+                                      "(die Datenbank ist gesperrt oder nicht lesbar).");
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
 }
 
 ZahlungDtaus::~ZahlungDtaus()
@@ -128,38 +138,28 @@ void ZahlungDtaus::verbinde()
 }
 
 // The fields as last saved; a setting that is missing leaves its field
-// empty.
-void ZahlungDtaus::pReadParam()
+// empty. False when the settings cannot be read.
+bool ZahlungDtaus::pReadParam()
 {
     const QList<QPair<QString, QLineEdit*>> felder{
         {"dtaus/name", name}, {"dtaus/konto", konto}, {"dtaus/blz", blz}, {"dtaus/datei", datei}};
-    QSqlQuery q;
-    q.exec("SELECT key,wert  FROM parameter WHERE key>='dtaus/' AND key<'dtaus/zzz'");
-    while (q.next()) {
-        for (const auto& [key, feld] : felder)
-            if (q.value(0).toString() == key)
-                feld->setText(q.value(1).toString());
-    }
+    ParameterSpeicher::Werte werte;
+    if (!ParameterSpeicher::gruppe("dtaus", &werte))
+        return false;
+    for (const auto& [key, feld] : felder)
+        if (werte.contains(key))
+            feld->setText(werte.value(key));
+    return true;
 }
 
 // Saves the ordering party and the path of the file being written, the
 // four settings in one transaction; false when that fails.
 bool ZahlungDtaus::pSaveParam()
 {
-    SqlTransaktion t;
-    if (!t.begin() || !SqlAusfuehren("DELETE FROM parameter WHERE key>='dtaus/' AND key<'dtaus/zzz'"))
-        return false;
-    const QList<QPair<QString, QString>> werte{
-        {"dtaus/name", eigen.name}, {"dtaus/konto", eigen.konto}, {"dtaus/blz", eigen.blz}, {"dtaus/datei", pPfad()}};
-    for (const auto& [key, wert] : werte) {
-        QSqlQuery q;
-        q.prepare("INSERT INTO parameter (key,wert) VALUES (?,?)");
-        q.addBindValue(key);
-        q.addBindValue(wert);
-        if (!SqlEinfuegen(q))
-            return false;
-    }
-    return t.commit();
+    return ParameterSpeicher::gruppeErsetzen("dtaus", {{"dtaus/name", eigen.name},
+                                                       {"dtaus/konto", eigen.konto},
+                                                       {"dtaus/blz", eigen.blz},
+                                                       {"dtaus/datei", pPfad()}});
 }
 
 void ZahlungDtaus::pSetFocus()
@@ -209,20 +209,17 @@ void ZahlungDtaus::pDupWarn()
 {
     if (!neu->isChecked())
         return;
-    QMessageBox::warning(this, meldungTitel,
-                         "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, dass "
-                         "Lastschriften doppelt eingezogen werden!",
-                         QMessageBox::Ok);
+    Meldung::warnung(meldungTitel,
+                     "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, dass "
+                     "Lastschriften doppelt eingezogen werden!");
 }
 
 void ZahlungDtaus::pTempTable()
 {
     if (!DtausFormat::kontoGut(konto->text())) {
         konto->setFocus();
-        QMessageBox::critical(this, meldungTitel,
-                              "Das eigene Konto ist ungültig: höchstens zehn Ziffern, "
-                              "getrennt allenfalls durch Leerzeichen oder Bindestriche.",
-                              QMessageBox::Ok);
+        Meldung::fehler(meldungTitel, "Das eigene Konto ist ungültig: höchstens zehn Ziffern, "
+                                      "getrennt allenfalls durch Leerzeichen oder Bindestriche.");
         return;
     }
     pFelder();
@@ -232,14 +229,14 @@ void ZahlungDtaus::pTempTable()
     if (!vorbereitet) {
         // Nothing is prepared; the treasurer may try again.
         Lastschriften::entfernen();
-        QMessageBox::critical(this, meldungTitel, "Fehler beim Vorbereiten", QMessageBox::Ok);
+        Meldung::fehler(meldungTitel, "Fehler beim Vorbereiten");
         return;
     }
     prepared = true;
     pSetEnabled();
     anzahlGut->setText(QString::number(lastschriften.zahlen().gut));
     anzahlFehler->setText(QString::number(lastschriften.zahlen().fehler));
-    QMessageBox::information(this, meldungTitel, "Datei ist vorbereitet", QMessageBox::Ok);
+    Meldung::hinweis(meldungTitel, "Datei ist vorbereitet");
 }
 
 void ZahlungDtaus::pInhalt()
@@ -248,12 +245,12 @@ void ZahlungDtaus::pInhalt()
     if (d == DtausDruck::Abgebrochen)
         return;
     if (d == DtausDruck::Fehler) {
-        QMessageBox::critical(this, meldungTitel, DtausDruckFehler, QMessageBox::Ok);
+        Meldung::fehler(meldungTitel, DtausDruckFehler);
         return;
     }
     contentPrinted = true;
     pSetEnabled();
-    QMessageBox::information(this, meldungTitel, "Inhaltsliste ist gedruckt", QMessageBox::Ok);
+    Meldung::hinweis(meldungTitel, "Inhaltsliste ist gedruckt");
 }
 
 void ZahlungDtaus::pFehlerliste()
@@ -262,10 +259,10 @@ void ZahlungDtaus::pFehlerliste()
     if (d == DtausDruck::Abgebrochen)
         return;
     if (d == DtausDruck::Fehler) {
-        QMessageBox::critical(this, meldungTitel, DtausDruckFehler, QMessageBox::Ok);
+        Meldung::fehler(meldungTitel, DtausDruckFehler);
         return;
     }
-    QMessageBox::information(this, meldungTitel, "Fehlerliste ist gedruckt", QMessageBox::Ok);
+    Meldung::hinweis(meldungTitel, "Fehlerliste ist gedruckt");
 }
 
 void ZahlungDtaus::pDateiWahl()
@@ -307,13 +304,13 @@ void ZahlungDtaus::pDateiErst()
     const QString pfad = pPfad();
     QString fehler;
     if (!DtausFormat::schreiben(pfad, eigen, heute, lastschriften, &fehler, [this] { pSaveParam(); })) {
-        QMessageBox::critical(nullptr, pfad, fehler, QMessageBox::Ok);
+        Meldung::fehler(pfad, fehler);
         return;
     }
     fileCreated = true;
     erstellt = pfad;
     pSetEnabled();
-    QMessageBox::information(this, meldungTitel, "Datei ist erstellt", QMessageBox::Ok);
+    Meldung::hinweis(meldungTitel, "Datei ist erstellt");
 }
 
 void ZahlungDtaus::pAbschluss()
@@ -325,19 +322,15 @@ void ZahlungDtaus::pAbschluss()
         accept();
         return;
     case LastschriftAbschluss::Fehler:
-        QMessageBox::critical(this, meldungTitel,
-                              "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
-                              "der Abschluss kann wiederholt werden.",
-                              QMessageBox::Ok);
+        Meldung::fehler(meldungTitel, "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
+                                      "der Abschluss kann wiederholt werden.");
         return;
     case LastschriftAbschluss::NichtOffen:
         // Nothing this dialog holds can be closed any more.
-        QMessageBox::critical(this, meldungTitel,
-                              "Die Lastschriften der Datei sind nicht mehr offen: ein anderes Programm hat den "
-                              "Zahllauf inzwischen geändert, abgeschlossen oder seine Lastschriften schon "
-                              "vermerkt. Es wurde nichts vermerkt.\nDie Datei "
-                                  + erstellt + " darf nicht bei der Bank eingereicht werden!",
-                              QMessageBox::Ok);
+        Meldung::fehler(meldungTitel, "Die Lastschriften der Datei sind nicht mehr offen: ein anderes Programm hat "
+                                      "den Zahllauf inzwischen geändert, abgeschlossen oder seine Lastschriften "
+                                      "schon vermerkt. Es wurde nichts vermerkt.\nDie Datei "
+                                          + erstellt + " darf nicht bei der Bank eingereicht werden!");
         fileCreated = false;
         QDialog::reject();
         return;
@@ -348,8 +341,8 @@ bool ZahlungDtaus::pTestAbbruch()
 {
     if (!fileCreated)
         return true;
-    return QMessageBox::question(this, meldungTitel, "Erstellte Datei verwerfen", QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel)
+    return Meldung::frage(meldungTitel, "Erstellte Datei verwerfen", QMessageBox::Ok | QMessageBox::Cancel,
+                          QMessageBox::Cancel)
         == QMessageBox::Ok;
 }
 

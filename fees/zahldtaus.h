@@ -29,7 +29,7 @@ class QPushButton;
 // file's debits are no longer open in the run (another program closed it
 // or carried them out), it marks nothing, says that the file must not be
 // handed to the bank and closes the dialog. The dialog drops zwidtaus when
-// it goes.
+// it goes. When its settings cannot be read, it does not open and says so.
 //
 // The dialog only drives: the debits are prepared, read and closed by
 // Lastschriften (fees/lastschriften.h), the file and the ordering party's
@@ -45,6 +45,7 @@ public:
 
 public slots:
     void reject() override;
+    int exec() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -62,7 +63,7 @@ private:
     void baueFelder();
     void baueRaster();
     void verbinde();
-    void pReadParam();
+    bool pReadParam();
     bool pSaveParam();
     void pFelder();
     void pSetEnabled();
@@ -86,6 +87,7 @@ private:
     QPushButton* ok = nullptr;
     QPushButton* abbruch = nullptr;
 
+    bool gelesen = false;  // the settings
     bool reprocess = false;
     bool prepared = false;
     bool contentPrinted = false;

@@ -1,6 +1,5 @@
 #include "fees/zahlerst.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -9,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,10 +19,13 @@
 #include <utility>
 
 #include "core/adressspeicher.h"
+#include "core/parameterspeicher.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "core/wartecursor.h"
+#include "widgets/fortschritt.h"
+#include "widgets/meldung.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -278,7 +279,7 @@ ZahlungErst::ZahlungErst(QWidget* parent)
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     tageValidator.setLocale(c);
     baueFelder();
-    pReadParam();
+    gelesen = pReadParam();
     baueRaster();
     baueKnoepfe();
     verbinde();
@@ -347,8 +348,7 @@ void ZahlungErst::baueKnoepfe()
     ok = new QPushButton("&Ok", this);
     ok->setDefault(true);
     abbruch = new QPushButton("&Abbruch", this);
-    fortschritt = new QLabel(this);
-    fortschritt->setFixedSize(150, 25);
+    fortschritt = new Fortschritt(this);
     QHBoxLayout* h = new QHBoxLayout;
     h->addWidget(ok);
     h->addWidget(abbruch);
@@ -381,13 +381,25 @@ QList<QPair<QString, QLineEdit*>> ZahlungErst::einstellungen() const
     return liste;
 }
 
-void ZahlungErst::pReadParam()
+bool ZahlungErst::pReadParam()
 {
-    for (const auto& [key, feld] : einstellungen()) {
-        QSqlQuery q;
-        if (SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='" + key + "'") == SqlZeile::Gefunden)
-            feld->setText(q.value(0).toString());
+    ParameterSpeicher::Werte werte;
+    if (!ParameterSpeicher::gruppe("Zahlungen", &werte))
+        return false;
+    for (const auto& [key, feld] : einstellungen())
+        if (werte.contains(key))
+            feld->setText(werte.value(key));
+    return true;
+}
+
+int ZahlungErst::exec()
+{
+    if (!gelesen) {
+        Meldung::fehler(titel, "Die Einstellungen der Zahlungen können nicht gelesen werden "
+                               "(die Datenbank ist gesperrt oder nicht lesbar).");
+        return QDialog::Rejected;
     }
+    return QDialog::exec();
 }
 
 void ZahlungErst::pFelder()
@@ -422,20 +434,11 @@ bool ZahlungErst::pSaveParam()
             werte << parameter.textMail[i] << parameter.textBrief[i];
     werte << parameter.textMail[artIndex(QLatin1Char('D'))];
 
-    SqlTransaktion t;
-    if (!t.begin() || !SqlAusfuehren("DELETE FROM parameter WHERE key>='Zahlungen/' AND key<='Zahlungen/zzz'"))
-        return false;
-    QSqlQuery insert;
-    if (!insert.prepare("INSERT INTO parameter (key,wert) VALUES (?,?)"))
-        return false;
+    ParameterSpeicher::Werte gruppe;
     const QList<QPair<QString, QLineEdit*>> liste = einstellungen();
-    for (int n = 0; n < liste.size(); ++n) {
-        insert.bindValue(0, liste.at(n).first);
-        insert.bindValue(1, werte.at(n));
-        if (!SqlEinfuegen(insert))
-            return false;
-    }
-    return t.commit();
+    for (int n = 0; n < liste.size(); ++n)
+        gruppe.insert(liste.at(n).first, werte.at(n));
+    return ParameterSpeicher::gruppeErsetzen("Zahlungen", gruppe);
 }
 
 void ZahlungErst::pLauf()
@@ -450,12 +453,8 @@ void ZahlungErst::pLauf()
     setLauf(true);
     WarteCursor warten;
     ZahlErgebnis ergebnis;
-    const bool erstellt = ZahlLaufErstellen(parameter, QDate::currentDate(), &ergebnis, [this](const QString& mid) {
-        fortschritt->setText(mid);
-        QApplication::processEvents();
-    });
-    fortschritt->clear();
-    QApplication::processEvents();
+    const bool erstellt = ZahlLaufErstellen(parameter, QDate::currentDate(), &ergebnis, fortschritt->melder());
+    fortschritt->ende();
     warten.restore();
     setLauf(false);
     if (!erstellt) {
@@ -504,14 +503,12 @@ void ZahlungErst::reject()
 
 void ZahlungErst::melde(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, titel, text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::RichText);
-    box.exec();
+    Meldung::hinweis(titel, text);
 }
 
 void ZahlungErst::fehler()
 {
-    QMessageBox::critical(this, titel, "Fehler beim Speichern", QMessageBox::Ok);
+    Meldung::fehler(titel, "Fehler beim Speichern");
 }
 
 void ZahlungErst::pState(int art, int state)

@@ -10,6 +10,7 @@
 
 #include "fees/zahllauf.h"
 
+class Fortschritt;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -89,7 +90,9 @@ bool ZahlLaufErstellen(const ZahlParameter& p, const QDate& heute, ZahlErgebnis*
 // The dialog "Erstellung Zahlungsdaten". "&Ok" saves the parameters,
 // creates the run, shows what was made and closes; while the run is being
 // made the dialog cannot be left. When saving or creating fails it says so
-// and stays open with nothing changed by that step. The standard dialog
+// and stays open with nothing changed by that step. When its settings
+// cannot be read, it does not open (and so saves nothing over them) and
+// says so. The standard dialog
 // keys hold: Return presses "&Ok" (or the button with the focus), except in
 // the account field holding a search text, where it opens the lookup.
 class ZahlungErst : public QDialog
@@ -101,6 +104,7 @@ public:
 
 public slots:
     void reject() override;
+    int exec() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,7 +115,7 @@ protected slots:
 
 private:
     void pFelder();
-    void pReadParam();
+    bool pReadParam();
     bool pSaveParam();
     void baueFelder();
     void baueRaster();
@@ -137,7 +141,8 @@ private:
     QLabel* kontoText = nullptr;
     QPushButton* ok = nullptr;
     QPushButton* abbruch = nullptr;
-    QLabel* fortschritt = nullptr;
+    Fortschritt* fortschritt = nullptr;
+    bool gelesen = false;  // the settings
     bool laeuft = false;
     // The Return under way was typed in the account field on a search text.
     bool kontoSucht = false;

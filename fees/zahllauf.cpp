@@ -1,10 +1,15 @@
 #include "fees/zahllauf.h"
 
+#include <QCryptographicHash>
 #include <QDate>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
+
 #include "core/mitgliedspeicher.h"
+#include "core/parameterspeicher.h"
 #include "core/utilformat.h"
 
 namespace {
@@ -25,12 +30,20 @@ ZahlArt art(char a, const char* dialog, const char* menu, const char* titel, con
             posMail == ZahlPosDtaus ? ZahlPosDtaus : posMail + 1};
 }
 
-bool statusAendern(const QString& status)
+const QString statusKey = QStringLiteral("Status/Zahlungen");
+
+// Reads the stored string, changes it by `regel` and writes it back, in one
+// transaction; without a stored string nothing is written.
+bool statusAendern(const std::function<QString(const QString&)>& regel)
 {
-    QSqlQuery q;
-    q.prepare("UPDATE parameter SET wert=? WHERE key='Status/Zahlungen'");
-    q.addBindValue(status);
-    return q.exec();
+    SqlTransaktion t;
+    QString status;
+    if (!t.begin())
+        return false;
+    const SqlZeile z = ZahlStatusLesen(&status);
+    if (z == SqlZeile::Fehler || (z == SqlZeile::Gefunden && !ParameterSpeicher::schreiben(statusKey, regel(status))))
+        return false;
+    return t.commit();
 }
 
 }  // namespace
@@ -77,12 +90,7 @@ const ZahlArt* ZahlArtVon(QChar art)
 
 SqlZeile ZahlStatusLesen(QString* status)
 {
-    status->clear();
-    QSqlQuery q;
-    const SqlZeile z = SqlErsteZeile(q, "SELECT wert FROM parameter WHERE key='Status/Zahlungen'");
-    if (z == SqlZeile::Gefunden)
-        *status = q.value(0).toString();
-    return z;
+    return ParameterSpeicher::lesen(statusKey, status);
 }
 
 bool ZahlPosGesetzt(const QString& status, int pos)
@@ -109,22 +117,41 @@ QString ZahlPosDtausErledigt(const QString& status)
 
 bool ZahlStatusErledigt(const QList<int>& positionen)
 {
-    QString status;
-    const SqlZeile z = ZahlStatusLesen(&status);
-    if (z != SqlZeile::Gefunden)
-        return z == SqlZeile::Keine;
-    for (int pos : positionen)
-        status = ZahlPosErledigt(status, pos);
-    return statusAendern(status);
+    return statusAendern([&positionen](QString status) {
+        for (int pos : positionen)
+            status = ZahlPosErledigt(status, pos);
+        return status;
+    });
 }
 
 bool ZahlStatusDtausErledigt()
 {
-    QString status;
-    const SqlZeile z = ZahlStatusLesen(&status);
-    if (z != SqlZeile::Gefunden)
-        return z == SqlZeile::Keine;
-    return statusAendern(ZahlPosDtausErledigt(status));
+    return statusAendern(ZahlPosDtausErledigt);
+}
+
+bool ZahlLaufKennung(QByteArray* kennung)
+{
+    kennung->clear();
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (SqlTransaktion::abgebrochen() || !q.exec("SELECT mid,art,IFNULL(jahr,0) FROM zahllauf ORDER BY mid"))
+        return false;
+    QCryptographicHash summe(QCryptographicHash::Sha1);
+    while (q.next())
+        summe.addData((q.value(0).toString() + '|' + q.value(1).toString() + '|' + q.value(2).toString() + '\n')
+                          .toUtf8());
+    if (q.lastError().isValid())
+        return false;
+    *kennung = summe.result();
+    return true;
+}
+
+ZahlLaufStand ZahlLaufPruefen(const QByteArray& kennung)
+{
+    QByteArray jetzt;
+    if (!ZahlLaufKennung(&jetzt))
+        return ZahlLaufStand::Fehler;
+    return jetzt == kennung ? ZahlLaufStand::Gleich : ZahlLaufStand::Geaendert;
 }
 
 int ZahlBeitragsjahr(const QDate& bezahlt, const QDate& eintritt, int laufJahr)
@@ -151,18 +178,11 @@ int ZahlZeilenJahr(const QVariant& gespeichert, int mid, const QDate& heute)
 
 bool ZahlStatusSchreiben(const QString& status)
 {
-    if (!SqlAusfuehren("DELETE FROM parameter WHERE key='Status/Zahlungen'"))
-        return false;
-    QSqlQuery q;
-    if (!q.prepare("INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen',?)"))
-        return false;
-    q.addBindValue(status);
-    return SqlEinfuegen(q);
+    return ParameterSpeicher::schreiben(statusKey, status);
 }
 
 bool ZahllaufLoeschen()
 {
-    return SqlAusfuehren("DELETE FROM parameter WHERE key='Status/Zahlungen'")
-        && SqlAusfuehren("DELETE FROM parameter WHERE key='" + ZahlJahrKey + "'")
+    return ParameterSpeicher::loeschen(statusKey) && ParameterSpeicher::loeschen(ZahlJahrKey)
         && SqlAusfuehren("DELETE FROM zahllauf");
 }

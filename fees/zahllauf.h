@@ -1,6 +1,7 @@
 #ifndef VEMO_ZAHLLAUF_H
 #define VEMO_ZAHLLAUF_H
 
+#include <QByteArray>
 #include <QChar>
 #include <QDate>
 #include <QList>
@@ -10,9 +11,10 @@
 #include "core/utilsql.h"
 
 // The payment run: the work list of one collection of membership fees, and
-// what every step of the collection knows about it. Nothing here opens a
-// transaction: callers that change several things at once wrap these calls
-// in their own SqlTransaktion.
+// what every step of the collection knows about it. Callers that change
+// several things at once wrap these calls in their own SqlTransaktion; a
+// routine that reads and then writes holds both in one, a part of the
+// caller's when one is open.
 //
 // A run is the rows of table zahllauf, one per member due (key mid), and
 // its progress string, the setting "Status/Zahlungen". At most one run is
@@ -38,7 +40,9 @@
 // holds "N" (the run has no such rows), "J" (created, not yet carried out)
 // or "D" (carried out). Readers take the string as it is stored: a position
 // at or beyond its end, or holding any other character, counts as nothing.
-// A stage that completes a position sets it to "D" and never back.
+// A stage that completes a position sets it to "D" and never back, and only
+// for the run it carried out: another program may close the run and make
+// a new one meanwhile (ZahlLaufKennung()).
 
 // One kind of notice with everything the steps of a run know about it.
 struct ZahlArt {
@@ -92,12 +96,22 @@ QString ZahlPosErledigt(QString status, int pos);
 QString ZahlPosDtausErledigt(const QString& status);
 
 // Marks positions of the stored string done by the update rule and writes
-// it back with one UPDATE (also when nothing changed). Without a stored
-// string nothing is written. False when the read or the UPDATE fails; the
-// stored string is then unchanged.
+// it back (also when nothing changed). Without a stored string nothing is
+// written. False when the read or the write fails; the stored string is
+// then unchanged.
 bool ZahlStatusErledigt(const QList<int>& positionen);
 // The same for position 0 by the DTAUS dialog's rule.
 bool ZahlStatusDtausErledigt();
+
+// What tells one run from another: its rows' members with the kind and the
+// fee year of each. A run closed and made anew has another one (other
+// members, kinds or years) unless it is the same run again; what the run
+// editor and the steps change in a row (form, amount, blocked, done, debit
+// date) leaves it as it is. False when the rows cannot be read.
+bool ZahlLaufKennung(QByteArray* kennung);
+// Whether the open run is still the one of `kennung`.
+enum class ZahlLaufStand { Gleich, Geaendert, Fehler };
+ZahlLaufStand ZahlLaufPruefen(const QByteArray& kennung);
 
 // The fee year: the year whose fee a member owes first, the year of the
 // first day not paid for. That is the day after the paid-until date, or the

@@ -2,14 +2,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "fees/zahllauf.h"
+#include "widgets/fortschritt.h"
 #include "widgets/knopf.h"
+#include "widgets/meldung.h"
 
 ZahlLaufDialog::ZahlLaufDialog(const QString& titel, const QString& neuText, const QString& warnung,
                                QWidget* parent)
@@ -37,11 +36,13 @@ void ZahlLaufDialog::pFormular(const QString& neuText)
     grid->addWidget(neu, 9, 1, 1, 3);
     ok = Knopf("&OK", this);
     abbruch = Knopf("&Abbruch", this);
-    status = new QLabel(this);
-    status->setObjectName("status");
+    // Room for a member number and what the run waits for.
+    fortschritt = new Fortschritt(this);
+    fortschritt->setFixedWidth(420);
+    fortschritt->setAbbrechbar(true);
     grid->addWidget(ok, 10, 1);
     grid->addWidget(abbruch, 10, 2);
-    grid->addWidget(status, 10, 3);
+    grid->addWidget(fortschritt, 10, 3);
 }
 
 void ZahlLaufDialog::pFelder()
@@ -63,7 +64,7 @@ void ZahlLaufDialog::pDupWarn()
 {
     if (!neu->isChecked())
         return;
-    QMessageBox::warning(this, warnTitel, warnung, QMessageBox::Ok);
+    Meldung::warnung(warnTitel, warnung);
 }
 
 void ZahlLaufDialog::closeEvent(QCloseEvent* e)
@@ -86,22 +87,11 @@ void ZahlLaufDialog::reject()
 
 std::function<void(const QString&)> ZahlLaufDialog::pFortschritt()
 {
-    return [this](const QString& mid) {
-        status->setText(mid);
-        QCoreApplication::processEvents();
-    };
+    return fortschritt->melder();
 }
 
 void ZahlLaufDialog::pLaufEnde()
 {
-    status->clear();
+    fortschritt->ende();
     pSetLauf(false);
-}
-
-void ZahlLaufDialog::pMeldung(bool fehler, const QString& titel, const QString& text)
-{
-    if (fehler)
-        QMessageBox::critical(this, titel, text, QMessageBox::Ok);
-    else
-        QMessageBox::information(this, titel, text, QMessageBox::Ok);
 }

@@ -8,20 +8,20 @@
 
 #include "fees/zahllaufzeilen.h"
 
+class Fortschritt;
 class QCheckBox;
-class QLabel;
 class QPushButton;
 
 // The frame of the dialogs that carry out an open payment run by one form
 // (e-mails "M", letters "B") with its engine (ZahlMailLauf, ZahlBriefLauf):
 // a box for each of the eight kinds other than D (all ticked at start), a
 // box to carry out rows already done again, which warns when ticked, "&OK"
-// to start the run, "&Abbruch" and a status line that shows the member the
-// run is at.
+// to start the run, "&Abbruch" and the run's progress (Fortschritt): the
+// member the run is at, and what it waits for.
 //
 // While a run is going (`pSetLauf(true)`) the kinds and "&OK" are locked,
 // and "&Abbruch", Escape and the window's close button only set `abort`,
-// which the run looks at between two rows; the window stays until the run
+// which the run looks at where it can stop; the window stays until the run
 // ends the dialog itself. Otherwise they close the dialog as usual.
 class ZahlLaufDialog : public QDialog
 {
@@ -40,14 +40,12 @@ protected:
     // Takes the ticks into `auswahl`.
     void pFelder();
     void pSetLauf(bool lauf);
-    // What the engine tells of its progress: the member it is at goes into
-    // the status line, and the dialog serves its events, so that a request
-    // to stop reaches `abort`.
-    std::function<void(const QString& mid)> pFortschritt();
-    // The run is over: the status line emptied, the inputs open again.
+    // What the engine tells of its progress goes into the progress line,
+    // and the dialog serves its events, so that a request to stop reaches
+    // `abort`.
+    std::function<void(const QString& text)> pFortschritt();
+    // The run is over: the progress line emptied, the inputs open again.
     void pLaufEnde();
-    // Shows the run's closing message under `titel`: an error as such.
-    void pMeldung(bool fehler, const QString& titel, const QString& text);
 
     LaufAuswahl auswahl;
     bool running = false;
@@ -63,7 +61,7 @@ private:
     QCheckBox* neu = nullptr;
     QPushButton* ok = nullptr;
     QPushButton* abbruch = nullptr;
-    QLabel* status = nullptr;
+    Fortschritt* fortschritt = nullptr;
 };
 
 #endif

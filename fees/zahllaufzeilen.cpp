@@ -5,40 +5,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "core/utilsql.h"
 #include "fees/zahllauf.h"
 
 namespace {
 
-// A row of the run with its marks, as read before the walk.
-struct GelesenZeile {
-    LaufZeile zeile;
-    bool done = false;
-    bool gesperrt = false;
-};
-
-// The run's rows of the form in member order, read whole; false when they
-// cannot be read.
-bool zeilenLesen(QChar form, QList<GelesenZeile>* zeilen)
+QString bausteinSpalte(QChar form)
 {
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    if (!q.exec(QString("SELECT mid,art,%1,cent,done,sperren,jahr FROM zahllauf WHERE form='%2' ORDER BY mid")
-                    .arg(form == QLatin1Char('M') ? "bausteinm" : "bausteinb", form)))
-        return false;
-    const QDate heute = QDate::currentDate();
-    while (q.next()) {
-        GelesenZeile g;
-        g.zeile.mid = q.value(0).toString();
-        g.zeile.nummer = q.value(0).toInt();
-        g.zeile.art = q.value(1).toString();
-        g.zeile.baustein = q.value(2).toString();
-        g.zeile.cent = q.value(3).toLongLong();
-        g.done = q.value(4).toString() == "J";
-        g.gesperrt = q.value(5).toString() == "J";
-        g.zeile.jahr = ZahlZeilenJahr(q.value(6), g.zeile.nummer, heute);
-        *zeilen << g;
-    }
-    return !q.lastError().isValid();
+    return form == QLatin1Char('M') ? QStringLiteral("bausteinm") : QStringLiteral("bausteinb");
 }
 
 // The index of a kind other than D in ZahlArtenOhneD(); -1 for any other.
@@ -52,33 +26,77 @@ int artIndex(const QString& art)
     return -1;
 }
 
-}  // namespace
-
-QList<int> LaufZeilenGehen(QChar form, const LaufAuswahl& auswahl, const bool* abbruch,
-                           const std::function<bool(const LaufZeile&)>& zeile, bool* gelesen)
+// The run's rows of the form in member order, read whole, with the kinds
+// met; false when they cannot be read.
+bool zeilenLesen(QChar form, const LaufAuswahl& auswahl, LaufZeilen* z)
 {
-    QList<GelesenZeile> zeilen;
-    const bool ok = zeilenLesen(form, &zeilen);
-    if (gelesen)
-        *gelesen = ok;
-
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.prepare("SELECT mid,art," + bausteinSpalte(form)
+                   + ",cent,done,sperren,jahr FROM zahllauf WHERE form=? ORDER BY mid"))
+        return false;
+    q.addBindValue(QString(form));
+    if (!q.exec())
+        return false;
+    const QDate heute = QDate::currentDate();
     bool getroffen[8] = {};
-    for (const GelesenZeile& g : std::as_const(zeilen)) {
-        if (abbruch && *abbruch)
-            break;
-        const int i = artIndex(g.zeile.art);
+    while (q.next()) {
+        LaufZeile zeile;
+        zeile.mid = q.value(0).toString();
+        zeile.nummer = q.value(0).toInt();
+        zeile.art = q.value(1).toString();
+        zeile.form = form;
+        zeile.baustein = q.value(2).toString();
+        zeile.cent = q.value(3).toLongLong();
+        zeile.done = q.value(4).toString();
+        zeile.jahrWert = q.value(6).toInt();
+        const bool gesperrt = q.value(5).toString() == QLatin1String("J");
+        const int i = artIndex(zeile.art);
         if (i >= 0)
             getroffen[i] = true;
-        if (g.gesperrt || (g.done && !auswahl.neu) || i < 0 || !auswahl.arten[i])
+        if (gesperrt || (zeile.done == QLatin1String("J") && !auswahl.neu) || i < 0 || !auswahl.arten[i])
             continue;
-        if (!zeile(g.zeile))
-            break;
+        z->zeilen << zeile;
     }
-
-    QList<int> positionen;
+    if (q.lastError().isValid())
+        return false;
+    q.finish();
+    for (LaufZeile& zeile : z->zeilen)
+        zeile.jahr = ZahlZeilenJahr(zeile.jahrWert, zeile.nummer, heute);
     for (int i = 0; i < 8; ++i) {
         if (getroffen[i])
-            positionen << ZahlArtenOhneD().at(i).position(form);
+            z->positionen << ZahlArtenOhneD().at(i).position(form);
     }
-    return positionen;
+    return true;
+}
+
+}  // namespace
+
+bool LaufZeilenLesen(QChar form, const LaufAuswahl& auswahl, LaufZeilen* gelesen)
+{
+    *gelesen = LaufZeilen();
+    // One read transaction: the rows and the run they belong to as of one
+    // moment. It writes nothing and takes no write lock.
+    SqlTransaktion t(SqlTransaktion::NurTemporaer);
+    LaufZeilen z;
+    if (!t.begin() || !zeilenLesen(form, auswahl, &z) || !ZahlLaufKennung(&z.kennung) || !t.commit())
+        return false;
+    *gelesen = z;
+    return true;
+}
+
+QString LaufZeileBedingung(QChar form)
+{
+    return "mid=? AND art=? AND form=? AND IFNULL(" + bausteinSpalte(form)
+           + ",'')=IFNULL(?,'') AND IFNULL(cent,0)=? AND IFNULL(jahr,0)=?";
+}
+
+void LaufZeileBinden(QSqlQuery& q, const LaufZeile& zeile)
+{
+    q.addBindValue(zeile.mid);
+    q.addBindValue(zeile.art);
+    q.addBindValue(QString(zeile.form));
+    q.addBindValue(zeile.baustein);
+    q.addBindValue(zeile.cent);
+    q.addBindValue(zeile.jahrWert);
 }

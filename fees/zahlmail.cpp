@@ -1,11 +1,32 @@
 #include "fees/zahlmail.h"
 
 #include "fees/zahlmaillauf.h"
+#include "widgets/meldung.h"
 
 namespace {
 
 const char* const titel = "Zahlungen - Emails";
 const char* const meldungTitel = "Zahlungen Email";
+
+// How many members the question names.
+const int genannt = 20;
+
+// Whether the notices whose outcome is unknown go again: the treasurer
+// says so.
+bool nochEinmal(const QStringList& mids)
+{
+    QStringList liste;
+    for (const QString& mid : mids.mid(0, genannt))
+        liste << "MID " + mid;
+    if (mids.size() > genannt)
+        liste << QString("und %1 weitere").arg(mids.size() - genannt);
+    return Meldung::frage(meldungTitel,
+                          "Bei diesen Emails ist nicht bekannt, ob der Server sie angenommen hat (das Programm "
+                          "wurde beendet oder die Verbindung brach ab, nachdem sie gesendet waren): "
+                              + liste.join(", ") + ".\nNoch einmal senden? Dann kommen sie vielleicht doppelt an.",
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
 
 }  // namespace
 
@@ -19,12 +40,24 @@ ZahlungMail::ZahlungMail(QWidget* parent)
 
 void ZahlungMail::pLauf()
 {
-    ZahlMailLauf lauf(MailEinstellungenLesen());
+    MailEinstellungen einstellungen;
+    if (!MailEinstellungenLesen(&einstellungen)) {
+        Meldung::fehler(meldungTitel, "Die Einstellungen des Mailservers können nicht gelesen werden. "
+                                      "Es wurde nichts gesendet.");
+        return;
+    }
+    ZahlMailLauf lauf(einstellungen);
+    lauf.setRueckfrage(nochEinmal);
     pFelder();
     pSetLauf(true);
     abort = false;
     const ZahlMailErgebnis e = lauf.ausfuehren(auswahl, pFortschritt(), &abort);
     pLaufEnde();
-    pMeldung(e.istFehler(), meldungTitel, e.meldung());
+    if (e.istFehler())
+        Meldung::fehler(meldungTitel, e.meldung());
+    else if (e.istWarnung())
+        Meldung::warnung(meldungTitel, e.meldung());
+    else
+        Meldung::hinweis(meldungTitel, e.meldung());
     accept();
 }

@@ -7,10 +7,13 @@
 // to send (all at start) and may ask for rows already sent to be sent
 // again; "&OK" reads the mail settings and runs the e-mail run
 // (ZahlMailLauf, fees/zahlmaillauf.h) with that choice, showing the member
-// whose mail goes out. While it sends, the cancel button, Escape and the
-// window's close button only ask it to stop after the current mail. Every
-// run ends with one message under "Zahlungen Email", an error as such, and
-// closes the dialog.
+// whose mail goes out and what the run waits for. Notices whose outcome a
+// run left unknown go again only when the treasurer answers Yes. While it
+// sends, the cancel button, Escape and the window's close button only ask
+// it to stop where no mail is in flight. Every run ends with one message
+// under "Zahlungen Email" (an error as such, failed notices as a warning)
+// and closes the dialog; when the mail settings cannot be read, it sends
+// nothing, says so and stays open.
 class ZahlungMail : public ZahlLaufDialog
 {
     Q_OBJECT

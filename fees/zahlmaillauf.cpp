@@ -1,5 +1,7 @@
 #include "fees/zahlmaillauf.h"
 
+#include <QLocalServer>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 
 #include "core/adressspeicher.h"
@@ -10,28 +12,96 @@ namespace {
 
 // How many failed notices the closing message names.
 const int fehlerGenannt = 20;
+// The signs of the runs: an abstract local socket each, which the system
+// removes with the process that holds it, also after kill -9.
+const QString zeichenVorsilbe = QStringLiteral("vemo-emaillauf-");
+const int zeichenLaenge = 16;
+// The marks of a row on its way: claimed by a run, and past the point
+// where the server may take it; each followed by the run's sign.
+const QChar beansprucht = QLatin1Char('V');
+const QChar unterwegs = QLatin1Char('U');
 
-// The mark of a row sent, bound to the row as the run read it (member,
-// kind, text module, amount): it changes the row only while it is still
-// an e-mail row, not blocked and, unless done rows go again (`neu`), not
-// done.
-QString markeSql(bool neu)
+const QString geaendert = QStringLiteral("Die Zeile des Zahllaufs wurde inzwischen geändert");
+
+QString anzahl(int n)
 {
-    return QStringLiteral("UPDATE zahllauf SET done='J' WHERE mid=? AND art=? AND form='M' "
-                          "AND IFNULL(bausteinm,'')=? AND IFNULL(cent,0)=? AND IFNULL(sperren,'')<>'J'")
-           + (neu ? QString() : QStringLiteral(" AND IFNULL(done,'')<>'J'"));
+    return n == 1 ? QStringLiteral("1 Email") : QString("%1 Emails").arg(n);
+}
+
+// Whether `done` holds a run's mark, and which.
+bool istMarke(const QString& done)
+{
+    return done.size() == 1 + zeichenLaenge && (done[0] == beansprucht || done[0] == unterwegs);
+}
+
+// Whether the run of this sign still goes: its sign is held. When the
+// name cannot be taken for another reason, the run counts as going.
+bool laeuft(const QString& zeichen)
+{
+    QLocalServer probe;
+    probe.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (!probe.listen(zeichenVorsilbe + zeichen))
+        return true;
+    probe.close();
+    return false;
+}
+
+// Changes the mark of a row from `von` to `zu`, in a commit of its own; the
+// rows changed, -1 when the statement fails.
+int markieren(const QString& mid, const QString& von, const QString& zu)
+{
+    QSqlQuery q;
+    if (!q.prepare("UPDATE zahllauf SET done=? WHERE mid=? AND IFNULL(done,'')=IFNULL(?,'')"))
+        return -1;
+    q.addBindValue(zu);
+    q.addBindValue(mid);
+    q.addBindValue(von);
+    return SqlAusfuehren(q) ? q.numRowsAffected() : -1;
 }
 
 }  // namespace
 
+// One call of ausfuehren(): what it read, its sign, what it asks.
+struct ZahlMailLauf::Lauf {
+    // Takes a new sign; false when it cannot be had.
+    bool zeichenSetzen();
+    QString marke(QChar stufe) const { return stufe + name; }
+    bool abgebrochen() const { return abbruch && *abbruch; }
+
+    LaufZeilen gelesen;
+    QLocalServer zeichen;
+    QString name;              // of the sign, in the row's marks
+    QStringList wiederholen;   // the members whose unknown notices go again
+    const bool* abbruch = nullptr;
+    std::function<void(const QString&)> fortschritt;
+};
+
+bool ZahlMailLauf::Lauf::zeichenSetzen()
+{
+    zeichen.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        name = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(zeichenLaenge, '0');
+        if (zeichen.listen(zeichenVorsilbe + name))
+            return true;
+    }
+    return false;
+}
+
 bool ZahlMailErgebnis::istFehler() const
 {
-    return ende == Ende::NichtVermerkbar || ende == Ende::NichtVermerkt || ende == Ende::NichtGelesen
-           || ende == Ende::StandNichtGespeichert;
+    return ende != Ende::Fertig && ende != Ende::Fehlgeschlagen && ende != Ende::Abgebrochen;
 }
 
 QString ZahlMailErgebnis::meldung() const
 {
+    // What went and what did not, the failed notices named.
+    QString zahlen = anzahl(gesendet.size()) + " gesendet";
+    if (!fehler.isEmpty()) {
+        QStringList liste = fehler.mid(0, fehlerGenannt);
+        if (fehler.size() > fehlerGenannt)
+            liste << QString("und %1 weitere").arg(fehler.size() - fehlerGenannt);
+        zahlen += ", " + anzahl(fehler.size()) + " nicht gesendet:\n" + liste.join('\n');
+    }
     switch (ende) {
     case Ende::NichtVermerkbar:
         return "Die Email an Mitglied " + halt
@@ -39,24 +109,25 @@ QString ZahlMailErgebnis::meldung() const
                  "gesperrt oder kann nicht geschrieben werden). Der Lauf wurde abgebrochen.";
     case Ende::NichtVermerkt:
         return "Die Email an Mitglied " + halt
-               + " wurde gesendet, konnte aber nicht als gesendet vermerkt werden. Bitte die Zeile im Zahllauf "
-                 "sperren, sonst wird sie beim nächsten Lauf noch einmal gesendet. Der Lauf wurde abgebrochen.";
+               + " wurde gesendet, konnte aber nicht als gesendet vermerkt werden. Der nächste Lauf fragt, ob "
+                 "sie noch einmal gesendet werden soll: bitte nicht. Der Lauf wurde abgebrochen.";
     case Ende::NichtGelesen:
         return "Der Zahllauf kann nicht gelesen werden";
+    case Ende::OhneZeichen:
+        return "Der Lauf kann nicht beginnen: er kann anderen Programmen nicht anzeigen, dass er Emails sendet.";
+    case Ende::LaufGeaendert:
+        return "Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu erstellt. Der Lauf wurde "
+               "angehalten, im neuen Zahllauf wurde nichts vermerkt.\n" + zahlen;
     case Ende::Abgebrochen:
-        return "Der Lauf wurde abgebrochen";
-    case Ende::Fehlgeschlagen: {
-        QStringList text = fehler.mid(0, fehlerGenannt);
-        if (fehler.size() > fehlerGenannt)
-            text << QString("und %1 weitere").arg(fehler.size() - fehlerGenannt);
-        return QString::number(fehler.size()) + " Emails konnten nicht gesendet werden:\n" + text.join('\n');
-    }
+        return "Der Lauf wurde abgebrochen. " + zahlen;
+    case Ende::Fehlgeschlagen:
+        return zahlen + "\nDen Mailserver und den Absender stellt Dienstprogramme → Setup → Mail/Brief ein.";
     case Ende::StandNichtGespeichert:
         return "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.";
     case Ende::Fertig:
         break;
     }
-    return "Fertig";
+    return "Fertig: " + zahlen;
 }
 
 ZahlMailLauf::ZahlMailLauf(const MailEinstellungen& einstellungen)
@@ -65,85 +136,199 @@ ZahlMailLauf::ZahlMailLauf(const MailEinstellungen& einstellungen)
 {
 }
 
+ZahlMailLauf::~ZahlMailLauf() = default;
+
 ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
                                           const std::function<void(const QString&)>& fortschritt,
                                           const bool* abbruch)
 {
-    ZahlMailErgebnis e;
-    bool halt = false;
-    bool gelesen = true;
-    const QList<int> positionen = LaufZeilenGehen(
-        QLatin1Char('M'), auswahl, abbruch,
-        [&](const LaufZeile& zeile) {
-            QString grund;
-            switch (senden(zeile, auswahl.neu, fortschritt, &grund)) {
-            case Versand::Gesendet:
-                e.gesendet << zeile.mid;
-                return true;
-            case Versand::Fehlgeschlagen:
-                e.fehler << "MID " + zeile.mid + ": " + grund;
-                return true;
-            case Versand::NichtVermerkbar:
-                e.ende = ZahlMailErgebnis::Ende::NichtVermerkbar;
-                break;
-            case Versand::NichtVermerkt:
-                e.ende = ZahlMailErgebnis::Ende::NichtVermerkt;
-                break;
-            }
-            halt = true;
-            e.halt = zeile.mid;
-            return false;
-        },
-        &gelesen);
-
     using Ende = ZahlMailErgebnis::Ende;
-    if (halt)
-        return e;
-    if (!gelesen)
+    ZahlMailErgebnis e;
+    Lauf lauf;
+    lauf.abbruch = abbruch;
+    lauf.fortschritt = fortschritt;
+    if (!LaufZeilenLesen(QLatin1Char('M'), auswahl, &lauf.gelesen)) {
         e.ende = Ende::NichtGelesen;
-    else if (abbruch && *abbruch)
+        return e;
+    }
+    if (!lauf.zeichenSetzen()) {
+        e.ende = Ende::OhneZeichen;
+        return e;
+    }
+    fragen(lauf);
+    for (const LaufZeile& zeile : std::as_const(lauf.gelesen.zeilen)) {
+        if (lauf.abgebrochen())
+            break;
+        QString grund;
+        const Versand v = senden(zeile, lauf, &grund);
+        if (v == Versand::Gesendet) {
+            e.gesendet << zeile.mid;
+            continue;
+        }
+        if (v == Versand::Fehlgeschlagen) {
+            e.fehler << "MID " + zeile.mid + ": " + grund;
+            continue;
+        }
+        if (v == Versand::Abgebrochen)
+            break;
+        e.ende = ende(v);
+        e.halt = zeile.mid;
+        return e;
+    }
+
+    if (lauf.abgebrochen()) {
         e.ende = Ende::Abgebrochen;
-    else if (!e.fehler.isEmpty())
+        return e;
+    }
+    if (!e.fehler.isEmpty()) {
         e.ende = Ende::Fehlgeschlagen;
-    else if (!ZahlStatusErledigt(positionen))
+        return e;
+    }
+    // The positions of the run read, only while it is the open one.
+    SqlTransaktion t;
+    if (!t.begin()) {
+        e.ende = Ende::StandNichtGespeichert;
+        return e;
+    }
+    const ZahlLaufStand stand = ZahlLaufPruefen(lauf.gelesen.kennung);
+    if (stand == ZahlLaufStand::Geaendert)
+        e.ende = Ende::LaufGeaendert;
+    else if (stand == ZahlLaufStand::Fehler || !ZahlStatusErledigt(lauf.gelesen.positionen) || !t.commit())
         e.ende = Ende::StandNichtGespeichert;
     return e;
 }
 
-// Sends the notice of one row. Its mark is written first, in a transaction
-// that holds the database's write lock, and stored only when the server
-// has taken the mail: a mark that cannot be written stops the run before
-// the mail goes out, and only a failing commit can leave a mail sent but
-// not marked. A row that is no longer the open e-mail row the run read
-// (another program sent, blocked or changed it, or closed the run) is
-// marked by nothing, and its notice fails unsent.
-ZahlMailLauf::Versand ZahlMailLauf::senden(const LaufZeile& zeile, bool neu,
-                                          const std::function<void(const QString&)>& fortschritt,
-                                          QString* grund)
+ZahlMailErgebnis::Ende ZahlMailLauf::ende(Versand v)
 {
+    switch (v) {
+    case Versand::NichtVermerkbar:
+        return ZahlMailErgebnis::Ende::NichtVermerkbar;
+    case Versand::NichtVermerkt:
+        return ZahlMailErgebnis::Ende::NichtVermerkt;
+    case Versand::LaufGeaendert:
+        return ZahlMailErgebnis::Ende::LaufGeaendert;
+    case Versand::NichtGelesen:
+        return ZahlMailErgebnis::Ende::NichtGelesen;
+    default:
+        return ZahlMailErgebnis::Ende::Fehlgeschlagen;
+    }
+}
+
+// The notices a run left on their way when its program ended: the
+// treasurer says whether they go again.
+void ZahlMailLauf::fragen(Lauf& lauf) const
+{
+    QStringList ungewiss;
+    for (const LaufZeile& zeile : std::as_const(lauf.gelesen.zeilen))
+        if (istMarke(zeile.done) && zeile.done[0] == unterwegs && !laeuft(zeile.done.mid(1)))
+            ungewiss << zeile.mid;
+    if (!ungewiss.isEmpty() && rueckfrage && rueckfrage(ungewiss))
+        lauf.wiederholen = ungewiss;
+}
+
+// Sends the notice of one row: its claim, the mail, its marks.
+ZahlMailLauf::Versand ZahlMailLauf::senden(const LaufZeile& zeile, const Lauf& lauf, QString* grund)
+{
+    if (istMarke(zeile.done)) {
+        if (laeuft(zeile.done.mid(1))) {
+            *grund = "Die Email wird gerade von einem anderen Programm gesendet";
+            return Versand::Fehlgeschlagen;
+        }
+        if (zeile.done[0] == unterwegs && !lauf.wiederholen.contains(zeile.mid)) {
+            *grund = "Ob der Server die Email angenommen hat, ist nicht bekannt (das Programm wurde beim Senden "
+                     "beendet); sie wurde nicht noch einmal gesendet";
+            return Versand::Fehlgeschlagen;
+        }
+    }
     SmtpNachricht n = absender;
     if (!PlatzhalterMail(zeile.baustein, "M", MitgliedKey(zeile.nummer), zeile.nummer, zeile.jahr,
                          zeile.cent, &n, grund))
         return Versand::Fehlgeschlagen;
-    SqlTransaktion t;
-    QSqlQuery marke;
-    if (!t.begin() || !marke.prepare(markeSql(neu)))
+    const Versand anspruch = beanspruchen(zeile, lauf, grund);
+    if (anspruch != Versand::Gesendet)
+        return anspruch;
+    if (lauf.fortschritt)
+        lauf.fortschritt(zeile.mid);
+    return uebergeben(zeile, n, lauf, grund);
+}
+
+// Claims the row for this run in a commit of its own, while it is still
+// the row the run read, not blocked and marked as it was read. Gesendet
+// when it is this run's now.
+ZahlMailLauf::Versand ZahlMailLauf::beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QString* grund)
+{
+    QSqlQuery q;
+    if (!q.prepare("UPDATE zahllauf SET done=? WHERE " + LaufZeileBedingung(QLatin1Char('M'))
+                   + " AND IFNULL(sperren,'')<>'J' AND IFNULL(done,'')=IFNULL(?,'')"))
         return Versand::NichtVermerkbar;
-    marke.addBindValue(zeile.mid);
-    marke.addBindValue(zeile.art);
-    marke.addBindValue(zeile.baustein);
-    marke.addBindValue(zeile.cent);
-    if (!SqlAusfuehren(marke))
+    q.addBindValue(lauf.marke(beansprucht));
+    LaufZeileBinden(q, zeile);
+    q.addBindValue(zeile.done);
+    if (!SqlAusfuehren(q))
         return Versand::NichtVermerkbar;
-    if (marke.numRowsAffected() != 1) {
-        *grund = "Die Zeile des Zahllaufs wurde inzwischen geändert";
+    if (q.numRowsAffected() == 1)
+        return Versand::Gesendet;
+    switch (ZahlLaufPruefen(lauf.gelesen.kennung)) {
+    case ZahlLaufStand::Gleich:
+        *grund = geaendert;
+        return Versand::Fehlgeschlagen;
+    case ZahlLaufStand::Geaendert:
+        return Versand::LaufGeaendert;
+    case ZahlLaufStand::Fehler:
+        break;
+    }
+    return Versand::NichtGelesen;
+}
+
+// Hands the mail of a claimed row to the server: on its way just before
+// the final dot, done at the server's final reply; given back as it was
+// when it did not go.
+ZahlMailLauf::Versand ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, const Lauf& lauf,
+                                               QString* grund)
+{
+    int aufDemWeg = -2;  // the mark before the dot: not yet tried
+    int erledigt = -2;   // the mark at the server's reply
+    SmtpSchritte s;
+    s.vorDemPunkt = [&] {
+        aufDemWeg = markieren(zeile.mid, lauf.marke(beansprucht), lauf.marke(unterwegs));
+        return aufDemWeg == 1;
+    };
+    s.angenommen = [&] { erledigt = markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J")); };
+    s.abbrechen = [&lauf] { return lauf.abgebrochen(); };
+    s.wartet = [&](const QString& worauf) {
+        if (lauf.fortschritt)
+            lauf.fortschritt(zeile.mid + ": " + worauf);
+    };
+    smtp.sendMail(n.mailFrom, n.mailTo, n.datenJetzt(), s);
+
+    switch (smtp.ausgang()) {
+    case SmtpAusgang::Gesendet:
+        // A row gone meanwhile (another program closed the run) is no
+        // failure of the mark: the next row or the end finds the run
+        // changed.
+        return erledigt < 0 ? Versand::NichtVermerkt : Versand::Gesendet;
+    case SmtpAusgang::Ungewiss:
+        // The row stays on its way: the next run asks.
+        *grund = smtp.fehler()
+                 + "; ob der Server die Email angenommen hat, ist nicht bekannt. Der nächste Lauf fragt, ob sie "
+                   "noch einmal gesendet wird";
+        return Versand::Fehlgeschlagen;
+    case SmtpAusgang::NichtGesendet:
+    case SmtpAusgang::Abgebrochen:
+        break;
+    }
+    // It did not go: the row as it was, as far as the marks allow.
+    markieren(zeile.mid, lauf.marke(aufDemWeg == 1 ? unterwegs : beansprucht), zeile.done);
+    if (aufDemWeg == -1)
+        return Versand::NichtVermerkbar;
+    if (aufDemWeg == 0) {
+        if (ZahlLaufPruefen(lauf.gelesen.kennung) != ZahlLaufStand::Gleich)
+            return Versand::LaufGeaendert;
+        *grund = geaendert;
         return Versand::Fehlgeschlagen;
     }
-    if (fortschritt)
-        fortschritt(zeile.mid);
-    if (!smtp.sendMail(n.mailFrom, n.mailTo, n.datenJetzt())) {
-        *grund = smtp.fehler();
-        return Versand::Fehlgeschlagen;  // the mark is rolled back
-    }
-    return t.commit() ? Versand::Gesendet : Versand::NichtVermerkt;
+    if (smtp.ausgang() == SmtpAusgang::Abgebrochen)
+        return Versand::Abgebrochen;
+    *grund = smtp.fehler();
+    return Versand::Fehlgeschlagen;
 }

@@ -19,21 +19,42 @@
 // Blocked rows, rows already done (unless asked for again) and rows of
 // kinds not chosen are passed over. A notice fails when its text module or
 // its member's address is missing, when its row is no longer as the run
-// read it (another program sent, blocked or changed it, or closed the run
-// meanwhile), or when the mail cannot go or the server does not take it;
-// the run goes on with the next row. Only a run
-// that ends without abort and without a failure marks the e-mail positions
-// of the kinds it met (every kind with a form-"M" row, passed over or not)
-// as carried out in Status/Zahlungen.
+// read it (another program sent, blocked or changed it), or when the mail
+// cannot go or the server does not take it; the run goes on with the next
+// row. When another program has closed the run meanwhile, or made it anew
+// for another year, the run stops at once and marks nothing of the new
+// one. Only a run that ends without abort and without a failure marks the
+// e-mail positions of the kinds it met (every kind with a form-"M" row,
+// passed over or not) as carried out in Status/Zahlungen, and only while
+// the run is still the one it read.
 //
-// A notice counts as sent only when its mark is stored. The mark is written
-// before the mail goes out, holding the database's write lock until the
-// server has taken the mail, and then committed: when it cannot be written
-// (another program holds the database, a full disk) the run stops before
-// that mail; when the commit fails after the mail went out, the run stops
-// and names the member whose notice was sent but not marked, so that it is
-// not sent twice. A sent row thus has done "J" at once, and an aborted or
-// partly failed run can simply be repeated.
+// Each notice goes in three commits of its own, so that no write lock is
+// held while the server is waited for and no notice goes twice:
+//   1. its row is claimed for this run (done "V" and the run's sign)
+//      before the mail is begun; a row another run has claimed, or changed
+//      since it was read, is not sent;
+//   2. just before the final dot, which makes the server take the mail,
+//      the row is marked as on its way (done "U" and the sign);
+//   3. as soon as the server's final reply takes it, the row is done "J".
+// A mail that does not go gives the row back as it was. Each run holds a
+// sign of its own in the system (an abstract local socket named after it)
+// while it goes, so a later run tells a row that a run still going has
+// claimed from one that a run left behind when its program ended: a row
+// claimed but never on its way was not sent, and goes again; a row on its
+// way whose outcome is unknown (the program ended between the final dot
+// and the mark, or no reply came to the dot) is named to the treasurer,
+// and goes again only when the treasurer says so (setRueckfrage()).
+//
+// A notice counts as sent only when its mark is stored: when a mark cannot
+// be written (another program holds the database for longer than the
+// driver waits, a full disk) the run stops, before the mail goes when it
+// is the claim, and naming the member whose notice was sent but not marked
+// when it is the last mark.
+//
+// A request to stop takes effect at the next point where nothing is in
+// flight: at once while a mail is begun (before its final dot), else once
+// the server has answered the dot. What the run waits for, it tells as its
+// progress.
 
 // What became of a mail run.
 struct ZahlMailErgebnis {
@@ -45,6 +66,8 @@ struct ZahlMailErgebnis {
         NichtVermerkbar,        // stopped before the mail to `halt`: its mark cannot be written
         NichtVermerkt,          // stopped after the mail to `halt`: sent, its mark not stored
         StandNichtGespeichert,  // every notice sent, the positions not stored
+        LaufGeaendert,          // another program closed or remade the run: stopped, nothing of it marked
+        OhneZeichen,            // the run cannot show other programs that it goes: nothing sent
     };
     Ende ende = Ende::Fertig;
     QStringList gesendet;  // the members whose notices were sent and marked
@@ -53,9 +76,13 @@ struct ZahlMailErgebnis {
 
     // Whether the run ended in an error the treasurer must see as such
     // (the mails themselves may have gone): a stop for a mark, rows that
-    // cannot be read, a progress string not stored.
+    // cannot be read, a progress string not stored, a run changed.
     bool istFehler() const;
-    // The run's closing message; failed notices are named, the first 20.
+    // Whether notices failed: a warning that names where the mail settings
+    // are.
+    bool istWarnung() const { return ende == Ende::Fehlgeschlagen; }
+    // The run's closing message: how many notices went and how many did
+    // not, the failed ones named, the first 20.
     QString meldung() const;
 };
 
@@ -64,29 +91,46 @@ class ZahlMailLauf
 public:
     // The client reaches the server and sends as the settings say.
     explicit ZahlMailLauf(const MailEinstellungen& einstellungen);
+    ~ZahlMailLauf();
+
+    ZahlMailLauf(const ZahlMailLauf&) = delete;
+    ZahlMailLauf& operator=(const ZahlMailLauf&) = delete;
+
+    // Asked before the first mail, with the member numbers, whether the
+    // notices whose outcome is unknown go again; without it they do not.
+    void setRueckfrage(const std::function<bool(const QStringList& mids)>& frage) { rueckfrage = frage; }
 
     // Sends the notices `auswahl` asks for. `fortschritt` is told the
-    // member whose notice goes out now, before it is sent (a dialog shows
-    // it and serves its events there); the run stops before the next row
-    // once *abbruch (when given) is true, and then counts as aborted.
+    // member whose notice goes out now, before it is sent, and what the run
+    // waits for while the server is slow (a dialog shows it and serves its
+    // events there); the run stops at the next point where nothing is in
+    // flight once *abbruch (when given) is true, and then counts as aborted.
     ZahlMailErgebnis ausfuehren(const LaufAuswahl& auswahl,
-                                const std::function<void(const QString& mid)>& fortschritt = {},
+                                const std::function<void(const QString& text)>& fortschritt = {},
                                 const bool* abbruch = nullptr);
 
 private:
     // What became of one row's notice.
     enum class Versand {
         Gesendet,          // sent and marked
-        Fehlgeschlagen,    // not sent; the run goes on
-        NichtVermerkbar,   // the mark cannot be written: not sent, the run stops
+        Fehlgeschlagen,    // not sent, or its outcome unknown; the run goes on
+        Abgebrochen,       // not sent: the run was asked to stop
+        NichtVermerkbar,   // a mark cannot be written: not sent, the run stops
         NichtVermerkt,     // sent, but the mark cannot be stored: the run stops
+        LaufGeaendert,     // the run is no longer the one read: the run stops
+        NichtGelesen,      // the run cannot be read: the run stops
     };
+    struct Lauf;
 
-    Versand senden(const LaufZeile& zeile, bool neu, const std::function<void(const QString&)>& fortschritt,
-                   QString* grund);
+    Versand senden(const LaufZeile& zeile, const Lauf& lauf, QString* grund);
+    static Versand beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QString* grund);
+    Versand uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, const Lauf& lauf, QString* grund);
+    void fragen(Lauf& lauf) const;
+    static ZahlMailErgebnis::Ende ende(Versand v);
 
     Smtp smtp;
     const SmtpNachricht absender;
+    std::function<bool(const QStringList&)> rueckfrage;
 };
 
 #endif

@@ -280,7 +280,9 @@ void TstStart::olderFileBroughtUpToDate()
     int zeilen = 0;
     QString jahre;
     answerer.dialog<VemoMain>([&](VemoMain* w) {
-        LaufZeilenGehen('M', LaufAuswahl(), nullptr, [&zeilen](const LaufZeile&) { return ++zeilen > 0; }, &gelesen);
+        LaufZeilen lauf;
+        gelesen = LaufZeilenLesen('M', LaufAuswahl(), &lauf);
+        zeilen = lauf.zeilen.size();
         jahre = db.rows("SELECT DISTINCT jahr FROM zahllauf");
         w->reject();
     });

@@ -99,11 +99,12 @@ bool kuendigtAn(SmtpPeer& peer, int m, const QByteArray& jahr, const QByteArray&
         && mail.contains("\r\nWir ziehen " + betrag + " EUR f\xfcr " + jahr + " ein.\r\n");
 }
 
-// The e-mail run over the open run, to its end.
-void sendeMails()
+// The e-mail run over the open run, to its end: `anzahl` notices sent.
+void sendeMails(int anzahl)
 {
     ZahlungMail d;
-    laufe(d, "Zahlungen Email", "Fertig");
+    laufe(d, "Zahlungen Email", anzahl == 1 ? QString("Fertig: 1 Email gesendet")
+                                            : QString("Fertig: %1 Emails gesendet").arg(anzahl));
 }
 
 // Closes the run on `tag`; false when it stored nothing or left a debit
@@ -174,7 +175,7 @@ void TstBeitragsjahr::ersterLaufKuendigtAn()
 
 void TstBeitragsjahr::ersterLaufMitteilungen()
 {
-    sendeMails();
+    sendeMails(2);
     QCOMPARE(peer->mails(), 2);
     QVERIFY(kuendigtAn(*peer, 1, "2026", "36,00"));
     QVERIFY(kuendigtAn(*peer, 2, "2026", "48,00"));
@@ -241,7 +242,7 @@ void TstBeitragsjahr::zweiterLaufDtausDatei()
 
 void TstBeitragsjahr::zweiterLaufMitteilung()
 {
-    sendeMails();
+    sendeMails(1);
     QCOMPARE(peer->mails(), 3);
     QVERIFY(peer->umschlag(3).contains("klaus@example.org"));
     QVERIFY(kuendigtAn(*peer, 3, "2027", "36,00"));

@@ -1,3 +1,6 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -9,6 +12,7 @@
 #include "fees/platzhalter.h"
 #include "fees/smtp.h"
 #include "fees/smtpnachricht.h"
+#include "tests/support/smtppeer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
@@ -63,12 +67,37 @@ private:
     static bool fuelle(const QString& modul, const QString& key, int mid, int jahr, long long cent,
                        SmtpNachricht* n, QString* fehler = nullptr)
     {
-        *n = MailEinstellungenLesen().absender();
+        MailEinstellungen e;
+        if (!MailEinstellungenLesen(&e))
+            return false;
+        *n = e.absender();
         QString grund;
         const bool ok = PlatzhalterMail(modul, "M", key, mid, jahr, cent, n, &grund);
         if (fehler)
             *fehler = grund;
         return ok;
+    }
+
+    // What Python's e-mail package reads from a message: From's mailboxes
+    // (their number, the first one's display name and address), the
+    // subject, and the defects it found in both headers.
+    static QJsonObject python(const QByteArray& nachricht)
+    {
+        QProcess p;
+        p.start("/usr/bin/python3",
+                {"-c", "import sys, json\n"
+                       "from email import policy\n"
+                       "from email.parser import BytesParser\n"
+                       "m = BytesParser(policy=policy.default).parsebytes(sys.stdin.buffer.read())\n"
+                       "f, s = m['From'], m['Subject']\n"
+                       "print(json.dumps({'anzahl': len(f.addresses), 'name': f.addresses[0].display_name,\n"
+                       "  'adresse': f.addresses[0].addr_spec, 'betreff': str(s or ''),\n"
+                       "  'maengel': [type(d).__name__ for d in list(f.defects) + list(s.defects if s else [])]}))\n"});
+        p.write(nachricht);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(20000) || p.exitCode() != 0)
+            return {{"fehler", QString::fromUtf8(p.readAllStandardError())}};
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     }
 
     void notice()
@@ -444,14 +473,102 @@ private slots:
         db->setParam("Mail/Host", "127.0.0.1");
         db->setParam("Mail/Port", QString::number(server.serverPort()));
         db->setParam("Mail/Abs", "kasse@kv.example");
-        const MailEinstellungen e = MailEinstellungenLesen();
+        MailEinstellungen e;
+        QVERIFY(MailEinstellungenLesen(&e));
+        e.zugang.fristen = SmtpFristenAlle(500);
         Smtp smtp(e.zugang);
-        smtp.setZeitLimit(500);
         QVERIFY(!smtp.sendMail(e.abs, "anna@example.org", QByteArray()));
         QTRY_VERIFY(beimSchliessen >= 0);
         // About 20 bytes fit into the deadline; a deadline per byte would
         // have waited for all 400.
         QVERIFY2(beimSchliessen < 200, qPrintable(QString::number(beimSchliessen)));
+    }
+
+    // A display name of any signs reaches a strict reader as one mailbox
+    // with that name: as it is where a phrase may hold it, quoted where it
+    // holds specials, encoded where it holds letters beyond ASCII or reads
+    // like an encoded word, and where its quoted string would not fit the
+    // first line. `kopf` is the From header where its form matters.
+    void anzeigename_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("kopf");
+        const QByteArray an = " <kasse@kv.example>\r\n";
+        QTest::newRow("plain words") << "Kreisverband Lindenau" << QByteArray("From: Kreisverband Lindenau" + an);
+        QTest::newRow("comma") << "Kasse, KV Nord" << QByteArray("From: \"Kasse, KV Nord\"" + an);
+        QTest::newRow("colon") << "Kasse: Nord" << QByteArray("From: \"Kasse: Nord\"" + an);
+        QTest::newRow("semicolon") << "Kasse; Nord" << QByteArray("From: \"Kasse; Nord\"" + an);
+        QTest::newRow("double quotes") << "Sagt \"Hallo\"" << QByteArray("From: \"Sagt \\\"Hallo\\\"\"" + an);
+        QTest::newRow("at sign") << "kasse@kv Nord" << QByteArray("From: \"kasse@kv Nord\"" + an);
+        QTest::newRow("angle brackets") << "<Kasse> Nord" << QByteArray("From: \"<Kasse> Nord\"" + an);
+        QTest::newRow("backslash and parentheses") << "Kasse\\Nord (KV)" << QByteArray();
+        QTest::newRow("full stops") << "Dr. Anna Schmidt e.V." << QByteArray();
+        QTest::newRow("two blanks kept") << "Kasse  Nord" << QByteArray("From: \"Kasse  Nord\"" + an);
+        QTest::newRow("umlaut and comma")
+            << "Müller, Jürgen" << QByteArray("From: =?iso-8859-1?Q?M=FCller=2C=20J=FCrgen?=\r\n        " + an);
+        QTest::newRow("reads like an encoded word")
+            << "=?utf-8?q?Kasse?="
+            << QByteArray("From: =?iso-8859-1?Q?=3D=3Futf-8=3Fq=3FKasse=3F=3D?=\r\n        " + an);
+        QTest::newRow("long with a comma")
+            << "Kreisverband Lindenau-Nord, Schatzmeisterin und ihre Stellvertreterin"
+            << QByteArray("From: Kreisverband \"Lindenau-Nord,\" Schatzmeisterin und ihre\r\n"
+                          "        Stellvertreterin <kasse@kv.example>\r\n");
+        QTest::newRow("long with umlauts and a comma")
+            << "Kreisverband Lindenau-Süd, Schatzmeisterin Jürgens und ihr Stellvertreter Weiß"
+            << QByteArray("From: Kreisverband =?iso-8859-1?Q?Lindenau-S=FCd=2C?= Schatzmeisterin\r\n"
+                          "        =?iso-8859-1?Q?J=FCrgens?= und ihr Stellvertreter\r\n"
+                          "        =?iso-8859-1?Q?Wei=DF?= <kasse@kv.example>\r\n");
+        QTest::newRow("long, two blanks in a row")
+            << "Kreisverband Lindenau-Nord  Schatzmeisterin Anna Schmidt und Vertreter" << QByteArray();
+        QTest::newRow("all the specials") << ",:;\"@<>.[]()\\" << QByteArray();
+    }
+    void anzeigename()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, kopf);
+        SmtpNachricht n;
+        n.mailFrom = "kasse@kv.example";
+        n.mailFromName = name;
+        n.mailTo = "anna@example.org";
+        n.mailSubject = "Beitrag";
+        const QByteArray daten = n.daten(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        const QByteArray von = SmtpNachricht::vonKopf(name, "kasse@kv.example");
+        QVERIFY2(daten.contains("\r\n" + von), daten.constData());
+        QVERIFY(zeilenKurz(von));
+        if (!kopf.isEmpty())
+            QCOMPARE(von, kopf);
+        const QJsonObject gelesen = python(daten);
+        QVERIFY2(!gelesen.contains("fehler"), qPrintable(gelesen.value("fehler").toString()));
+        QCOMPARE(gelesen.value("anzahl").toInt(), 1);
+        QCOMPARE(gelesen.value("name").toString(), name);
+        QCOMPARE(gelesen.value("adresse").toString(), QString("kasse@kv.example"));
+        QCOMPARE(gelesen.value("maengel").toVariant().toStringList(), QStringList());
+    }
+
+    // A subject whose text a reader could take for an encoded word is
+    // encoded, so that it reads back as typed.
+    void betreffWieKodiert_data()
+    {
+        QTest::addColumn<QString>("betreff");
+        QTest::addColumn<bool>("kodiert");
+        QTest::newRow("plain") << "Beitrag 2026" << false;
+        QTest::newRow("an encoded word") << "=?utf-8?q?Mahnung?=" << true;
+        QTest::newRow("one inside the text") << "Beitrag =?iso-8859-1?Q?f=FCr?= 2026" << true;
+        QTest::newRow("equals and question marks apart") << "Ist 1+1=2? Ja." << false;
+    }
+    void betreffWieKodiert()
+    {
+        QFETCH(QString, betreff);
+        QFETCH(bool, kodiert);
+        SmtpNachricht n;
+        n.mailFrom = "kasse@kv.example";
+        n.mailTo = "anna@example.org";
+        n.mailSubject = betreff;
+        const QByteArray daten = n.daten(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        QCOMPARE(daten.contains("\r\nSubject: " + betreff.toLatin1() + "\r\n"), !kodiert);
+        const QJsonObject gelesen = python(daten);
+        QVERIFY2(!gelesen.contains("fehler"), qPrintable(gelesen.value("fehler").toString()));
+        QCOMPARE(gelesen.value("betreff").toString(), betreff);
     }
 
     // What setText finds decides whether a mail can be sent at all.

@@ -23,9 +23,9 @@ namespace {
 // A peer that answers from a script: the greeting on connection, then one
 // entry of `antworten` per command the client sends (the message after
 // DATA counts as one). In an entry, "~" splits it into pieces sent 30 ms
-// apart, and "!" closes the connection instead of answering. After QUIT
-// the connection is closed unless `bleibt`. What the client sent is kept,
-// the message replaced by "<nachricht>".
+// apart, "!" closes the connection instead of answering, and "@n:" in front
+// sends it n ms late. After QUIT the connection is closed unless `bleibt`.
+// What the client sent is kept, the message replaced by "<nachricht>".
 class Skript : public QObject
 {
 public:
@@ -46,8 +46,22 @@ public:
     QByteArray gesendet;
 
 private:
+    static QByteArray ohneVerzug(const QByteArray& antwort)
+    {
+        return antwort.startsWith('@') ? antwort.mid(antwort.indexOf(':') + 1) : antwort;
+    }
+
     void senden(const QByteArray& antwort)
     {
+        if (antwort.startsWith('@')) {
+            const int ms = antwort.mid(1, antwort.indexOf(':') - 1).toInt();
+            QPointer<QTcpSocket> p(peer);
+            QTimer::singleShot(ms, this, [this, p, rest = ohneVerzug(antwort)] {
+                if (p)
+                    senden(rest);
+            });
+            return;
+        }
         if (antwort == "!") {
             peer->close();
             return;
@@ -85,7 +99,7 @@ private:
                 gesendet += befehl;
             }
             const QByteArray antwort = antworten.isEmpty() ? QByteArray() : antworten.takeFirst();
-            imDaten = befehl.startsWith("DATA") && antwort.startsWith("354");
+            imDaten = befehl.startsWith("DATA") && ohneVerzug(antwort).startsWith("354");
             senden(antwort);
             if (befehl.startsWith("QUIT") && !bleibt) {
                 QPointer<QTcpSocket> p(peer);
@@ -142,11 +156,21 @@ private:
     std::vector<int> fuellung;
 };
 
+// The mail settings as stored, with the client's limits `fristen`.
+MailEinstellungen gelesen(const SmtpFristen& fristen)
+{
+    MailEinstellungen e;
+    if (!MailEinstellungenLesen(&e))
+        QTest::qFail("the mail settings cannot be read", __FILE__, __LINE__);
+    e.zugang.fristen = fristen;
+    return e;
+}
+
 // The notice to member 42 as the runs send it: the client and the sender
 // as the settings say, the text module RECH filled for the member.
 struct Notiz {
-    Notiz()
-        : einstellungen(MailEinstellungenLesen())
+    explicit Notiz(const SmtpFristen& fristen = SmtpFristen())
+        : einstellungen(gelesen(fristen))
         , smtp(einstellungen.zugang)
         , nachricht(einstellungen.absender())
     {
@@ -156,7 +180,10 @@ struct Notiz {
         QString fehler;
         return PlatzhalterMail("RECH", "M", "00000042", 42, jahr, cent, &nachricht, &fehler);
     }
-    bool senden() { return smtp.sendMail(nachricht.mailFrom, nachricht.mailTo, nachricht.datenJetzt()); }
+    bool senden(const SmtpSchritte& schritte = {})
+    {
+        return smtp.sendMail(nachricht.mailFrom, nachricht.mailTo, nachricht.datenJetzt(), schritte);
+    }
 
     MailEinstellungen einstellungen;
     Smtp smtp;
@@ -331,10 +358,9 @@ private slots:
         SmtpPeer peer("kasse", "geheim", SmtpPeer::Zeilenweise);
         QVERIFY(peer.isValid());
         einstellungen(peer.port(), "kasse@kv.example", "kasse", "geheim");
-        Notiz notiz;
         // A client that answers too early leaves the server inside DATA
         // after QUIT; no need to wait a minute for that.
-        notiz.smtp.setZeitLimit(5000);
+        Notiz notiz(SmtpFristenAlle(5000));
         QVERIFY(notiz.fuellen());
         QVERIFY(notiz.senden());
 
@@ -463,12 +489,158 @@ private slots:
 
         Skript peer(gruss, antworten, bleibt);
         einstellungen(peer.port(), abs, user, QString());
-        Notiz notiz;
-        notiz.smtp.setZeitLimit(600);
+        Notiz notiz(SmtpFristenAlle(600));
         QVERIFY(notiz.fuellen());
         QCOMPARE(notiz.senden(), ok);
         QCOMPARE(notiz.smtp.fehler(), grund);
         QTRY_COMPARE(peer.gesendet, gesendet);
+    }
+
+    // The client waits for each reply as long as RFC 5321 gives the server:
+    // five minutes for the greeting and the commands, two for DATA, ten
+    // for the final dot. The limits here are those divided by 150 (two
+    // seconds for five minutes): a reply in time goes on, one too late
+    // fails; after the final dot the mail's outcome is then unknown.
+    void fristen_data()
+    {
+        QTest::addColumn<int>("welche");  // the reply delayed: -1 the greeting, else the entry of gut
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<int>("ausgang");
+        const int gesendet = int(SmtpAusgang::Gesendet);
+        const int nicht = int(SmtpAusgang::NichtGesendet);
+        QTest::newRow("greeting in time") << -1 << 1200 << gesendet;
+        QTest::newRow("greeting too late") << -1 << 3000 << nicht;
+        QTest::newRow("MAIL in time") << 1 << 1200 << gesendet;
+        QTest::newRow("MAIL too late") << 1 << 3000 << nicht;
+        QTest::newRow("RCPT in time") << 2 << 1200 << gesendet;
+        QTest::newRow("RCPT too late") << 2 << 3000 << nicht;
+        QTest::newRow("DATA in time") << 3 << 400 << gesendet;
+        QTest::newRow("DATA too late") << 3 << 1400 << nicht;
+        QTest::newRow("final reply after the commands' limit") << 4 << 3000 << gesendet;
+        QTest::newRow("final reply too late") << 4 << 5500 << int(SmtpAusgang::Ungewiss);
+    }
+    void fristen()
+    {
+        QFETCH(int, welche);
+        QFETCH(int, ms);
+        QFETCH(int, ausgang);
+        const QByteArray verzug = "@" + QByteArray::number(ms) + ":";
+        QByteArrayList antworten = gut;
+        if (welche >= 0)
+            antworten[welche].prepend(verzug);
+        Skript peer(welche < 0 ? verzug + "220 hi\r\n" : QByteArray("220 hi\r\n"), antworten, false);
+        einstellungen(peer.port());
+        Notiz notiz(SmtpFristenGeteilt(150));
+        QVERIFY(notiz.fuellen());
+        QCOMPARE(notiz.senden(), ausgang == int(SmtpAusgang::Gesendet));
+        QCOMPARE(int(notiz.smtp.ausgang()), ausgang);
+        if (ausgang != int(SmtpAusgang::Gesendet))
+            QCOMPARE(notiz.smtp.fehler(), QString("Der Server antwortet nicht"));
+    }
+
+    // The caller's last word before the final dot, and its news of the
+    // server's final reply before QUIT: a mail held back never reaches the
+    // server; one refused or unanswered is not taken for sent.
+    void schritte_data()
+    {
+        QTest::addColumn<QByteArray>("ende");  // the reply to the message
+        QTest::addColumn<bool>("weiter");      // what the caller says before the dot
+        QTest::addColumn<int>("ausgang");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("taken") << QByteArray("250 ok\r\n") << true << int(SmtpAusgang::Gesendet) << QString();
+        QTest::newRow("held back before the dot")
+            << QByteArray("250 ok\r\n") << false << int(SmtpAusgang::NichtGesendet)
+            << "Die Email wurde vor ihrem Ende angehalten";
+        QTest::newRow("refused at the end")
+            << QByteArray("554 no\r\n") << true << int(SmtpAusgang::NichtGesendet)
+            << "Der Server lehnt die Email ab: 554 no";
+        QTest::newRow("closed after the message")
+            << QByteArray("!") << true << int(SmtpAusgang::Ungewiss) << "Der Server hat die Verbindung beendet";
+        QTest::newRow("no reply to the message")
+            << QByteArray() << true << int(SmtpAusgang::Ungewiss) << "Der Server antwortet nicht";
+    }
+    void schritte()
+    {
+        QFETCH(QByteArray, ende);
+        QFETCH(bool, weiter);
+        QFETCH(int, ausgang);
+        QFETCH(QString, grund);
+        QByteArrayList antworten = gut;
+        antworten[4] = ende;
+        Skript peer("220 hi\r\n", antworten, false);
+        einstellungen(peer.port());
+        Notiz notiz(SmtpFristenAlle(1000));
+        QVERIFY(notiz.fuellen());
+        QStringList ablauf;
+        SmtpSchritte s;
+        s.vorDemPunkt = [&] {
+            // The server has DATA and nothing of the message yet.
+            ablauf << "Punkt";
+            if (!peer.gesendet.endsWith("DATA\r\n") || peer.gesendet.contains("<nachricht>"))
+                ablauf << "zu spät: " + QString::fromLatin1(peer.gesendet);
+            return weiter;
+        };
+        s.angenommen = [&] {
+            // The message is there, QUIT not yet.
+            ablauf << "angenommen";
+            if (!peer.gesendet.endsWith("<nachricht>"))
+                ablauf << "nicht vor QUIT: " + QString::fromLatin1(peer.gesendet);
+        };
+        QCOMPARE(notiz.senden(s), ausgang == int(SmtpAusgang::Gesendet));
+        QCOMPARE(int(notiz.smtp.ausgang()), ausgang);
+        QCOMPARE(notiz.smtp.fehler(), grund);
+        const QStringList erwartet = ausgang == int(SmtpAusgang::Gesendet) ? QStringList({"Punkt", "angenommen"})
+                                                                            : QStringList({"Punkt"});
+        QCOMPARE(ablauf, erwartet);
+        QTest::qWait(100);
+        QCOMPARE(peer.gesendet.contains("<nachricht>"), weiter);
+    }
+
+    // Asked to stop, the client breaks the dialogue off at once (within a
+    // second) while the final dot has not gone, and the mail does not go;
+    // after the dot it waits for the reply and says so. While a reply is
+    // slow it says what it waits for.
+    void warten_data()
+    {
+        QTest::addColumn<int>("welche");  // the entry of gut answered 1.5 s late
+        QTest::addColumn<bool>("abbrechen");
+        QTest::addColumn<int>("ausgang");
+        QTest::addColumn<QString>("gesagt");  // what it told last that it waits for
+        QTest::newRow("slow RCPT") << 2 << false << int(SmtpAusgang::Gesendet) << "wartet auf den Server";
+        QTest::newRow("slow final reply")
+            << 4 << false << int(SmtpAusgang::Gesendet) << "wartet auf die Annahme der Email";
+        QTest::newRow("stop while RCPT is slow") << 2 << true << int(SmtpAusgang::Abgebrochen) << QString();
+        QTest::newRow("stop while DATA is slow") << 3 << true << int(SmtpAusgang::Abgebrochen) << QString();
+        QTest::newRow("stop while the final reply is slow")
+            << 4 << true << int(SmtpAusgang::Gesendet) << "Abbruch nach dieser Email, wartet auf ihre Annahme";
+    }
+    void warten()
+    {
+        QFETCH(int, welche);
+        QFETCH(bool, abbrechen);
+        QFETCH(int, ausgang);
+        QFETCH(QString, gesagt);
+        QByteArrayList antworten = gut;
+        antworten[welche].prepend("@1500:");
+        Skript peer("220 hi\r\n", antworten, false);
+        einstellungen(peer.port());
+        Notiz notiz;
+        QVERIFY(notiz.fuellen());
+        QElapsedTimer uhr;
+        QStringList gewartet;
+        SmtpSchritte s;
+        s.abbrechen = [&] { return abbrechen && uhr.elapsed() >= 300; };
+        s.wartet = [&](const QString& worauf) { gewartet << worauf; };
+        uhr.start();
+        notiz.senden(s);
+        QCOMPARE(int(notiz.smtp.ausgang()), ausgang);
+        QCOMPARE(gewartet.value(gewartet.size() - 1), gesagt);
+        if (ausgang == int(SmtpAusgang::Abgebrochen)) {
+            QVERIFY2(uhr.elapsed() < 1300, qPrintable(QString::number(uhr.elapsed())));
+            QCOMPARE(notiz.smtp.fehler(), QString("Abgebrochen"));
+            QTest::qWait(1700);
+            QVERIFY(!peer.gesendet.contains("<nachricht>"));
+        }
     }
 
     // Addresses go to a real server as plain ASCII, a domain in its IDNA
@@ -574,8 +746,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         einstellungen(server.serverPort(), abs);
-        Notiz notiz;
-        notiz.smtp.setZeitLimit(3000);
+        Notiz notiz(SmtpFristenAlle(3000));
         QVERIFY(notiz.fuellen());
         notiz.nachricht.mailTo = to;
         QElapsedTimer uhr;
@@ -596,8 +767,7 @@ private slots:
     {
         StummerHoerer hoerer;
         einstellungen(hoerer.port());
-        Notiz notiz;
-        notiz.smtp.setZeitLimit(1000);
+        Notiz notiz(SmtpFristenAlle(1000));
         QVERIFY(notiz.fuellen());
         QElapsedTimer uhr;
         uhr.start();

@@ -82,7 +82,9 @@ private:
                                      const std::function<void(const QString&)>& fortschritt = {},
                                      const bool* abbruch = nullptr)
     {
-        const BriefLayout layout = BriefLayoutLesen();
+        BriefLayout layout;
+        if (!BriefLayoutLesen(&layout))
+            QTest::qFail("the layout cannot be read", __FILE__, __LINE__);
         ZahlBriefLauf l(printer, layout);
         return l.ausfuehren(auswahl, fortschritt, abbruch);
     }
@@ -289,7 +291,8 @@ private slots:
     {
         db->setParam("Mail/AdrPt", "zwölf");
         db->removeParam("Mail/B");
-        const BriefLayout l = BriefLayoutLesen();
+        BriefLayout l;
+        QVERIFY(BriefLayoutLesen(&l));
         QCOMPARE(QList<int>({l.adrL, l.adrT, l.adrPt, l.l, l.r, l.t, l.b, l.pt}),
                  QList<int>({12, 55, 0, 25, 20, 95, 0, 12}));
     }
@@ -429,6 +432,29 @@ private slots:
         QCOMPARE(laufStatus(*db), QString("NNDNNNNNNNNNNNNNN"));
     }
 
+    // A layout that cannot be read (another program holds the database)
+    // stops the run before the print dialog, and says so; the dialog stays
+    // open, ready for another run.
+    void layoutNichtLesbar()
+    {
+        zeile(1, "R");
+        ZahlungBrief d;
+        d.show();
+        LaufMaske l(d);
+        ModalAnswerer a;
+        a.messageBox(titel, "Die Einstellungen des Briefs können nicht gelesen werden. Es wurde nichts gedruckt.");
+        {
+            DbSperre sperre(*db, "EXCLUSIVE");
+            QVERIFY(sperre.isValid());
+            l.starte();
+        }
+        VERIFY_ANSWERED(a);
+        QVERIFY(d.isVisible());
+        QVERIFY(l.bereit(neuText));
+        QVERIFY(pdf->files().isEmpty());
+        QCOMPARE(laufErledigt(*db), QString("1N"));
+    }
+
     // When the print job cannot be started the run stops with an error:
     // no row is marked printed and no position carried out.
     void druckfehler()
@@ -530,26 +556,38 @@ private slots:
     void laufGeschlossen_data()
     {
         QTest::addColumn<QString>("anderes");
-        QTest::addColumn<bool>("vermerkt");
-        QTest::newRow("a row blocked") << "UPDATE zahllauf SET sperren='J' WHERE mid=2" << true;
+        QTest::addColumn<int>("ende");
+        const int gedruckt = int(ZahlBriefErgebnis::Ende::Gedruckt);
+        const int geaendert = int(ZahlBriefErgebnis::Ende::LaufGeaendert);
+        QTest::newRow("a row blocked") << "UPDATE zahllauf SET sperren='J' WHERE mid=2" << gedruckt;
+        QTest::newRow("a row made an e-mail")
+            << "UPDATE zahllauf SET form='M' WHERE mid=2" << int(ZahlBriefErgebnis::Ende::NichtVermerkt);
         QTest::newRow("run closed")
-            << "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen'" << false;
+            << "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen'" << geaendert;
         QTest::newRow("run closed and a new one made")
             << "DELETE FROM zahllauf;UPDATE parameter SET wert='JNJNNNNNNNNNNNNNN' WHERE key='Status/Zahlungen';"
                "INSERT INTO zahllauf (mid,art,form,cent,done) VALUES (2,'D','B',3600,'N');"
                "INSERT INTO zahllauf (mid,art,form,bausteinb,cent,done) VALUES (3,'R','B','T',3600,'N')"
-            << false;
+            << geaendert;
+        QTest::newRow("the next year's run made with the same rows")
+            << "DELETE FROM zahllauf;UPDATE parameter SET wert='NNJNNNNNNNNNNNNNN' WHERE key='Status/Zahlungen';"
+               "INSERT INTO zahllauf (mid,art,form,bausteinb,cent,done,jahr) VALUES "
+               "(1,'R','B','T',1001,'N',2027),(2,'R','B','T',1002,'N',2027),(3,'R','B','T',1003,'N',2027)"
+            << geaendert;
     }
     // Another program changes the run while the letters are printed: a row
-    // blocked meanwhile is marked as printed all the same, but once it has
-    // closed the run (and maybe made a new one) no row and no position is
-    // marked, and the message says that the pages were printed unmarked.
+    // blocked meanwhile is marked as printed all the same, but once a
+    // printed row is no longer the one read, or another program has closed
+    // the run (and maybe made it anew for the next year), no row and no
+    // position is marked, and the message says that the pages were printed
+    // unmarked.
     void laufGeschlossen()
     {
         QFETCH(QString, anderes);
-        QFETCH(bool, vermerkt);
+        QFETCH(int, ende);
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
+        db->exec("UPDATE zahllauf SET jahr=2026");
         db->setParam("Status/Zahlungen", "NNJNNNNNNNNNNNNNN");
         QString vorher;
         const ZahlBriefErgebnis e = lauf({}, nullptr, [&](const QString& mid) {
@@ -559,15 +597,19 @@ private slots:
             }
         });
         QCOMPARE(PdfDruck::pages(pdf->lastFile()), 3);
-        if (vermerkt) {
+        QCOMPARE(int(e.ende), ende);
+        if (e.ende == ZahlBriefErgebnis::Ende::Gedruckt) {
             QCOMPARE(e.meldung(), gedruckt(3));
             QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
             QCOMPARE(laufStatus(*db), QString("NNDNNNNNNNNNNNNNN"));
             return;
         }
-        QCOMPARE(e.ende, ZahlBriefErgebnis::Ende::NichtVermerkt);
         QVERIFY(e.istFehler());
         QCOMPARE(db->snapshot(), vorher);
+        if (e.ende == ZahlBriefErgebnis::Ende::LaufGeaendert)
+            QCOMPARE(e.meldung(), QString("3 Seiten wurden gedruckt, aber ein anderes Programm hat den Zahllauf "
+                                          "inzwischen abgeschlossen oder neu erstellt. Im neuen Zahllauf wurde "
+                                          "nichts als gedruckt vermerkt."));
     }
 
     // A printed row is printed again only when asked for, after a warning.

@@ -136,6 +136,7 @@ private slots:
     void vorbereitenNebenLeser();
     void abschlussNurOffene_data();
     void abschlussNurOffene();
+    void neuesJahrNachDerVorbereitung();
 };
 
 void TstZahlDtaus::zeichensatz_data()
@@ -697,6 +698,14 @@ void TstZahlDtaus::abschlussNurOffene_data()
     QTest::newRow("one amount changed") << false << "UPDATE zahllauf SET cent=4800 WHERE mid=2" << false;
     QTest::newRow("one debit now a letter") << false << "UPDATE zahllauf SET art='R' WHERE mid=2" << false;
     QTest::newRow("done ones asked for again") << true << QString() << true;
+    QTest::newRow("the same debits made for the next year")
+        << false << "UPDATE zahllauf SET jahr=2027" << false;
+    QTest::newRow("run closed and made again the same")
+        << false << "DELETE FROM zahllauf;INSERT INTO zahllauf (mid,art,form,cent,done) VALUES "
+                    "(1,'D','M',3600,'N'),(2,'D','M',3600,'N'),(3,'D','M',3600,'N'),(20,'R','B',3600,'N')"
+        << true;
+    QTest::newRow("run made again with one debit more")
+        << false << "INSERT INTO zahllauf (mid,art,form,cent,done) VALUES (4,'D','M',3600,'N')" << false;
 }
 
 // "&Ok" marks the debits of the file only while each of them is still the
@@ -730,6 +739,38 @@ void TstZahlDtaus::abschlussNurOffene()
              QString("1J2026-03-05 2J2026-03-05 3N"));
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'").toString(),
              QString("DNNNNJNNNNNNNNNNJ"));
+}
+
+// Another program closes the run and makes the next year's run with the
+// same members and amounts after the debits were prepared: the file still
+// names the year prepared, and "&Ok" marks nothing of the new run, which
+// the closing would otherwise book as the next year's fees.
+void TstZahlDtaus::neuesJahrNachDerVorbereitung()
+{
+    TestDb db;
+    bankleitzahlen(db);
+    lastschrift(db, 1, "Eva Ernst", "1111", "28050100", 3600);
+    lastschrift(db, 2, "Karl Kurz", "2222", "28050100", 4800);
+    db.exec("UPDATE zahllauf SET jahr=2026");
+    db.setParam("Status/Zahlungen", "JNNNNNNNNNNNNNNNN");
+    Lastschriften l = lastschriften();
+    QVERIFY(l.vorbereiten(false));
+    QVERIFY(anderesProgramm(db, "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen';"
+                                "INSERT INTO zahllauf (mid,art,form,cent,done,jahr) VALUES "
+                                "(1,'D','M',3600,'N',2027),(2,'D','M',4800,'N',2027);"
+                                "INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','JNNNNNNNNNNNNNNNN')"));
+    QString fehler;
+    const QString pfad = db.filePath("lastschrift.dta");
+    QVERIFY2(DtausFormat::schreiben(pfad, velmaro(), schreibtag, l, &fehler), qPrintable(fehler));
+    const DtausLeser leser(dateiInhalt(pfad));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QStringList zwecke;
+    for (const DtausLeser::Lastschrift& z : leser.lastschriften())
+        zwecke << z.zweck2;
+    QCOMPARE(zwecke, QStringList({"JAHRESBEITRAG VG 2026", "JAHRESBEITRAG VG 2026"}));
+    const QString vorher = db.snapshot();
+    QCOMPARE(l.abschliessen(QDate(2026, 3, 5)), LastschriftAbschluss::NichtOffen);
+    QCOMPARE(db.snapshot(), vorher);
 }
 
 VEMO_TEST_MAIN(TstZahlDtaus)

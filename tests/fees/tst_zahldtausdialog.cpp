@@ -223,6 +223,7 @@ private slots:
     void abschlussNachAnderemProgramm();
     void verwerfen();
     void erledigteNeu();
+    void einstellungenNichtLesbar();
     void demoVerein();
 };
 
@@ -849,6 +850,27 @@ void TstZahlDtausDialog::demoVerein()
     m.b("&Ok")->click();
     QCOMPARE(status(db).left(1), QString("D"));
     QCOMPARE(db.count("SELECT mid FROM zahllauf WHERE art='D' AND done='J' AND bausteinb<>''"), mids.size());
+}
+
+// Settings that cannot be read (another program holds the database) do
+// not open the dialog: it says so and changes nothing.
+void TstZahlDtausDialog::einstellungenNichtLesbar()
+{
+    LaufDb db;
+    db.setParam("dtaus/name", "VELMAROGRUPPE");
+    const QString vorher = db.snapshot();
+    std::unique_ptr<ZahlungDtaus> d;
+    {
+        DbSperre sperre(db, "EXCLUSIVE");
+        QVERIFY(sperre.isValid());
+        d = std::make_unique<ZahlungDtaus>();
+    }
+    ModalAnswerer a;
+    a.messageBox(titel, "Die Einstellungen der DTAUS-Datei können nicht gelesen werden (die Datenbank ist "
+                        "gesperrt oder nicht lesbar).");
+    QCOMPARE(d->exec(), int(QDialog::Rejected));
+    VERIFY_ANSWERED(a);
+    QCOMPARE(db.snapshot(), vorher);
 }
 
 VEMO_TEST_MAIN(TstZahlDtausDialog)

@@ -196,6 +196,7 @@ private slots:
     void laufFehlschlag();
     void speichernFehlschlag();
     void laufLaesstSichNichtVerlassen();
+    void einstellungenNichtLesbar();
     void demoVerein();
 
 private:
@@ -774,6 +775,27 @@ void TstZahlungErst::demoVerein()
     QVERIFY(db->count("SELECT mid FROM zahllauf WHERE art='D'") >= 2);
     QVERIFY(db->count("SELECT mid FROM zahllauf WHERE art='D' AND bausteinm<>''") >= 2);
     QCOMPARE(db->value(statusSql).toString().size(), 17);
+}
+
+// Settings that cannot be read (another program holds the database) do
+// not open the dialog, which would save its defaults over them: it says so
+// and changes nothing.
+void TstZahlungErst::einstellungenNichtLesbar()
+{
+    alleParameter(*db);
+    const QString vorher = db->snapshot();
+    std::unique_ptr<ZahlungErst> d;
+    {
+        DbSperre sperre(*db, "EXCLUSIVE");
+        QVERIFY(sperre.isValid());
+        d = std::make_unique<ZahlungErst>();
+    }
+    ModalAnswerer a;
+    a.messageBox("Zahlungen erstellen", "Die Einstellungen der Zahlungen können nicht gelesen werden (die "
+                                        "Datenbank ist gesperrt oder nicht lesbar).");
+    QCOMPARE(d->exec(), int(QDialog::Rejected));
+    VERIFY_ANSWERED(a);
+    QCOMPARE(db->snapshot(), vorher);
 }
 
 VEMO_TEST_MAIN(TstZahlungErst)

@@ -21,6 +21,8 @@ private slots:
     void beitragsjahr();
     void zeilenJahr_data();
     void zeilenJahr();
+    void kennung_data();
+    void kennung();
 };
 
 // The steps of a run find each kind by its letter, and the loops over the
@@ -182,9 +184,15 @@ void TstZahllauf::schreibenUndLoeschen()
     QVERIFY(ZahlStatusSchreiben("NJNNNNNNNNNNNNNNN"));
     QCOMPARE(db.rows(sql), QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN"));
 
+    db.failOn("BEFORE UPDATE ON parameter");
+    QVERIFY(!ZahlStatusSchreiben("DDDDDDDDDDDDDDDDD"));
+    db.allowAgain();
+    QCOMPARE(db.rows(sql), QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN"));
+    db.removeParam("Status/Zahlungen");
     db.failOn("BEFORE INSERT ON parameter");
     QVERIFY(!ZahlStatusSchreiben("DDDDDDDDDDDDDDDDD"));
     db.allowAgain();
+    QCOMPARE(db.count(sql), 0);
 
     // A year an older copy of the program kept for its run goes with the
     // run.
@@ -254,6 +262,48 @@ void TstZahllauf::zeilenJahr()
     // A year an older copy kept for the whole run is not the row's.
     db.setParam("Status/ZahlungenJahr", "2024");
     QCOMPARE(ZahlZeilenJahr(gespeichert, mid, QDate(2028, 1, 10)), jahr);
+}
+
+void TstZahllauf::kennung_data()
+{
+    QTest::addColumn<QString>("anderes");
+    QTest::addColumn<int>("stand");
+    const int gleich = int(ZahlLaufStand::Gleich);
+    const int geaendert = int(ZahlLaufStand::Geaendert);
+    QTest::newRow("nothing") << QString() << gleich;
+    QTest::newRow("a row made a letter") << "UPDATE zahllauf SET form='B' WHERE mid=2" << gleich;
+    QTest::newRow("an amount") << "UPDATE zahllauf SET cent=1 WHERE mid=3" << gleich;
+    QTest::newRow("blocked") << "UPDATE zahllauf SET sperren='J' WHERE mid=2" << gleich;
+    QTest::newRow("done") << "UPDATE zahllauf SET done='J'" << gleich;
+    QTest::newRow("a debit date") << "UPDATE zahllauf SET bausteinb='2026-03-05' WHERE art='D'" << gleich;
+    QTest::newRow("made again the same")
+        << "DELETE FROM zahllauf;\nINSERT INTO zahllauf (mid,art,form,cent,jahr) VALUES "
+           "(2,'R','M',1,2026),(3,'D','B',2,2026),(7,'1','M',3,NULL)"
+        << gleich;
+    QTest::newRow("another fee year") << "UPDATE zahllauf SET jahr=2027 WHERE mid=2" << geaendert;
+    QTest::newRow("another kind") << "UPDATE zahllauf SET art='2' WHERE mid=7" << geaendert;
+    QTest::newRow("a member more") << "INSERT INTO zahllauf (mid,art,jahr) VALUES (9,'R',2026)" << geaendert;
+    QTest::newRow("a member less") << "DELETE FROM zahllauf WHERE mid=3" << geaendert;
+    QTest::newRow("closed") << "DELETE FROM zahllauf" << geaendert;
+    QTest::newRow("the rows cannot be read") << "ALTER TABLE zahllauf RENAME TO weg" << int(ZahlLaufStand::Fehler);
+}
+
+// What tells the run a step read from one another program made meanwhile:
+// its members, their kinds and fee years, not what the run editor and the
+// steps change in its rows.
+void TstZahllauf::kennung()
+{
+    QFETCH(QString, anderes);
+    QFETCH(int, stand);
+    TestDb db;
+    db.exec("INSERT INTO zahllauf (mid,art,form,cent,jahr) VALUES "
+            "(2,'R','M',1002,2026),(3,'D','B',1003,2026),(7,'1','M',1007,NULL)");
+    QByteArray kennung;
+    QVERIFY(ZahlLaufKennung(&kennung));
+    QVERIFY(!kennung.isEmpty());
+    if (!anderes.isEmpty())
+        db.exec(anderes);
+    QCOMPARE(int(ZahlLaufPruefen(kennung)), stand);
 }
 
 VEMO_TEST_MAIN(TstZahllauf)

@@ -1,8 +1,13 @@
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <memory>
 
 #include "app/vemomain.h"
 #include "core/adressspeicher.h"
@@ -18,6 +23,8 @@
 namespace {
 
 const QString titel = "Zahlungen Email";
+// The last line of a run's message when notices failed.
+const QString hinweis = "\nDen Mailserver und den Absender stellt Dienstprogramme → Setup → Mail/Brief ein.";
 
 // The message of a run that stopped because the mark of member `mid`
 // could not be written, before its mail went out.
@@ -54,14 +61,24 @@ private:
     }
 
     // The e-mail run without its dialog, as "&OK" starts it: the settings
-    // read, the kinds and done rows chosen as `auswahl` says.
+    // read (with the client's limits `fristen`), the kinds and done rows
+    // chosen as `auswahl` says; notices whose outcome is unknown go again
+    // when `nochmal` says so, which is asked at most once.
     static ZahlMailErgebnis lauf(const LaufAuswahl& auswahl = {},
                                  const std::function<void(const QString&)>& fortschritt = {},
-                                 const bool* abbruch = nullptr)
+                                 const bool* abbruch = nullptr, const SmtpFristen& fristen = SmtpFristen(),
+                                 const std::function<bool(const QStringList&)>& nochmal = {})
     {
-        ZahlMailLauf l(MailEinstellungenLesen());
+        MailEinstellungen e;
+        if (!MailEinstellungenLesen(&e))
+            QTest::qFail("the mail settings cannot be read", __FILE__, __LINE__);
+        e.zugang.fristen = fristen;
+        ZahlMailLauf l(e);
+        if (nochmal)
+            l.setRueckfrage(nochmal);
         return l.ausfuehren(auswahl, fortschritt, abbruch);
     }
+
 
     // The recipients of the mails the server took, in order.
     QStringList empfaenger()
@@ -98,7 +115,7 @@ private slots:
         zeile(2, "R");
         db->exec("UPDATE zahllauf SET jahr=2025 WHERE mid=1;\nUPDATE zahllauf SET jahr=2026 WHERE mid=2");
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
-        QCOMPARE(lauf().meldung(), QString("Fertig"));
+        QCOMPARE(lauf().meldung(), QString("Fertig: 2 Emails gesendet"));
         QVERIFY(peer->mail(1).contains("Subject: Beitrag 2025\r\n"));
         QVERIFY(peer->mail(2).contains("Subject: Beitrag 2026\r\n"));
     }
@@ -112,7 +129,7 @@ private slots:
         db->exec("INSERT INTO mitglied (mid,eintritt,bezahlt) VALUES (1,'2010-01-01','2023-12-31')");
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
         db->setParam("Status/ZahlungenJahr", "2020");
-        QCOMPARE(lauf().meldung(), QString("Fertig"));
+        QCOMPARE(lauf().meldung(), QString("Fertig: 1 Email gesendet"));
         QVERIFY2(peer->mail(1).contains("Subject: Beitrag 2024\r\n"), peer->mail(1).constData());
     }
 
@@ -129,7 +146,7 @@ private slots:
         zeile(8, "x");                  // no kind at all
         db->setParam("Status/Zahlungen", "JJJJJJJJJJJJJJJJJ");
         ZahlungMail d;
-        laufe(d, titel, "Fertig", [](LaufMaske& l) { l.box("&3. Mahnung")->setChecked(false); });
+        laufe(d, titel, "Fertig: 2 Emails gesendet", [](LaufMaske& l) { l.box("&3. Mahnung")->setChecked(false); });
 
         QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m4@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2N 3J 4J 5N 6N 7N 8N"));
@@ -152,8 +169,9 @@ private slots:
                       mid == 7 ? "m7@example.org>\r\nRCPT To:<x@example.org" : QString());
         }
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        QCOMPARE(lauf().meldung(), QString("3 Emails konnten nicht gesendet werden:\nMID 3: keine Anschrift\n"
-                                           "MID 5: Textbaustein FEHLT nicht gefunden\nMID 7: Die Adresse ist ungültig"));
+        QCOMPARE(lauf().meldung(), "7 Emails gesendet, 3 Emails nicht gesendet:\nMID 3: keine Anschrift\n"
+                                   "MID 5: Textbaustein FEHLT nicht gefunden\nMID 7: Die Adresse ist ungültig"
+                                       + hinweis);
         QCOMPARE(peer->mails(), 7);
         QCOMPARE(laufErledigt(*db), QString("1J 2J 3N 4J 5N 6J 7N 8J 9J 10J"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
@@ -179,25 +197,48 @@ private slots:
         QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m3@example.org"}));
     }
 
-    // Without a dialog the caller's flag stops the run before its next row:
-    // set while the first mail is at work, that mail goes and is marked; set
-    // before the run, nothing goes. Nothing is marked carried out.
+    // A fresh server that behaves as `verhalten` says.
+    void neuerServer(const SmtpPeer::Verhalten& verhalten)
+    {
+        delete peer;
+        peer = new SmtpPeer(verhalten);
+        QVERIFY(peer->isValid());
+        db->setParam("Mail/Port", QString::number(peer->port()));
+    }
+
+    // Without a dialog the caller's flag stops the run where nothing is in
+    // flight: before a mail's final dot its mail does not go and its row is
+    // given back; after it, the mail is taken and marked first. Nothing is
+    // marked carried out.
+    void abbruchFlag_data()
+    {
+        QTest::addColumn<QString>("wann");  // "" before the run, else what the run tells at that moment
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("erledigt");
+        QTest::newRow("before the run") << QString() << "Der Lauf wurde abgebrochen. 0 Emails gesendet"
+                                        << "1N 2N 3N";
+        QTest::newRow("a mail begun") << "1" << "Der Lauf wurde abgebrochen. 0 Emails gesendet" << "1N 2N 3N";
+        QTest::newRow("the server taking a mail")
+            << "1: wartet auf die Annahme der Email" << "Der Lauf wurde abgebrochen. 1 Email gesendet"
+            << "1J 2N 3N";
+    }
     void abbruchFlag()
     {
+        QFETCH(QString, wann);
+        QFETCH(QString, meldung);
+        QFETCH(QString, erledigt);
+        SmtpPeer::Verhalten langsam;
+        langsam.verzoegern = 1.5;
+        neuerServer(langsam);
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        bool abbruch = true;
-        ZahlMailErgebnis e = lauf({}, {}, &abbruch);
-        QCOMPARE(e.meldung(), QString("Der Lauf wurde abgebrochen"));
-        QCOMPARE(peer->mails(), 0);
-
-        abbruch = false;
-        e = lauf({}, [&abbruch](const QString&) { abbruch = true; }, &abbruch);
-        QCOMPARE(e.meldung(), QString("Der Lauf wurde abgebrochen"));
-        QCOMPARE(e.gesendet, QStringList({"1"}));
-        QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
-        QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
+        bool abbruch = wann.isEmpty();
+        const ZahlMailErgebnis e = lauf(
+            {}, [&](const QString& text) { abbruch = abbruch || text == wann; }, &abbruch);
+        QCOMPARE(e.meldung(), meldung);
+        QCOMPARE(peer->mails(), erledigt.count('J'));
+        QCOMPARE(laufErledigt(*db), erledigt);
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
     }
 
@@ -211,7 +252,8 @@ private slots:
                 zeilen << QString("MID %1: keine Anschrift").arg(mid);
         }
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        QCOMPARE(lauf().meldung(), "23 Emails konnten nicht gesendet werden:\n" + zeilen.join('\n') + "\nund 3 weitere");
+        QCOMPARE(lauf().meldung(),
+                 "0 Emails gesendet, 23 Emails nicht gesendet:\n" + zeilen.join('\n') + "\nund 3 weitere" + hinweis);
         QCOMPARE(peer->mails(), 0);
     }
 
@@ -228,14 +270,15 @@ private slots:
         const QString ace = "anna@xn--exmple-cua.de";
         QTest::newRow("server without SMTPUTF8")
             << false
-            << "2 Emails konnten nicht gesendet werden:\n"
+            << "2 Emails gesendet, 2 Emails nicht gesendet:\n"
                "MID 1: Die Adresse иван@example.ru hat Zeichen außerhalb von ASCII, und der Server nimmt keine "
                "solche Adresse an (kein SMTPUTF8)\n"
                "MID 2: Die Adresse jürgen@example.de hat Zeichen außerhalb von ASCII, und der Server nimmt keine "
                "solche Adresse an (kein SMTPUTF8)"
+                   + hinweis
             << "1N 2N 3J 4J" << QStringList{ace, "m4@example.org"};
         QTest::newRow("server with SMTPUTF8")
-            << true << "Fertig" << "1J 2J 3J 4J"
+            << true << "Fertig: 4 Emails gesendet" << "1J 2J 3J 4J"
             << QStringList{"иван@example.ru", "jürgen@example.de", ace, "m4@example.org"};
     }
     void adressen()
@@ -281,7 +324,7 @@ private slots:
         QVERIFY(name.exec());
         QCOMPARE(db->value("SELECT length(CAST(name2 AS BLOB)) FROM adresse WHERE key='00000001'").toInt(), 10);
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        QCOMPARE(lauf().meldung(), QString("Fertig"));
+        QCOMPARE(lauf().meldung(), QString("Fertig: 1 Email gesendet"));
         QCOMPARE(laufErledigt(*db), QString("1J"));
         const QByteArray mail = peer->mail(1);
         const QByteArray rumpf = mail.mid(mail.indexOf("\r\n\r\n") + 4);
@@ -304,9 +347,10 @@ private slots:
         db->setParam("Mail/Abs", "kasse");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         const QString meldung = lauf().meldung();
-        QVERIFY2(meldung.startsWith("1 Emails konnten nicht gesendet werden:\n"
+        QVERIFY2(meldung.startsWith("0 Emails gesendet, 1 Email nicht gesendet:\n"
                                     "MID 1: Der Server lehnt die Begrüßung ab: 501 "),
                  qPrintable(meldung));
+        QVERIFY(meldung.endsWith(hinweis));
         QCOMPARE(laufErledigt(*db), QString("1N"));
     }
 
@@ -317,7 +361,7 @@ private slots:
         zeile(2, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         ZahlungMail d;
-        laufe(d, titel, "Fertig", [](LaufMaske& l) {
+        laufe(d, titel, "Fertig: 2 Emails gesendet", [](LaufMaske& l) {
             l.neuMitWarnung("&Bereits erstellte Mails neu erstellen", "Zahlungen - Emails",
                             "Achtung: Wenn diese Option aktiviert ist, ist es nicht ausgeschlossen, "
                             "dass Emails doppelt versendet werden!");
@@ -338,7 +382,7 @@ private slots:
         zeile(5, "1");
         db->setParam("Status/Zahlungen", "NJJNJNNN");
         ZahlungMail d;
-        laufe(d, titel, "Fertig", [](LaufMaske& l) {
+        laufe(d, titel, "Fertig: 0 Emails gesendet", [](LaufMaske& l) {
             for (QCheckBox* b : l.boxen)
                 b->setChecked(false);
         });
@@ -347,8 +391,8 @@ private slots:
         QCOMPARE(laufStatus(*db), QString("NDJDJDNN"));
     }
 
-    // An abort asked for during a mail takes effect after it: that mail
-    // is sent and marked, nothing is marked "D".
+    // A way out asked for as the first mail is begun takes effect at once:
+    // that mail does not go, its row stays open, nothing is marked "D".
     void abbruch_data() { laufAbbruchFaelle(); }
     void abbruch()
     {
@@ -360,11 +404,66 @@ private slots:
         ZahlungMail d;
         d.show();
         QTimer::singleShot(0, &d, [&d, wie] { verlasse(&d, &d, Verlassen(wie)); });
-        laufe(d, titel, "Der Lauf wurde abgebrochen");
-        QCOMPARE(peer->mails(), 1);
-        QCOMPARE(db->value("SELECT done FROM zahllauf WHERE mid=1").toString(), QString("J"));
-        QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), 1);
+        laufe(d, titel, "Der Lauf wurde abgebrochen. 0 Emails gesendet");
+        QCOMPARE(peer->mails(), 0);
+        QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done<>'N'"), 0);
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
+    }
+
+    // While the server is slow the dialog says what the run waits for, and
+    // "&Abbruch" ends the run within a second when no message is on its
+    // way (the mail does not go); when one is, the run waits for the
+    // server's reply, says so, and marks the mail.
+    void abbruchLangsam_data()
+    {
+        QTest::addColumn<bool>("ende");  // the final reply is slow, else the reply to RCPT
+        QTest::addColumn<QString>("wartet");
+        QTest::addColumn<QString>("danach");  // what the progress says after "&Abbruch"
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("erledigt");
+        QTest::newRow("RCPT slow") << false << "1: wartet auf den Server" << QString()
+                                   << "Der Lauf wurde abgebrochen. 0 Emails gesendet" << "1N 2N";
+        QTest::newRow("final reply slow")
+            << true << "1: wartet auf die Annahme der Email" << "1: Abbruch nach dieser Email, wartet auf ihre Annahme"
+            << "Der Lauf wurde abgebrochen. 1 Email gesendet" << "1J 2N";
+    }
+    void abbruchLangsam()
+    {
+        QFETCH(bool, ende);
+        QFETCH(QString, wartet);
+        QFETCH(QString, danach);
+        QFETCH(QString, meldung);
+        QFETCH(QString, erledigt);
+        SmtpPeer::Verhalten langsam;
+        (ende ? langsam.verzoegern : langsam.verzoegernRcpt) = 3;
+        neuerServer(langsam);
+        zeile(1, "R");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        ZahlungMail d;
+        d.show();
+        auto* fortschritt = d.findChild<QLabel*>("fortschritt");
+        QVERIFY(fortschritt);
+        QElapsedTimer seitAbbruch;
+        QStringList gezeigt;
+        QTimer schauen;
+        connect(&schauen, &QTimer::timeout, &d, [&] {
+            if (gezeigt.value(gezeigt.size() - 1) != fortschritt->text())
+                gezeigt << fortschritt->text();
+            if (!seitAbbruch.isValid() && fortschritt->text() == wartet) {
+                seitAbbruch.start();
+                klicke(&d, "&Abbruch");
+            }
+        });
+        schauen.start(20);
+        laufe(d, titel, meldung);
+        QVERIFY2(seitAbbruch.isValid(), qPrintable(gezeigt.join(" | ")));
+        if (danach.isEmpty())
+            QVERIFY2(seitAbbruch.elapsed() < 1500, qPrintable(QString::number(seitAbbruch.elapsed())));
+        else
+            QVERIFY2(gezeigt.contains(danach), qPrintable(gezeigt.join(" | ")));
+        QCOMPARE(peer->mails(), erledigt.count('J'));
+        QCOMPARE(laufErledigt(*db), erledigt);
     }
 
     // Idle, the dialog's ways out leave the run as it is.
@@ -399,7 +498,7 @@ private slots:
         QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
 
-        QCOMPARE(lauf().meldung(), QString("Fertig"));
+        QCOMPARE(lauf().meldung(), QString("Fertig: 3 Emails gesendet"));
         QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org", "m3@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
         QCOMPARE(laufStatus(*db), QString("NDNNNNNNNNNNNNNNN"));
@@ -429,7 +528,7 @@ private slots:
         QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
 
-        QCOMPARE(lauf().meldung(), QString("Fertig"));
+        QCOMPARE(lauf().meldung(), QString("Fertig: 2 Emails gesendet"));
         QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org", "m3@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
     }
@@ -453,21 +552,36 @@ private slots:
     // The server has taken the first mail, but its mark cannot be committed
     // (a reader of another program keeps the write from the file): the run
     // stops before the next mail and names the member whose notice was sent
-    // but not marked.
+    // but not marked. The next run asks about that notice before it sends
+    // anything, and sends it again only when told to.
     void gesendetNichtVermerkt()
     {
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        db->readerOn("BEFORE UPDATE ON zahllauf WHEN NEW.mid=1");
+        db->readerOn("BEFORE UPDATE ON zahllauf WHEN NEW.mid=1 AND NEW.done='J'");
         QCOMPARE(lauf().meldung(),
                  QString("Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden. "
-                         "Bitte die Zeile im Zahllauf sperren, sonst wird sie beim nächsten Lauf noch einmal "
-                         "gesendet. Der Lauf wurde abgebrochen."));
+                         "Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: bitte nicht. Der Lauf "
+                         "wurde abgebrochen."));
         db->allowAgain();
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
-        QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
+        QVERIFY2(laufErledigt(*db).startsWith("1U"), qPrintable(laufErledigt(*db)));
+        QCOMPARE(laufErledigt(*db).section(' ', 1), QString("2N 3N"));
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
+
+        QStringList gefragt;
+        const ZahlMailErgebnis e = lauf({}, {}, nullptr, SmtpFristen(), [&gefragt](const QStringList& mids) {
+            gefragt << mids;
+            return false;
+        });
+        QCOMPARE(gefragt, QStringList{"1"});
+        QCOMPARE(e.meldung(), "2 Emails gesendet, 1 Email nicht gesendet:\nMID 1: Ob der Server die Email "
+                              "angenommen hat, ist nicht bekannt (das Programm wurde beim Senden beendet); sie "
+                              "wurde nicht noch einmal gesendet"
+                                  + hinweis);
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org", "m3@example.org"}));
+        QVERIFY(laufErledigt(*db).startsWith("1U"));
     }
 
     void zeileGeaendert_data()
@@ -475,51 +589,350 @@ private slots:
         QTest::addColumn<bool>("neu");
         QTest::addColumn<QString>("anderes");
         QTest::addColumn<QStringList>("an");
+        QTest::addColumn<int>("ende");
         const QStringList alle{"m1@example.org", "m2@example.org", "m3@example.org"};
         const QStringList ohne2{"m1@example.org", "m3@example.org"};
-        QTest::newRow("nothing changed") << false << QString() << alle;
-        QTest::newRow("sent by another program") << false << "UPDATE zahllauf SET done='J' WHERE mid=2" << ohne2;
-        QTest::newRow("blocked") << false << "UPDATE zahllauf SET sperren='J' WHERE mid=2" << ohne2;
-        QTest::newRow("now a letter") << false << "UPDATE zahllauf SET form='B' WHERE mid=2" << ohne2;
-        QTest::newRow("another text module") << false << "UPDATE zahllauf SET bausteinm='U' WHERE mid=2" << ohne2;
+        const int fertig = int(ZahlMailErgebnis::Ende::Fertig);
+        const int fehler = int(ZahlMailErgebnis::Ende::Fehlgeschlagen);
+        const int geaendert = int(ZahlMailErgebnis::Ende::LaufGeaendert);
+        QTest::newRow("nothing changed") << false << QString() << alle << fertig;
+        QTest::newRow("sent by another program")
+            << false << "UPDATE zahllauf SET done='J' WHERE mid=2" << ohne2 << fehler;
+        QTest::newRow("being sent by another program")
+            << false << "UPDATE zahllauf SET done='V0123456789abcdef' WHERE mid=2" << ohne2 << fehler;
+        QTest::newRow("blocked") << false << "UPDATE zahllauf SET sperren='J' WHERE mid=2" << ohne2 << fehler;
+        QTest::newRow("now a letter") << false << "UPDATE zahllauf SET form='B' WHERE mid=2" << ohne2 << fehler;
+        QTest::newRow("another text module")
+            << false << "UPDATE zahllauf SET bausteinm='U' WHERE mid=2" << ohne2 << fehler;
+        QTest::newRow("another amount") << false << "UPDATE zahllauf SET cent=9999 WHERE mid=2" << ohne2 << fehler;
         QTest::newRow("run closed")
             << false << "DELETE FROM zahllauf WHERE mid>1;\nDELETE FROM parameter WHERE key='Status/Zahlungen'"
-            << QStringList{"m1@example.org"};
+            << QStringList{"m1@example.org"} << geaendert;
         QTest::newRow("run closed and a new one made")
             << false << "DELETE FROM zahllauf WHERE mid>1;\nINSERT INTO zahllauf (mid,art,form,bausteinm,cent) "
                         "VALUES (2,'1','M','T',1002)"
-            << QStringList{"m1@example.org"};
-        QTest::newRow("done ones asked for again") << true << "UPDATE zahllauf SET done='J' WHERE mid=2" << alle;
+            << QStringList{"m1@example.org"} << geaendert;
+        QTest::newRow("the same rows made for the next year")
+            << false << "UPDATE zahllauf SET jahr=2027,done='N' WHERE mid>1" << QStringList{"m1@example.org"}
+            << geaendert;
+        QTest::newRow("done ones asked for again, sent meanwhile")
+            << true << "UPDATE zahllauf SET done='J' WHERE mid=2" << ohne2 << fehler;
     }
     // Another program changes the run's rows while the notices go out (the
-    // change lands with the first mark, as if it came between two mails): a
-    // row is marked and sent only while it is still the open e-mail row the
-    // run read, else its notice fails and the run names it, so that no
-    // notice goes twice, none for a row blocked or made a letter meanwhile,
-    // and none for a run another program has closed.
+    // change lands as the first mail is begun, as if it came between two
+    // mails): a row is claimed and sent only while it is still the open
+    // e-mail row the run read, for the same fee year, else its notice fails
+    // and the run names it, so that no notice goes twice, none for a row
+    // blocked or made a letter meanwhile. When the run is no longer the one
+    // read (closed, or made anew for another year) the run stops there and
+    // marks nothing of the new one.
     void zeileGeaendert()
     {
         QFETCH(bool, neu);
         QFETCH(QString, anderes);
         QFETCH(QStringList, an);
+        QFETCH(int, ende);
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
+        db->exec("UPDATE zahllauf SET jahr=2026");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         LaufAuswahl auswahl;
         auswahl.neu = neu;
-        const ZahlMailErgebnis e = lauf(auswahl, [this, &anderes](const QString& mid) {
-            if (mid == "1" && !anderes.isEmpty())
-                db->exec(anderes);
+        // The rows another program changed: the second, or the new run's.
+        const QString geaenderte = QString("SELECT * FROM zahllauf WHERE mid%1")
+                                       .arg(ende == int(ZahlMailErgebnis::Ende::LaufGeaendert) ? ">1" : "=2");
+        QString vorher;
+        const ZahlMailErgebnis e = lauf(auswahl, [&](const QString& mid) {
+            if (mid == "1" && !anderes.isEmpty()) {
+                QVERIFY(anderesProgramm(*db, anderes));
+                vorher = db->rows(geaenderte);
+            }
         });
         QCOMPARE(empfaenger(), an);
-        if (an.contains("m2@example.org")) {
-            QCOMPARE(e.meldung(), QString("Fertig"));
+        QCOMPARE(int(e.ende), ende);
+        if (e.ende == ZahlMailErgebnis::Ende::Fertig)
             return;
-        }
-        QCOMPARE(e.ende, ZahlMailErgebnis::Ende::Fehlgeschlagen);
-        QCOMPARE(e.fehler.value(0), QString("MID 2: Die Zeile des Zahllaufs wurde inzwischen geändert"));
         QCOMPARE(e.gesendet.size(), an.size());
         QVERIFY(!laufStatus(*db).contains('D'));
+        // Nothing of a row changed meanwhile is marked.
+        QCOMPARE(db->rows(geaenderte), vorher);
+        if (e.ende == ZahlMailErgebnis::Ende::Fehlgeschlagen) {
+            QCOMPARE(e.fehler.value(0), QString("MID 2: Die Zeile des Zahllaufs wurde inzwischen geändert"));
+            return;
+        }
+        QVERIFY2(e.meldung().startsWith("Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu "
+                                        "erstellt."),
+                 qPrintable(e.meldung()));
+    }
+
+    // Another program closes the run and makes the next year's run with
+    // the same members and amounts while this run sends: the run stops,
+    // sends no notice of the old year to a row of the new one, and marks
+    // nothing of the new run, neither a row nor its progress string.
+    void laufNeuErstellt_data()
+    {
+        QTest::addColumn<QString>("wann");
+        QTest::addColumn<int>("gesendet");
+        QTest::newRow("as the first mail is begun") << "1" << 0;
+        QTest::newRow("as the second mail is begun") << "2" << 1;
+    }
+    void laufNeuErstellt()
+    {
+        QFETCH(QString, wann);
+        QFETCH(int, gesendet);
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "L");
+        db->exec("UPDATE zahllauf SET jahr=2026");
+        db->setParam("Status/Zahlungen", "NNNNNJNNNNNNNNNNN");
+        const QString neu = "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen';"
+                            "INSERT INTO zahllauf (mid,art,form,bausteinm,cent,done,jahr) VALUES "
+                            "(1,'L','M','T',1001,'N',2027),(2,'L','M','T',1002,'N',2027),"
+                            "(3,'L','M','T',1003,'N',2027);"
+                            "INSERT INTO parameter (key,wert) VALUES ('Status/Zahlungen','NNNNNJNNNNNNNNNNN')";
+        QString vorher;
+        const ZahlMailErgebnis e = lauf({}, [&](const QString& mid) {
+            if (mid == wann) {
+                QVERIFY(anderesProgramm(*db, neu));
+                vorher = db->snapshot();
+            }
+        });
+        QCOMPARE(e.ende, ZahlMailErgebnis::Ende::LaufGeaendert);
+        QCOMPARE(e.gesendet.size(), gesendet);
+        QCOMPARE(peer->mails(), gesendet);
+        for (int m = 1; m <= peer->mails(); ++m)
+            QVERIFY(peer->mail(m).contains("Subject: Beitrag 2026\r\n"));
+        QCOMPARE(db->snapshot(), vorher);
+        QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
+        QCOMPARE(e.meldung(), QString("Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu "
+                                      "erstellt. Der Lauf wurde angehalten, im neuen Zahllauf wurde nichts "
+                                      "vermerkt.\n%1 gesendet")
+                                  .arg(gesendet == 1 ? "1 Email" : "0 Emails"));
+    }
+
+    // A server that answers the final dot long after the client's old
+    // limit of a minute (the limits here are RFC 5321's divided by 150, so
+    // 1.5 s stand for almost four minutes): the mail is sent and marked
+    // once, the run says what it waits for, and another program writes to
+    // the database meanwhile without waiting for this run.
+    void langsamerServer()
+    {
+        SmtpPeer::Verhalten langsam;
+        langsam.verzoegern = 1.5;
+        neuerServer(langsam);
+        zeile(1, "R");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        QStringList gezeigt;
+        qint64 schreiben = -1;
+        bool geschrieben = false;
+        const ZahlMailErgebnis e = lauf(
+            {},
+            [&](const QString& text) {
+                gezeigt << text;
+                if (schreiben < 0 && text == "1: wartet auf die Annahme der Email") {
+                    QElapsedTimer uhr;
+                    uhr.start();
+                    geschrieben = anderesProgramm(*db, "UPDATE adresse SET ort='Lindenau' WHERE key='00000002'");
+                    schreiben = uhr.elapsed();
+                }
+            },
+            nullptr, SmtpFristenGeteilt(150));
+        QCOMPARE(e.meldung(), QString("Fertig: 2 Emails gesendet"));
+        QVERIFY2(geschrieben, qPrintable(gezeigt.join(" | ")));
+        // Not the five seconds another program waits for a lock.
+        QVERIFY2(schreiben < 1000, qPrintable(QString::number(schreiben)));
+        QVERIFY(gezeigt.contains("2: wartet auf die Annahme der Email"));
+        QCOMPARE(laufErledigt(*db), QString("1J 2J"));
+        QCOMPARE(lauf({}, {}, nullptr, SmtpFristenGeteilt(150)).meldung(), QString("Fertig: 0 Emails gesendet"));
+        QCOMPARE(peer->mails(), 2);
+    }
+
+    // The server closes the connection instead of its final reply, the
+    // mail stored: its outcome is unknown. The run names it; the next run
+    // asks, and sends it again only on yes.
+    void ausgangUngewiss()
+    {
+        SmtpPeer::Verhalten schliesst;
+        schliesst.schliessen = true;
+        neuerServer(schliesst);
+        zeile(1, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        QCOMPARE(lauf().meldung(), "0 Emails gesendet, 1 Email nicht gesendet:\nMID 1: Der Server hat die Verbindung "
+                                   "beendet; ob der Server die Email angenommen hat, ist nicht bekannt. Der nächste "
+                                   "Lauf fragt, ob sie noch einmal gesendet wird"
+                                       + hinweis);
+        QCOMPARE(peer->mails(), 1);
+        QVERIFY(laufErledigt(*db).startsWith("1U"));
+
+        neuerServer(SmtpPeer::Verhalten());
+        ZahlungMail d;
+        ModalAnswerer a;
+        a.messageBox(titel,
+                     "Bei diesen Emails ist nicht bekannt, ob der Server sie angenommen hat (das Programm wurde "
+                     "beendet oder die Verbindung brach ab, nachdem sie gesendet waren): MID 1.\n"
+                     "Noch einmal senden? Dann kommen sie vielleicht doppelt an.",
+                     QMessageBox::Yes);
+        a.messageBox(titel, "Fertig: 1 Email gesendet");
+        knopf(&d, "&OK")->click();
+        VERIFY_ANSWERED(a);
+        QCOMPARE(empfaenger(), QStringList{"m1@example.org"});
+        QCOMPARE(laufErledigt(*db), QString("1J"));
+        QCOMPARE(laufStatus(*db), QString("NDNNNNNNNNNNNNNNN"));
+    }
+
+    // Failed notices end the dialog's run with a warning that names the
+    // failures and where the mail settings are.
+    void warnung()
+    {
+        zeile(1, "R");
+        db->exec("INSERT INTO zahllauf (mid,art,form,bausteinm) VALUES (2,'R','M','T')");
+        ZahlungMail d;
+        ModalAnswerer a;
+        a.dialog<QMessageBox>([](QMessageBox* box) {
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            QCOMPARE(box->windowTitle(), titel);
+            QCOMPARE(box->text(), "1 Email gesendet, 1 Email nicht gesendet:\nMID 2: keine Anschrift" + hinweis);
+            box->button(QMessageBox::Ok)->click();
+        });
+        knopf(&d, "&OK")->click();
+        VERIFY_ANSWERED(a);
+    }
+
+    // Another program running the e-mail run of the same payment run:
+    // started as its own process, it is killed (kill -9) while a mail is on
+    // its way. A notice whose mail had not reached its final dot was not
+    // sent, and the next run sends it without asking; one whose final dot
+    // went (with or without the server's reply before the kill) is named,
+    // and sent again only when the treasurer says so.
+    void abgestuerzt_data()
+    {
+        QTest::addColumn<int>("wann");  // 0 before the dot, 1 after it, 2 after the server's reply
+        QTest::addColumn<QChar>("marke");
+        QTest::newRow("waiting for RCPT") << 0 << QChar('V');
+        QTest::newRow("waiting for the final reply") << 1 << QChar('U');
+        QTest::newRow("the final reply come, the mark waiting") << 2 << QChar('U');
+    }
+    void abgestuerzt()
+    {
+        QFETCH(int, wann);
+        QFETCH(QChar, marke);
+        SmtpPeer::Verhalten langsam;
+        if (wann == 0)
+            langsam.verzoegernRcpt = 10;
+        else
+            langsam.verzoegern = wann == 1 ? 10 : 1;
+        neuerServer(langsam);
+        zeile(1, "R");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+
+        QProcess anderes;
+        anderes.start(ZAHLMAILPROZESS, {db->path()});
+        QVERIFY(anderes.waitForStarted());
+        std::unique_ptr<DbSperre> sperre;
+        if (wann == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(db->value("SELECT done FROM zahllauf WHERE mid=1").toString().startsWith('V'),
+                                     10000);
+            QTest::qWait(500);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(peer->mails(), 1, 10000);
+            if (wann == 2) {
+                // The reply comes after a second; the mark then waits for
+                // this lock.
+                sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
+                QVERIFY(sperre->isValid());
+                QTest::qWait(2000);
+            } else {
+                QTest::qWait(300);
+            }
+        }
+        anderes.kill();
+        QVERIFY(anderes.waitForFinished());
+        QCOMPARE(anderes.exitStatus(), QProcess::CrashExit);
+        sperre.reset();
+        const QString done = db->value("SELECT done FROM zahllauf WHERE mid=1").toString();
+        QCOMPARE(done.left(1), QString(marke));
+        const int vorher = peer->mails();
+
+        neuerServer(SmtpPeer::Verhalten());
+        QStringList gefragt;
+        const auto nein = [&gefragt](const QStringList& mids) {
+            gefragt << mids;
+            return false;
+        };
+        ZahlMailErgebnis e = lauf({}, {}, nullptr, SmtpFristen(), nein);
+        if (wann == 0) {
+            QCOMPARE(vorher, 0);
+            QCOMPARE(gefragt, QStringList());
+            QCOMPARE(e.meldung(), QString("Fertig: 2 Emails gesendet"));
+            QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org"}));
+            QCOMPARE(laufErledigt(*db), QString("1J 2J"));
+            return;
+        }
+        QCOMPARE(vorher, 1);
+        QCOMPARE(gefragt, QStringList{"1"});
+        QCOMPARE(e.gesendet, QStringList{"2"});
+        QCOMPARE(empfaenger(), QStringList({"m2@example.org"}));
+        QCOMPARE(db->value("SELECT done FROM zahllauf WHERE mid=1").toString(), done);
+
+        e = lauf({}, {}, nullptr, SmtpFristen(), [](const QStringList&) { return true; });
+        QCOMPARE(e.meldung(), QString("Fertig: 1 Email gesendet"));
+        QCOMPARE(empfaenger(), QStringList({"m2@example.org", "m1@example.org"}));
+        QCOMPARE(laufErledigt(*db), QString("1J 2J"));
+    }
+
+    // Two programs run the e-mail run of one payment run at once, against
+    // a server that takes a moment per mail: each row is claimed by one of
+    // them, and nobody gets a notice twice.
+    void zweiZugleich()
+    {
+        SmtpPeer::Verhalten langsam;
+        langsam.verzoegern = 0.2;
+        neuerServer(langsam);
+        const int zeilen = 8;
+        for (int mid = 1; mid <= zeilen; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        QProcess anderes;
+        anderes.start(ZAHLMAILPROZESS, {db->path()});
+        QVERIFY(anderes.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(db->count("SELECT mid FROM zahllauf WHERE done<>'N'") > 0, 10000);
+        const ZahlMailErgebnis e = lauf();
+        // This run serves the application's events: it may have seen the
+        // other one end.
+        if (anderes.state() != QProcess::NotRunning)
+            QVERIFY(anderes.waitForFinished(60000));
+        QCOMPARE(anderes.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(anderes.exitCode(), 0);
+        QStringList an = empfaenger();
+        QCOMPARE(an.size(), zeilen);
+        an.removeDuplicates();
+        QCOMPARE(an.size(), zeilen);
+        QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE done='J'"), zeilen);
+        QVERIFY2(e.gesendet.size() < zeilen, qPrintable(e.meldung()));
+    }
+
+    // Mail settings that cannot be read (another program holds the
+    // database) stop the run before anything is sent, and say so; the
+    // dialog stays open for another try.
+    void einstellungenNichtLesbar()
+    {
+        zeile(1, "R");
+        ZahlungMail d;
+        d.show();
+        ModalAnswerer a;
+        a.messageBox(titel, "Die Einstellungen des Mailservers können nicht gelesen werden. Es wurde nichts "
+                            "gesendet.");
+        {
+            DbSperre sperre(*db, "EXCLUSIVE");
+            QVERIFY(sperre.isValid());
+            knopf(&d, "&OK")->click();
+        }
+        VERIFY_ANSWERED(a);
+        QCOMPARE(peer->mails(), 0);
+        QVERIFY(d.isVisible());
+        QVERIFY(LaufMaske(d).bereit("&Bereits erstellte Mails neu erstellen"));
+        QCOMPARE(laufErledigt(*db), QString("1N"));
     }
 
     // The payment menu runs the dialog and then follows the new state.
@@ -528,7 +941,8 @@ private slots:
         zeile(1, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         VemoMain w;
-        QAction* emails = laufUeberMenue<ZahlungMail>(&w, "&Emails", "Zahlungen - Emails", titel, "Fertig");
+        QAction* emails =
+            laufUeberMenue<ZahlungMail>(&w, "&Emails", "Zahlungen - Emails", titel, "Fertig: 1 Email gesendet");
         QVERIFY(emails);
         if (QTest::currentTestFailed())
             return;

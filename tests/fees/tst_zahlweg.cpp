@@ -276,7 +276,7 @@ void TstZahlweg::emails()
 
     ModalAnswerer answerer;
     answerer.dialog<ZahlungMail>([](ZahlungMail* d) { klicke(d, "&OK"); });
-    answerer.messageBox("Zahlungen Email", "Fertig");
+    answerer.messageBox("Zahlungen Email", QString("Fertig: %1 Emails gesendet").arg(mails.size()));
     eintrag("&Emails")->trigger();
     VERIFY_ANSWERED(answerer);
 

@@ -10,13 +10,36 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "fees/smtp.h"
+
+// The SMTP client's limits for tests: each of them `ms`, or all of them
+// divided by `teiler`, in the proportions RFC 5321 gives them, so that a
+// slow server takes seconds where a real one takes minutes.
+inline SmtpFristen SmtpFristenAlle(int ms)
+{
+    SmtpFristen f;
+    for (int* frist : {&f.verbinden, &f.gruss, &f.befehl, &f.daten, &f.block, &f.ende, &f.quit})
+        *frist = ms;
+    return f;
+}
+inline SmtpFristen SmtpFristenGeteilt(int teiler)
+{
+    SmtpFristen f;
+    for (int* frist : {&f.verbinden, &f.gruss, &f.befehl, &f.daten, &f.block, &f.ende, &f.quit})
+        *frist /= teiler;
+    return f;
+}
+
 // A real SMTP server on 127.0.0.1 at a free port (aiosmtpd, run by the
 // Debian python with tests/support/smtppeer.py), with AUTH PLAIN when a
 // user is given and SMTPUTF8 when asked for. It refuses message lines
 // longer than RFC 5321 allows (998 octets before CR LF), and without
-// SMTPUTF8 any command with a byte beyond ASCII. It keeps the raw bytes of every connection in both
-// directions and of every message it accepted. Lives as long as the
-// object. Header-only, so that benchmarks can use it as well.
+// SMTPUTF8 any command with a byte beyond ASCII. It keeps the raw bytes of
+// every connection in both directions and of every message it accepted.
+// It may be slow (a late reply to RCPT, a late final reply after the
+// message is stored) or close the connection instead of the final reply.
+// Lives as long as the object. Header-only, so that benchmarks can use it
+// as well.
 class SmtpPeer
 {
 public:
@@ -28,8 +51,21 @@ public:
     // so that its lines reach the client in separate reads.
     enum Weg { Mitschnitt, Direkt, Zeilenweise };
 
+    // How the server behaves beyond the protocol.
+    struct Verhalten {
+        double verzoegern = 0;      // seconds between storing a message and its final "250"
+        double verzoegernRcpt = 0;  // seconds before the reply to RCPT
+        bool schliessen = false;    // close instead of the final reply, the message stored
+    };
+
     explicit SmtpPeer(const QString& user = QString(), const QString& password = QString(),
                       Weg weg = Mitschnitt, bool smtputf8 = false)
+        : SmtpPeer(Verhalten(), user, password, weg, smtputf8)
+    {
+    }
+
+    explicit SmtpPeer(const Verhalten& verhalten, const QString& user = QString(),
+                      const QString& password = QString(), Weg weg = Mitschnitt, bool smtputf8 = false)
     {
         QStringList args{QStringLiteral(VEMO_SOURCE_DIR "/tests/support/smtppeer.py"), ordner.path()};
         if (!user.isNull())
@@ -40,6 +76,12 @@ public:
             args << "--direkt";
         else if (weg == Zeilenweise)
             args << "--zeilenweise";
+        if (verhalten.verzoegern > 0)
+            args << "--verzoegern" << QString::number(verhalten.verzoegern);
+        if (verhalten.verzoegernRcpt > 0)
+            args << "--verzoegern-rcpt" << QString::number(verhalten.verzoegernRcpt);
+        if (verhalten.schliessen)
+            args << "--schliessen";
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start("/usr/bin/python3", args);
         QDeadlineTimer frist(20000);
