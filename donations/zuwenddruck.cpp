@@ -797,7 +797,7 @@ void Zuwenddruck::pDrucken()
             break;
     }
     QString unvollstaendig;
-    const bool ganz = !painter || DruckBeenden(painter.get(), printer.get(), &unvollstaendig);
+    const bool ganz = !painter || DruckBeenden(painter.get(), printer->outputFileName(), &unvollstaendig);
     painter.reset();
     printer.reset();
     warten.reset();

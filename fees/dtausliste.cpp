@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/druck.h"
 #include "core/utilformat.h"
 #include "widgets/druckwahl.h"
 
@@ -59,7 +60,7 @@ public:
         return true;
     }
 
-    bool ende() { return DruckBeenden(&painter, printer); }
+    bool ende() { return DruckBeenden(&painter, printer->outputFileName()); }
 
 private:
     void schrift()

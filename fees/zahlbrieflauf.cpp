@@ -11,7 +11,7 @@
 
 #include <limits>
 
-#include "widgets/druckwahl.h"
+#include "core/druck.h"
 #include "core/parameterspeicher.h"
 #include "core/utilsql.h"
 #include "fees/platzhalter.h"
@@ -171,7 +171,7 @@ void ZahlBriefLauf::Druck::zeichne(const Platzhalter& a, const QString& betreff,
 
 bool ZahlBriefLauf::Druck::beenden(QString* meldung)
 {
-    return DruckBeenden(&painter, &printer, meldung);
+    return DruckBeenden(&painter, printer.outputFileName(), meldung);
 }
 
 // The texts and addresses the run's letters need, read once before the

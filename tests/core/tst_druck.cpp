@@ -1,13 +1,15 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "core/druck.h"
 #include "donations/zuwenddruck.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
-#include "widgets/druckwahl.h"
 
 class TstDruck : public QObject
 {
@@ -19,6 +21,8 @@ private slots:
     void druckSchriftenMetrischGleich();
     void druckBeenden_data();
     void druckBeenden();
+    void druckDateiGanz_data();
+    void druckDateiGanz();
 };
 
 void TstDruck::logos()
@@ -88,11 +92,69 @@ void TstDruck::druckBeenden()
         painter.drawText(100, 1000, QString("Seite %1").arg(i + 1));
     }
     QString meldung;
-    QCOMPARE(DruckBeenden(&painter, &printer, &meldung), ganz);
+    QCOMPARE(DruckBeenden(&painter, printer.outputFileName(), &meldung), ganz);
     QVERIFY(!painter.isActive());
     QCOMPARE(meldung, ganz ? QString() : PdfDruck::abgeschnitten(datei));
     if (ganz && seiten > 0)
         QCOMPARE(PdfDruck::pages(datei), seiten);
+}
+
+void TstDruck::druckDateiGanz_data()
+{
+    QTest::addColumn<QString>("schaden");
+    QTest::addColumn<bool>("ganz");
+    QTest::newRow("whole") << "" << true;
+    QTest::newRow("cut at the end") << "cut" << false;
+    QTest::newRow("bytes missing in the middle") << "missing" << false;
+    QTest::newRow("zeros over a middle block") << "zeros" << false;
+}
+
+// A PDF that lost or garbled bytes anywhere, not only at its end, is not
+// whole: its cross-reference table and trailer may be there unharmed. Each
+// damaged fixture is one a PDF reader (pdfinfo) complains of, too.
+void TstDruck::druckDateiGanz()
+{
+    QFETCH(QString, schaden);
+    QFETCH(bool, ganz);
+    QTemporaryDir dir;
+    const QString datei = dir.filePath("druck.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(datei);
+        QPainter painter(&printer);
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(i == 0 || printer.newPage());
+            painter.drawImage(QRect(0, 0, 2000, 700), wLogo3D);
+            painter.drawText(100, 1000, QString("Seite %1").arg(i + 1));
+        }
+    }
+    QFile f(datei);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray pdf = f.readAll();
+    f.close();
+    // The damage hits a block from the end of one object in the middle of
+    // the file into the start of the next.
+    static const QRegularExpression objekt("\\n\\d+ 0 obj\\n");
+    const QRegularExpressionMatch m = objekt.match(QString::fromLatin1(pdf), pdf.size() / 2);
+    QVERIFY(m.hasMatch());
+    const qsizetype mitte = m.capturedStart() - 16;
+    if (schaden == "cut")
+        pdf.chop(200);
+    else if (schaden == "missing")
+        pdf.remove(mitte, 64);
+    else if (schaden == "zeros")
+        pdf.replace(mitte, 64, QByteArray(64, '\0'));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(pdf), pdf.size());
+    f.close();
+
+    QCOMPARE(DruckDateiGanz(datei), ganz);
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {datei});
+    QVERIFY(pdfinfo.waitForFinished());
+    const QString klage = QString::fromLocal8Bit(pdfinfo.readAllStandardError());
+    QVERIFY2(klage.isEmpty() == ganz, qPrintable(klage));
 }
 
 VEMO_TEST_MAIN(TstDruck)
