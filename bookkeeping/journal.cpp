@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -20,6 +20,7 @@
 #include "core/utilsql.h"
 #include "widgets/felder.h"
 #include "widgets/loeschfrage.h"
+#include "widgets/meldung.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -295,7 +296,7 @@ void Journal::pRead()
     const SqlZeile zeile = lfd > 0 ? liesBuchung() : SqlZeile::Keine;
     if (zeile == SqlZeile::Fehler) {
         // A booking that could not be read is never shown as a new one.
-        QMessageBox::critical(this, windowTitle(), "Fehler beim Lesen");
+        Meldung::fehler(windowTitle(), "Fehler beim Lesen");
         pSetWahl(true);
         return;
     }
@@ -367,7 +368,7 @@ void Journal::pWrite()
     pFelder();
     if (!pCheck())
         return;
-    const int neu = spende.buchen(this, datum->date(), lfd, kostS, belegS, textS, Felder::cent(betrag), kontoS,
+    const int neu = spende.buchen(datum->date(), lfd, kostS, belegS, textS, Felder::cent(betrag), kontoS,
                                   gegenkontoS, beschlussS);
     if (neu < 1)
         return;
@@ -397,7 +398,7 @@ void Journal::pDelete()
         if (!UtilQDelete())
             return;
         if (!pLoeschen()) {
-            QMessageBox::critical(this, "Journal", "Fehler beim Löschen", QMessageBox::Ok);
+            Meldung::fehler("Journal", "Fehler beim Löschen");
             return;
         }
         pFuellListe();
@@ -414,35 +415,43 @@ void Journal::pCancel()
     pSetWahl(true);
 }
 
-void Journal::pFuellListe()
+// The ten most recent bookings with their account, counter-account and
+// amount, read in one statement. A failed read leaves the list empty and
+// is told.
+bool Journal::pFuellListe()
 {
     listeModel->clear();
     listeModel->setHorizontalHeaderLabels(
         QString("Datum,Nr,Kostenst.,Text,Konto,GKonto,Betrag").split(',', Qt::KeepEmptyParts));
-    QSqlQuery q;
-    QSqlQuery zeile;
-    q.exec("SELECT datum,lfd,kost,butext FROM journdat ORDER BY datum DESC,lfd DESC LIMIT 10");
-    int n = 0;
-    while (n < 10 && q.next()) {
-        const QString d = q.value(0).toString();
-        const QString l = q.value(1).toString();
-        listeModel->setItem(n, 0, zelle(UtilAnzeigeDatum(UtilDatumAusDb(d))));
-        listeModel->setItem(n, 1, zelle(QString::number(q.value(1).toInt()), true));
-        listeModel->setItem(n, 2, zelle(q.value(2).toString()));
-        listeModel->setItem(n, 3, zelle(q.value(3).toString()));
-        const QString schluessel = "datum='" + d + "' AND lfd='" + l + "'";
-        zeile.exec("SELECT cent,konto FROM kgkto WHERE " + schluessel + " AND kg='1'");
-        if (zeile.next()) {
-            listeModel->setItem(n, 4, zelle(zeile.value(1).toString()));
-            listeModel->setItem(n, 6, zelle(UtilCentText(zeile.value(0).toLongLong()), true));
-        }
-        zeile.exec("SELECT konto FROM kgkto WHERE " + schluessel + " AND kg='2'");
-        if (zeile.next())
-            listeModel->setItem(n, 5, zelle(zeile.value(0).toString()));
-        ++n;
-    }
-    listeModel->setRowCount(n);
     const int breiten[7] = {85, 35, 110, 410, 115, 115, 85};
     for (int i = 0; i < 7; ++i)
         liste->setColumnWidth(i, breiten[i]);
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    SqlZeile zeile = SqlErsteZeile(
+        q, "SELECT j.datum,j.lfd,j.kost,j.butext,s.konto,s.cent,h.konto FROM "
+           "(SELECT datum,lfd,kost,butext FROM journdat ORDER BY datum DESC,lfd DESC LIMIT 10) j "
+           "LEFT JOIN kgkto s ON s.datum=j.datum AND s.lfd=j.lfd AND s.kg=1 "
+           "LEFT JOIN kgkto h ON h.datum=j.datum AND h.lfd=j.lfd AND h.kg=2 "
+           "ORDER BY j.datum DESC,j.lfd DESC");
+    int n = 0;
+    for (; zeile == SqlZeile::Gefunden; zeile = q.next() ? SqlZeile::Gefunden : SqlZeile::Keine, ++n) {
+        listeModel->setItem(n, 0, zelle(UtilAnzeigeDatum(UtilDatumAusDb(q.value(0).toString()))));
+        listeModel->setItem(n, 1, zelle(QString::number(q.value(1).toInt()), true));
+        listeModel->setItem(n, 2, zelle(q.value(2).toString()));
+        listeModel->setItem(n, 3, zelle(q.value(3).toString()));
+        if (!q.value(5).isNull()) {
+            listeModel->setItem(n, 4, zelle(q.value(4).toString()));
+            listeModel->setItem(n, 6, zelle(UtilCentText(q.value(5).toLongLong()), true));
+        }
+        if (!q.value(6).isNull())
+            listeModel->setItem(n, 5, zelle(q.value(6).toString()));
+    }
+    if (zeile == SqlZeile::Fehler || q.lastError().isValid()) {
+        listeModel->setRowCount(0);
+        Meldung::fehler(windowTitle(), "Fehler beim Lesen");
+        return false;
+    }
+    listeModel->setRowCount(n);
+    return true;
 }

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "widgets/felder.h"
+#include "widgets/meldung.h"
 #include "widgets/wgliederung.h"
 #include "widgets/wmitglied.h"
 
@@ -445,7 +445,7 @@ bool Spende::write(QDate jdatum, int jlfd)
     return true;
 }
 
-int Spende::buchen(QWidget* fenster, QDate datum, int lfd, const QString& kost, const QString& beleg,
+int Spende::buchen(QDate datum, int lfd, const QString& kost, const QString& beleg,
                    const QString& text, long long cent, const QString& konto, const QString& gegenkonto,
                    const QString& beschluss)
 {
@@ -453,11 +453,11 @@ int Spende::buchen(QWidget* fenster, QDate datum, int lfd, const QString& kost, 
     const int nr = t.begin() ? UtilBuch(datum, lfd, kost, beleg, text, cent, konto, gegenkonto, beschluss, QString())
                              : -1;
     if (nr < 1) {
-        QMessageBox::critical(fenster, "Journal", "Fehler beim Generieren der Nummer", QMessageBox::Ok);
+        Meldung::fehler("Journal", "Fehler beim Generieren der Nummer");
         return -1;
     }
     if (!pSchreiben(datum, nr) || !t.commit()) {
-        QMessageBox::critical(fenster, "Journal", "Fehler beim Speichern der Spende", QMessageBox::Ok);
+        Meldung::fehler("Journal", "Fehler beim Speichern der Spende");
         return -1;
     }
     pGespeichert();

@@ -49,9 +49,9 @@ public:
     // counter-account its negation; lfd 0 asks for a new number) and
     // stores this record under the booking, both as one change. Returns the
     // running number; below 1, after telling what failed in a box captioned
-    // "Journal" over `fenster`, nothing of either is stored and the record
-    // is as it was, so that saving again does all of it.
-    int buchen(QWidget* fenster, QDate datum, int lfd, const QString& kost, const QString& beleg,
+    // "Journal", nothing of either is stored and the record is as it was,
+    // so that saving again does all of it.
+    int buchen(QDate datum, int lfd, const QString& kost, const QString& beleg,
                const QString& text, long long cent, const QString& konto, const QString& gegenkonto,
                const QString& beschluss);
 

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "core/utilsql.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
+#include "widgets/meldung.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -182,7 +182,7 @@ void Zahlungen::pWrite()
 
     // The payment and its record first, as one: after a failure nothing
     // else is booked and the form stays for the next save.
-    if (spende.buchen(this, tag, 0, kostS, belegS, textS, betragCent, kontoS, gegenkontoS, beschlussS) < 1)
+    if (spende.buchen(tag, 0, kostS, belegS, textS, betragCent, kontoS, gegenkontoS, beschlussS) < 1)
         return;
 
     // Every row is booked on its own; a row that fails does not stop the
@@ -205,7 +205,7 @@ void Zahlungen::pWrite()
     if (!nichtGebucht.isEmpty())
         fehler << "Fehler beim Generieren der Nummer" << nichtGebucht;
     if (!fehler.isEmpty())
-        QMessageBox::critical(this, "Journal", fehler.join('\n'), QMessageBox::Ok);
+        Meldung::fehler("Journal", fehler.join('\n'));
     leeren();
 }
 

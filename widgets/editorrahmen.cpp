@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSqlQuery>
@@ -17,6 +16,7 @@
 #include "widgets/knopf.h"
 #include "widgets/listelesen.h"
 #include "widgets/loeschfrage.h"
+#include "widgets/meldung.h"
 #include "widgets/textliste.h"
 
 EditorRahmen::EditorRahmen(bool createMode, QWidget* parent, Loeschen mitLoeschen)
@@ -181,7 +181,7 @@ void EditorRahmen::pRead()
 bool EditorRahmen::lesefehler()
 {
     leseFehler = true;
-    QMessageBox::critical(this, windowTitle(), "Fehler beim Lesen");
+    Meldung::fehler(windowTitle(), "Fehler beim Lesen");
     return false;
 }
 
@@ -214,7 +214,7 @@ void EditorRahmen::pWrite()
     if (!speichernErlaubt())
         return;
     if (!ausfuehren(&EditorRahmen::speichere)) {
-        QMessageBox::critical(this, windowTitle(), "Fehler beim Speichern");
+        Meldung::fehler(windowTitle(), "Fehler beim Speichern");
         return;
     }
     if (anlegen)
@@ -233,7 +233,7 @@ void EditorRahmen::pDelete()
     if (!loeschenErlaubt())
         return;
     if (!ausfuehren(&EditorRahmen::loesche)) {
-        QMessageBox::critical(this, windowTitle(), "Fehler beim Löschen");
+        Meldung::fehler(windowTitle(), "Fehler beim Löschen");
         return;
     }
     nachAenderung();

@@ -1,11 +1,10 @@
 #include "widgets/loeschfrage.h"
 
-#include <QMessageBox>
+#include "widgets/meldung.h"
 
 bool UtilQDelete()
 {
-    QMessageBox box(QMessageBox::Question, "Löschen", "Soll der Datensatz gelöscht werden",
-                    QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
+    return Meldung::frage("Löschen", "Soll der Datensatz gelöscht werden", QMessageBox::Ok | QMessageBox::Cancel,
+                          QMessageBox::Ok)
+           == QMessageBox::Ok;
 }

@@ -141,6 +141,7 @@ private slots:
     void loeschenFehler();
     void liste();
     void listeWaehlen();
+    void listeNichtLesbar();
     void ohneKontozeile();
     void escapeUndSchliessen();
     void zerstoerenMitGetippterNummer();
@@ -641,6 +642,34 @@ void TstJournal::liste()
     QCOMPARE(m->index(0, 6).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     QVERIFY(!(m->flags(m->index(0, 3)) & Qt::ItemIsEditable));
     QCOMPARE(f.liste->columnWidth(3), 410);
+}
+
+// A list that cannot be read (another program holds the file) is told and
+// stays empty, not half filled; the next save reads it whole.
+void TstJournal::listeNichtLesbar()
+{
+    buche(tag.addDays(-1), "Vortag", 100);
+    buche(tag, "Heute", 200);
+    auto sperre = std::make_unique<DbSperre>(*db);
+    QVERIFY(sperre->isValid());
+    ModalAnswerer answerer;
+    answerer.messageBox("Journal", "Fehler beim Lesen");
+    Journal j;
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(sperre->waits() >= 1);
+    sperre.reset();
+
+    Form f(&j);
+    QCOMPARE(f.liste->model()->rowCount(), 0);
+    QCOMPARE(f.liste->model()->columnCount(), 7);
+    f.datum->setDate(tag);
+    f.oeffne("0");
+    f.fuelle("Danach", "KST", "4711", "1200", "3");
+    f.klick("&Speichern");
+    QCOMPARE(f.liste->model()->rowCount(), 3);
+    QCOMPARE(f.zelle(0, 3), QString("Danach"));
+    QCOMPARE(f.zelle(0, 6), QString("3.00"));
+    QCOMPARE(f.zelle(2, 3), QString("Vortag"));
 }
 
 void TstJournal::listeWaehlen()
