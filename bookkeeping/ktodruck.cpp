@@ -1,14 +1,12 @@
 #include "bookkeeping/ktodruck.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -25,6 +23,8 @@
 #include "core/wartecursor.h"
 #include "widgets/druckwahl.h"
 #include "widgets/felder.h"
+#include "widgets/fortschritt.h"
+#include "widgets/meldung.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -243,16 +243,16 @@ bool KontoDruckRahmen(QWidget* parent, const QString& caption,
         return false;
     QPainter painter;
     if (!painter.begin(printer.get())) {
-        QMessageBox::critical(parent, caption, "Drucker kann nicht geöffnet werden");
+        Meldung::fehler(caption, "Drucker kann nicht geöffnet werden");
         return false;
     }
     WarteCursor warten;
     drucken(printer.get(), &painter);
     QString meldung;
-    const bool ganz = DruckBeenden(&painter, printer.get(), &meldung);
+    const bool ganz = DruckBeenden(&painter, printer->outputFileName(), &meldung);
     warten.restore();
     if (!ganz) {
-        QMessageBox::critical(parent, caption, meldung);
+        Meldung::fehler(caption, meldung);
         return false;
     }
     return true;
@@ -292,9 +292,7 @@ Kontendruck::Kontendruck(QWidget* parent)
 
     drucken = new QPushButton("&Drucken", this);
     abbruch = new QPushButton("&Abbruch", this);
-    status = new QLabel(this);
-    status->setObjectName("status");
-    status->setFixedSize(150, 25);
+    status = new Fortschritt(this);
     grid->addWidget(drucken, 4, 1);
     grid->addWidget(abbruch, 4, 2);
     grid->addWidget(status, 4, 3, 1, 2);
@@ -337,9 +335,8 @@ void Kontendruck::pDrucken()
         pLauf(printer, painter, &konten, &seiten);
     });
     if (gedruckt)
-        QMessageBox::information(this, "Kontendruck",
-                                 QString("%1 Konten auf %2 Seiten gedruckt").arg(konten).arg(seiten));
-    status->clear();
+        Meldung::hinweis("Kontendruck", QString("%1 Konten auf %2 Seiten gedruckt").arg(konten).arg(seiten));
+    status->ende();
 }
 
 void Kontendruck::pLauf(QPrinter* printer, QPainter* painter, int* konten, int* seiten)
@@ -372,10 +369,8 @@ void Kontendruck::pLauf(QPrinter* printer, QPainter* painter, int* konten, int* 
         konto = naechstes.value(0).toString();
         naechstes.finish();
         vergleich = ">";
-        status->setText(konto);
+        status->zeige(konto);
         ++*konten;
-        // Lets the status label repaint; the user cannot start a second run.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
         if (!monatsweise->isChecked()) {
             auszug(konto, erster, letzter);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Fortschritt;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -55,7 +56,7 @@ private:
     WKonto* kontoBis;
     QLabel* ktoTextVon;
     QLabel* ktoTextBis;
-    QLabel* status;
+    Fortschritt* status;
     QDateEdit* datumVon;
     QDateEdit* datumBis;
     QCheckBox* monatsweise;

@@ -41,7 +41,7 @@ struct Maske {
         , datumVon(findeWidget<QDateEdit>(&dlg, "datumVon"))
         , datumBis(findeWidget<QDateEdit>(&dlg, "datumBis"))
         , monatsweise(findeWidget<QCheckBox>(&dlg))
-        , status(findeWidget<QLabel>(&dlg, "status"))
+        , status(findeWidget<QLabel>(&dlg, "fortschritt"))
         , drucken(knopf(&dlg, "&Drucken"))
     {
     }
@@ -329,9 +329,9 @@ void TstKontendruck::statusWaehrendLauf()
     answerer.messageBox("Kontendruck", "4 Konten auf 4 Seiten gedruckt");
     Maske m;
     m.setze("10", "19", maerz, juni);
-    // Events other than user input are processed once per account, so the
-    // status label can show the account being printed, under the wait
-    // cursor.
+    // Events other than user input are processed while the accounts are
+    // printed, so the progress label shows the account being printed (the
+    // first, and later ones as time goes by), under the wait cursor.
     QStringList gezeigt;
     QList<bool> wartend;
     QTimer timer;
@@ -345,8 +345,15 @@ void TstKontendruck::statusWaehrendLauf()
     m.drucken->click();
     timer.stop();
     VERIFY_ANSWERED(answerer);
-    QCOMPARE(gezeigt, QStringList({"10", "1000", "11", "19"}));
-    QCOMPARE(wartend, QList<bool>(4, true));
+    QVERIFY(!gezeigt.isEmpty());
+    QCOMPARE(gezeigt.first(), QString("10"));
+    const QStringList konten({"10", "1000", "11", "19"});
+    qsizetype vorige = -1;
+    for (const QString& konto : gezeigt) {
+        QVERIFY2(konten.indexOf(konto) > vorige, qPrintable(gezeigt.join(',')));
+        vorige = konten.indexOf(konto);
+    }
+    QCOMPARE(wartend, QList<bool>(gezeigt.size(), true));
     QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
     QVERIFY(m.status->text().isEmpty());
 }
