@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -14,7 +13,6 @@
 #include <memory>
 
 #include <csignal>
-#include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,8 +24,10 @@
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/sperrprozess.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/volleablage.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ private:
 };
 
 // Makes the database file large (about 1 MB) with rows at its end, so a
-// copy of it fails under VolleDisk(256 KB) while the small writes of the
+// copy of it fails with 256 KB left on the disk while the small writes of the
 // settings near its start still succeed.
 void gross(TestDb& db)
 {
@@ -99,6 +99,9 @@ void schreibfehler(ModalAnswerer& answerer, const QString& titel, const QString&
         box->button(QMessageBox::Ok)->click();
     });
 }
+
+// A member the other programs of the tests commit.
+const QString neuesMitglied = "INSERT INTO mitglied (mid,beitrag) VALUES (4711,3600)";
 
 const QString wiederherstellenFrage = "Achtung: Durch die Wiederherstellung werden\nalle bestehenden Daten "
                                       "unwiederruflich überschrieben!\nDaten aus der Sicherung wiederherstellen?";
@@ -323,23 +326,25 @@ void TstSave::failedBackupKeepsOldBackup()
 void TstSave::fullDiskKeepsOldBackup()
 {
     gross(*db);
-    const QString ziel = ablage->filePath("alt.sav");
+    // The backup goes onto a disk of its own that fills up meanwhile.
+    VolleAblage volle;
+    QVERIFY(volle.isValid());
+    const QString ziel = volle.filePath("alt.sav");
     QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
-    std::unique_ptr<VolleDisk> voll;
 
     ModalAnswerer answerer;
     waehle(answerer, ziel);
-    answerer.dialog<QMessageBox>([&voll](QMessageBox* box) {
-        voll = std::make_unique<VolleDisk>(256 * 1024);
+    answerer.dialog<QMessageBox>([&volle](QMessageBox* box) {
+        QVERIFY(volle.fuellen(256 * 1024));
         box->button(QMessageBox::Yes)->click();
     });
     schreibfehler(answerer, "Datensicherung", ziel);
     SaveSave();
-    voll.reset();
     VERIFY_ANSWERED(answerer);
+    volle.freigeben();
 
     QCOMPARE(dateiInhalt(ziel), QByteArray("alte Sicherung"));
-    QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"alt.sav"}));
+    QCOMPARE(QDir(volle.pfad()).entryList(QDir::Files), QStringList({"alt.sav"}));
     QCOMPARE(db->count("SELECT * FROM kontenplan"), 4001);
 }
 
@@ -474,29 +479,10 @@ void TstSave::failedReopenEndsProgram()
 // transaction), about to commit a change (RESERVED, IMMEDIATE) or writing it
 // (EXCLUSIVE). A restore would pull the file away under it; it is refused
 // after the usual wait, and the database stays as it was.
-// Another program half-way through reading the database file: a statement
-// of its own that has read its first row.
-struct LesendesProgramm {
-    explicit LesendesProgramm(const QString& datei)
-    {
-        sqlite3_open(QFile::encodeName(datei).constData(), &verbindung);
-        sqlite3_prepare_v2(verbindung, "SELECT konto FROM kontenplan", -1, &stmt, nullptr);
-        liest = sqlite3_step(stmt) == SQLITE_ROW;
-    }
-    ~LesendesProgramm()
-    {
-        sqlite3_finalize(stmt);
-        sqlite3_close(verbindung);
-    }
-    sqlite3* verbindung = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    bool liest = false;
-};
-
 void TstSave::restoreWaitsForOtherProgram_data()
 {
     QTest::addColumn<QString>("art");
-    QTest::newRow("reading") << "DEFERRED";
+    QTest::newRow("reading") << "SHARED";
     QTest::newRow("changing") << "IMMEDIATE";
     QTest::newRow("writing") << "EXCLUSIVE";
 }
@@ -508,13 +494,8 @@ void TstSave::restoreWaitsForOtherProgram()
     QVERIFY(QFile::copy(db->path(), sicherung));
     db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
     const QByteArray vorher = dateiInhalt(db->path());
-    // A deferred transaction of the other program holds its lock from its
-    // first read on.
     DbSperre sperre(*db, art);
     QVERIFY(sperre.isValid());
-    std::unique_ptr<LesendesProgramm> leser;
-    if (art == "DEFERRED")
-        leser = std::make_unique<LesendesProgramm>(db->path());
 
     ModalAnswerer answerer;
     waehle(answerer, sicherung);
@@ -523,7 +504,6 @@ void TstSave::restoreWaitsForOtherProgram()
                     "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
     SaveRestore();
     VERIFY_ANSWERED(answerer);
-    leser.reset();
     sperre.release();
     QVERIFY(QSqlDatabase::database().isOpen());
     QCOMPARE(dateiInhalt(db->path()), vorher);
@@ -646,18 +626,7 @@ void TstSave::restoreRefusesBackupWithWal()
 {
     const QString sicherung = ablage->filePath("wal.sav");
     QVERIFY(QFile::copy(db->path(), sicherung));
-    QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import os, signal, sqlite3, sys\n"
-                  "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                  "c.execute('PRAGMA journal_mode=WAL')\n"
-                  "c.execute('PRAGMA wal_autocheckpoint=0')\n"
-                  "c.execute('INSERT INTO mitglied (mid,beitrag) VALUES (4711,3600)')\n"
-                  "os.kill(os.getpid(), signal.SIGKILL)\n",
-                  sicherung});
-    QVERIFY(python.waitForFinished(60000));
-    QVERIFY(QFileInfo(sicherung + "-wal").size() > 0);
+    QVERIFY(AbsturzNachWal(sicherung, neuesMitglied));
     db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
     db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
     const QString vorher = datenbestand(*db);
@@ -674,29 +643,6 @@ void TstSave::restoreRefusesBackupWithWal()
     QCOMPARE(db->value("PRAGMA journal_mode").toString(), QString("delete"));
     QVERIFY(endeCodes.isEmpty());
 }
-
-// Another program on the database file that has put it into WAL mode and
-// committed member 4711 into the -wal file beside it, which it keeps open
-// (and so unmerged) until it is closed.
-struct WalProgramm {
-    explicit WalProgramm(const QString& datei)
-    {
-        sqlite3_open(QFile::encodeName(datei).constData(), &verbindung);
-        bereit = sqlite3_exec(verbindung,
-                              "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
-                              "INSERT INTO mitglied (mid,beitrag) VALUES (4711,3600)",
-                              nullptr, nullptr, nullptr)
-                 == SQLITE_OK;
-    }
-    ~WalProgramm() { schliessen(); }
-    void schliessen()
-    {
-        sqlite3_close(verbindung);
-        verbindung = nullptr;
-    }
-    sqlite3* verbindung = nullptr;
-    bool bereit = false;
-};
 
 void TstSave::walDatabaseWaitsForOtherProgram_data()
 {
@@ -719,8 +665,8 @@ void TstSave::walDatabaseWaitsForOtherProgram()
     if (!sichern)
         QVERIFY(QFile::copy(db->path(), sicherung));
     db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
-    WalProgramm anderes(db->path());
-    QVERIFY(anderes.bereit);
+    WalProgramm anderes(db->path(), neuesMitglied);
+    QVERIFY(anderes.isValid());
     QCOMPARE(db->count("SELECT * FROM mitglied WHERE mid=4711"), 1);
     const QString vorher = datenbestand(*db);
     {
@@ -759,8 +705,8 @@ void TstSave::restoreLeavesWalMode()
     const QString sicherung = ablage->filePath("wal.sav");
     QVERIFY(QFile::copy(db->path(), sicherung));
     {
-        WalProgramm anderes(sicherung);
-        QVERIFY(anderes.bereit);
+        WalProgramm anderes(sicherung, neuesMitglied);
+        QVERIFY(anderes.isValid());
     }
     QVERIFY(!QFileInfo::exists(sicherung + "-wal"));
     QCOMPARE(dateiInhalt(sicherung).mid(18, 2), QByteArray("\x02\x02"));

@@ -70,3 +70,21 @@ bool AbsturzBeimSchreiben(const QString& datei, const QString& sql, int seiten)
     sqlite3_close_v2(leser);
     return heiss;
 }
+
+bool AbsturzNachWal(const QString& datei, const QString& sql)
+{
+    static const char* const absturz = "import os, signal, sqlite3, sys\n"
+                                       "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                       "c.execute('PRAGMA journal_mode=WAL')\n"
+                                       "c.execute('PRAGMA wal_autocheckpoint=0')\n"
+                                       "c.execute('BEGIN IMMEDIATE')\n"
+                                       "for s in sys.argv[2].split(';'):\n"
+                                       "    if s.strip():\n"
+                                       "        c.execute(s)\n"
+                                       "c.execute('COMMIT')\n"
+                                       "os.kill(os.getpid(), signal.SIGKILL)\n";
+    QProcess p;
+    p.start("/usr/bin/python3", {"-c", absturz, datei, sql});
+    p.waitForFinished(60000);
+    return p.exitStatus() == QProcess::CrashExit && QFileInfo(datei + "-wal").size() > 0;
+}

@@ -42,4 +42,11 @@ private:
 // read the file at all, and only one that may write rolls the journal back.
 bool AbsturzBeimSchreiben(const QString& datei, const QString& sql, int seiten = 20);
 
+// Another program that dies after a write in WAL mode: a second process
+// (Python's sqlite3 module) puts the file into WAL mode, commits `sql`
+// (statements separated by ';') without merging it into the file, and kills
+// itself with SIGKILL. True when it died by the signal and left the -wal
+// file beside the file with the committed rows in it.
+bool AbsturzNachWal(const QString& datei, const QString& sql);
+
 #endif

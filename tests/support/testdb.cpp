@@ -115,6 +115,28 @@ bool anderesProgramm(const QString& datei, const QString& sql)
     return gut;
 }
 
+WalProgramm::WalProgramm(const QString& datei, const QString& sql)
+{
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &verbindung, SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK)
+        return;
+    sqlite3_busy_timeout(verbindung, 5000);
+    bereit = sqlite3_exec(verbindung, ("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; " + sql).toUtf8().constData(),
+                          nullptr, nullptr, nullptr)
+             == SQLITE_OK;
+}
+
+WalProgramm::~WalProgramm()
+{
+    schliessen();
+}
+
+void WalProgramm::schliessen()
+{
+    sqlite3_close(verbindung);
+    verbindung = nullptr;
+}
+
 namespace {
 
 // The lock a trigger takes when it fires (DbSperre with `ab`).

@@ -167,6 +167,27 @@ private:
 bool anderesProgramm(const TestDb& db, const QString& sql);
 bool anderesProgramm(const QString& datei, const QString& sql);
 
+// Another program on the file that has put it into WAL mode and committed
+// these statements (separated by ';') into the -wal file beside it, which
+// it keeps open, and so unmerged, until it is closed (schliessen() or its
+// end). Closed, it merges the -wal file into the database file.
+class WalProgramm
+{
+public:
+    WalProgramm(const QString& datei, const QString& sql);
+    ~WalProgramm();
+    WalProgramm(const WalProgramm&) = delete;
+    WalProgramm& operator=(const WalProgramm&) = delete;
+
+    // Whether the file is in WAL mode and the statements are committed.
+    bool isValid() const { return bereit; }
+    void schliessen();
+
+private:
+    sqlite3* verbindung = nullptr;
+    bool bereit = false;
+};
+
 // The SQLite handle of the default connection (SqlHandle()).
 sqlite3* defaultHandle();
 
