@@ -366,7 +366,7 @@ void TstDateiwechsel::backupOntoPulledStick()
 {
     Stick stick;
     if (!stick.isValid())
-        QSKIP(qPrintable("no stick to pull here: " + stick.warum()));
+        VEMO_SKIP_FEHLERFALL("no stick to pull here: " + stick.warum());
     gross();
     const QString ziel = stick.filePath("vemo.sav");
     ModalAnswerer answerer;
@@ -390,7 +390,7 @@ void TstDateiwechsel::databaseOnPulledStick()
 {
     Stick stick;
     if (!stick.isValid())
-        QSKIP(qPrintable("no stick to pull here: " + stick.warum()));
+        VEMO_SKIP_FEHLERFALL("no stick to pull here: " + stick.warum());
     gross();
     const QString datei = stick.filePath("vemo.db");
     QVERIFY(QFile::copy(db->path(), datei));

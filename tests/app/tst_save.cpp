@@ -307,7 +307,7 @@ void TstSave::failedBackupKeepsOldBackup()
     QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
     Schreibschutz schutz(ablage->path());
     if (!schutz.wirkt())
-        QSKIP(qPrintable("the backup's directory cannot be made read-only here: " + schutz.warum()));
+        VEMO_SKIP_FEHLERFALL("the backup's directory cannot be made read-only here: " + schutz.warum());
 
     ModalAnswerer answerer;
     waehle(answerer, ziel);
@@ -413,7 +413,7 @@ void TstSave::failedRestoreKeepsDatabase()
     {
         Schreibschutz schutz(db->dir());
         if (!schutz.wirkt())
-            QSKIP(qPrintable("the database's directory cannot be made read-only here: " + schutz.warum()));
+            VEMO_SKIP_FEHLERFALL("the database's directory cannot be made read-only here: " + schutz.warum());
         ModalAnswerer answerer;
         waehle(answerer, sicherung);
         answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);

@@ -322,7 +322,7 @@ void TstStart::olderFileNotWorkedOn()
     } else {
         schutz = std::make_unique<Schreibschutz>(path);
         if (!schutz->wirkt())
-            QSKIP(qPrintable("the file cannot be made read-only here: " + schutz->warum()));
+            VEMO_SKIP_FEHLERFALL("the file cannot be made read-only here: " + schutz->warum());
         warum = "Die Datenbank " + path
                 + " darf nicht geschrieben werden. Sie stammt von einer älteren Programmversion und muss ergänzt "
                   "werden.";

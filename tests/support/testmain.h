@@ -29,20 +29,39 @@ inline void vemoTestOhneLocale()
     qputenv("LANG", "C");
 }
 
+// A fault case that cannot be injected on this machine (no file system to
+// mount, no flag to set) is not run, and is no pass: the test function
+// skips and says why ("fault case not run: ..."), and its test program,
+// unless something failed, ends with exit code 77, which ctest counts as
+// skipped.
+inline bool& vemoFehlerfallAusgelassen()
+{
+    static bool ausgelassen = false;
+    return ausgelassen;
+}
+constexpr int vemoAusgelassenCode = 77;
+
+#define VEMO_SKIP_FEHLERFALL(grund)                                                 \
+    do {                                                                            \
+        vemoFehlerfallAusgelassen() = true;                                         \
+        QSKIP(qPrintable(QStringLiteral("fault case not run: ") + QString(grund))); \
+    } while (false)
+
 // A test program in `umgebung`; the program's own start-up sets its
 // language, as main does, and hands the lookups their editors, as VemoStart
 // does.
-#define VEMO_TEST_MAIN_IN(TestClass, umgebung)     \
-    int main(int argc, char** argv)                \
-    {                                              \
-        umgebung();                                \
-        QApplication app(argc, argv);              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);   \
-        VemoSprache();                             \
-        VemoEditorenAnmelden();                    \
-        TestClass tc;                              \
-        QTEST_SET_MAIN_SOURCE_PATH                 \
-        return QTest::qExec(&tc, argc, argv);      \
+#define VEMO_TEST_MAIN_IN(TestClass, umgebung)                                    \
+    int main(int argc, char** argv)                                               \
+    {                                                                             \
+        umgebung();                                                               \
+        QApplication app(argc, argv);                                             \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                  \
+        VemoSprache();                                                            \
+        VemoEditorenAnmelden();                                                   \
+        TestClass tc;                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                \
+        const int rc = QTest::qExec(&tc, argc, argv);                             \
+        return rc == 0 && vemoFehlerfallAusgelassen() ? vemoAusgelassenCode : rc; \
     }
 
 #define VEMO_TEST_MAIN(TestClass) VEMO_TEST_MAIN_IN(TestClass, vemoTestEnvironment)
