@@ -97,7 +97,18 @@ void SqlBeiErsetzterDatei(std::function<void()> melden)
 
 bool SqlVerbindungEinrichten(sqlite3* h)
 {
-    return h && sqlite3_exec(h, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Sizes in KiB when negative: 64 MB whatever the page size. Up to then
+    // changed pages stay in memory, a setting of the connection alone.
+    if (!h
+        || sqlite3_exec(h, "PRAGMA trusted_schema=OFF; PRAGMA cache_spill=-65536", nullptr, nullptr, nullptr)
+               != SQLITE_OK)
+        return false;
+    // The cache of read pages is kept with the file's schema, which cannot
+    // be read while another program writes the file: then the connection
+    // reads with SQLite's smaller cache, as it does after another program
+    // changed the schema.
+    sqlite3_exec(h, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    return true;
 }
 
 QString SqlText(QString text, SqlLeerraum leerraum)

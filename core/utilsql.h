@@ -31,7 +31,13 @@ bool SqlVerbindungOeffnen(QSqlDatabase& db);
 // The settings of every connection the program opens on a database file,
 // its own and those that check or copy a file: the schema is not trusted
 // (functions of the program are refused inside triggers, views and
-// defaults, as are virtual tables). False when one cannot be made.
+// defaults, as are virtual tables), and a long unit of work (closing a
+// payment run, an import) keeps up to 64 MB of the pages it changes in
+// memory until its COMMIT instead of spilling them into the file on the
+// way, which would lock out other programs' readers and read the pages
+// back; the cache of read pages holds 64 MB as well when the file can be
+// read now (it waits for another program's write as any read does). False
+// when a setting cannot be made.
 bool SqlVerbindungEinrichten(sqlite3* h);
 
 // The database file of the default connection is the one it opened as long

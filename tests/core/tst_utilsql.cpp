@@ -36,6 +36,7 @@ private slots:
     void sperreWirdAbgewartet();
     void commitOhneSchreibrecht();
     void nurTemporaerNebenLeser();
+    void langeArbeitLaesstLesen();
     void bindenNurGeaendert();
 
 private:
@@ -393,6 +394,24 @@ void TstUtilSql::nurTemporaerNebenLeser()
     }
     leser.release();
     QCOMPARE(db->rows("SELECT n FROM zwischen"), QString("1"));
+}
+
+// A long unit of work, some 20 MB of changed pages as a closing of ten
+// thousand debits at a large association writes, keeps them in memory up
+// to its COMMIT: other programs go on reading the file meanwhile, and the
+// work is stored whole once they are done.
+void TstUtilSql::langeArbeitLaesstLesen()
+{
+    SqlTransaktion t;
+    QVERIFY(t.begin());
+    QVERIFY(SqlAusfuehren("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                          "INSERT INTO kontenplan (konto,text) SELECT 'K' || i, printf('%.400c', 'x') FROM n"));
+    {
+        DbSperre leser(*db, "SHARED");
+        QVERIFY(leser.isValid());
+    }
+    QVERIFY(t.commit());
+    QCOMPARE(db->count("SELECT * FROM kontenplan"), 40002);
 }
 
 // Run after run, each row gets exactly the values given for it, whether
