@@ -11,6 +11,7 @@
 
 #include "core/adressspeicher.h"
 #include "core/mitgliedspeicher.h"
+#include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 
@@ -35,18 +36,11 @@ const char* const sqlSatzNeu = "INSERT INTO spende (jdatum,jlfd,mid,sortname,art
                                "prozlv,prozbzv,prozkv,prozov) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
 const char* const sqlEinheit = "SELECT gegruendet,ebene,teilvon,bukto FROM verband WHERE namekurz=?";
 
-// Reads the first row of a prepared and bound query into `werte` (empty
-// when there is none); false when the read fails.
-bool liesZeile(QSqlQuery& q, int spalten, QVariantList* werte)
-{
-    werte->clear();
-    const SqlZeile z = SqlErsteZeile(q);
-    if (z == SqlZeile::Gefunden)
-        for (int i = 0; i < spalten; ++i)
-            werte->append(q.value(i));
-    q.finish();
-    return z != SqlZeile::Fehler;
-}
+// A member's address row and member row at once: always one row, with
+// what there is of either.
+const char* const sqlPerson = "SELECT a.key IS NOT NULL,a.name1,a.name2,a.plz,a.ort,m.mid IS NOT NULL,m.gliederung,"
+                              "m.bezahlt,m.sex,m.eintritt,m.austritt,m.zahlart,m.zahlstatus FROM (SELECT 1) "
+                              "LEFT JOIN adresse a ON a.art='M' AND a.key=? LEFT JOIN mitglied m ON m.mid=?";
 
 }  // namespace
 
@@ -58,7 +52,9 @@ struct SpendeAufteilung::Serie {
     QHash<QString, std::optional<Einheit>> einheiten;
     std::optional<std::optional<Einheit>> oberste;
     QHash<QString, QVariantList> parameter;  // per kind; empty without a row
-    QSqlQuery person;  // the member's address row and member row at once
+    // Read once per fee: straight from SQLite, which costs a fraction of
+    // a query's copies of thirteen values.
+    SqlLeser person{sqlPerson};
     QSqlQuery einheit;  // a unit's row
     QSqlQuery satzAendern;
     QSqlQuery satzNeu;
@@ -138,10 +134,6 @@ void SpendeAufteilung::artParameter()
 void SpendeAufteilung::beginSerie()
 {
     serie = std::make_unique<Serie>();
-    serie->person.setForwardOnly(true);
-    serie->person.prepare("SELECT a.key IS NOT NULL,a.name1,a.name2,a.plz,a.ort,m.mid IS NOT NULL,m.gliederung,"
-                          "m.bezahlt,m.sex,m.eintritt,m.austritt,m.zahlart,m.zahlstatus FROM (SELECT 1) "
-                          "LEFT JOIN adresse a ON a.art='M' AND a.key=? LEFT JOIN mitglied m ON m.mid=?");
     serie->einheit.setForwardOnly(true);
     serie->einheit.prepare(sqlEinheit);
     serie->satzAendern.prepare(sqlSatzAendern);
@@ -177,15 +169,16 @@ bool SpendeAufteilung::setBeitrag(int nummer, char kind, QDate paidUntil, int be
     QVariantList adresse;
     QVariantList mitglied;
     if (nummer >= 1) {
-        serie->person.bindValue(0, key);
-        serie->person.bindValue(1, QString::number(nummer));
-        QVariantList beide;
-        if (!liesZeile(serie->person, 13, &beide) || beide.isEmpty())
+        SqlLeser& p = serie->person;
+        // Once SQLite has ended the caller's transaction, nothing is read.
+        if (SqlTransaktion::abgebrochen() || !p.start({key, QString::number(nummer)}) || !p.next())
             return false;
-        if (beide.at(0).toBool())
-            adresse = beide.mid(1, 4);
-        if (beide.at(5).toBool())
-            mitglied = beide.mid(6, 7);
+        if (p.zahl(0))
+            adresse = {p.text(1), p.text(2), p.text(3), p.text(4)};
+        if (p.zahl(5))
+            for (int i = 6; i < 13; ++i)
+                mitglied << p.text(i);
+        p.beenden();
     }
     ausSerie = true;
     serieMid = nummer;
@@ -433,10 +426,12 @@ QString SpendeAufteilung::pVariablen(long long amount, QString text)
 {
     // A member's fee is of the year it pays; anything else of this year.
     const bool mitglied = s.mid >= 1 && s.mid <= 999999;
-    const int jahr = s.art == "M" && mitglied ? pBeitragsJahr(amount) : UtilHeute().year();
-    text.replace("%Jahr%", QString::number(jahr));
     if (!mitglied)
         s.mid = 0;
+    if (!text.contains(QLatin1Char('%')))
+        return text;
+    const int jahr = s.art == "M" && mitglied ? pBeitragsJahr(amount) : UtilHeute().year();
+    text.replace("%Jahr%", QString::number(jahr));
     text.replace("%MID%", QString::number(s.mid));
     return text;
 }

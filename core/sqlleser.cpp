@@ -20,12 +20,18 @@ SqlLeser::~SqlLeser()
 
 bool SqlLeser::start(const QStringList& werte)
 {
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
+    beenden();
     fehler = false;
     grund.clear();
     sqlite3* db = SqlHandle();
-    bool bereit = db && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK;
+    // A statement kept from the connection as it was before it was opened
+    // anew is of no use.
+    if (stmt && sqlite3_db_handle(stmt) != db) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    bool bereit = db && (stmt ? sqlite3_clear_bindings(stmt) == SQLITE_OK
+                              : sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) == SQLITE_OK);
     for (int i = 0; bereit && i < werte.size(); ++i) {
         const QByteArray wert = werte.at(i).toUtf8();
         bereit = sqlite3_bind_text(stmt, i + 1, wert.constData(), int(wert.size()), SQLITE_TRANSIENT) == SQLITE_OK;
@@ -35,12 +41,13 @@ bool SqlLeser::start(const QStringList& werte)
         sqlite3_finalize(stmt);
         stmt = nullptr;
     }
+    laeuft = bereit;
     return bereit;
 }
 
 bool SqlLeser::next()
 {
-    if (!stmt || fehler)
+    if (!laeuft)
         return false;
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
@@ -48,9 +55,16 @@ bool SqlLeser::next()
     fehler = rc != SQLITE_DONE;
     if (fehler)
         grund = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
+    beenden();
     return false;
+}
+
+void SqlLeser::beenden()
+{
+    // The statement lets go of what it read and is kept for the next start.
+    if (laeuft)
+        sqlite3_reset(stmt);
+    laeuft = false;
 }
 
 QString SqlLeser::text(int spalte) const

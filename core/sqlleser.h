@@ -17,6 +17,11 @@ struct sqlite3_stmt;
 //
 // Only for reading: statements that change the database run through
 // QSqlQuery and the checks of utilsql.
+//
+// The statement is prepared at the first start() and kept for the next, so
+// a reader used once per member of a long run prepares it once; a start()
+// after the connection was opened anew prepares it anew. Destroy the
+// reader before the connection is closed.
 class SqlLeser
 {
 public:
@@ -26,14 +31,16 @@ public:
     SqlLeser(const SqlLeser&) = delete;
     SqlLeser& operator=(const SqlLeser&) = delete;
 
-    // Prepares the statement and binds `werte` as texts by position, so the
-    // first row is read by the next call of next(). False when the default
-    // connection is not an open SQLite database or the statement cannot be
-    // prepared or bound.
+    // Prepares the statement (or takes the one kept) and binds `werte` as
+    // texts by position, so the first row is read by the next call of
+    // next(). False when the default connection is not an open SQLite
+    // database or the statement cannot be prepared or bound.
     bool start(const QStringList& werte);
     // Moves to the next row; false after the last, and when a row cannot be
     // read (fehlgeschlagen() tells which).
     bool next();
+    // Ends the reading before the last row, as reading to the end does.
+    void beenden();
     // Whether reading ended because a row could not be read.
     bool fehlgeschlagen() const { return fehler; }
     // SQLite's reason when start() failed or a row could not be read
@@ -50,6 +57,7 @@ public:
 private:
     const QByteArray sql;
     sqlite3_stmt* stmt = nullptr;
+    bool laeuft = false;  // started, and not read to the end
     bool fehler = false;
     QString grund;
 };

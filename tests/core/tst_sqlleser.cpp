@@ -20,6 +20,8 @@ private slots:
     void fehler();
     void offeneTransaktion();
     void neuerStart();
+    void neueWerte();
+    void neueVerbindung();
     void sperreFreiNachDemLesen();
 
 private:
@@ -137,6 +139,37 @@ void TstSqlLeser::neuerStart()
     QCOMPARE(l.text(0), QString("1000"));
 }
 
+void TstSqlLeser::neueWerte()
+{
+    // One reader for many look-ups: each start reads with its own values.
+    SqlLeser l("SELECT text FROM kontenplan WHERE konto=?");
+    QStringList gelesen;
+    for (const char* konto : {"1200", "fehlt", "1000", "1000"}) {
+        QVERIFY(l.start({konto}));
+        gelesen << (l.next() ? l.text(0) : QString("-"));
+        if (QString(konto) != "1000")
+            QVERIFY(!l.next());
+    }
+    QCOMPARE(gelesen, QStringList({"Bank für Gemeinwirtschaft", "-", "Kasse", "Kasse"}));
+    QVERIFY(!l.fehlgeschlagen());
+}
+
+void TstSqlLeser::neueVerbindung()
+{
+    // The program's connection opened anew on another file, as after a
+    // restore: a reader kept from before reads the file open now.
+    SqlLeser l("SELECT count(*) FROM kontenplan");
+    QVERIFY(l.start({}));
+    QVERIFY(l.next());
+    QCOMPARE(l.zahl(0), 3LL);
+    QVERIFY(!l.next());
+    TestDb andere;
+    QVERIFY(andere.isValid());
+    QVERIFY(l.start({}));
+    QVERIFY(l.next());
+    QCOMPARE(l.zahl(0), 0LL);
+}
+
 void TstSqlLeser::sperreFreiNachDemLesen()
 {
     // After the last row the reader holds no lock, so another program can
@@ -154,6 +187,13 @@ void TstSqlLeser::sperreFreiNachDemLesen()
         }
         QVERIFY(!l.fehlgeschlagen());
         QVERIFY(andererSchreibt());
+        // Started again and ended half-way, it lets go as well.
+        QVERIFY(l.start({}));
+        QVERIFY(l.next());
+        QVERIFY(!andererSchreibt());
+        l.beenden();
+        QVERIFY(andererSchreibt());
+        QVERIFY(!l.next());
     }
 }
 
