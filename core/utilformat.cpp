@@ -7,7 +7,17 @@
 
 QString UtilDbDatum(const QDate& d)
 {
-    return d.toString(UtilDbDatumFormat);
+    // Written digit by digit: a format is parsed anew on every call, which
+    // a closing or an import pays several times per member.
+    int jahr = 0, monat = 0, tag = 0;
+    d.getDate(&jahr, &monat, &tag);
+    if (!d.isValid() || jahr < 1 || jahr > 9999)
+        return d.toString(UtilDbDatumFormat);
+    const char16_t text[10] = {char16_t(u'0' + jahr / 1000), char16_t(u'0' + jahr / 100 % 10),
+                               char16_t(u'0' + jahr / 10 % 10), char16_t(u'0' + jahr % 10), u'-',
+                               char16_t(u'0' + monat / 10),     char16_t(u'0' + monat % 10), u'-',
+                               char16_t(u'0' + tag / 10),       char16_t(u'0' + tag % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 // The digits of text[from, from + n), or -1 when one is no digit.

@@ -26,6 +26,8 @@ void TstUtilFormat::datum_data()
     QTest::newRow("year end") << QDate(2010, 12, 31) << "2010-12-31" << "31.12.2010";
     QTest::newRow("leap day") << QDate(2012, 2, 29) << "2012-02-29" << "29.02.2012";
     QTest::newRow("small year") << QDate(999, 3, 4) << "0999-03-04" << "04.03.0999";
+    QTest::newRow("year 1") << QDate(1, 1, 1) << "0001-01-01" << "01.01.0001";
+    QTest::newRow("first of the calendar") << QDate(1752, 9, 14) << "1752-09-14" << "14.09.1752";
     QTest::newRow("invalid") << QDate() << "" << "";
 }
 
