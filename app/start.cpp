@@ -12,6 +12,7 @@
 #include "core/save.h"
 #include "core/util.h"
 #include "core/utilsql.h"
+#include "donations/zuwenddruck.h"
 #include "masterdata/lieferant.h"
 #include "masterdata/mitglieder.h"
 #include "widgets/kplsuche.h"
@@ -88,6 +89,10 @@ void VemoEditorenAnmelden()
     MIDSuche::anlegerSetzen(neuAnlegen<Mitglieder>);
     LsSuche::anlegerSetzen(neuAnlegen<Lieferant>);
     KplSuche::anlegerSetzen(neuAnlegen<Kontenplan>);
+    Mitglieder::belegDruckSetzen([](int mid, QWidget* parent) {
+        Zuwenddruck d(mid, parent);
+        d.exec();
+    });
 }
 
 void VemoEnde(int code)

@@ -8,7 +8,8 @@
 
 // Hands the lookups the editors their "A&nlegen" creates records with: the
 // member editor, the supplier editor and the chart of accounts, each in its
-// create mode. Called by VemoStart before any window is made.
+// create mode; and the member editor the receipt dialog its
+// "&Zuwendungsbest." opens. Called by VemoStart before any window is made.
 void VemoEditorenAnmelden();
 
 // Opens the program's connection (the default one) on `datei`: a database of

@@ -23,7 +23,6 @@
 #include "core/mitgliedspeicher.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
-#include "donations/zuwenddruck.h"
 #include "masterdata/mitgliedbeitraege.h"
 #include "masterdata/mitgliedumnummern.h"
 #include "widgets/felder.h"
@@ -34,6 +33,8 @@
 #include "widgets/wmitglied.h"
 
 namespace {
+
+Mitglieder::BelegDruck belegDruck;
 
 // The code tables of the three combo boxes: the code stored for each entry,
 // in the order of the entries. The empty entry stores a single blank.
@@ -230,6 +231,8 @@ QHBoxLayout* Mitglieder::pBaueKnoepfe()
     knoepfe->addStretch(1);
     knoepfe->addWidget(zuwend);
     knoepfe->addWidget(umnummern);
+    if (!belegDruck)
+        zuwend->hide();
     return knoepfe;
 }
 
@@ -484,12 +487,17 @@ bool Mitglieder::pDelete1()
     return bloeckeLoeschen(key) && MitgliedSpeicher().loesche(mid);
 }
 
+void Mitglieder::belegDruckSetzen(BelegDruck druck)
+{
+    belegDruck = std::move(druck);
+}
+
 void Mitglieder::pZuwend()
 {
     pFelder();
     // Number 0 (no member shown yet) prints the receipts of all members.
-    Zuwenddruck d(mid, this);
-    d.exec();
+    if (belegDruck)
+        belegDruck(mid, this);
 }
 
 void Mitglieder::pMitglied()

@@ -1,6 +1,8 @@
 #ifndef VEMO_MITGLIEDER_H
 #define VEMO_MITGLIEDER_H
 
+#include <functional>
+
 #include "core/mitgliedspeicher.h"
 #include "masterdata/adresseditor.h"
 
@@ -36,6 +38,13 @@ public:
 
     // The number of the member saved last since exec() began; -1 for none.
     int angelegt() const { return gespeichert; }
+
+    // How "&Zuwendungsbest." prints the receipts of member `mid` (0: of all
+    // members) in a dialog over `parent`, for every editor built afterwards.
+    // The receipts live on a floor beside this one, so the program hands
+    // it down at start-up; an editor without one shows no such button.
+    using BelegDruck = std::function<void(int mid, QWidget* parent)>;
+    static void belegDruckSetzen(BelegDruck druck);
 
 private slots:
     void pMitglied();

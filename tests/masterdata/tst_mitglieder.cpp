@@ -245,6 +245,7 @@ private slots:
     void createModeCancel();
     void createModeFailedSave();
     void lookupCreatesMember();
+    void receiptsHandedDown();
     void contributionsList();
     void contributionsLatestTwenty();
     void contributionSign_data();
@@ -813,6 +814,36 @@ void TstMitglieder::lookupCreatesMember()
     QCOMPARE(suche.result(), int(QDialog::Accepted));
     QCOMPARE(suche.auswahl(), 1000004);
     QCOMPARE(db.value("SELECT name1 FROM adresse WHERE key='01000004'").toString(), QString("Gefunden"));
+}
+
+// "&Zuwendungsbest." prints through what the program handed the editor:
+// for the member shown, over the editor, with the form kept; an editor
+// given nothing offers no such button.
+void TstMitglieder::receiptsHandedDown()
+{
+    TestDb db;
+    mitglied7(db);
+    struct Wieder {
+        ~Wieder() { VemoEditorenAnmelden(); }
+    } wieder;
+    QList<QPair<int, QWidget*>> gedruckt;
+    Mitglieder::belegDruckSetzen([&](int mid, QWidget* parent) { gedruckt << qMakePair(mid, parent); });
+    {
+        Mitglieder d(false, nullptr);
+        Form f(d);
+        f.nummer("7");
+        f.tel->setText("030 999");
+        f.klick("&Zuwendungsbest.");
+        QCOMPARE(gedruckt, (QList<QPair<int, QWidget*>>{{7, &d}}));
+        QVERIFY(f.bearbeiten());
+        QCOMPARE(f.tel->text(), QString("030 999"));
+    }
+    Mitglieder::belegDruckSetzen({});
+    Mitglieder ohne(false, nullptr);
+    Form f(ohne);
+    f.nummer("7");
+    QVERIFY(f.knopf("&Zuwendungsbest.")->isHidden());
+    QCOMPARE(gedruckt.size(), 1);
 }
 
 void TstMitglieder::contributionsList()
