@@ -87,7 +87,7 @@
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "donations/spendenexport.h"
-#include "donations/zuwenddruck.h"
+#include "donations/zuwendvorbereitung.h"
 #include "fees/dtausformat.h"
 #include "fees/lastschriften.h"
 #include "fees/zahlabschluss.h"
@@ -621,19 +621,21 @@ bool spenderLesen()
     // A first run marks the refunds that net a contribution to nothing:
     // then every run reads alike.
     ZuwendLeser leser;
+    ZuwendBelege belege;
     for (int m : spender)
         PrepareZuwend(m, 2, QDate(2000, 1, 1), QDate::currentDate(), QDate(2000, 1, 1), QDate(2300, 1, 1), true,
-                      &leser);
+                      &belege, &leser);
     return !spender.isEmpty();
 }
 
 bool zuwendMit()
 {
     ZuwendLeser leser;
+    ZuwendBelege belege;
     long long eintraege = 0;
     for (int m : spender) {
         const int n = PrepareZuwend(m, 2, QDate(2000, 1, 1), QDate::currentDate(), QDate(2000, 1, 1),
-                                    QDate(2300, 1, 1), true, &leser);
+                                    QDate(2300, 1, 1), true, &belege, &leser);
         if (n < 0)
             return false;
         eintraege += n;

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include "core/druck.h"
-#include "donations/zuwenddruck.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
@@ -44,8 +43,6 @@ void TstDruck::druckInitOnce()
     wFont.setPointSize(14);
     DruckInit();
     QCOMPARE(wFont.pointSize(), 14);
-    QCOMPARE(ZuwendAnzahl, 0);
-    QVERIFY(ZuwendTab[99].jdatum.isNull());
 }
 
 // The print asks for "Helvetica" and "Courier"; it must get fonts of the

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "donations/zuwenddruck.h"
+#include "donations/zuwendvorbereitung.h"
 #include "masterdata/mitglieder.h"
 #include "tests/donations/zuwendungen.h"
 #include "tests/support/bedienung.h"
@@ -92,6 +94,38 @@ QDateEdit* datum(const Zuwenddruck& d, const char* name)
     return d.findChild<QDateEdit*>(name);
 }
 
+// The first day of the booking year of the fixtures.
+QDate neujahr()
+{
+    return QDate(QDate::currentDate().year() - 1, 1, 1);
+}
+
+// Per page of a PDF of receipts, the member number of its donor box.
+QList<int> mitgliedJeSeite(const QString& pdfDatei)
+{
+    QList<int> mids;
+    const QList<PdfDruck::Wort> w = PdfDruck::words(pdfDatei);
+    for (int i = 0; i + 1 < w.size(); ++i)
+        if (w[i].text == "Mitgliedsnummer" && w[i + 1].page == mids.size() + 1)
+            mids << w[i + 1].text.toInt();
+    return mids;
+}
+
+// The amounts in figures and the days of the contributions printed, page
+// by page.
+void betraegeUndTage(const QString& pdfDatei, long long* summe, QStringList* tage)
+{
+    static const QRegularExpression betrag("^\\d{1,3}(\\.\\d{3})*,\\d\\d$");
+    const QRegularExpression tag("^\\d\\d\\.\\d\\d\\." + QString::number(neujahr().year()) + "$");
+    *summe = 0;
+    for (const PdfDruck::Wort& w : PdfDruck::words(pdfDatei)) {
+        if (betrag.match(w.text).hasMatch())
+            *summe += QString(w.text).remove('.').remove(',').toLongLong();
+        if (tag.match(w.text).hasMatch())
+            *tage << w.text;
+    }
+}
+
 }  // namespace
 
 class TstZuwenddruck : public QObject
@@ -117,6 +151,9 @@ private slots:
     void fullDisk();
     void nothingToPrint();
     void oneMember();
+    void regularDonor();
+    void beyondAnyFormerLimit_data();
+    void beyondAnyFormerLimit();
     void reprint();
     void menuEntry();
     void memberEditor();
@@ -515,6 +552,88 @@ void TstZuwenddruck::oneMember()
     VERIFY_ANSWERED(answerer);
     QCOMPARE(PdfDruck::pages(pdf.lastFile()), 2);
     QCOMPARE(gedruckte(db), QStringList({"1 02-01/1", "1 " + heute().mid(5) + "/1"}));
+}
+
+// A regular donor: 120 donations of 10,00 EUR on 120 days of the year and,
+// on the 121st day, a refund of 10,00 EUR. Every donation of the year is
+// on a receipt, 1.190,00 EUR in all, but the refunded one, which is on
+// none, as is the refund.
+void TstZuwenddruck::regularDonor()
+{
+    TestDb db;
+    zuwendEinstellungen(db);
+    zuwendAdresse(db, 7, "Regina", "Regelmann");
+    db.exec("BEGIN TRANSACTION");
+    for (int t = 0; t < 120; ++t)
+        zuwendung(db, 7, UtilDbDatum(neujahr().addDays(t)), 1, "G", 1000);
+    zuwendung(db, 7, UtilDbDatum(neujahr().addDays(120)), 1, "G", -1000);
+    db.exec("COMMIT TRANSACTION");
+    PdfDruck pdf(db.dir());
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, frage(119), QMessageBox::Yes);
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), 119);
+    long long summe = 0;
+    QStringList tage;
+    betraegeUndTage(pdf.lastFile(), &summe, &tage);
+    QCOMPARE(summe, 119000LL);
+    QStringList erwartet;
+    for (int t = 1; t < 120; ++t)
+        erwartet << UtilAnzeigeDatum(neujahr().addDays(t));
+    QCOMPARE(tage, erwartet);
+    QCOMPARE(db.count("SELECT * FROM spende WHERE quittung='" + heute() + "'"), 119);
+    QCOMPARE(quittung(db, UtilDbDatum(neujahr()), 1), QString("2200-12-31"));
+    QCOMPARE(quittung(db, UtilDbDatum(neujahr().addDays(120)), 1), QString("2200-12-31"));
+}
+
+void TstZuwenddruck::beyondAnyFormerLimit_data()
+{
+    // Member 7 gives `jeTag` contributions a day (G and Z, merged into one
+    // receipt) on `tage` days, between members 3 and 9 with one each.
+    QTest::addColumn<int>("tage");
+    QTest::addColumn<int>("jeTag");
+    QTest::newRow("101 donations") << 101 << 1;
+    QTest::newRow("300 contributions on 150 days") << 150 << 2;
+}
+
+// A donor with more contributions than any former limit, in a run over all
+// members: each day of his gets its page, between the pages of the members
+// before and after him, and every contribution is recorded as printed.
+void TstZuwenddruck::beyondAnyFormerLimit()
+{
+    QFETCH(int, tage);
+    QFETCH(int, jeTag);
+    TestDb db;
+    zuwendEinstellungen(db);
+    for (int mid : {3, 7, 9})
+        zuwendAdresse(db, mid, "Vorname", QString("Name%1").arg(mid));
+    db.exec("BEGIN TRANSACTION");
+    zuwendung(db, 3, UtilDbDatum(neujahr()), 1, "G", 6000);
+    for (int t = 0; t < tage; ++t)
+        for (int k = 0; k < jeTag; ++k)
+            zuwendung(db, 7, UtilDbDatum(neujahr().addDays(t)), k + 2, k % 2 ? "Z" : "G", 500 + t);
+    zuwendung(db, 9, UtilDbDatum(neujahr().addDays(tage)), 1, "G", 7000);
+    db.exec("COMMIT TRANSACTION");
+    PdfDruck pdf(db.dir());
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, frage(tage + 2), QMessageBox::Yes);
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+
+    QCOMPARE(PdfDruck::pages(pdf.lastFile()), tage + 2);
+    QList<int> erwartet{3};
+    erwartet << QList<int>(tage, 7) << 9;
+    QCOMPARE(mitgliedJeSeite(pdf.lastFile()), erwartet);
+    long long summe = 0;
+    QStringList tageGedruckt;
+    betraegeUndTage(pdf.lastFile(), &summe, &tageGedruckt);
+    QCOMPARE(summe, 6000 + 7000 + jeTag * (500LL * tage + tage * (tage - 1) / 2));
+    QCOMPARE(tageGedruckt.size(), tage + 2);
+    QCOMPARE(db.count("SELECT * FROM spende WHERE quittung='" + heute() + "'"), tage * jeTag + 2);
 }
 
 void TstZuwenddruck::reprint()

@@ -11,7 +11,7 @@
 #include "core/druck.h"
 #include "core/util.h"
 #include "core/utilformat.h"
-#include "donations/zuwenddruck.h"
+#include "donations/zuwendseite.h"
 #include "tests/donations/zuwendungen.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
@@ -20,6 +20,9 @@
 namespace {
 
 const QDate spendenTag(2025, 3, 10);
+
+// The receipts the pages print, as the last preparation left them.
+ZuwendBelege belege;
 
 // The receipts of `indices` printed into `file` as one run.
 struct Lauf {
@@ -33,7 +36,7 @@ struct Lauf {
     {
         QList<bool> seiten;
         for (int i : indices)
-            seiten << DruckZuwend(&printer, &painter, i, !painter.isActive(), &fehler);
+            seiten << DruckZuwend(&printer, &painter, belege, i, !painter.isActive(), &fehler);
         if (painter.isActive())
             painter.end();
         return seiten;
@@ -50,7 +53,7 @@ void einBeleg(TestDb& db, const QString& art, long long cent, int mid = 42)
     zuwendAdresse(db, mid, "Anna", "Albrecht", "Lindenstraße 12", "04910", "Lindenau");
     zuwendung(db, mid, UtilDbDatum(spendenTag), 1, art, cent);
     QCOMPARE(PrepareZuwend(mid, 0, QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2000, 1, 1),
-                           QDate::currentDate(), false),
+                           QDate::currentDate(), false, &belege),
              1);
 }
 
@@ -357,7 +360,7 @@ void TstZuwendSeite::addressInsideItsBox()
     zuwendAdresse(db, 42, "Gregor", "Eichberg", "Pappelweg 9", "04109", "Leipzig");
     zuwendung(db, 42, UtilDbDatum(spendenTag), 1, "G", 5000);
     QCOMPARE(PrepareZuwend(42, 0, QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2000, 1, 1),
-                           QDate::currentDate(), false),
+                           QDate::currentDate(), false, &belege),
              1);
     Lauf lauf(db.filePath("beleg.pdf"));
     lauf.drucke({0});
@@ -395,7 +398,7 @@ void TstZuwendSeite::longTextFits()
     QStringList teile;
     for (int i = 1; i <= 14; ++i)
         teile << QString("Stiftung%1").arg(i);
-    ZuwendAdr1 = teile.join(' ');
+    belege.adr1 = teile.join(' ');
     Lauf lauf(db.filePath("beleg.pdf"));
     lauf.drucke({0});
     // Every word is printed, twice, and none beyond the printable area.
@@ -412,13 +415,13 @@ void TstZuwendSeite::pagesAndRecords()
     TestDb db;
     zuwendEinstellungen(db);
     ZuwendZwidatStart();
-    ZuwendMid = 7;
-    ZuwendTab[0] = {QDate(2025, 3, 1), 1, 5000, "G", QDate(2026, 1, 5)};
-    ZuwendTab[1] = {QDate(2025, 3, 1), 2, 0, "Z", QDate(2026, 1, 5)};    // merged into the first
-    ZuwendTab[2] = {QDate(2025, 3, 2), 1, 7000, "S", QDate(2026, 1, 5)}; // never a receipt
-    ZuwendTab[3] = {QDate(2025, 3, 3), 4, 2000, "A", QDate(2024, 2, 1)};
-    ZuwendTab[4] = {QDate(2025, 3, 4), 1, 3000, "M", QDate(2026, 1, 5)};
-    ZuwendAnzahl = 5;
+    belege = ZuwendBelege();
+    belege.mid = 7;
+    belege.tab = {{QDate(2025, 3, 1), 1, 5000, "G", QDate(2026, 1, 5)},
+                  {QDate(2025, 3, 1), 2, 0, "Z", QDate(2026, 1, 5)},    // merged into the first
+                  {QDate(2025, 3, 2), 1, 7000, "S", QDate(2026, 1, 5)}, // never a receipt
+                  {QDate(2025, 3, 3), 4, 2000, "A", QDate(2024, 2, 1)},
+                  {QDate(2025, 3, 4), 1, 3000, "M", QDate(2026, 1, 5)}};
 
     Lauf lauf(db.filePath("lauf.pdf"));
     QCOMPARE(lauf.drucke({-1, 0, 1, 2, 3, 5, 4}), QList<bool>({false, true, false, false, true, false, true}));
@@ -457,7 +460,7 @@ void TstZuwendSeite::printFailure()
     printer.setOutputFileName(db.filePath("neu.pdf"));
     QPainter painter;
     bool fehler = false;
-    QVERIFY(!DruckZuwend(&printer, &painter, 0, false, &fehler));
+    QVERIFY(!DruckZuwend(&printer, &painter, belege, 0, false, &fehler));
     QVERIFY(fehler);
     QVERIFY(!painter.isActive());
 }

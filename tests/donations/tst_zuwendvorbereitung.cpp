@@ -5,7 +5,7 @@
 
 #include "core/utilformat.h"
 #include "core/utilsql.h"
-#include "donations/zuwenddruck.h"
+#include "donations/zuwendvorbereitung.h"
 #include "tests/donations/zuwendungen.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -15,19 +15,21 @@ namespace {
 const QDate jahrVon(2025, 1, 1);
 const QDate jahrBis(2025, 12, 31);
 
+// The receipts of the last preparation.
+ZuwendBelege vorbereitet;
+
 int bereite(int mid, int auswahl = 0, bool alle = false, QDate druckVon = QDate(2000, 1, 1),
             QDate druckBis = QDate::currentDate())
 {
-    return PrepareZuwend(mid, auswahl, jahrVon, jahrBis, druckVon, druckBis, alle);
+    return PrepareZuwend(mid, auswahl, jahrVon, jahrBis, druckVon, druckBis, alle, &vorbereitet);
 }
 
-// The receipt table as "MM-dd/lfd:cent".
+// The receipts as "MM-dd/lfd:cent".
 QStringList tabelle()
 {
     QStringList t;
-    for (int i = 0; i < ZuwendAnzahl; ++i)
-        t << QString("%1/%2:%3").arg(ZuwendTab[i].jdatum.toString("MM-dd")).arg(ZuwendTab[i].jlfd).arg(
-            ZuwendTab[i].cent);
+    for (const ZuwendEintrag& e : vorbereitet.tab)
+        t << QString("%1/%2:%3").arg(e.jdatum.toString("MM-dd")).arg(e.jlfd).arg(e.cent);
     return t;
 }
 
@@ -71,7 +73,8 @@ private slots:
     void address();
     void noReceiptAddress();
     void skipped();
-    void hundredAtMost();
+    void everyContribution_data();
+    void everyContribution();
     void printDates();
     void issuedReceiptKept_data();
     void issuedReceiptKept();
@@ -215,7 +218,7 @@ void TstZuwendVorbereitung::minimum()
     zuwendung(db, 7, "2025-03-02", 1, "G", 1000);
     zuwendung(db, 7, "2025-03-02", 2, "M", summe - 3000);
     QCOMPARE(bereite(7, 0, alle), belege);
-    QCOMPARE(ZuwendAnzahl, belege);
+    QCOMPARE(int(vorbereitet.tab.size()), belege);
 }
 
 void TstZuwendVorbereitung::accounts_data()
@@ -252,7 +255,7 @@ void TstZuwendVorbereitung::accounts()
     zuwendung(db, 7, "2025-03-01", 1, "G", cent, "1900-01-01", konto);
     QCOMPARE(bereite(7), beleg ? 1 : 0);
     if (beleg)
-        QCOMPARE(ZuwendTab[0].cent, beleg);
+        QCOMPARE(vorbereitet.tab[0].cent, beleg);
     QCOMPARE(quittung(db, "2025-03-01", 1), QString(beleg ? "1900-01-01" : "2200-12-31"));
 }
 
@@ -285,16 +288,16 @@ void TstZuwendVorbereitung::address()
     zuwendAdresse(db, 7, vorname, name, "Lindenstraße 12", plz, ort);
     zuwendung(db, 7, "2025-03-01", 1, "G", 5000);
     QCOMPARE(bereite(7), 1);
-    QCOMPARE(ZuwendMid, 7);
-    QCOMPARE(ZuwendAdr1, zeile1);
-    QCOMPARE(ZuwendAdr2, QString("Lindenstraße 12"));
-    QCOMPARE(ZuwendAdr3, zeile3);
+    QCOMPARE(vorbereitet.mid, 7);
+    QCOMPARE(vorbereitet.adr1, zeile1);
+    QCOMPARE(vorbereitet.adr2, QString("Lindenstraße 12"));
+    QCOMPARE(vorbereitet.adr3, zeile3);
 
     // A member without an address gets receipts with empty lines.
     zuwendung(db, 8, "2025-03-01", 2, "G", 5000);
     QCOMPARE(bereite(8), 1);
-    QCOMPARE(ZuwendMid, 8);
-    QVERIFY(ZuwendAdr1.isEmpty() && ZuwendAdr2.isEmpty() && ZuwendAdr3.isEmpty());
+    QCOMPARE(vorbereitet.mid, 8);
+    QVERIFY(vorbereitet.adr1.isEmpty() && vorbereitet.adr2.isEmpty() && vorbereitet.adr3.isEmpty());
 }
 
 void TstZuwendVorbereitung::noReceiptAddress()
@@ -305,7 +308,7 @@ void TstZuwendVorbereitung::noReceiptAddress()
     zuwendung(db, 7, "2025-03-01", 1, "G", 5000);
     zuwendung(db, 7, "2025-03-02", 2, "G", -5000);
     QCOMPARE(bereite(7), 0);
-    QCOMPARE(ZuwendAnzahl, 0);
+    QVERIFY(vorbereitet.tab.isEmpty());
     // Nothing is netted or marked.
     QCOMPARE(nieQuittiert(db), QStringList());
 }
@@ -325,24 +328,72 @@ void TstZuwendVorbereitung::skipped()
     zuwendung(db, 7, "2025-03-04", 1, "T", 7000);
     QCOMPARE(bereite(7), 1);
     QCOMPARE(tabelle(), QStringList{"03-04/1:7000"});
-    QCOMPARE(ZuwendTab[0].art, QString("T"));
+    QCOMPARE(vorbereitet.tab[0].art, QString("T"));
     QCOMPARE(db.count("SELECT * FROM spende WHERE quittung!='1900-01-01'"), 0);
 }
 
-void TstZuwendVorbereitung::hundredAtMost()
+void TstZuwendVorbereitung::everyContribution_data()
 {
+    // Member 7 gives `jeTag` contributions a day (kinds G and Z in turn,
+    // merged into one receipt) on `tage` days from 1 January 2025, each
+    // day's worth 1000 + day * `schritt` cents, then refunds one of these
+    // amounts a day.
+    QTest::addColumn<int>("tage");
+    QTest::addColumn<int>("jeTag");
+    QTest::addColumn<int>("schritt");
+    QTest::addColumn<QStringList>("erstattungen");
+    QTest::addColumn<int>("eintraege");
+    QTest::addColumn<int>("seiten");
+    QTest::addColumn<long long>("summe");
+    QTest::addColumn<QStringList>("nie");
+
+    // 120 donations of 10.00 and a refund of 10.00 on the 121st day: the
+    // refund takes the first donation with it, every other is receipted.
+    QTest::newRow("a regular donor") << 120 << 1 << 0 << QStringList{"1000"} << 119 << 119 << 119000LL
+                                     << QStringList{"01-01/1", "05-01/1"};
+    QTest::newRow("refunds beyond the hundredth")
+        << 103 << 1 << 1 << QStringList{"1100", "1101"} << 101 << 101 << 106052LL
+        << QStringList{"04-11/1", "04-12/1", "04-14/1", "04-15/1"};
+    QTest::newRow("two a day, beyond a hundred entries")
+        << 80 << 2 << 0 << QStringList{} << 160 << 80 << 160000LL << QStringList{};
+}
+
+// However many contributions a member has in the range, every one is taken,
+// netted and merged, and nothing is left for later.
+void TstZuwendVorbereitung::everyContribution()
+{
+    QFETCH(int, tage);
+    QFETCH(int, jeTag);
+    QFETCH(int, schritt);
+    QFETCH(QStringList, erstattungen);
+    QFETCH(int, eintraege);
+    QFETCH(int, seiten);
+    QFETCH(long long, summe);
+    QFETCH(QStringList, nie);
     TestDb db;
     zuwendEinstellungen(db);
-    // 105 bookings on separate days, each refunded one after the other
-    // beyond the hundredth: those are neither printed nor marked.
-    for (int i = 0; i < 103; ++i)
-        zuwendung(db, 7, UtilDbDatum(QDate(2025, 1, 1).addDays(i)), 1, "G", 1000 + i);
-    for (int i = 103; i < 105; ++i)
-        zuwendung(db, 7, UtilDbDatum(QDate(2025, 1, 1).addDays(i)), 1, "G", -(1000 + i - 3));
-    QCOMPARE(bereite(7), 100);
-    QCOMPARE(ZuwendTab[99].jdatum, QDate(2025, 1, 1).addDays(99));
-    QCOMPARE(ZuwendTab[99].cent, 1099LL);
-    QCOMPARE(nieQuittiert(db), QStringList());
+    const auto tag = [](int t) { return UtilDbDatum(jahrVon.addDays(t)); };
+    db.exec("BEGIN TRANSACTION");
+    for (int t = 0; t < tage; ++t)
+        for (int k = 0; k < jeTag; ++k)
+            zuwendung(db, 7, tag(t), k + 1, k % 2 ? "Z" : "G", 1000 + t * schritt);
+    int t = tage;
+    for (const QString& cent : erstattungen)
+        zuwendung(db, 7, tag(t++), 1, "G", -cent.toLongLong());
+    db.exec("COMMIT TRANSACTION");
+
+    QCOMPARE(bereite(7, 0, true), eintraege);
+    int mitSeite = 0;
+    long long gesamt = 0;
+    for (const ZuwendEintrag& e : vorbereitet.tab) {
+        mitSeite += e.cent != 0;
+        gesamt += e.cent;
+    }
+    QCOMPARE(mitSeite, seiten);
+    QCOMPARE(gesamt, summe);
+    QCOMPARE(nieQuittiert(db), nie);
+    // The last day's receipt is there too.
+    QCOMPARE(vorbereitet.tab.last().jdatum, jahrVon.addDays(tage - 1));
 }
 
 void TstZuwendVorbereitung::printDates()
@@ -353,9 +404,9 @@ void TstZuwendVorbereitung::printDates()
     zuwendung(db, 7, "2025-03-02", 1, "G", 6000, "2024-06-01");
     QCOMPARE(bereite(7, 2, false, QDate(2024, 1, 1), QDate(2024, 12, 31)), 2);
     // A first print bears today, a reprint its earlier date.
-    QCOMPARE(ZuwendTab[0].drudat, QDate::currentDate());
-    QCOMPARE(ZuwendTab[1].drudat, QDate(2024, 6, 1));
-    QCOMPARE(ZuwendTab[0].art, QString("G"));
+    QCOMPARE(vorbereitet.tab[0].drudat, QDate::currentDate());
+    QCOMPARE(vorbereitet.tab[1].drudat, QDate(2024, 6, 1));
+    QCOMPARE(vorbereitet.tab[0].art, QString("G"));
 }
 
 void TstZuwendVorbereitung::issuedReceiptKept_data()

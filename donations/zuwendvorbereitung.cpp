@@ -1,0 +1,284 @@
+#include "donations/zuwendvorbereitung.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "core/adressspeicher.h"
+#include "core/util.h"
+#include "core/utilformat.h"
+#include "core/utilsql.h"
+
+bool ZwispendeAktiv = false;
+
+// ---------------------------------------------------------------------------
+// The print dates of a run
+
+void ZuwendZwidatStart()
+{
+    SqlAusfuehren("CREATE TEMP TABLE IF NOT EXISTS zwispende (jdatum date,jlfd int,drudat date, "
+                  "PRIMARY KEY(jdatum,jlfd ASC))");
+    SqlAusfuehren("DELETE FROM zwispende");
+    ZwispendeAktiv = true;
+}
+
+namespace {
+
+// Stores the print dates collected in zwispende as one change, in a single
+// statement: no statement of the connection is reading while the write
+// waits for another program's lock, and however many receipts the run
+// printed, nothing of them is held in memory. The dates are compared as
+// the text spende holds, so that each booking is found by its key.
+bool druckdatenSpeichern()
+{
+    SqlTransaktion t;
+    return t.begin()
+           && SqlAusfuehren("UPDATE spende SET quittung=z.drudat FROM "
+                            "(SELECT CAST(jdatum AS TEXT) AS jdatum,jlfd,drudat FROM zwispende) z "
+                            "WHERE spende.jdatum=z.jdatum AND spende.jlfd=z.jlfd")
+           && t.commit();
+}
+
+}  // namespace
+
+bool ZuwendZwidatEnd(bool write)
+{
+    if (!ZwispendeAktiv)
+        return true;
+    const bool gespeichert = !write || druckdatenSpeichern();
+    SqlAusfuehren("DROP TABLE zwispende");
+    ZwispendeAktiv = false;
+    return gespeichert;
+}
+
+// ---------------------------------------------------------------------------
+// Preparation
+
+namespace {
+
+const QDate ersterDruck(2000, 1, 1);
+
+QString verbinde(const QString& a, const QString& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return a + " " + b;
+}
+
+struct Buchung {
+    QDate jdatum;
+    int jlfd = 0;
+    QString art;
+    QDate quittung;  // invalid when none or unreadable
+    bool mitZeile = false;  // the booking has its first line
+    QString konto;  // of the first line
+    long long cent = 0;
+};
+
+}  // namespace
+
+struct ZuwendLeser::Abfragen {
+    QSqlQuery adresse;
+    QSqlQuery buchungen;
+    QSqlQuery nie;  // marks a booking as never to be receipted
+};
+
+ZuwendLeser::ZuwendLeser()
+    : d(std::make_unique<Abfragen>())
+{
+    d->adresse.setForwardOnly(true);
+    d->adresse.prepare("SELECT name2,name1,strasse,plz,ort FROM adresse WHERE art='M' AND key=?");
+    d->buchungen.setForwardOnly(true);
+    d->buchungen.prepare("SELECT s.jdatum,s.jlfd,s.art,s.quittung,k.konto,k.cent FROM spende s "
+                         "LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg=1 "
+                         "WHERE s.mid=? AND s.jdatum>=? AND s.jdatum<=? AND s.art!='S' "
+                         "ORDER BY s.mid,s.jdatum,s.jlfd,s.art");
+    d->nie.prepare("UPDATE spende SET quittung='2200-12-31' WHERE jdatum=? AND jlfd=?");
+}
+
+ZuwendLeser::~ZuwendLeser() = default;
+
+namespace {
+
+// Loads the member's address lines; false when the member gets no receipts
+// (postcode "ZZZZZ"). *gelesen is cleared when the address cannot be read.
+bool adresseLaden(QSqlQuery& q, ZuwendBelege* belege, bool* gelesen)
+{
+    q.addBindValue(MitgliedKey(belege->mid));
+    const SqlZeile zeile = SqlErsteZeile(q);
+    if (zeile == SqlZeile::Fehler)
+        *gelesen = false;
+    const bool gefunden = zeile == SqlZeile::Gefunden;
+    const QString plz = gefunden ? q.value(3).toString() : QString();
+    if (gefunden) {
+        belege->adr1 = verbinde(q.value(0).toString(), q.value(1).toString());
+        belege->adr2 = q.value(2).toString();
+        belege->adr3 = verbinde(plz, q.value(4).toString());
+    }
+    q.finish();
+    return plz != "ZZZZZ";
+}
+
+// The member's contributions in the range, each with the first line of its
+// booking. *gelesen is cleared when they cannot be read whole.
+QList<Buchung> buchungenLesen(QSqlQuery& q, int mid, QDate von, QDate bis, bool* gelesen)
+{
+    QList<Buchung> liste;
+    q.addBindValue(mid);
+    q.addBindValue(UtilDbDatum(von));
+    q.addBindValue(UtilDbDatum(bis));
+    if (q.exec())
+        while (q.next())
+            liste << Buchung{UtilDatumAusDb(q.value(0).toString()), q.value(1).toInt(), q.value(2).toString(),
+                             UtilDatumAusDb(q.value(3).toString()), !q.value(4).isNull(), q.value(4).toString(),
+                             q.value(5).toLongLong()};
+    if (q.lastError().isValid())
+        *gelesen = false;
+    q.finish();
+    return liste;
+}
+
+bool gedruckt(const Buchung& b)
+{
+    return b.quittung.isValid() && b.quittung >= ersterDruck;
+}
+
+bool ausgewaehlt(const Buchung& b, int auswahl, QDate druckVon, QDate druckBis)
+{
+    if (!gedruckt(b))
+        return auswahl != 1;
+    return auswahl != 0 && druckVon <= b.quittung && b.quittung <= druckBis;
+}
+
+// The amount of a receipt from the booking's first line, with the sign that
+// makes a donation positive and a refund negative. False without a line.
+bool betragLesen(const Buchung& b, const QString& midPrefix, long long* cent)
+{
+    if (!b.mitZeile)
+        return false;
+    const QString& konto = b.konto;
+    const long long betrag = b.cent;
+    if (konto >= "1000" && konto <= "1200")
+        *cent = betrag;
+    else if (konto.startsWith(midPrefix))
+        *cent = -betrag;
+    else if (konto >= "5000" && konto <= "5299")
+        *cent = -betrag;
+    else
+        *cent = betrag;
+    return true;
+}
+
+// Nets each refund against one contribution that it can cover, booked not
+// later than the refund (on the refund's own day whatever its running
+// number): the largest, the earliest among equals, never one that is already
+// used up. A refund that finds none is dropped alone. Afterwards no amount
+// is negative.
+void verrechnen(QList<ZuwendEintrag>& tab)
+{
+    const qsizetype anzahl = tab.size();
+    for (qsizetype i = 0; i < anzahl; ++i) {
+        if (tab[i].cent >= 0)
+            continue;
+        const long long erstattet = -tab[i].cent;
+        qsizetype partner = i;
+        for (qsizetype j = 0; j < anzahl; ++j) {
+            if (tab[j].cent > 0 && tab[j].cent <= erstattet && tab[j].jdatum <= tab[i].jdatum
+                && (partner == i || tab[j].cent > tab[partner].cent))
+                partner = j;
+        }
+        tab[partner].cent = 0;
+        tab[i].cent = 0;
+    }
+}
+
+// Marks the bookings netted to nothing as never to be receipted, unless a
+// receipt was issued for them: a receipt once issued stays on record, also
+// for money that was refunded later. One change for the member.
+void nieQuittieren(QSqlQuery& q, const QList<ZuwendEintrag>& tab)
+{
+    SqlTransaktion t;
+    bool begonnen = false;
+    for (const ZuwendEintrag& e : tab) {
+        if (e.cent != 0 || e.quittiert)
+            continue;
+        if (!begonnen && !(begonnen = t.begin()))
+            return;
+        q.addBindValue(UtilDbDatum(e.jdatum));
+        q.addBindValue(e.jlfd);
+        if (!SqlAusfuehren(q))
+            return;
+    }
+    if (begonnen)
+        t.commit();
+}
+
+// Drops the entries netted to nothing and merges an entry into the last
+// receipt of its day and class (waiver of expenses or not); the merged entry
+// stays with amount 0, so that its booking is recorded as printed too.
+// Returns the total of the entries left.
+long long verdichten(QList<ZuwendEintrag>& tab)
+{
+    qsizetype k = 0;
+    qsizetype letzter = -1;
+    long long summe = 0;
+    for (qsizetype i = 0; i < tab.size(); ++i) {
+        ZuwendEintrag e = tab[i];
+        if (e.cent == 0)
+            continue;
+        summe += e.cent;
+        if (letzter >= 0 && tab[letzter].jdatum == e.jdatum && tab[letzter].aufwand() == e.aufwand()) {
+            tab[letzter].cent += e.cent;
+            e.cent = 0;
+        } else {
+            letzter = k;
+        }
+        tab[k++] = e;
+    }
+    tab.resize(k);
+    return summe;
+}
+
+}  // namespace
+
+int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QDate druckBis, bool alleMitglieder,
+                  ZuwendBelege* belege, ZuwendLeser* leser)
+{
+    *belege = ZuwendBelege();
+    belege->mid = mid;
+    const QDate heute = QDate::currentDate();
+    const QString midPrefix = UtilMIDKonto(-1);
+    std::unique_ptr<ZuwendLeser> eigener;
+    if (!leser) {
+        eigener = std::make_unique<ZuwendLeser>();
+        leser = eigener.get();
+    }
+    ZuwendLeser::Abfragen& abfragen = leser->abfragen();
+    bool gelesen = true;
+    if (!adresseLaden(abfragen.adresse, belege, &gelesen))
+        return 0;
+    const QList<Buchung> buchungen = buchungenLesen(abfragen.buchungen, mid, von, bis, &gelesen);
+    if (!gelesen)
+        return -1;
+
+    QList<ZuwendEintrag>& tab = belege->tab;
+    tab.reserve(buchungen.size());
+    for (const Buchung& b : buchungen) {
+        long long cent = 0;
+        if (!ausgewaehlt(b, auswahl, druckVon, druckBis) || !betragLesen(b, midPrefix, &cent))
+            continue;
+        const bool quittiert = gedruckt(b);
+        tab << ZuwendEintrag{b.jdatum, b.jlfd, cent, b.art, quittiert ? b.quittung : heute, quittiert};
+    }
+    if (tab.isEmpty())
+        return 0;
+
+    verrechnen(tab);
+    nieQuittieren(abfragen.nie, tab);
+    const long long summe = verdichten(tab);
+    if (alleMitglieder && summe < UtilSpendeMin())
+        tab.clear();
+    return int(tab.size());
+}
