@@ -67,14 +67,14 @@ QString verbinde(const QString& a, const QString& b)
     return a + " " + b;
 }
 
-struct Buchung {
-    QDate jdatum;
-    int jlfd = 0;
-    QString art;
-    QDate quittung;  // invalid when none or unreadable
-    bool mitZeile = false;  // the booking has its first line
-    QString konto;  // of the first line
-    long long cent = 0;
+// What the preparation takes of the rows it reads: the selection of the
+// run, with the member-account prefix and the day of the print.
+struct Auswahl {
+    int auswahl = 0;
+    QDate druckVon;
+    QDate druckBis;
+    QString midPrefix;
+    QDate heute;
 };
 
 }  // namespace
@@ -121,54 +121,54 @@ bool adresseLaden(QSqlQuery& q, ZuwendBelege* belege, bool* gelesen)
     return plz != "ZZZZZ";
 }
 
-// The member's contributions in the range, each with the first line of its
-// booking. *gelesen is cleared when they cannot be read whole.
-QList<Buchung> buchungenLesen(QSqlQuery& q, int mid, QDate von, QDate bis, bool* gelesen)
+bool gedruckt(QDate quittung)
 {
-    QList<Buchung> liste;
-    q.addBindValue(mid);
-    q.addBindValue(UtilDbDatum(von));
-    q.addBindValue(UtilDbDatum(bis));
-    if (q.exec())
-        while (q.next())
-            liste << Buchung{UtilDatumAusDb(q.value(0).toString()), q.value(1).toInt(), q.value(2).toString(),
-                             UtilDatumAusDb(q.value(3).toString()), !q.value(4).isNull(), q.value(4).toString(),
-                             q.value(5).toLongLong()};
-    if (q.lastError().isValid())
-        *gelesen = false;
-    q.finish();
-    return liste;
+    return quittung.isValid() && quittung >= ersterDruck;
 }
 
-bool gedruckt(const Buchung& b)
+bool ausgewaehlt(QDate quittung, const Auswahl& a)
 {
-    return b.quittung.isValid() && b.quittung >= ersterDruck;
-}
-
-bool ausgewaehlt(const Buchung& b, int auswahl, QDate druckVon, QDate druckBis)
-{
-    if (!gedruckt(b))
-        return auswahl != 1;
-    return auswahl != 0 && druckVon <= b.quittung && b.quittung <= druckBis;
+    if (!gedruckt(quittung))
+        return a.auswahl != 1;
+    return a.auswahl != 0 && a.druckVon <= quittung && quittung <= a.druckBis;
 }
 
 // The amount of a receipt from the booking's first line, with the sign that
-// makes a donation positive and a refund negative. False without a line.
-bool betragLesen(const Buchung& b, const QString& midPrefix, long long* cent)
+// makes a donation positive and a refund negative.
+long long betrag(const QString& konto, long long cent, const QString& midPrefix)
 {
-    if (!b.mitZeile)
-        return false;
-    const QString& konto = b.konto;
-    const long long betrag = b.cent;
     if (konto >= "1000" && konto <= "1200")
-        *cent = betrag;
-    else if (konto.startsWith(midPrefix))
-        *cent = -betrag;
-    else if (konto >= "5000" && konto <= "5299")
-        *cent = -betrag;
-    else
-        *cent = betrag;
-    return true;
+        return cent;
+    if (konto.startsWith(midPrefix))
+        return -cent;
+    if (konto >= "5000" && konto <= "5299")
+        return -cent;
+    return cent;
+}
+
+// The member's contributions in the range that the selection takes, in
+// booking order, each with the amount of its booking's first line; a
+// booking without that line is passed over. False when they cannot be read
+// whole.
+bool eintraegeLesen(QSqlQuery& q, int mid, QDate von, QDate bis, const Auswahl& a, QList<ZuwendEintrag>* tab)
+{
+    q.addBindValue(mid);
+    q.addBindValue(UtilDbDatum(von));
+    q.addBindValue(UtilDbDatum(bis));
+    if (q.exec()) {
+        while (q.next()) {
+            const QDate quittung = UtilDatumAusDb(q.value(3).toString());
+            if (!ausgewaehlt(quittung, a) || q.value(4).isNull())
+                continue;
+            const bool quittiert = gedruckt(quittung);
+            tab->append(ZuwendEintrag{UtilDatumAusDb(q.value(0).toString()), q.value(1).toInt(),
+                                      betrag(q.value(4).toString(), q.value(5).toLongLong(), a.midPrefix),
+                                      q.value(2).toString(), quittiert ? quittung : a.heute, quittiert});
+        }
+    }
+    const bool ganz = !q.lastError().isValid();
+    q.finish();
+    return ganz;
 }
 
 // Nets each refund against one contribution that it can cover, booked not
@@ -248,8 +248,6 @@ int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QD
 {
     *belege = ZuwendBelege();
     belege->mid = mid;
-    const QDate heute = QDate::currentDate();
-    const QString midPrefix = UtilMIDKonto(-1);
     std::unique_ptr<ZuwendLeser> eigener;
     if (!leser) {
         eigener = std::make_unique<ZuwendLeser>();
@@ -259,18 +257,11 @@ int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QD
     bool gelesen = true;
     if (!adresseLaden(abfragen.adresse, belege, &gelesen))
         return 0;
-    const QList<Buchung> buchungen = buchungenLesen(abfragen.buchungen, mid, von, bis, &gelesen);
-    if (!gelesen)
-        return -1;
-
+    const Auswahl a{auswahl, druckVon, druckBis, UtilMIDKonto(-1), QDate::currentDate()};
     QList<ZuwendEintrag>& tab = belege->tab;
-    tab.reserve(buchungen.size());
-    for (const Buchung& b : buchungen) {
-        long long cent = 0;
-        if (!ausgewaehlt(b, auswahl, druckVon, druckBis) || !betragLesen(b, midPrefix, &cent))
-            continue;
-        const bool quittiert = gedruckt(b);
-        tab << ZuwendEintrag{b.jdatum, b.jlfd, cent, b.art, quittiert ? b.quittung : heute, quittiert};
+    if (!eintraegeLesen(abfragen.buchungen, mid, von, bis, a, &tab) || !gelesen) {
+        tab.clear();
+        return -1;
     }
     if (tab.isEmpty())
         return 0;
