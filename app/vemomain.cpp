@@ -56,6 +56,8 @@ QAction* eintrag(QMenu* menu, const QString& text, QObject* fenster)
 VemoMain::VemoMain(QWidget* parent)
     : QDialog(parent)
 {
+    // Its own title, so that every window list (and X11's WM_NAME) shows it.
+    setWindowTitle("Vemo");
     menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
     // A menu closed with Escape leaves the menu bar with the keyboard focus.

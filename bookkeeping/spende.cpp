@@ -27,6 +27,7 @@ Spende::Spende(QWidget* parent)
     : QDialog(parent)
     , satz(aufteiler.satz())
 {
+    setWindowTitle("Spenden");
     pBaueFelder();
     pBaueKnoepfe();
     QLayout* layout = pBaueLayout();

@@ -12,6 +12,7 @@
 #include "core/parameterspeicher.h"
 #include "core/wartecursor.h"
 #include "fees/dtausliste.h"
+#include "widgets/felder.h"
 #include "widgets/knopf.h"
 #include "widgets/meldung.h"
 
@@ -88,9 +89,8 @@ void ZahlungDtaus::baueFelder()
     anzahlGut = anzahlLabel(this);
     anzahlFehler = anzahlLabel(this);
     if (lastschriftDatum.year() > 1900) {
-        datum = new QDateEdit(lastschriftDatum, this);
+        datum = Felder::datum(this, lastschriftDatum);
         datum->setObjectName("datum");
-        datum->setFixedSize(datum->sizeHint());
     }
     ok = Knopf("&Ok", this);
     abbruch = Knopf("&Abbrechen", this);

@@ -510,6 +510,7 @@ void Mitglieder::pMitglied()
     const int alt = mid;
 
     QInputDialog eingabe(this);
+    eingabe.setWindowTitle("Mitglieder");
     eingabe.setInputMode(QInputDialog::IntInput);
     eingabe.setLabelText("Mitgliedsnummer");
     eingabe.setIntRange(1, letzteNummer);

@@ -10,6 +10,7 @@
 GliederungsWahl::GliederungsWahl(int levels, QWidget* parent)
     : QDialog(parent)
 {
+    setWindowTitle("Gliederungswahl");
     auto* layout = new QVBoxLayout(this);
     baum = new QTreeView;
     modell = new GliederungsBaum(this);

@@ -127,16 +127,16 @@ void TstSprache::journalExport()
              QByteArray("1,2025-03-10,\"K1\",\"Miete\",\"1.234,56\",\"4210\",\"1200\""));
 }
 
-// A date field without a format of its own, as the DTAUS dialog's debit
-// date: German, not "10 Dec 2026".
+// The DTAUS dialog's debit date, as every date field: German, with the
+// year in four digits (not "10 Dec 2026", not "10.12.26").
 void TstSprache::dtausDatum()
 {
     TestDb db;
     db.setParam(ZahlKontoDtausKey, "1234567");
     ZahlungDtaus d;
-    QDateEdit* datum = d.findChild<QDateEdit*>();
+    QDateEdit* datum = d.findChild<QDateEdit*>("datum");
     QVERIFY(datum);
-    QCOMPARE(datum->text(), QDate::currentDate().toString("dd.MM.yy"));
+    QCOMPARE(datum->text(), QDate::currentDate().toString("dd.MM.yyyy"));
 }
 
 VEMO_TEST_MAIN_OHNE_LOCALE(TstSprache)

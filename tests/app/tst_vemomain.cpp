@@ -3,6 +3,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 #include "app/vemomain.h"
 #include "core/druck.h"
@@ -46,6 +50,49 @@ QStringList entries(QMenu* m)
     return texts;
 }
 
+// The entries of every menu and submenu that start something.
+QList<QAction*> allEntries(QMenuBar* bar)
+{
+    QList<QAction*> todo = bar->actions();
+    QList<QAction*> found;
+    while (!todo.isEmpty()) {
+        QAction* a = todo.takeFirst();
+        if (a->menu())
+            todo = a->menu()->actions() + todo;
+        else if (!a->isSeparator())
+            found << a;
+    }
+    return found;
+}
+
+// The class and title of every modal window `step` opens, each closed as
+// soon as it shows (a further one it leads to is seen as well).
+QStringList windowsOpenedBy(const std::function<void()>& step)
+{
+    QStringList seen;
+    QList<QPointer<QWidget>> closed;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (!closed.contains(w)) {
+            closed << w;
+            seen << QString("%1 \"%2\"").arg(w->metaObject()->className(), w->windowTitle());
+        }
+        // done(), not reject(): a dialog that asks before it closes closes all the same.
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->done(QDialog::Rejected);
+        else
+            w->close();
+    });
+    poll.start();
+    step();
+    poll.stop();
+    return seen;
+}
+
 }  // namespace
 
 class TstVemoMain : public QObject
@@ -65,6 +112,7 @@ private slots:
     void createAsksBeforeReplacing();
     void createRefreshesMenu();
     void closingShowsThatItWorks();
+    void windowTitles();
 };
 
 void TstVemoMain::menusWithPayments()
@@ -349,6 +397,32 @@ void TstVemoMain::closingShowsThatItWorks()
     QVERIFY(findeWidget<QLabel>(&w, "fortschritt")->text().isEmpty());
     QCOMPARE(db.rows("SELECT mid,zahlstatus FROM mitglied ORDER BY mid"), QString("7|R\n8|R"));
     QCOMPARE(db.count("SELECT * FROM zahllauf"), 0);
+}
+
+// Every window has a title a window list can show: the main window "Vemo",
+// also on its native window (whose title X11 gives as WM_NAME), and each
+// window a menu entry opens.
+void TstVemoMain::windowTitles()
+{
+    TestDb db;
+    db.setParam("General/BeitragAb", "M");
+    VemoMain w;
+    QCOMPARE(w.windowTitle(), QString("Vemo"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowHandle()->title(), QString("Vemo"));
+
+    QStringList opensNothing;
+    for (QAction* a : allEntries(findeWidget<QMenuBar>(&w))) {
+        if (!a->isEnabled() || a->text() == "&Ende")
+            continue;
+        const QStringList windows = windowsOpenedBy([a] { a->trigger(); });
+        if (windows.isEmpty())
+            opensNothing << a->text();
+        for (const QString& window : windows)
+            QVERIFY2(!window.endsWith("\"\""), qPrintable(a->text() + ": " + window + " has no title"));
+    }
+    QCOMPARE(opensNothing, QStringList());
 }
 
 VEMO_TEST_MAIN(TstVemoMain)

@@ -834,6 +834,7 @@ void TstJournal::mitgliedsbeitrag()
 
     ModalAnswerer answerer;
     answerer.dialog<Spende>([](Spende* s) {
+        QCOMPARE(s->windowTitle(), QString("Spenden"));
         QLineEdit* mitglied = findeWidget<QLineEdit>(s, "mitglied");
         QTest::keyClicks(mitglied, "42");
         QTest::keyClick(mitglied, Qt::Key_Return);

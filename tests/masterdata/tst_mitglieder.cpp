@@ -955,7 +955,8 @@ void TstMitglieder::renumber()
     bool eingabeRichtig = false;
     ModalAnswerer answerer;
     answerer.dialog<QInputDialog>([&](QInputDialog* e) {
-        eingabeRichtig = e->inputMode() == QInputDialog::IntInput && e->labelText() == "Mitgliedsnummer"
+        eingabeRichtig = e->windowTitle() == "Mitglieder" && e->inputMode() == QInputDialog::IntInput
+                         && e->labelText() == "Mitgliedsnummer"
                          && e->intMinimum() == 1 && e->intMaximum() == 999999 && e->intValue() == 1
                          && e->parent() == &d;
         e->setIntValue(815);

@@ -275,6 +275,7 @@ void TstGliederungsBaum::chooserPick()
     GliederungsWahl wahl(4);
     ModalAnswerer answerer;
     answerer.dialog<GliederungsWahl>([](GliederungsWahl* d) {
+        QCOMPARE(d->windowTitle(), QString("Gliederungswahl"));
         auto* view = findeWidget<QTreeView>(d);
         // A click on the treasurer's column of the second child picks that unit.
         klicke(view, finde(view->model(), "BZ-B").siblingAtColumn(2));
