@@ -11,7 +11,7 @@ bool VemoQtDeutsch()
     if (qtDeutsch)
         return true;
     auto* t = new QTranslator(QCoreApplication::instance());
-    if (!t->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+    if (!t->load(VemoLocale(), "qtbase", "_",
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         || !QCoreApplication::installTranslator(t)) {
         delete t;
@@ -21,18 +21,13 @@ bool VemoQtDeutsch()
     return true;
 }
 
-QLocale VemoLocale(const QLocale& system)
+QLocale VemoLocale()
 {
-    if (system.language() == QLocale::C)
-        return QLocale(QLocale::German, QLocale::Germany);
-    return system;
+    return QLocale(QLocale::German, QLocale::Germany);
 }
 
 void VemoSprache()
 {
-    const QLocale system = QLocale::system();
-    const QLocale locale = VemoLocale(system);
-    if (locale != system)
-        QLocale::setDefault(locale);
+    QLocale::setDefault(VemoLocale());
     VemoQtDeutsch();
 }

@@ -24,10 +24,14 @@ namespace Felder {
 // separates groups ("1.234" is 1234); with both marks the last one is the
 // decimal mark and the other separates groups of three digits ("1.234,56",
 // "1,234.56"); blanks separate groups likewise ("1 234,56"). At most two
-// decimals. The value is decided on the whole text when the typing ends: a
-// text that is no number in the box's range (letters, an exponent, groups
-// not of three) is never taken in part; the box keeps its value, shows the
-// text in red and tells why.
+// decimals; a mark followed by a dash stands for none ("12,-" is 12,00).
+// What a desktop in another language types is read as well: the digits of
+// any script, U+2212 and the other dashes as minus, the box's own locale's
+// marks; so a box reads every text it shows, in any locale. The value is
+// decided on the whole text when the typing ends: a text that is no number
+// in the box's range (letters, an exponent, groups not of three) is never
+// taken in part; the box keeps its value, shows the text in red and tells
+// why.
 
 // An amount in euros: two decimals, from -grenze to grenze (by default
 // the program's limit, UtilBetragGrenze), " EUR", right-aligned, 150 x 25,

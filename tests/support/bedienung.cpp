@@ -41,6 +41,19 @@ void schluessel(QLineEdit* feld, const QString& text)
     QTest::keyClick(feld, Qt::Key_Return);
 }
 
+void tippe(QWidget* w, const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80) {
+            QTest::keyClick(w, char(c));
+            continue;
+        }
+        const QString zeichen = QString::fromUcs4(&c, 1);
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, zeichen, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, zeichen, Qt::NoModifier);
+    }
+}
+
 namespace {
 
 QAction* eintragIn(const QMenu* menu, const QString& eintrag)

@@ -64,6 +64,11 @@ void klicke(const QWidget* w, const QString& caption);
 // record.
 void schluessel(QLineEdit* feld, const QString& text);
 
+// Types `text` into `w` key by key, as QTest::keyClicks does; also the
+// characters a keyboard of another language types beyond ASCII (U+2212,
+// Arabic digits, direction marks), each as a key event with its text.
+void tippe(QWidget* w, const QString& text);
+
 // The entry `eintrag` of the menu `menu` in the menu bar of `fenster`, or
 // of one of its submenus (captions with accelerators), nullptr if there is
 // none.

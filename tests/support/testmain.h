@@ -19,14 +19,17 @@ inline void vemoTestEnvironment()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
-// The environment of a bare machine instead: no display, and no locale
-// configured (LANG=C, as the plain root shell of a fresh system has it).
-inline void vemoTestOhneLocale()
+// The environment of a desktop in another language instead: no display,
+// and LANG alone, set to what VEMO_TEST_DESKTOP names ("en_US.UTF-8";
+// ctest runs such a program once per desktop), by default to C: no locale
+// configured, as the plain root shell of a fresh system has it.
+inline void vemoTestDesktop()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MESSAGES", "LANGUAGE"})
         qunsetenv(name);
-    qputenv("LANG", "C");
+    const QByteArray desktop = qgetenv("VEMO_TEST_DESKTOP");
+    qputenv("LANG", desktop.isEmpty() ? QByteArray("C") : desktop);
 }
 
 // A fault case that cannot be injected on this machine (no file system to
@@ -65,6 +68,6 @@ constexpr int vemoAusgelassenCode = 77;
     }
 
 #define VEMO_TEST_MAIN(TestClass) VEMO_TEST_MAIN_IN(TestClass, vemoTestEnvironment)
-#define VEMO_TEST_MAIN_OHNE_LOCALE(TestClass) VEMO_TEST_MAIN_IN(TestClass, vemoTestOhneLocale)
+#define VEMO_TEST_MAIN_DESKTOP(TestClass) VEMO_TEST_MAIN_IN(TestClass, vemoTestDesktop)
 
 #endif

@@ -9,14 +9,17 @@
 
 #include <memory>
 
+#include "tests/support/bedienung.h"
 #include "tests/support/testmain.h"
 #include "widgets/felder.h"
 
 // The number boxes of the program read what the treasurer types the same on
-// a German desktop and under a C locale: a lone point or comma is the
-// decimal mark unless three digits follow it, both marks or blanks group
-// thousands, and a text that is none of these is refused as a whole: the
-// box keeps its value and says why, it never takes a part of the text.
+// a German desktop, under a C locale and on desktops that write U+2212 as
+// minus or digits of their own: a lone point or comma is the decimal mark
+// unless three digits follow it, both marks or blanks group thousands, and
+// a text that is none of these is refused as a whole: the box keeps its
+// value and says why, it never takes a part of the text. In every locale
+// Qt knows, a box reads back what it shows.
 class TstFelder : public QObject
 {
     Q_OBJECT
@@ -30,6 +33,8 @@ private slots:
     void abgelehntBisGeaendert();
     void zusatz();
     void speichernNenntFeld();
+    void rundreise_data();
+    void rundreise();
 };
 
 namespace {
@@ -106,6 +111,18 @@ void TstFelder::zahlEingabe_data()
         {"millions", "betrag", "1.234.567,89", 123456789},
         {"millions without decimals", "betrag", "12,345,678", 1234567800},
         {"negative grouped", "betrag", "-1.234,50", -123450},
+        {"no cents", "betrag", "12,-", 1200},
+        {"no cents, grouped", "betrag", "1.500,-", 150000},
+        {"no cents after a point", "betrag", "12.-", 1200},
+        {"no cents, negative", "betrag", "-12,-", -1200},
+        {"U+2212 as minus", "betrag", "\u221212,50", -1250},
+        {"U+2212 and no-break blank", "betrag", "\u22121\u00A0234,50", -123450},
+        {"Arabic-Indic digits", "betrag", "\u0661\u0662\u0663\u066B\u0664\u0665", 12345},
+        {"Devanagari digits", "betrag", "\u0967\u0968,\u0969", 1230},
+        {"dash without a mark", "betrag", "12-", -1},
+        {"two dashes", "betrag", "12,--", -1},
+        {"dash after a cent", "betrag", "12,5-", -1},
+        {"U+2212 inside", "betrag", "1\u22122", -1},
         {"the limit", "betrag", "99.999.999,99", 9999999999},
         {"exponent", "betrag", "1e5", -1},
         {"letters", "betrag", "12 Euro", -1},
@@ -130,7 +147,7 @@ void TstFelder::zahlEingabe_data()
         {"bank fee", "gebuehr", "1.50", 150},
         {"bank fee beyond its limit", "gebuehr", "1.500", -1},
     };
-    for (const QString& locale : {QString("de_DE"), QString("C")})
+    for (const QString& locale : {QString("de_DE"), QString("C"), QString("fi_FI"), QString("ar_EG")})
         for (const bool getippt : {true, false})
             for (const Fall& f : faelle)
                 QTest::addRow("%s, %s: %s", qPrintable(locale), getippt ? "typed" : "pasted", f.name)
@@ -151,7 +168,7 @@ void TstFelder::zahlEingabe()
     QVERIFY(QTest::qWaitForWindowActive(f.fenster.get()));
     f.box->selectAll();
     if (getippt) {
-        QTest::keyClicks(f.box, text);
+        tippe(f.box, text);
     } else {
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(f.box, Qt::Key_V, Qt::ControlModifier);
@@ -324,6 +341,47 @@ void TstFelder::speichernNenntFeld()
     QTest::keyClicks(anteil, "12,5");
     QVERIFY(Felder::zahlenGueltig(&fenster));
     QCOMPARE(Felder::cent(anteil), 1250LL);
+}
+
+void TstFelder::rundreise_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::newRow("amount") << "betrag";
+    QTest::newRow("share") << "prozent";
+}
+
+// In every locale Qt knows, a box reads what it shows: a value set, its
+// text typed back in (the value set apart meanwhile), the same hundredths.
+// (Finnish writes U+2212 as minus, Arabic its own digits and marks, Swiss
+// German "’" between groups.)
+void TstFelder::rundreise()
+{
+    QFETCH(QString, feld);
+    QWidget fenster;
+    QDoubleSpinBox* box = feld == "betrag" ? Felder::betrag(&fenster) : Felder::prozent(&fenster);
+    QLineEdit* zeile = box->findChild<QLineEdit*>();
+    const QList<long long> werte = feld == "betrag"
+                                       ? QList<long long>{0, 1, -1, 7, -1250, 123456, -123456, 100000000,
+                                                          UtilBetragGrenze, -UtilBetragGrenze}
+                                       : QList<long long>{0, 1, 1250, 3333, 10000};
+    const QList<QLocale> locales
+        = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    QVERIFY(locales.size() > 300);
+    QStringList falsch;
+    for (const QLocale& locale : locales) {
+        box->setLocale(locale);
+        for (const long long hundertstel : werte) {
+            Felder::setzeCent(box, hundertstel);
+            const QString gezeigt = box->text();
+            Felder::setzeCent(box, hundertstel == 7 ? 8 : 7);
+            zeile->setText(gezeigt);
+            const long long gelesen = Felder::cent(box);
+            if (gelesen != hundertstel)
+                falsch << QString("%1: \"%2\" read as %3").arg(locale.name(), gezeigt).arg(gelesen);
+        }
+    }
+    QVERIFY2(falsch.isEmpty(),
+             qPrintable(QString("%1 texts not read back:\n").arg(falsch.size()) + falsch.mid(0, 30).join('\n')));
 }
 
 VEMO_TEST_MAIN(TstFelder)
