@@ -20,14 +20,20 @@ vemo_install_deps() {
     fi
 }
 
-# vemo_build [build type] [build directory] [further cmake options ...]
+# vemo_build build-type build-directory [further cmake options ...]
 # Builds every target: the program, its tests and its benchmarks. With
-# VEMO_TARGET set, that target alone.
+# VEMO_TARGET set, that target alone. Each build type has a directory of its
+# own (run.sh's Release in build-run, test.sh's Debug in build and its
+# sanitizer build in build-asan): a directory switched between two types
+# would rebuild everything at every switch.
 vemo_build() {
-    build_type="${1:-Release}"
-    build_dir="${2:-build}"
-    [ $# -gt 0 ] && shift
-    [ $# -gt 0 ] && shift
+    if [ $# -lt 2 ]; then
+        echo "vemo_build: build type and build directory needed" >&2
+        return 1
+    fi
+    build_type="$1"
+    build_dir="$2"
+    shift 2
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null || return 1
     cmake --build "$build_dir" -j"$(nproc)" ${VEMO_TARGET:+--target "$VEMO_TARGET"}
 }

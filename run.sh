@@ -1,19 +1,61 @@
 #!/bin/sh
-# Builds the program Vemo (its tests and benchmarks are test.sh's) and starts
-# it on the given database, or on vemo.db (the demo association, prepared
-# from db/schema.sql and db/demo.sql when missing).
+# Builds the program Vemo in build-run (Release; the tests and benchmarks
+# are test.sh's, in build directories of their own, so neither rebuilds
+# what the other built) and starts it:
+#   ./run.sh          on vemo.db here, the demo association, prepared from
+#                     db/schema.sql and db/demo.sql when missing;
+#   ./run.sh FILE     on FILE; a FILE that does not exist is prepared from
+#                     db/schema.sql first: an empty association.
+# A FILE relative to the directory the script is called from is taken from
+# there. With VEMO_PROGRAMM set, that program is started instead of the one
+# built here and nothing is installed or built (this script's tests).
 set -e
+aufruf=$(pwd)
 cd "$(dirname "$0")"
-. ./deps.sh
-vemo_install_deps
-VEMO_TARGET=vemo vemo_build Release
+quelle=$(pwd)
+
+# vemo_vorbereiten FILE SQL-FILE...: prepares the database FILE from the
+# SQL files, whole or not at all: into a file beside it that takes FILE's
+# name only once every statement ran.
+vemo_vorbereiten() {
+    ziel="$1"
+    shift
+    neu="$ziel.neu.$$"
+    rm -f "$neu"
+    for sql in "$@"; do
+        if ! sqlite3 -bail "$neu" < "$sql"; then
+            rm -f "$neu" "$neu-journal"
+            echo "Could not prepare $ziel from $sql." >&2
+            return 1
+        fi
+    done
+    mv "$neu" "$ziel"
+}
+
+if [ -n "$VEMO_PROGRAMM" ]; then
+    programm="$VEMO_PROGRAMM"
+else
+    . ./deps.sh
+    vemo_install_deps
+    VEMO_TARGET=vemo vemo_build Release build-run
+    programm="$quelle/build-run/vemo"
+fi
 
 if [ $# -ge 1 ]; then
-    exec ./build/vemo "$@"
+    datei="$1"
+    shift
+    case "$datei" in
+        /*) ;;
+        *) datei="$aufruf/$datei" ;;
+    esac
+    if [ ! -e "$datei" ] && [ ! -L "$datei" ]; then
+        vemo_vorbereiten "$datei" db/schema.sql
+        echo "New database $datei prepared from db/schema.sql: an empty association."
+    fi
+    exec "$programm" "$datei" "$@"
 fi
 if [ ! -e vemo.db ]; then
-    sqlite3 vemo.db < db/schema.sql
-    sqlite3 vemo.db < db/demo.sql
+    vemo_vorbereiten vemo.db db/schema.sql db/demo.sql
     echo "Demo database vemo.db prepared."
 fi
-exec ./build/vemo vemo.db
+exec "$programm" vemo.db

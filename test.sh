@@ -1,10 +1,12 @@
 #!/bin/sh
-# Builds Vemo and runs every test (headless), then again in a sanitizer build.
+# Builds Vemo in build (Debug) and runs every test (headless), then again in a
+# sanitizer build in build-asan. run.sh builds the program in a directory of
+# its own, so neither script rebuilds what the other built.
 set -e
 cd "$(dirname "$0")"
 . ./deps.sh
 vemo_install_deps
-vemo_build Debug
+vemo_build Debug build
 # The schema and the demo data must load into SQLite as they are.
 rm -f build/demo-check.db
 sqlite3 -bail build/demo-check.db < db/schema.sql
