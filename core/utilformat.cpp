@@ -215,16 +215,72 @@ UtilBetrag hundertstel(const QString& ziffern, const QString& nachkomma)
     return {UtilBetrag::Art::Zahl, wert, QString()};
 }
 
+// Whether a character is a dash as a desktop or a keyboard layout types
+// it for minus: the hyphen-minus, U+2212 (the minus sign of Finnish,
+// Estonian, Lithuanian and other locales), the hyphens, the figure and en
+// dashes, U+FE63 and the full-width one.
+bool istStrich(char32_t c)
+{
+    return c == u'-' || c == 0x2010 || c == 0x2011 || c == 0x2012 || c == 0x2013 || c == 0x2212 || c == 0xFE63
+           || c == 0xFF0D;
+}
+
+// The one character of a mark of a locale without its direction marks
+// (Arabic writes its minus as U+061C and "-"), 0 when it is none or more.
+char32_t zeichen(const QString& marke)
+{
+    QList<char32_t> ohne;
+    for (const char32_t c : marke.toUcs4())
+        if (QChar::category(c) != QChar::Other_Format)
+            ohne << c;
+    return ohne.size() == 1 ? ohne.first() : 0;
+}
+
+// The text in the characters the rule knows: every decimal digit of any
+// script as 0 to 9 ("١٢٣" and "۱۲۳" are 123), every dash as "-", the
+// locale's own decimal mark (and the Arabic one) as a comma, its own group
+// separator (and the Arabic one, the no-break and thin spaces) as a blank.
+// Direction marks, which some locales write around a sign, are left out.
+QString einheitlich(const QString& text, const QLocale& locale)
+{
+    const char32_t dezimal = zeichen(locale.decimalPoint());
+    const char32_t gruppe = zeichen(locale.groupSeparator());
+    const char32_t minus = zeichen(locale.negativeSign());
+    const char32_t plus = zeichen(locale.positiveSign());
+    QString aus;
+    aus.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category art = QChar::category(c);
+        if (art == QChar::Other_Format)
+            continue;
+        if (art == QChar::Number_DecimalDigit)
+            aus += QChar(u'0' + QChar::digitValue(c));
+        else if (c == u'.' || c == u',')
+            aus += QChar(c);
+        else if (istStrich(c) || (minus && c == minus))
+            aus += u'-';
+        else if (c == 0xFF0B || (plus && c == plus))
+            aus += u'+';
+        else if ((dezimal && c == dezimal) || c == 0x066B)
+            aus += u',';
+        else if ((gruppe && c == gruppe) || c == 0x066C || c == 0x00A0 || c == 0x202F || c == 0x2009)
+            aus += u' ';
+        else
+            aus += QString::fromUcs4(&c, 1);
+    }
+    return aus;
+}
+
 }  // namespace
 
-UtilBetrag UtilBetragLesen(const QString& text)
+UtilBetrag UtilBetragLesen(const QString& text, const QLocale& locale)
 {
-    QString s = text;
-    s.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');  // no-break spaces
-    s = s.trimmed();
+    QString s = einheitlich(text, locale).trimmed();
     const bool negativ = s.startsWith(u'-');
     if (negativ || s.startsWith(u'+'))
         s.remove(0, 1);
+    if (s.endsWith(u",-") || s.endsWith(u".-"))
+        s.chop(1);
     for (const QChar c : s)
         if (!istZiffer(c) && c != u'.' && c != u',' && c != u' ')
             return keinBetrag(QStringLiteral("Eine Zahl besteht aus Ziffern, Punkt, Komma und Leerzeichen."));

@@ -46,9 +46,15 @@ QString UtilCentText(long long cent, const QLocale& locale = QLocale::c());
 // groups of three digits ("1.234,56", "1,234.56"); blanks separate groups
 // likewise ("1 234,56"). A group separator stands between groups of three
 // digits after a first group of one to three ("1234.567" and "0.125" are
-// no groups: three decimals). At most two decimals; a sign may lead.
-// Leading zeros do not count ("0001,00" is 1,00). The rule of every amount
-// the treasurer types and of the fees a member list gives.
+// no groups: three decimals). At most two decimals; a sign may lead; a
+// mark followed by a dash stands for no cents ("12,-" is 12,00). Leading
+// zeros do not count ("0001,00" is 1,00). What a desktop in another
+// language writes is read as well: the decimal digits of any script
+// ("١٢٣" is 123), U+2212 and the other dashes as minus, and the marks of
+// `locale` (its decimal mark as a comma, its group separator as a blank),
+// without the direction marks some locales write around a sign; so a text
+// a locale writes of an amount reads back as that amount. The rule of
+// every amount the treasurer types and of the fees a member list gives.
 struct UtilBetrag {
     enum class Art {
         Leer,     // no digit at all
@@ -60,7 +66,7 @@ struct UtilBetrag {
     long long hundertstel = 0;  // cents (or hundredths), signed
     QString grund;
 };
-UtilBetrag UtilBetragLesen(const QString& text);
+UtilBetrag UtilBetragLesen(const QString& text, const QLocale& locale = QLocale::c());
 
 // At most `laenge` UTF-16 units of the text, ending on a whole character:
 // a character outside the basic plane that the cut would split is left out.

@@ -12,217 +12,16 @@
 #include <QToolTip>
 #include <QValidator>
 
-#include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "core/utilformat.h"
 
 namespace {
 
-// What a typed number says.
-struct Lesung {
-    enum Art { Leer, Zahl, Keine };
-    Art art = Leer;
-    long long hundertstel = 0;  // when it is a number
-    QString grund;              // why it is none
-};
-
-bool istZiffer(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool nurZiffern(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), istZiffer);
-}
-
-// More digits before the mark than any field takes: the number is too
-// large whatever they are, and it still fits in its hundredths.
-constexpr int maxZiffern = 15;
-
-Lesung keine(const QString& grund)
-{
-    return {Lesung::Keine, 0, grund};
-}
-
-const char* const gruppenGrund
-    = "Punkte, Kommas oder Leerzeichen zwischen den Ziffern trennen Gruppen zu drei Ziffern (1.234,56).";
-const char* const nachkommaGrund = "Höchstens zwei Stellen nach dem Komma.";
-
-// How the marks of a number are read: the group separator (null when
-// none) and where the decimal mark stands (-1 when none).
-struct Marken {
-    QChar gruppe;
-    qsizetype dezimal = -1;
-    bool dreiNachEinem = false;  // a lone mark before three digits
-    bool gut = true;
-};
-
-// A lone point or comma is the decimal mark, unless exactly three digits
-// follow it: then it separates groups ("1.234" is 1234). With both marks
-// the last one is the decimal mark and the other separates groups; blanks
-// separate groups too, but never beside another separator.
-Marken marken(const QString& s)
-{
-    const qsizetype punkte = s.count(u'.');
-    const qsizetype kommas = s.count(u',');
-    const bool blanks = s.contains(u' ');
-    Marken m;
-    if (punkte > 0 && kommas > 0) {
-        m.dezimal = qMax(s.lastIndexOf(u'.'), s.lastIndexOf(u','));
-        m.gruppe = s.at(m.dezimal) == u'.' ? u',' : u'.';
-        m.gut = s.count(s.at(m.dezimal)) == 1 && !blanks;
-    } else if (punkte + kommas == 1) {
-        const qsizetype mark = s.indexOf(punkte > 0 ? u'.' : u',');
-        m.dreiNachEinem = !blanks && s.size() - mark - 1 == 3;
-        if (m.dreiNachEinem)
-            m.gruppe = s.at(mark);
-        else
-            m.dezimal = mark;
-    } else if (punkte + kommas > 1) {
-        m.gruppe = punkte > 0 ? u'.' : u',';
-        m.gut = !blanks;
-    }
-    if (blanks)
-        m.gruppe = u' ';
-    return m;
-}
-
-// The digits of the whole part: one to three before the first separator
-// (not beginning with 0), three after every one; none when they are not.
-std::optional<QString> ohneGruppen(const QString& ganz, QChar gruppe)
-{
-    if (gruppe.isNull())
-        return ganz;
-    const QStringList gruppen = ganz.split(gruppe);
-    const QString& erste = gruppen.first();
-    bool gut = !erste.isEmpty() && erste.size() <= 3 && !erste.startsWith(u'0');
-    for (qsizetype i = 1; i < gruppen.size(); ++i)
-        gut = gut && gruppen.at(i).size() == 3;
-    if (!gut)
-        return std::nullopt;
-    return gruppen.join(QString());
-}
-
-// The hundredths of a whole part and at most two decimals, all digits.
-Lesung hundertstel(const QString& ziffern, const QString& nachkomma)
-{
-    long long wert = 0;
-    int stellen = 0;
-    for (const QChar c : ziffern) {
-        if (wert > 0 || c != u'0')
-            ++stellen;
-        wert = wert * 10 + (c.unicode() - u'0');
-        if (stellen > maxZiffern)
-            return keine("Die Zahl ist zu groß.");
-    }
-    wert *= 100;
-    if (nachkomma.size() >= 1)
-        wert += (nachkomma.at(0).unicode() - u'0') * 10;
-    if (nachkomma.size() == 2)
-        wert += nachkomma.at(1).unicode() - u'0';
-    return {Lesung::Zahl, wert, QString()};
-}
-
-// Whether a character is a dash as a desktop or a keyboard layout types
-// it for minus: the hyphen-minus, U+2212 (the minus sign of Finnish,
-// Estonian, Lithuanian and other locales), the figure and en dashes,
-// U+FE63 and the full-width one.
-bool istStrich(char32_t c)
-{
-    return c == u'-' || c == 0x2010 || c == 0x2011 || c == 0x2012 || c == 0x2013 || c == 0x2212 || c == 0xFE63
-           || c == 0xFF0D;
-}
-
-// The one character of a mark of `locale` without its direction marks
-// (Arabic writes its minus as U+061C and "-"), 0 when it is none or more.
-char32_t zeichen(const QString& marke)
-{
-    QList<uint> ohne;
-    for (const uint c : marke.toUcs4())
-        if (QChar::category(c) != QChar::Other_Format)
-            ohne << c;
-    return ohne.size() == 1 ? ohne.first() : 0;
-}
-
-// The text in the characters the reading knows: every decimal digit of any
-// script as 0 to 9 ("١٢٣" and "۱۲۳" are 123), every dash as "-", the
-// locale's own decimal mark (and the Arabic one) as a comma, its own group
-// separator (and the Arabic one, the no-break and thin spaces) as a blank.
-// Direction marks, which some locales write around a sign, are left out.
-// So the box reads every text it shows in any locale, and what a desktop
-// in another language types.
-QString einheitlich(const QString& text, const QLocale& locale)
-{
-    const char32_t dezimal = zeichen(locale.decimalPoint());
-    const char32_t gruppe = zeichen(locale.groupSeparator());
-    const char32_t minus = zeichen(locale.negativeSign());
-    const char32_t plus = zeichen(locale.positiveSign());
-    QString aus;
-    aus.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        const QChar::Category art = QChar::category(c);
-        if (art == QChar::Other_Format)
-            continue;
-        if (art == QChar::Number_DecimalDigit)
-            aus += QChar(u'0' + QChar::digitValue(c));
-        else if (c == u'.' || c == u',')
-            aus += QChar(c);
-        else if (istStrich(c) || (minus && c == minus))
-            aus += u'-';
-        else if (c == 0xFF0B || (plus && c == plus))
-            aus += u'+';
-        else if ((dezimal && c == dezimal) || c == 0x066B)
-            aus += u',';
-        else if ((gruppe && c == gruppe) || c == 0x066C || c == 0x00A0 || c == 0x202F || c == 0x2009)
-            aus += u' ';
-        else
-            aus += QString::fromUcs4(&c, 1);
-    }
-    return aus;
-}
-
-// The hundredths of a typed number, read alike in every locale (see
-// marken()), at most two decimals; `locale` is the box's, whose own marks
-// and digits are read as well (see einheitlich()). A decimal mark followed
-// by a dash stands for no cents ("12,-" is 12,00). Anything else is no
-// number, with the reason; a text without any digit is empty.
-Lesung lies(const QString& text, const QLocale& locale)
-{
-    QString s = einheitlich(text, locale).trimmed();
-    const bool negativ = s.startsWith(u'-');
-    if (negativ || s.startsWith(u'+'))
-        s.remove(0, 1);
-    if (s.endsWith(u",-") || s.endsWith(u".-"))
-        s.chop(1);
-    for (const QChar c : s)
-        if (!istZiffer(c) && c != u'.' && c != u',' && c != u' ')
-            return keine("Eine Zahl besteht aus Ziffern, Punkt, Komma und Leerzeichen.");
-    if (!std::any_of(s.begin(), s.end(), istZiffer))
-        return Lesung();
-
-    const Marken m = marken(s);
-    const QString nachkomma = m.dezimal < 0 ? QString() : s.mid(m.dezimal + 1);
-    const std::optional<QString> ziffern = ohneGruppen(m.dezimal < 0 ? s : s.left(m.dezimal), m.gruppe);
-    if (!m.gut || !nurZiffern(nachkomma))
-        return keine(gruppenGrund);
-    if (nachkomma.size() > 2)
-        return keine(nachkommaGrund);
-    if (!ziffern || !nurZiffern(*ziffern))
-        // "1234.567" or "0.123" are no thousands: three decimals, then.
-        return keine(m.dreiNachEinem ? nachkommaGrund : gruppenGrund);
-    Lesung l = hundertstel(*ziffern, nachkomma);
-    if (negativ)
-        l.hundertstel = -l.hundertstel;
-    return l;
-}
-
 // A number box that reads what the treasurer types the same in every
-// locale (see lies()). (The plain box reads the locale's group separator,
-// so "150.00" became 15000,00 on a German desktop.) It shows its value in
-// the locale's form, ungrouped.
+// locale (UtilBetragLesen), and what it shows in its own. (The plain box
+// reads the locale's group separator, so "150.00" became 15000,00 on a
+// German desktop.) It shows its value in the locale's form, ungrouped.
 //
 // The value is decided on the whole text when the typing ends (Return,
 // leaving the field, reading it through Felder): no key is refused on the
@@ -247,13 +46,13 @@ public:
 
     QValidator::State validate(QString& text, int&) const override
     {
-        return lesung(text).art == Lesung::Zahl ? QValidator::Acceptable : QValidator::Intermediate;
+        return lesung(text).art == UtilBetrag::Art::Zahl ? QValidator::Acceptable : QValidator::Intermediate;
     }
 
     double valueFromText(const QString& text) const override
     {
-        const Lesung l = lesung(text);
-        return l.art == Lesung::Zahl ? l.hundertstel / 100.0 : value();
+        const UtilBetrag l = lesung(text);
+        return l.art == UtilBetrag::Art::Zahl ? l.hundertstel / 100.0 : value();
     }
 
     // What validate() did not accept stays unread: no group separator is
@@ -265,7 +64,7 @@ public:
     bool entscheide()
     {
         const QString getippt = lineEdit()->text();
-        if (lesung(getippt).art == Lesung::Keine)
+        if (lesung(getippt).art == UtilBetrag::Art::Keine)
             return behalte(getippt);
         interpretText();
         return true;
@@ -355,11 +154,16 @@ private:
                || (taste.key() == Qt::Key_Delete && zeile->cursorPosition() >= grenze);
     }
 
-    // The text read, and a number outside the box's range refused.
-    Lesung lesung(const QString& text) const
+    // The text read by the program's rule for amounts, in the box's locale
+    // (so it reads what it shows); a number too large or outside the box's
+    // range is none.
+    UtilBetrag lesung(const QString& text) const
     {
-        Lesung l = lies(ohneZusatz(text), locale());
-        if (l.art != Lesung::Zahl)
+        const UtilBetrag l = UtilBetragLesen(ohneZusatz(text), locale());
+        const auto keine = [](const QString& grund) { return UtilBetrag{UtilBetrag::Art::Keine, 0, grund}; };
+        if (l.art == UtilBetrag::Art::ZuGross)
+            return keine(l.grund);
+        if (l.art != UtilBetrag::Art::Zahl)
             return l;
         if (l.hundertstel > std::llround(maximum() * 100))
             return keine("Höchstens " + textFromValue(maximum()) + suffix() + ".");
@@ -373,8 +177,8 @@ private:
     // marked. False then.
     bool behalte(const QString& getippt)
     {
-        const Lesung l = lesung(getippt);
-        if (l.art != Lesung::Keine)
+        const UtilBetrag l = lesung(getippt);
+        if (l.art != UtilBetrag::Art::Keine)
             return true;
         abgelehnt = getippt;
         lineEdit()->setText(getippt);
