@@ -131,6 +131,12 @@ void TstUtilFormat::betragLesen_data()
     QTest::newRow("leading zeros do not count") << "0000000000000001,00" << zahl << 100LL;
     QTest::newRow("fifteen digits") << "999999999999999" << zahl << 99999999999999900LL;
     QTest::newRow("sixteen digits") << "1000000000000000" << zuGross << 0LL;
+    QTest::newRow("a dash for no cents") << "12,-" << zahl << 1200LL;
+    QTest::newRow("grouped, a dash for no cents") << "1.500,-" << zahl << 150000LL;
+    QTest::newRow("U+2212 as minus") << QString("\u221212,50") << zahl << -1250LL;
+    QTest::newRow("digits of another script") << QString("\u0661\u0662,\u0665") << zahl << 1250LL;
+    QTest::newRow("a dash without a mark") << "12-" << keine << 0LL;
+    QTest::newRow("a dash after a cent") << "12,5-" << keine << 0LL;
     QTest::newRow("three decimals, four digits before") << "1234.500" << keine << 0LL;
     QTest::newRow("three decimals, a leading zero") << "0.125" << keine << 0LL;
     QTest::newRow("groups not of three") << "1.23.456" << keine << 0LL;
