@@ -38,22 +38,6 @@ namespace {
 const QString frage = "Achtung: Durch die Wiederherstellung werden\nalle bestehenden Daten "
                       "unwiederruflich überschrieben!\nDaten aus der Sicherung wiederherstellen?";
 
-QMenu* menu(QMenuBar* bar, const QString& title)
-{
-    for (QAction* a : bar->actions())
-        if (a->text() == title)
-            return a->menu();
-    return nullptr;
-}
-
-QAction* entry(QMenu* m, const QString& text)
-{
-    for (QAction* a : m->actions())
-        if (a->text() == text || a->text() == text + " (ok)")
-            return a;
-    return nullptr;
-}
-
 QStringList menuTitles(QMenuBar* bar)
 {
     QStringList titles;
@@ -78,7 +62,7 @@ void wiederherstellen(VemoMain& w, const QString& sicherung)
     ModalAnswerer answerer;
     waehle(answerer, sicherung);
     answerer.messageBox("Datensicherung", frage, QMessageBox::Ok).messageBox("Datenwiederherstellung", "Fertig");
-    entry(menu(findeWidget<QMenuBar>(&w), "Dienst&programme"), "Daten &Wiederherstellen")->trigger();
+    menuEintrag(&w, "Dienst&programme", "Daten &Wiederherstellen")->trigger();
     VERIFY_ANSWERED(answerer);
 }
 
@@ -180,18 +164,17 @@ void TstDateiwechsel::restoreFollowsPaymentMenu()
 
     VemoMain w;
     QMenuBar* bar = findeWidget<QMenuBar>(&w);
-    QVERIFY(menu(bar, "&Zahlungen"));
+    QVERIFY(menuTitles(bar).contains("&Zahlungen"));
     wiederherstellen(w, sicherung);
 
     QCOMPARE(menuTitles(bar).contains("&Zahlungen"), zahlungen);
     QCOMPARE(menuTitles(bar).last(), QString("Dienst&programme"));
     if (!zahlungen)
         return;
-    QMenu* z = menu(bar, "&Zahlungen");
-    QCOMPARE(entry(z, "&Bearbeiten")->isEnabled(), offen);
-    QCOMPARE(entry(z, "&Durchführen")->isEnabled(), offen);
-    QCOMPARE(entry(z, "&Abschliessen")->isEnabled(), offen);
-    QVERIFY(entry(z, "&Erstellen")->isEnabled());
+    QCOMPARE(menuEintrag(&w, "&Zahlungen", "&Bearbeiten")->isEnabled(), offen);
+    QCOMPARE(menuEintrag(&w, "&Zahlungen", "&Durchführen")->isEnabled(), offen);
+    QCOMPARE(menuEintrag(&w, "&Zahlungen", "&Abschliessen")->isEnabled(), offen);
+    QVERIFY(menuEintrag(&w, "&Zahlungen", "&Erstellen")->isEnabled());
 }
 
 // The settings dialog saves another own unit, bank-fee account and fee
@@ -210,7 +193,7 @@ void TstDateiwechsel::setupReadsSettingsAgain()
         findeWidget<QComboBox>(s, "General/BeitragAb")->setCurrentIndex(2);
         klicke(s, "&Speichern");
     });
-    entry(menu(bar, "Dienst&programme"), "&Setup")->trigger();
+    menuEintrag(&w, "Dienst&programme", "&Setup")->trigger();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(UtilSelbst(), QString("KV NEU"));
     QCOMPARE(UtilSelbstEbene(), 3);
@@ -235,7 +218,7 @@ void TstDateiwechsel::olderBackupBroughtUpToDate()
     QCOMPARE(dateiInhalt(sicherung), gesichert);
     QCOMPARE(db->rows("SELECT DISTINCT jahr FROM zahllauf"), QString("0"));
     QCOMPARE(db->count("SELECT * FROM zahllauf"), 9);
-    QVERIFY(menu(findeWidget<QMenuBar>(&w), "&Zahlungen"));
+    QVERIFY(menuTitles(findeWidget<QMenuBar>(&w)).contains("&Zahlungen"));
     QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
 }
 
