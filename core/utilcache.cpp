@@ -1,5 +1,6 @@
 #include "core/util.h"
 #include "core/adressspeicher.h"
+#include "core/parameterspeicher.h"
 #include "core/utilsql.h"
 
 #include <QSqlQuery>
@@ -25,11 +26,15 @@ struct Einstellungen {
 
 Einstellungen cache;
 
-// The first column of the first row in *wert; false when there is none.
-bool hatZeile(const QString& sql, QString* wert)
+// The first column of the first row of `sql`, whose one placeholder takes
+// `schluessel`, in *wert; false when there is none.
+bool hatZeile(const char* sql, const QString& schluessel, QString* wert)
 {
     QSqlQuery q;
-    if (SqlErsteZeile(q, sql) != SqlZeile::Gefunden)
+    if (!q.prepare(QString::fromLatin1(sql)))
+        return false;
+    q.addBindValue(schluessel);
+    if (SqlErsteZeile(q) != SqlZeile::Gefunden)
         return false;
     *wert = q.value(0).toString();
     return true;
@@ -42,11 +47,11 @@ void UtilInit(bool force)
     if (!force && cache.geladen)
         return;
 
-    QSqlQuery q;
-    if (q.exec("SELECT key,wert FROM parameter")) {
-        while (q.next()) {
-            const QString key = q.value(0).toString();
-            const QString wert = q.value(1).toString();
+    ParameterSpeicher::Werte werte;
+    if (ParameterSpeicher::gruppe(QString(), &werte)) {
+        for (auto it = werte.cbegin(); it != werte.cend(); ++it) {
+            const QString& key = it.key();
+            const QString& wert = it.value();
             if (key == "General/Gliederung")
                 cache.gliederung = wert;
             else if (key == "General/BeitragAb")
@@ -85,7 +90,7 @@ void UtilInit(bool force)
     cache.ebeneSelbst = 0;
     if (!cache.gliederung.isEmpty()) {
         QString ebene;
-        if (hatZeile("SELECT ebene FROM verband WHERE namekurz='" + cache.gliederung + "' LIMIT 1", &ebene))
+        if (hatZeile("SELECT ebene FROM verband WHERE namekurz=? LIMIT 1", cache.gliederung, &ebene))
             cache.ebeneSelbst = ebene.toInt();
     }
     cache.geladen = true;
@@ -164,7 +169,7 @@ QString UtilLsKonto(QString supplier)
 {
     UtilInit(false);
     QString bukto;
-    if (hatZeile("SELECT bukto FROM lieferant WHERE bez='" + SqlSchluessel(supplier) + "'", &bukto)
+    if (hatZeile("SELECT bukto FROM lieferant WHERE bez=?", SqlSchluessel(supplier), &bukto)
         && !bukto.isEmpty())
         return cache.prefLief + bukto;
     return cache.prefLief + supplier;
@@ -178,15 +183,15 @@ QString UtilKtoText(QString account)
         return QString();
 
     QString text;
-    if (hatZeile("SELECT text FROM kontenplan WHERE konto='" + k + "'", &text))
+    if (hatZeile("SELECT text FROM kontenplan WHERE konto=?", k, &text))
         return text;
 
     if (k.startsWith(cache.prefGliederung)) {
         const QString rest = k.mid(cache.prefGliederung.length());
         QString namekurz;
-        if (hatZeile("SELECT namekurz FROM verband WHERE bukto='" + rest + "'", &namekurz)) {
+        if (hatZeile("SELECT namekurz FROM verband WHERE bukto=?", rest, &namekurz)) {
             QString name1;
-            if (hatZeile("Select name1 FROM adresse WHERE art='V' AND key='" + namekurz + "'", &name1))
+            if (hatZeile("SELECT name1 FROM adresse WHERE art='V' AND key=?", namekurz, &name1))
                 return name1;
             return namekurz;
         }
@@ -195,10 +200,10 @@ QString UtilKtoText(QString account)
     if (!cache.prefLief.isEmpty() && k.startsWith(cache.prefLief) && k.length() > cache.prefLief.length()) {
         const QString rest = k.mid(cache.prefLief.length());
         QString key;
-        if (!hatZeile("SELECT bez FROM lieferant WHERE bukto='" + rest + "'", &key))
+        if (!hatZeile("SELECT bez FROM lieferant WHERE bukto=?", rest, &key))
             key = rest;
         QString name1;
-        if (hatZeile("Select name1 FROM adresse WHERE art='L' AND key='" + key + "'", &name1))
+        if (hatZeile("SELECT name1 FROM adresse WHERE art='L' AND key=?", key, &name1))
             return name1;
     }
 

@@ -73,6 +73,10 @@ void TstUtilCache::selbstEbene()
     QCOMPARE(UtilSelbstEbene(), 3);
     db.setParam("General/Gliederung", "UNBEKANNT");
     QCOMPARE(UtilSelbstEbene(), 0);
+    // A short name written by another program may hold a quote.
+    db.exec("INSERT INTO verband (namekurz,ebene) VALUES ('OV D''ORF','5')");
+    db.setParam("General/Gliederung", "OV D'ORF");
+    QCOMPARE(UtilSelbstEbene(), 5);
 }
 
 void TstUtilCache::spendeValues()
@@ -137,6 +141,7 @@ void TstUtilCache::ktoText_data()
     QTest::newRow("one character") << "1" << "";
     QTest::newRow("unit with address") << "5100" << "Kreisverband Nord";
     QTest::newRow("unit without address") << "5200" << "OV SÜD";
+    QTest::newRow("unit whose short name holds a quote") << "5300" << "Ortsverein Dorf";
     QTest::newRow("supplier by account") << "70815" << "Druckerei Müller";
     QTest::newRow("supplier by short name") << "7PAPIER" << "Papier & Co";
     QTest::newRow("member") << "401043" << "MID 43 Meier, Anna";
@@ -157,9 +162,10 @@ void TstUtilCache::ktoText()
             "('Konten/PrefGliederung','5'),('Konten/PrefLief','7')");
     db.exec("INSERT INTO kontenplan (konto,text) VALUES ('1200','Bank'),('12AB','Kasse AB'),"
             "('401042','Sonderkonto'),('1300','')");
-    db.exec("INSERT INTO verband (namekurz,bukto) VALUES ('KV NORD','100'),('OV SÜD','200')");
+    db.exec("INSERT INTO verband (namekurz,bukto) VALUES ('KV NORD','100'),('OV SÜD','200'),('OV D''ORF','300')");
     db.exec("INSERT INTO lieferant (bez,bukto) VALUES ('MUELLER','0815')");
     db.exec("INSERT INTO adresse (art,key,name1,name2) VALUES ('V','KV NORD','Kreisverband Nord',''),"
+            "('V','OV D''ORF','Ortsverein Dorf',''),"
             "('L','MUELLER','Druckerei Müller',''),('L','PAPIER','Papier & Co',''),"
             "('M','00000043','Meier','Anna'),('M','00999998','Letzter','Max'),"
             "('M','00000000','Null','Niemand')");
