@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 
 #include "core/blzdatei.h"
 #include "core/wartecursor.h"
+#include "widgets/meldung.h"
 
 void BlzDateiLesen(QWidget* hauptfenster)
 {
@@ -16,7 +16,7 @@ void BlzDateiLesen(QWidget* hauptfenster)
 
     QFile datei(name);
     if (!datei.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(nullptr, "Bankleitzahlendatei", datei.errorString());
+        Meldung::fehler("Bankleitzahlendatei", datei.errorString());
         return;
     }
 
@@ -30,19 +30,19 @@ void BlzDateiLesen(QWidget* hauptfenster)
 
     switch (ergebnis) {
     case BlzErgebnis::Fertig:
-        QMessageBox::information(hauptfenster, "BLZ Datei", "Fertig", QMessageBox::Ok);
+        Meldung::hinweis("BLZ Datei", "Fertig");
         break;
     case BlzErgebnis::KeineDaten:
-        QMessageBox::critical(nullptr, "Bankleitzahlendatei", "Keine Datensätze in der Datei");
+        Meldung::fehler("Bankleitzahlendatei", "Keine Datensätze in der Datei");
         break;
     case BlzErgebnis::Lesefehler:
-        QMessageBox::critical(nullptr, "Bankleitzahlendatei", lesefehler);
+        Meldung::fehler("Bankleitzahlendatei", lesefehler);
         break;
     case BlzErgebnis::Format:
-        QMessageBox::critical(hauptfenster, "BLZ Datei", "Datei hat falsches Format");
+        Meldung::fehler("BLZ Datei", "Datei hat falsches Format");
         break;
     case BlzErgebnis::Schreibfehler:
-        QMessageBox::critical(nullptr, "Bankleitzahlendatei", "Fehler beim Speichern");
+        Meldung::fehler("Bankleitzahlendatei", "Fehler beim Speichern");
         break;
     }
 }

@@ -1,9 +1,9 @@
 #include "app/programmupdate.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 
 #include "core/update.h"
+#include "widgets/meldung.h"
 
 void ProgrammUpdate(QWidget* hauptfenster)
 {
@@ -14,16 +14,14 @@ void ProgrammUpdate(QWidget* hauptfenster)
 
     switch (UpdateInstallieren(archiv)) {
     case UpdateErgebnis::Ungueltig:
-        QMessageBox::critical(hauptfenster, "Neue Programmversion", "Ungültige Datei", QMessageBox::Ok);
+        Meldung::fehler("Neue Programmversion", "Ungültige Datei");
         break;
     case UpdateErgebnis::KeinVerzeichnis:
     case UpdateErgebnis::NichtAktualisiert:
-        QMessageBox::critical(hauptfenster, "Neue Programmversion", "Programm wurde nicht aktualisiert",
-                              QMessageBox::Ok);
+        Meldung::fehler("Neue Programmversion", "Programm wurde nicht aktualisiert");
         break;
     case UpdateErgebnis::Aktualisiert:
-        QMessageBox::information(hauptfenster, "Neue Programmverision",
-                                 "Programm ist aktualisiert. Bitte beenden und neu starten", QMessageBox::Ok);
+        Meldung::hinweis("Neue Programmverision", "Programm ist aktualisiert. Bitte beenden und neu starten");
         break;
     }
 }

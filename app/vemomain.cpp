@@ -41,6 +41,7 @@
 #include "masterdata/mitglieder.h"
 #include "masterdata/textbaustein.h"
 #include "widgets/fortschritt.h"
+#include "widgets/meldung.h"
 
 namespace {
 
@@ -312,11 +313,10 @@ void VemoMain::pZahlErst()
     ZahlungErst dialog(nullptr);
     QString status;
     if (ZahlStatusLesen(&status) != SqlZeile::Keine
-        && QMessageBox::question(this, "Vemo",
-                                 "Erstellte Zahlungen wurden noch nicht abgeschlossen. Durch ein erneutes Erstellen "
-                                 "gehen diese Daten verloren, Doppelzahlungen sind nicht ausgeschlossen.\nSollen die "
-                                 "Zahlungen neu erstellt werden?",
-                                 QMessageBox::Yes | QMessageBox::No)
+        && Meldung::frage("Vemo",
+                          "Erstellte Zahlungen wurden noch nicht abgeschlossen. Durch ein erneutes Erstellen gehen "
+                          "diese Daten verloren, Doppelzahlungen sind nicht ausgeschlossen.\nSollen die Zahlungen "
+                          "neu erstellt werden?")
                != QMessageBox::Yes)
         return;
     dialog.exec();
@@ -367,9 +367,7 @@ void VemoMain::pRestore()
 void VemoMain::pZahlAbschl()
 {
     SpendeAufteilung spende;
-    if (QMessageBox::question(this, "Vemo", "Alle durchgeführten Zahlungen abschliessen?",
-                              QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (Meldung::frage("Vemo", "Alle durchgeführten Zahlungen abschliessen?") != QMessageBox::Yes)
         return;
     ZahlungAbschluss abschluss(spende, QDate::currentDate());
     abschluss.setFortschritt(fortschritt->melder());
@@ -379,12 +377,12 @@ void VemoMain::pZahlAbschl()
     warten.restore();
     pSetZahlMenu();
     if (!ok) {
-        QMessageBox::critical(this, "Vemo", ZahlungAbschluss::fehlerText(), QMessageBox::Ok);
+        Meldung::fehler("Vemo", ZahlungAbschluss::fehlerText());
         return;
     }
     if (!abschluss.warnung().isEmpty())
-        QMessageBox::warning(this, "Vemo", abschluss.warnung(), QMessageBox::Ok);
-    QMessageBox::information(this, "Vemo", "Zahlungen sind abgeschlossen", QMessageBox::Ok);
+        Meldung::warnung("Vemo", abschluss.warnung());
+    Meldung::hinweis("Vemo", "Zahlungen sind abgeschlossen");
 }
 void VemoMain::pBlzImp()
 {

@@ -27,6 +27,7 @@
 #include "masterdata/mitgliedumnummern.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
+#include "widgets/meldung.h"
 #include "widgets/wadresse.h"
 #include "widgets/wbank.h"
 #include "widgets/wgliederung.h"
@@ -348,8 +349,8 @@ bool Mitglieder::loeschenErlaubt()
     if (SqlErsteZeile(q, "SELECT COUNT(*) FROM spende WHERE mid='" + midText + "'") == SqlZeile::Gefunden
         && q.value(0).toLongLong() < 1)
         return true;
-    return QMessageBox::question(nullptr, "Löschen", "Achtung: Es existieren bereits Zahlungen. Trotzdem löschen?",
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+    return Meldung::frage("Löschen", "Achtung: Es existieren bereits Zahlungen. Trotzdem löschen?",
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
            == QMessageBox::Ok;
 }
 
@@ -525,14 +526,13 @@ void Mitglieder::pMitglied()
     Mitglied ziel(neu);
     const SqlZeile zielZeile = MitgliedSpeicher().lies(&ziel);
     if (zielZeile == SqlZeile::Fehler) {
-        QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
+        Meldung::fehler("Mitglieder", "Fehler beim Umnummerieren");
         return;
     }
     const bool zielDa = zielZeile == SqlZeile::Gefunden;
     if (zielDa
-        && QMessageBox::question(this, "Mitglieder",
-                                 "Mitglied " + QString::number(neu) + " existiert bereits. Daten übernehmen?",
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        && Meldung::frage("Mitglieder", "Mitglied " + QString::number(neu) + " existiert bereits. Daten übernehmen?",
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
                != QMessageBox::Ok)
         return;
     // Without a row his address and bank connection are empty and take
@@ -541,7 +541,7 @@ void Mitglieder::pMitglied()
     Bankverbindung zielBank("M", neuKey);
     AdressSpeicher speicher;
     if (speicher.lies(&zielAdresse) == SqlZeile::Fehler || speicher.lies(&zielBank) == SqlZeile::Fehler) {
-        QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
+        Meldung::fehler("Mitglieder", "Fehler beim Umnummerieren");
         return;
     }
 
@@ -564,7 +564,7 @@ void Mitglieder::pMitglied()
         t.rollback();
         vorher.zurueck();
         pFelder();
-        QMessageBox::critical(this, "Mitglieder", "Fehler beim Umnummerieren");
+        Meldung::fehler("Mitglieder", "Fehler beim Umnummerieren");
         return;
     }
     nachAenderung();
