@@ -21,6 +21,7 @@
 #include "core/wartecursor.h"
 #include "widgets/felder.h"
 #include "widgets/knopf.h"
+#include "widgets/listelesen.h"
 #include "widgets/wkonto.h"
 
 namespace {
@@ -196,7 +197,8 @@ void EinzelKto::pFuellListe()
     std::vector<KontoListe::Zeile> gelistet;
     long long anfang = 0;
     long long ende = 0;
-    if (zeilen.start()) {
+    const bool gestartet = zeilen.start();
+    if (gestartet) {
         while (zeilen.next()) {
             if (zeilen.imSaldo())
                 ende += zeilen.cent;
@@ -210,8 +212,15 @@ void EinzelKto::pFuellListe()
                                 zeilen.gegenkonto(), zeilen.cent});
         }
     }
-    model->setZeilen(std::move(gelistet));
     warten.restore();
+    // A sheet read in part would show wrong balances: it shows nothing.
+    if (!gestartet || !zeilen.fehlerText().isEmpty()) {
+        anfangssaldo->clear();
+        endsaldo->clear();
+        ListeNichtLesbar(windowTitle(), zeilen.fehlerText());
+        return;
+    }
+    model->setZeilen(std::move(gelistet));
     anfangssaldo->setText(UtilCentText(anfang));
     endsaldo->setText(UtilCentText(ende));
 }

@@ -19,8 +19,13 @@ public:
 
     // Reads the lines from the first; false when they cannot be read.
     bool start();
-    // Moves to the next line; false after the last.
+    // Moves to the next line; false after the last, and when a line cannot
+    // be read.
     bool next();
+    // SQLite's reason when start() failed or a line could not be read
+    // ("database is locked"): the lines read are then not all; empty
+    // otherwise.
+    QString fehlerText() const { return zeilen.fehlerText(); }
 
     // The current line and its booking.
     QString datum;  // yyyy-MM-dd

@@ -89,6 +89,7 @@ private slots:
     void kostenstelle();
     void keinKonto();
     void fehlenderKopf();
+    void nichtLesbar();
     void vorUndZurueck();
     void standardZeitraum();
     void auswahlOeffnetJournal();
@@ -329,6 +330,31 @@ void TstEinzelKto::fehlenderKopf()
     QCOMPARE(b.daten(), QStringList({"01.03.2025", "01.04.2025"}));
     QCOMPARE(b.anfang->text(), QString("510.00"));
     QCOMPARE(b.ende->text(), QString("540.00"));
+}
+
+// Another program holds the file: the sheet says so and shows neither
+// lines nor balances, which would be those of a part of the account; once
+// the file is free, the next OK shows the sheet.
+void TstEinzelKto::nichtLesbar()
+{
+    TestDb db;
+    bucheSalden(db);
+    Blatt b;
+    DbSperre sperre(db, "EXCLUSIVE");
+    QVERIFY(sperre.isValid());
+    {
+        ModalAnswerer answerer;
+        answerer.messageBox("Einzelkonto", "Die Daten können nicht gelesen werden: database is locked");
+        b.zeige("1200", maerz, juni);
+        VERIFY_ANSWERED(answerer);
+    }
+    QCOMPARE(b.liste->model()->rowCount(), 0);
+    QCOMPARE(b.anfang->text(), QString());
+    QCOMPARE(b.ende->text(), QString());
+    sperre.release();
+    b.zeige("1200", maerz, juni);
+    QCOMPARE(b.daten().size(), 3);
+    QCOMPARE(b.ende->text(), QString("547.50"));
 }
 
 void TstEinzelKto::vorUndZurueck()
