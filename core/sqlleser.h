@@ -19,9 +19,9 @@ struct sqlite3_stmt;
 // QSqlQuery and the checks of utilsql.
 //
 // The statement is prepared at the first start() and kept for the next, so
-// a reader used once per member of a long run prepares it once; a start()
-// after the connection was opened anew prepares it anew. Destroy the
-// reader before the connection is closed.
+// a reader used once per member of a long run prepares it once. Destroy the
+// reader before the connection is closed: a statement still kept keeps the
+// connection from closing.
 class SqlLeser
 {
 public:

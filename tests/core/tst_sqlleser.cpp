@@ -21,7 +21,6 @@ private slots:
     void offeneTransaktion();
     void neuerStart();
     void neueWerte();
-    void neueVerbindung();
     void sperreFreiNachDemLesen();
 
 private:
@@ -152,22 +151,6 @@ void TstSqlLeser::neueWerte()
     }
     QCOMPARE(gelesen, QStringList({"Bank für Gemeinwirtschaft", "-", "Kasse", "Kasse"}));
     QVERIFY(!l.fehlgeschlagen());
-}
-
-void TstSqlLeser::neueVerbindung()
-{
-    // The program's connection opened anew on another file, as after a
-    // restore: a reader kept from before reads the file open now.
-    SqlLeser l("SELECT count(*) FROM kontenplan");
-    QVERIFY(l.start({}));
-    QVERIFY(l.next());
-    QCOMPARE(l.zahl(0), 3LL);
-    QVERIFY(!l.next());
-    TestDb andere;
-    QVERIFY(andere.isValid());
-    QVERIFY(l.start({}));
-    QVERIFY(l.next());
-    QCOMPARE(l.zahl(0), 0LL);
 }
 
 void TstSqlLeser::sperreFreiNachDemLesen()
