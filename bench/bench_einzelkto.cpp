@@ -201,9 +201,14 @@ void BM_DruckKonto(benchmark::State& state)
             state.SkipWithError("printer cannot be opened");
             break;
         }
+        QString fehler;
         const int seiten = DruckKonto(&printer, &painter, kontoMit(state.range(0)), jahresanfang,
-                                      jahresende, QString());
+                                      jahresende, QString(), &fehler);
         painter.end();
+        if (seiten == 0) {
+            state.SkipWithError(fehler.toUtf8().constData());
+            break;
+        }
         state.counters["Seiten"] = seiten;
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -86,6 +86,7 @@
 #include "core/save.h"
 #include "core/util.h"
 #include "core/utilformat.h"
+#include "core/utilsql.h"
 #include "donations/spendenexport.h"
 #include "donations/zuwendvorbereitung.h"
 #include "fees/dtausformat.h"
@@ -211,7 +212,7 @@ bool oeffne()
         QSqlDatabase db = QSqlDatabase::database();
         db.close();
         db.setDatabaseName(datei);
-        if (!db.open())
+        if (!SqlVerbindungOeffnen(db))
             return false;
     }
     UtilClear();
@@ -788,7 +789,8 @@ bool kontoauszug()
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const int seiten = DruckKonto(&printer, &painter, "1200", UtilGJVon(), QDate::currentDate(), QString());
+    QString fehler;
+    const int seiten = DruckKonto(&printer, &painter, "1200", UtilGJVon(), QDate::currentDate(), QString(), &fehler);
     painter.end();
     return seiten > 0;
 }

@@ -281,6 +281,8 @@ void EinzelKto::pDrucken()
     if (kontoFeld.isEmpty())
         return;
     KontoDruckRahmen(this, windowTitle(), [this](QPrinter* printer, QPainter* painter) {
-        DruckKonto(printer, painter, kontoFeld, von->date(), bis->date(), kostFeld);
+        QString fehler;
+        DruckKonto(printer, painter, kontoFeld, von->date(), bis->date(), kostFeld, &fehler);
+        return fehler;
     });
 }

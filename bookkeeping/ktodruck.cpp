@@ -10,13 +10,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <memory>
 
 #include "bookkeeping/kontozeilen.h"
 #include "core/druck.h"
+#include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -24,6 +24,7 @@
 #include "widgets/druckwahl.h"
 #include "widgets/felder.h"
 #include "widgets/fortschritt.h"
+#include "widgets/listelesen.h"
 #include "widgets/meldung.h"
 #include "widgets/wkonto.h"
 
@@ -58,10 +59,13 @@ public:
     KontoAuszug(QPrinter* printer, QPainter* painter, const QString& konto, QDate von, QDate bis,
                 const QString& filter);
 
+    // The pages printed; 0 when the lines cannot be read (fehler()).
     int drucken();
+    QString fehler() const { return grund; }
 
 private:
-    // One pass over the lines of the account; returns the pages it needed.
+    // One pass over the lines of the account; returns the pages it needed,
+    // 0 when the lines cannot be read whole (`grund` says why).
     int durchlauf(bool zeichnen);
     void kopf(bool spalten);
     void rechts(const QString& text, int right, int baseline);
@@ -86,6 +90,7 @@ private:
     long long endsaldo = 0;
     int seite = 0;
     int seiten = 0;
+    QString grund;
 };
 
 KontoAuszug::KontoAuszug(QPrinter* printer, QPainter* painter, const QString& konto, QDate von,
@@ -133,6 +138,8 @@ void KontoAuszug::rechts(const QString& text, int right, int baseline)
 int KontoAuszug::drucken()
 {
     seiten = durchlauf(false);
+    if (!grund.isEmpty())
+        return 0;
     endsaldo = saldo;
     if (seiten == 0) {
         seite = 1;
@@ -151,8 +158,10 @@ int KontoAuszug::durchlauf(bool zeichnen)
     int y = 0;
 
     KontoZeilen zeilen(konto, von, bis, filter);
-    if (!zeilen.start())
+    if (!zeilen.start()) {
+        grund = zeilen.fehlerText();
         return 0;
+    }
     while (zeilen.next()) {
         if (zeilen.imSaldo())
             saldo += zeilen.cent;
@@ -185,7 +194,8 @@ int KontoAuszug::durchlauf(bool zeichnen)
         }
         y += h;
     }
-    return seite;
+    grund = zeilen.fehlerText();
+    return grund.isEmpty() ? seite : 0;
 }
 
 void KontoAuszug::kopf(bool spalten)
@@ -229,13 +239,16 @@ void KontoAuszug::kopf(bool spalten)
 }  // namespace
 
 int DruckKonto(QPrinter* printer, QPainter* painter, QString konto, QDate von, QDate bis,
-               QString filter)
+               QString filter, QString* fehler)
 {
-    return KontoAuszug(printer, painter, konto, von, bis, filter).drucken();
+    KontoAuszug auszug(printer, painter, konto, von, bis, filter);
+    const int seiten = auszug.drucken();
+    *fehler = auszug.fehler();
+    return seiten;
 }
 
 bool KontoDruckRahmen(QWidget* parent, const QString& caption,
-                      const std::function<void(QPrinter*, QPainter*)>& drucken)
+                      const std::function<QString(QPrinter*, QPainter*)>& drucken)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setPageOrientation(QPageLayout::Landscape);
@@ -247,10 +260,14 @@ bool KontoDruckRahmen(QWidget* parent, const QString& caption,
         return false;
     }
     WarteCursor warten;
-    drucken(printer.get(), &painter);
+    const QString nichtLesbar = drucken(printer.get(), &painter);
     QString meldung;
     const bool ganz = DruckBeenden(&painter, printer->outputFileName(), &meldung);
     warten.restore();
+    if (!nichtLesbar.isEmpty()) {
+        ListeNichtLesbar(caption, nichtLesbar);
+        return false;
+    }
     if (!ganz) {
         Meldung::fehler(caption, meldung);
         return false;
@@ -332,54 +349,54 @@ void Kontendruck::pDrucken()
     int konten = 0;
     int seiten = 0;
     const bool gedruckt = KontoDruckRahmen(this, "Kontendruck", [&](QPrinter* printer, QPainter* painter) {
-        pLauf(printer, painter, &konten, &seiten);
+        return pLauf(printer, painter, &konten, &seiten);
     });
     if (gedruckt)
         Meldung::hinweis("Kontendruck", QString("%1 Konten auf %2 Seiten gedruckt").arg(konten).arg(seiten));
     status->ende();
 }
 
-void Kontendruck::pLauf(QPrinter* printer, QPainter* painter, int* konten, int* seiten)
+QString Kontendruck::pLauf(QPrinter* printer, QPainter* painter, int* konten, int* seiten)
 {
     const QDate erster = datumVon->date();
     const QDate letzter = datumBis->date();
     bool gedruckt = false;
+    QString fehler;
     auto auszug = [&](const QString& konto, QDate anfang, QDate ende) {
         if (gedruckt)
             printer->newPage();
-        const int n = DruckKonto(printer, painter, konto, anfang, ende, QString());
+        const int n = DruckKonto(printer, painter, konto, anfang, ende, QString(), &fehler);
         *seiten += n;
         gedruckt = n > 0;
+        return fehler.isEmpty();
     };
 
     // Each account is looked up from the one printed last, so the run ends
     // when no further account of the range has a line in the period.
-    QSqlQuery naechstes;
+    const QString imZeitraum = " AND konto<=? AND datum>=? AND datum<=? ORDER BY konto LIMIT 1";
+    SqlLeser erstes("SELECT konto FROM kgkto WHERE konto>=?" + imZeitraum);
+    SqlLeser naechstes("SELECT konto FROM kgkto WHERE konto>?" + imZeitraum);
+    SqlLeser* suche = &erstes;
     QString konto = von;
-    QString vergleich = ">=";
     for (;;) {
-        naechstes.prepare("SELECT konto FROM kgkto WHERE konto" + vergleich
-                          + "? AND konto<=? AND datum>=? AND datum<=? ORDER BY konto LIMIT 1");
-        naechstes.addBindValue(konto);
-        naechstes.addBindValue(bis);
-        naechstes.addBindValue(UtilDbDatum(erster));
-        naechstes.addBindValue(UtilDbDatum(letzter));
-        if (SqlErsteZeile(naechstes) != SqlZeile::Gefunden)
-            break;
-        konto = naechstes.value(0).toString();
-        naechstes.finish();
-        vergleich = ">";
+        if (!suche->start({konto, bis, UtilDbDatum(erster), UtilDbDatum(letzter)}) || !suche->next())
+            return suche->fehlerText();  // empty after the last account
+        konto = suche->text(0);
+        suche->beenden();
+        suche = &naechstes;
         status->zeige(konto);
         ++*konten;
 
         if (!monatsweise->isChecked()) {
-            auszug(konto, erster, letzter);
+            if (!auszug(konto, erster, letzter))
+                return fehler;
             continue;
         }
         for (QDate anfang = erster; anfang <= letzter;) {
             const QDate monatsende = QDate(anfang.year(), anfang.month(), 1).addMonths(1).addDays(-1);
             const QDate ende = qMin(monatsende, letzter);
-            auszug(konto, anfang, ende);
+            if (!auszug(konto, anfang, ende))
+                return fehler;
             anfang = ende.addDays(1);
         }
     }

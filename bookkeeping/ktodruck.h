@@ -21,18 +21,23 @@ class WKonto;
 // breaks its own pages and numbers them; the caller starts a new page only
 // between two statements. An empty filter prints every line, otherwise only
 // the lines whose cost centre, upper-cased, equals the filter. Returns the
-// number of pages printed, at least 1.
+// number of pages printed, at least 1; 0 when the lines cannot be read
+// whole (the statement may then be printed in part, its balances wrong),
+// with SQLite's reason in *fehler, which is empty otherwise.
 int DruckKonto(QPrinter* printer, QPainter* painter, QString konto, QDate von, QDate bis,
-               QString filter);
+               QString filter, QString* fehler);
 
 // The print frame of the account statements: the user chooses a printer
 // (landscape, high resolution), one painter is begun on it and `drucken`
 // draws every statement of the job. When the printer cannot be opened, or
 // the job was not printed whole (a PDF file cut off), a critical box with
-// `caption` says so. Returns true when the job was printed, false when it
-// was cancelled or the printer failed.
+// `caption` says so. `drucken` returns SQLite's reason when it could not
+// read the lines of its statements whole (it stops there), empty
+// otherwise: the box then says that the data cannot be read, whatever the
+// job put on paper. Returns true when the job was printed, false when it
+// was cancelled, the printer failed or the data could not be read.
 bool KontoDruckRahmen(QWidget* parent, const QString& caption,
-                      const std::function<void(QPrinter*, QPainter*)>& drucken);
+                      const std::function<QString(QPrinter*, QPainter*)>& drucken);
 
 // Prints the statements of a range of accounts for a period in one job:
 // one statement per account with lines in the period, or one per account
@@ -49,8 +54,10 @@ private slots:
     void pDrucken();
 
 private:
-    // Prints every statement of the run; counts accounts and pages.
-    void pLauf(QPrinter* printer, QPainter* painter, int* konten, int* seiten);
+    // Prints every statement of the run; counts accounts and pages. Returns
+    // SQLite's reason when the accounts or their lines cannot be read (the
+    // run stops there), empty otherwise.
+    QString pLauf(QPrinter* printer, QPainter* painter, int* konten, int* seiten);
 
     WKonto* kontoVon;
     WKonto* kontoBis;

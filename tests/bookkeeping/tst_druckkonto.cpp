@@ -1,11 +1,15 @@
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <memory>
+
 #include "bookkeeping/ktodruck.h"
 #include "tests/bookkeeping/buchungen.h"
+#include "tests/support/lesefehler.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
@@ -18,14 +22,17 @@ namespace {
 struct Auszug {
     QString file;
     int seiten = 0;
+    QString fehler;
+    bool gedruckt = false;  // as the frame tells
     QString text() const { return PdfDruck::text(file); }
 };
 
 Auszug drucke(PdfDruck& pdf, const QString& konto, QDate von, QDate bis, const QString& filter = {})
 {
     Auszug a;
-    KontoDruckRahmen(nullptr, "Test", [&](QPrinter* printer, QPainter* painter) {
-        a.seiten = DruckKonto(printer, painter, konto, von, bis, filter);
+    a.gedruckt = KontoDruckRahmen(nullptr, "Test", [&](QPrinter* printer, QPainter* painter) {
+        a.seiten = DruckKonto(printer, painter, konto, von, bis, filter, &a.fehler);
+        return a.fehler;
     });
     a.file = pdf.lastFile();
     return a;
@@ -57,6 +64,8 @@ private slots:
     void seitenbreite();
     void negativRot();
     void demoDatenbank();
+    void nichtLesbar_data();
+    void nichtLesbar();
     void rahmenAbbruch();
     void rahmenDruckerFehler();
 };
@@ -256,7 +265,8 @@ void TstDruckKonto::seitenbreite()
         printer.setPageOrientation(lage);
         QPainter painter;
         QVERIFY(painter.begin(&printer));
-        QCOMPARE(DruckKonto(&printer, &painter, "1200", maerz, juni, QString()), 1);
+        QString fehler;
+        QCOMPARE(DruckKonto(&printer, &painter, "1200", maerz, juni, QString(), &fehler), 1);
         painter.end();
         const QString t = PdfDruck::text(file);
         textZeilen[lage] = int(t.split('\n').filter(QRegularExpression("\\bWort\\d+\\b")).size());
@@ -330,23 +340,71 @@ void TstDruckKonto::demoDatenbank()
     QVERIFY2(z.last().trimmed().endsWith(ende), qPrintable(z.last()));
 }
 
+void TstDruckKonto::nichtLesbar_data()
+{
+    QTest::addColumn<bool>("gesperrt");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("another program holds the file") << true << "database is locked";
+    // SQLite tells a disk that fails to read (EIO) as a damaged file.
+    QTest::newRow("the disk fails amid the lines") << false << "database disk image is malformed";
+}
+
+// A statement whose lines cannot be read whole would print balances that
+// miss lines: the frame tells why instead and counts nothing as printed.
+void TstDruckKonto::nichtLesbar()
+{
+    QFETCH(bool, gesperrt);
+    QFETCH(QString, grund);
+    TestDb db;
+    // Lines over many pages of the file, read again from the disk.
+    db.exec("BEGIN");
+    for (int i = 1; i <= 600; ++i)
+        buche(db, {QDate(2025, 1, 1).addDays(i % 365).toString(Qt::ISODate), i, "1200", "2000", 100, "",
+                   QString("Zeile%1 ").arg(i) + QString(200, 'x'), "", "", ""});
+    db.exec("COMMIT");
+    db.reopen();
+    std::unique_ptr<DbSperre> sperre;
+    std::unique_ptr<Lesefehler> platte;
+    if (gesperrt)
+        sperre = std::make_unique<DbSperre>(db, "EXCLUSIVE");
+    else
+        platte = std::make_unique<Lesefehler>(db.path(), QFileInfo(db.path()).size() / 2);
+    PdfDruck pdf(db.dir());
+    ModalAnswerer answerer;
+    answerer.messageBox("Test", "Die Daten können nicht gelesen werden: " + grund);
+    const Auszug a = drucke(pdf, "1200", QDate(2025, 1, 1), QDate(2025, 12, 31));
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(!a.gedruckt);
+    QCOMPARE(a.seiten, 0);
+    QCOMPARE(a.fehler, grund);
+}
+
 void TstDruckKonto::rahmenAbbruch()
 {
     TestDb db;
     PdfDruck pdf(db.dir());
     pdf.cancelNext();
     bool gedruckt = false;
-    QVERIFY(!KontoDruckRahmen(nullptr, "Kontendruck", [&](QPrinter*, QPainter*) { gedruckt = true; }));
+    QVERIFY(!KontoDruckRahmen(nullptr, "Kontendruck", [&](QPrinter*, QPainter*) {
+        gedruckt = true;
+        return QString();
+    }));
     QVERIFY(!gedruckt);
     QVERIFY(pdf.files().isEmpty());
 
     // The frame prints landscape, in high resolution.
+    QPageLayout::Orientation lage = QPageLayout::Portrait;
+    int aufloesung = 0;
     QVERIFY(KontoDruckRahmen(nullptr, "Kontendruck", [&](QPrinter* printer, QPainter* painter) {
         gedruckt = painter->isActive();
-        QCOMPARE(printer->pageLayout().orientation(), QPageLayout::Landscape);
-        QVERIFY(printer->resolution() >= 600);
+        lage = printer->pageLayout().orientation();
+        aufloesung = printer->resolution();
+        return QString();
     }));
     QVERIFY(gedruckt);
+    QCOMPARE(lage, QPageLayout::Landscape);
+    QVERIFY(aufloesung >= 600);
 }
 
 void TstDruckKonto::rahmenDruckerFehler()
@@ -360,7 +418,10 @@ void TstDruckKonto::rahmenDruckerFehler()
     ModalAnswerer answerer;
     answerer.messageBox("Kontendruck", "Drucker kann nicht geöffnet werden");
     bool gedruckt = false;
-    QVERIFY(!KontoDruckRahmen(nullptr, "Kontendruck", [&](QPrinter*, QPainter*) { gedruckt = true; }));
+    QVERIFY(!KontoDruckRahmen(nullptr, "Kontendruck", [&](QPrinter*, QPainter*) {
+        gedruckt = true;
+        return QString();
+    }));
     DruckerWahlErsetzen({});
     VERIFY_ANSWERED(answerer);
     QVERIFY(!gedruckt);

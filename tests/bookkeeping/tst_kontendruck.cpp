@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include "bookkeeping/ktodruck.h"
 #include "tests/bookkeeping/buchungen.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/lesefehler.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/pdfdruck.h"
 #include "tests/support/testdb.h"
@@ -104,6 +106,8 @@ private slots:
     void abbruch();
     void druckerFehler();
     void vollerDatentraeger();
+    void nichtLesbar();
+    void lesefehlerImLauf();
     void statusWaehrendLauf();
     void menue();
 };
@@ -318,6 +322,48 @@ void TstKontendruck::vollerDatentraeger()
     QCOMPARE(answerer.seen().size(), 1);
     // The wait cursor of the print is gone before the box.
     QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
+}
+
+// Accounts that cannot be looked up are not "0 Konten" printed.
+void TstKontendruck::nichtLesbar()
+{
+    TestDb db;
+    bucheKonten(db);
+    DbSperre sperre(db, "EXCLUSIVE");
+    QVERIFY(sperre.isValid());
+    PdfDruck pdf(db.dir());
+    ModalAnswerer answerer;
+    answerer.messageBox("Kontendruck", "Die Daten können nicht gelesen werden: database is locked");
+    Maske m;
+    m.setze("10", "19", maerz, juni);
+    m.drucken->click();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(m.status->text().isEmpty());
+}
+
+// The disk fails while the last account's lines are read: the statements
+// printed before it are not counted as a whole run.
+void TstKontendruck::lesefehlerImLauf()
+{
+    TestDb db;
+    bucheKonten(db);
+    db.exec("BEGIN");
+    for (int i = 2; i <= 800; ++i)
+        buche(db, {"2025-03-13", i, "19", "2000", 500, "", QString("Neunzehn %1 ").arg(i) + QString(200, 'x'), "",
+                   "", ""});
+    db.exec("COMMIT");
+    db.reopen();
+    Lesefehler platte(db.path(), QFileInfo(db.path()).size() / 2);
+    PdfDruck pdf(db.dir());
+    ModalAnswerer answerer;
+    answerer.messageBox("Kontendruck", "Die Daten können nicht gelesen werden: database disk image is malformed");
+    Maske m;
+    m.setze("10", "19", maerz, juni);
+    m.drucken->click();
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(kopfzeilen(PdfDruck::text(pdf.lastFile())).mid(0, 3), QStringList({"10", "1000", "11"}));
 }
 
 void TstKontendruck::statusWaehrendLauf()

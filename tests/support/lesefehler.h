@@ -6,7 +6,12 @@
 // A file that cannot be read past a given byte, as on a failing disk: while
 // a Lesefehler exists, every read of that file (by path) that reaches the
 // byte `ab` delivers the bytes before it and then fails with an input/output
-// error. Other files read as usual. One at a time.
+// error, the reads of a database file by SQLite included. Other files read
+// as usual. One at a time.
+//
+// SQLite keeps the pages it has read (or written) in its page cache: reopen
+// the connection (TestDb::reopen) so that the pages past `ab` are read from
+// the disk again.
 class Lesefehler
 {
 public:
