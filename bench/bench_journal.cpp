@@ -23,6 +23,7 @@
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void oeffne(int n)
     QSqlDatabase db = QSqlDatabase::database();
     db.close();
     db.setDatabaseName(datenbank(n));
-    db.open();
+    SqlVerbindungOeffnen(db);
     UtilInit(true);
     offen = n;
 }

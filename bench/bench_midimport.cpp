@@ -33,6 +33,7 @@
 #include "bench/benchvergleich.h"
 #include "core/adressspeicher.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "import/midimport.h"
 
 namespace {
@@ -62,7 +63,7 @@ void neueDatenbank(const QString& datei)
     db.close();
     QFile::remove(verzeichnis->filePath(datei));
     db.setDatabaseName(verzeichnis->filePath(datei));
-    if (!db.open())
+    if (!SqlVerbindungOeffnen(db))
         qFatal("cannot open %s", qPrintable(datei));
     QSqlQuery q;
     if (!ladeSchema(q))

@@ -22,6 +22,7 @@
 #include "bench/benchdb.h"
 #include "bench/benchvergleich.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void neueDatenbank(QSqlDatabase db, const QString& datei)
     db.close();
     QFile::remove(verzeichnis->filePath(datei));
     db.setDatabaseName(verzeichnis->filePath(datei));
-    if (!db.open())
+    if (!SqlVerbindungOeffnen(db))
         qFatal("cannot open %s", qPrintable(datei));
     QSqlQuery q(db);
     if (!ladeSchema(q))

@@ -12,6 +12,7 @@
 #include "bench/benchvergleich.h"
 #include "core/adressspeicher.h"
 #include "core/util.h"
+#include "core/utilsql.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
     db.setDatabaseName(dir.filePath("bench.db"));
-    db.open();
+    SqlVerbindungOeffnen(db);
     fill(10000);
     benchAusfuehren(&argc, argv);
     // Keys come a tenth of a second apart: the caption of one must not

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "bench/benchvergleich.h"
+#include "core/utilsql.h"
 
 // Prepares the database of `q`'s connection from db/schema.sql, as a new
 // installation is prepared. False at the first statement that fails.
@@ -55,7 +56,7 @@ inline int benchMitDatenbank(int argc, char** argv, const std::function<bool()>&
     return benchProgramm(argc, argv, [&] {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
         db.setDatabaseName(dir.filePath("bench.db"));
-        return db.open() && fuellen();
+        return SqlVerbindungOeffnen(db) && fuellen();
     });
 }
 
