@@ -1,10 +1,10 @@
 #include "donations/zuwendvorbereitung.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include "core/adressspeicher.h"
+#include "core/sqlleser.h"
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
@@ -77,24 +77,28 @@ struct Auswahl {
     QDate heute;
 };
 
+// The member's contributions in booking order, each with the first line of
+// its booking and the member's address beside it: one statement per member,
+// so a run over many members takes the file's read lock once per member.
+// Bound: the member key, the member number and the range of booking dates.
+const char* const belegeSql =
+    "SELECT s.jdatum,s.jlfd,s.art,s.quittung,k.konto IS NOT NULL,k.konto,k.cent,"
+    "a.name2,a.name1,a.strasse,a.plz,a.ort FROM spende s "
+    "LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg=1 "
+    "LEFT JOIN adresse a ON a.art='M' AND a.key=? "
+    "WHERE s.mid=? AND s.jdatum>=? AND s.jdatum<=? AND s.art!='S' "
+    "ORDER BY s.mid,s.jdatum,s.jlfd,s.art";
+
 }  // namespace
 
 struct ZuwendLeser::Abfragen {
-    QSqlQuery adresse;
-    QSqlQuery buchungen;
+    SqlLeser belege{belegeSql};
     QSqlQuery nie;  // marks a booking as never to be receipted
 };
 
 ZuwendLeser::ZuwendLeser()
     : d(std::make_unique<Abfragen>())
 {
-    d->adresse.setForwardOnly(true);
-    d->adresse.prepare("SELECT name2,name1,strasse,plz,ort FROM adresse WHERE art='M' AND key=?");
-    d->buchungen.setForwardOnly(true);
-    d->buchungen.prepare("SELECT s.jdatum,s.jlfd,s.art,s.quittung,k.konto,k.cent FROM spende s "
-                         "LEFT JOIN kgkto k ON k.datum=s.jdatum AND k.lfd=s.jlfd AND k.kg=1 "
-                         "WHERE s.mid=? AND s.jdatum>=? AND s.jdatum<=? AND s.art!='S' "
-                         "ORDER BY s.mid,s.jdatum,s.jlfd,s.art");
     d->nie.prepare("UPDATE spende SET quittung='2200-12-31' WHERE jdatum=? AND jlfd=?");
 }
 
@@ -102,23 +106,16 @@ ZuwendLeser::~ZuwendLeser() = default;
 
 namespace {
 
-// Loads the member's address lines; false when the member gets no receipts
-// (postcode "ZZZZZ"). *gelesen is cleared when the address cannot be read.
-bool adresseLaden(QSqlQuery& q, ZuwendBelege* belege, bool* gelesen)
+// Takes the member's address lines from the row; false when the member
+// gets no receipts (postcode "ZZZZZ"). A member without an address gets
+// empty lines.
+bool adresseUebernehmen(const SqlLeser& q, ZuwendBelege* belege)
 {
-    q.addBindValue(MitgliedKey(belege->mid));
-    const SqlZeile zeile = SqlErsteZeile(q);
-    if (zeile == SqlZeile::Fehler)
-        *gelesen = false;
-    const bool gefunden = zeile == SqlZeile::Gefunden;
-    const QString plz = gefunden ? q.value(3).toString() : QString();
-    if (gefunden) {
-        belege->adr1 = verbinde(q.value(0).toString(), q.value(1).toString());
-        belege->adr2 = q.value(2).toString();
-        belege->adr3 = verbinde(plz, q.value(4).toString());
-    }
-    q.finish();
-    return plz != "ZZZZZ";
+    const QString plz = q.text(10);
+    belege->adr1 = verbinde(q.text(7), q.text(8));
+    belege->adr2 = q.text(9);
+    belege->adr3 = verbinde(plz, q.text(11));
+    return plz != QLatin1String("ZZZZZ");
 }
 
 bool gedruckt(QDate quittung)
@@ -148,27 +145,29 @@ long long betrag(const QString& konto, long long cent, const QString& midPrefix)
 
 // The member's contributions in the range that the selection takes, in
 // booking order, each with the amount of its booking's first line; a
-// booking without that line is passed over. False when they cannot be read
-// whole.
-bool eintraegeLesen(QSqlQuery& q, int mid, QDate von, QDate bis, const Auswahl& a, QList<ZuwendEintrag>* tab)
+// booking without that line is passed over. The address lines come with the
+// first row; a member whose postcode is "ZZZZZ" gets no entries. False when
+// the rows cannot be read whole.
+bool eintraegeLesen(SqlLeser& q, int mid, QDate von, QDate bis, const Auswahl& a, ZuwendBelege* belege)
 {
-    q.addBindValue(mid);
-    q.addBindValue(UtilDbDatum(von));
-    q.addBindValue(UtilDbDatum(bis));
-    if (q.exec()) {
-        while (q.next()) {
-            const QDate quittung = UtilDatumAusDb(q.value(3).toString());
-            if (!ausgewaehlt(quittung, a) || q.value(4).isNull())
-                continue;
-            const bool quittiert = gedruckt(quittung);
-            tab->append(ZuwendEintrag{UtilDatumAusDb(q.value(0).toString()), q.value(1).toInt(),
-                                      betrag(q.value(4).toString(), q.value(5).toLongLong(), a.midPrefix),
-                                      q.value(2).toString(), quittiert ? quittung : a.heute, quittiert});
+    QList<ZuwendEintrag>* tab = &belege->tab;
+    if (!q.start({MitgliedKey(mid), QString::number(mid), UtilDbDatum(von), UtilDbDatum(bis)}))
+        return false;
+    bool erste = true;
+    while (q.next()) {
+        if (erste && !adresseUebernehmen(q, belege)) {
+            q.beenden();
+            return true;
         }
+        erste = false;
+        const QDate quittung = UtilDatumAusDb(q.text(3));
+        if (!ausgewaehlt(quittung, a) || q.zahl(4) == 0)
+            continue;
+        const bool quittiert = gedruckt(quittung);
+        tab->append(ZuwendEintrag{UtilDatumAusDb(q.text(0)), int(q.zahl(1)), betrag(q.text(5), q.zahl(6), a.midPrefix),
+                                  q.text(2), quittiert ? quittung : a.heute, quittiert});
     }
-    const bool ganz = !q.lastError().isValid();
-    q.finish();
-    return ganz;
+    return !q.fehlgeschlagen();
 }
 
 // Nets each refund against one contribution that it can cover, booked not
@@ -254,12 +253,9 @@ int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QD
         leser = eigener.get();
     }
     ZuwendLeser::Abfragen& abfragen = leser->abfragen();
-    bool gelesen = true;
-    if (!adresseLaden(abfragen.adresse, belege, &gelesen))
-        return 0;
     const Auswahl a{auswahl, druckVon, druckBis, UtilMIDKonto(-1), QDate::currentDate()};
     QList<ZuwendEintrag>& tab = belege->tab;
-    if (!eintraegeLesen(abfragen.buchungen, mid, von, bis, a, &tab) || !gelesen) {
+    if (!eintraegeLesen(abfragen.belege, mid, von, bis, a, belege)) {
         tab.clear();
         return -1;
     }

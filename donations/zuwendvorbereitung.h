@@ -62,9 +62,10 @@ void ZuwendZwidatStart();
 // were to be stored and are not.
 bool ZuwendZwidatEnd(bool write);
 
-// The reads of the preparation (a member's address, the member's
-// contributions with the first line of each booking), prepared once: a run
-// over many members hands one reader to every preparation.
+// The read of the preparation (the member's contributions with the first
+// line of each booking and the member's address), prepared once: a run over
+// many members hands one reader to every preparation. Destroy it before the
+// connection is closed.
 class ZuwendLeser
 {
 public:
