@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <memory>
+
 #include "app/vemomain.h"
 #include "bookkeeping/ktodruck.h"
 #include "tests/bookkeeping/buchungen.h"
@@ -106,8 +108,8 @@ private slots:
     void abbruch();
     void druckerFehler();
     void vollerDatentraeger();
+    void nichtLesbar_data();
     void nichtLesbar();
-    void lesefehlerImLauf();
     void statusWaehrendLauf();
     void menue();
 };
@@ -324,28 +326,24 @@ void TstKontendruck::vollerDatentraeger()
     QCOMPARE(answerer.cursors(), QList<Qt::CursorShape>{Qt::ArrowCursor});
 }
 
-// Accounts that cannot be looked up are not "0 Konten" printed.
-void TstKontendruck::nichtLesbar()
+void TstKontendruck::nichtLesbar_data()
 {
-    TestDb db;
-    bucheKonten(db);
-    DbSperre sperre(db, "EXCLUSIVE");
-    QVERIFY(sperre.isValid());
-    PdfDruck pdf(db.dir());
-    ModalAnswerer answerer;
-    answerer.messageBox("Kontendruck", "Die Daten können nicht gelesen werden: database is locked");
-    Maske m;
-    m.setze("10", "19", maerz, juni);
-    m.drucken->click();
-    VERIFY_ANSWERED(answerer);
-    QCOMPARE(answerer.seen().size(), 1);
-    QVERIFY(m.status->text().isEmpty());
+    QTest::addColumn<bool>("platte");
+    QTest::addColumn<QString>("grund");
+    QTest::addColumn<QStringList>("gedruckt");
+    // The accounts cannot be looked up: not "0 Konten" printed.
+    QTest::newRow("another program holds the file") << false << "database is locked" << QStringList();
+    // The disk fails while the last account's lines are read: the
+    // statements printed before are not counted as a whole run.
+    QTest::newRow("the disk fails amid the last account")
+        << true << "database disk image is malformed" << QStringList({"10", "1000", "11"});
 }
 
-// The disk fails while the last account's lines are read: the statements
-// printed before it are not counted as a whole run.
-void TstKontendruck::lesefehlerImLauf()
+void TstKontendruck::nichtLesbar()
 {
+    QFETCH(bool, platte);
+    QFETCH(QString, grund);
+    QFETCH(QStringList, gedruckt);
     TestDb db;
     bucheKonten(db);
     db.exec("BEGIN");
@@ -354,16 +352,22 @@ void TstKontendruck::lesefehlerImLauf()
                    "", ""});
     db.exec("COMMIT");
     db.reopen();
-    Lesefehler platte(db.path(), QFileInfo(db.path()).size() / 2);
+    std::unique_ptr<DbSperre> sperre;
+    std::unique_ptr<Lesefehler> lesefehler;
+    if (platte)
+        lesefehler = std::make_unique<Lesefehler>(db.path(), QFileInfo(db.path()).size() / 2);
+    else
+        sperre = std::make_unique<DbSperre>(db, "EXCLUSIVE");
     PdfDruck pdf(db.dir());
     ModalAnswerer answerer;
-    answerer.messageBox("Kontendruck", "Die Daten können nicht gelesen werden: database disk image is malformed");
+    answerer.messageBox("Kontendruck", "Die Daten können nicht gelesen werden: " + grund);
     Maske m;
     m.setze("10", "19", maerz, juni);
     m.drucken->click();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(kopfzeilen(PdfDruck::text(pdf.lastFile())).mid(0, 3), QStringList({"10", "1000", "11"}));
+    QVERIFY(m.status->text().isEmpty());
+    QCOMPARE(kopfzeilen(PdfDruck::text(pdf.lastFile())), gedruckt);
 }
 
 void TstKontendruck::statusWaehrendLauf()
