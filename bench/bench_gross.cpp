@@ -37,7 +37,8 @@
 //
 // Each pair alternates run by run on the same file, so that a busy machine
 // slows both alike. Prints per step the median time at both sizes, its
-// growth (goal: at most 12 for ten times the data), both ratios to the bare
+// growth (goal: at most 12 for ten times the data, or, beside bare
+// statements, at most their own growth), both ratios to the bare
 // statements (wall clock and CPU, each the median of the ratios of the
 // pairs of runs) with the step's goal, and the load of the machine.
 //
@@ -859,8 +860,8 @@ bool erreicht(double wand, double cpu, double ziel)
 
 void drucke(const std::vector<Messpunkt>& m, int laeufe)
 {
-    std::printf("\n%-55s %17s %17s %13s %17s %17s %13s %13s %6s  %s\n", "step", "1x s (CPU)", "10x s (CPU)",
-                "growth", "bare 1x", "bare 10x", "ratio 1x", "ratio 10x", "goal", "");
+    std::printf("\n%-55s %17s %17s %13s %17s %17s %13s %13s %13s %6s  %s\n", "step", "1x s (CPU)", "10x s (CPU)",
+                "growth", "bare 1x", "bare 10x", "bare growth", "ratio 1x", "ratio 10x", "goal", "");
     for (const Messpunkt& p : m) {
         const Ergebnis& e = p.ergebnis;
         if (!e.fehler.empty()) {
@@ -878,13 +879,21 @@ void drucke(const std::vector<Messpunkt>& m, int laeufe)
         if (p.schritt.ohne) {
             const Vergleich& v1 = e.paare[0];
             const Vergleich& v10 = e.paare[1];
-            gut = gut && erreicht(v1.verhaeltnis(), v1.cpuVerhaeltnis(), p.schritt.ziel)
+            // The small association fits into the page cache, the large one
+            // does not: the bare statements themselves may grow beyond the
+            // goal, and a step that grows no faster than they do is as fast
+            // as they are at both sizes.
+            const double ohneWachstum = v10.ohne / v1.ohne;
+            const double ohneCpuWachstum = v10.cpuOhne / v1.cpuOhne;
+            gut = (gut || wachstum <= ohneWachstum || cpuWachstum <= ohneCpuWachstum)
+                  && erreicht(v1.verhaeltnis(), v1.cpuVerhaeltnis(), p.schritt.ziel)
                   && erreicht(v10.verhaeltnis(), v10.cpuVerhaeltnis(), p.schritt.ziel);
-            std::printf(" %17s %17s %13s %13s %6.2f", zeit(v1.ohne, v1.cpuOhne).c_str(),
-                        zeit(v10.ohne, v10.cpuOhne).c_str(), quotient(v1.verhaeltnis(), v1.cpuVerhaeltnis()).c_str(),
+            std::printf(" %17s %17s %13s %13s %13s %6.2f", zeit(v1.ohne, v1.cpuOhne).c_str(),
+                        zeit(v10.ohne, v10.cpuOhne).c_str(), quotient(ohneWachstum, ohneCpuWachstum).c_str(),
+                        quotient(v1.verhaeltnis(), v1.cpuVerhaeltnis()).c_str(),
                         quotient(v10.verhaeltnis(), v10.cpuVerhaeltnis()).c_str(), p.schritt.ziel);
         } else {
-            std::printf(" %17s %17s %13s %13s %6s", "", "", "", "", "");
+            std::printf(" %17s %17s %13s %13s %13s %6s", "", "", "", "", "", "");
         }
         std::printf("  %s\n", zielText(gut));
         if (p.schritt.speicher)
@@ -893,8 +902,8 @@ void drucke(const std::vector<Messpunkt>& m, int laeufe)
                         "", e.spitzeMB[0], e.spitzeMB[1], e.vorherMB[0], e.vorherMB[1]);
     }
     std::printf("(seconds per run, the median of %d runs, wall clock (CPU time of the process); ratios the median "
-                "of the ratios of the pairs of runs; goals: growth at most %.0f, ratios at most the step's goal, "
-                "each met in wall clock or in CPU time)\n",
+                "of the ratios of the pairs of runs; goals: growth at most %.0f or at most the bare statements' own "
+                "growth, ratios at most the step's goal, each met in wall clock or in CPU time)\n",
                 laeufe, wachstumZiel);
     warneLaeufe(laeufe);
 }
