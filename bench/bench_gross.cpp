@@ -881,8 +881,8 @@ void drucke(const std::vector<Messpunkt>& m, int laeufe)
             const Vergleich& v10 = e.paare[1];
             // The small association fits into the page cache, the large one
             // does not: the bare statements themselves may grow beyond the
-            // goal, and a step that grows no faster than they do is as fast
-            // as they are at both sizes.
+            // goal, and a step that grows no faster than they do keeps its
+            // ratio to them (held to the step's goal at both sizes below).
             const double ohneWachstum = v10.ohne / v1.ohne;
             const double ohneCpuWachstum = v10.cpuOhne / v1.cpuOhne;
             gut = (gut || wachstum <= ohneWachstum || cpuWachstum <= ohneCpuWachstum)

@@ -103,14 +103,15 @@ bool SqlVerbindungEinrichten(sqlite3* h)
         || sqlite3_exec(h, "PRAGMA trusted_schema=OFF; PRAGMA cache_spill=-65536", nullptr, nullptr, nullptr)
                != SQLITE_OK)
         return false;
-    // The temporary tables (the debits of a DTAUS file, hundreds of
-    // thousands in a large association) get as large a cache: with SQLite's
-    // 2 MB they were written out and read back page by page while they were
-    // filled. The cache of read pages of the file is kept with its schema,
-    // which cannot be read while another program writes the file: then the
-    // connection reads with SQLite's smaller cache, as it does after another
-    // program changed the schema.
-    sqlite3_exec(h, "PRAGMA temp.cache_size=-65536; PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    // The cache of read pages, and as large a one for the temporary tables
+    // (the debits of a DTAUS file, hundreds of thousands in a large
+    // association, were written out and read back page by page with SQLite's
+    // 2 MB). Setting either reads the file's schema first, which cannot be
+    // read while another program writes the file: then the connection works
+    // with SQLite's smaller caches, as it does after another program changed
+    // the schema.
+    sqlite3_exec(h, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "PRAGMA temp.cache_size=-65536", nullptr, nullptr, nullptr);
     return true;
 }
 

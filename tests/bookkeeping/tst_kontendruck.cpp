@@ -333,9 +333,9 @@ void TstKontendruck::nichtLesbar_data()
     QTest::addColumn<QStringList>("gedruckt");
     // The accounts cannot be looked up: not "0 Konten" printed.
     QTest::newRow("another program holds the file") << false << "database is locked" << QStringList();
-    // The disk fails while the last account's lines are read: the
-    // statements printed before are not counted as a whole run.
-    QTest::newRow("the disk fails amid the last account")
+    // The disk fails before the last account is printed: the statements
+    // printed before are not counted as a whole run.
+    QTest::newRow("the disk fails before the last account")
         << true << "database disk image is malformed" << QStringList({"10", "1000", "11"});
 }
 
