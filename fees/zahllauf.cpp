@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QDate>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -10,6 +9,7 @@
 
 #include "core/mitgliedspeicher.h"
 #include "core/parameterspeicher.h"
+#include "core/sqlleser.h"
 #include "core/utilformat.h"
 
 namespace {
@@ -132,15 +132,21 @@ bool ZahlStatusDtausErledigt()
 bool ZahlLaufKennung(QByteArray* kennung)
 {
     kennung->clear();
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    if (SqlTransaktion::abgebrochen() || !q.exec("SELECT mid,art,IFNULL(jahr,0) FROM zahllauf ORDER BY mid"))
+    // Read straight from SQLite: a large association's run has hundreds of
+    // thousands of rows, and each step that checks its run reads them all.
+    SqlLeser q("SELECT mid,art,IFNULL(jahr,0) FROM zahllauf ORDER BY mid");
+    if (SqlTransaktion::abgebrochen() || !q.start({}))
         return false;
     QCryptographicHash summe(QCryptographicHash::Sha1);
-    while (q.next())
-        summe.addData((q.value(0).toString() + '|' + q.value(1).toString() + '|' + q.value(2).toString() + '\n')
-                          .toUtf8());
-    if (q.lastError().isValid())
+    while (q.next()) {
+        summe.addData(q.utf8(0));
+        summe.addData("|");
+        summe.addData(q.utf8(1));
+        summe.addData("|");
+        summe.addData(q.utf8(2));
+        summe.addData("\n");
+    }
+    if (q.fehlgeschlagen())
         return false;
     *kennung = summe.result();
     return true;
