@@ -171,7 +171,7 @@ bool SpendeAufteilung::setBeitrag(int nummer, char kind, QDate paidUntil, int be
     if (nummer >= 1) {
         SqlLeser& p = serie->person;
         // Once SQLite has ended the caller's transaction, nothing is read.
-        if (SqlTransaktion::abgebrochen() || !p.start({key, QString::number(nummer)}) || !p.next())
+        if (!p.start({key, QString::number(nummer)}) || !p.next())
             return false;
         if (p.zahl(0))
             adresse = {p.text(1), p.text(2), p.text(3), p.text(4)};

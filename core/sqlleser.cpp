@@ -23,6 +23,12 @@ bool SqlLeser::start(const QStringList& werte)
     beenden();
     fehler = false;
     grund.clear();
+    // Within a transaction SQLite has ended, nothing is read: what was
+    // written before would be gone from the rows.
+    if (SqlTransaktion::abgebrochen()) {
+        grund = QStringLiteral("Die Transaktion wurde von SQLite beendet");
+        return false;
+    }
     sqlite3* db = SqlHandle();
     // A statement kept from the connection as it was before it was opened
     // anew is of no use.

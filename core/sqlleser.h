@@ -34,7 +34,8 @@ public:
     // Prepares the statement (or takes the one kept) and binds `werte` as
     // texts by position, so the first row is read by the next call of
     // next(). False when the default connection is not an open SQLite
-    // database or the statement cannot be prepared or bound.
+    // database, a transaction of ours has been ended by SQLite, or the
+    // statement cannot be prepared or bound.
     bool start(const QStringList& werte);
     // Moves to the next row; false after the last, and when a row cannot be
     // read (fehlgeschlagen() tells which).

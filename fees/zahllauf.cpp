@@ -135,7 +135,7 @@ bool ZahlLaufKennung(QByteArray* kennung)
     // Read straight from SQLite: a large association's run has hundreds of
     // thousands of rows, and each step that checks its run reads them all.
     SqlLeser q("SELECT mid,art,IFNULL(jahr,0) FROM zahllauf ORDER BY mid");
-    if (SqlTransaktion::abgebrochen() || !q.start({}))
+    if (!q.start({}))
         return false;
     QCryptographicHash summe(QCryptographicHash::Sha1);
     while (q.next()) {

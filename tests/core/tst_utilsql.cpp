@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 
+#include "core/sqlleser.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "widgets/felder.h"
@@ -299,6 +300,8 @@ void TstUtilSql::vonSqliteBeendet()
         QSqlQuery q;
         QCOMPARE(SqlEinfuegen(q, "INSERT INTO kontenplan (konto) VALUES ('4000')"), intakt);
         QCOMPARE(SqlErsteZeile(q, "SELECT count(*) FROM kontenplan") == SqlZeile::Gefunden, intakt);
+        SqlLeser leser("SELECT count(*) FROM kontenplan");
+        QCOMPARE(leser.start({}), intakt);
         // A statement run past the checked routines writes nothing either.
         QSqlQuery vorbei;
         QCOMPARE(vorbei.exec("INSERT INTO kontenplan (konto) VALUES ('5000')"), intakt);
