@@ -116,8 +116,13 @@ ZuwendErgebnis ZuwendLauf::ausfuehren(const ZuwendAuswahl& a, const std::functio
     using Ende = ZuwendErgebnis::Ende;
     ZuwendErgebnis e;
     QList<int> mids;
-    if (!mitgliederLesen(a, &mids))
+    if (!mitgliederLesen(a, &mids)) {
         e.ende = Ende::NichtGelesen;
+    } else if (!mids.isEmpty() && !ZuwendZwidatStart()) {
+        // Without the table of print dates no page could be recorded.
+        e.ende = Ende::Druckfehler;
+        mids.clear();
+    }
 
     ZuwendLeser leser;
     ZuwendBelege belege;
@@ -131,8 +136,6 @@ ZuwendErgebnis ZuwendLauf::ausfuehren(const ZuwendAuswahl& a, const std::functio
             e.ende = Ende::Abgebrochen;
             break;
         }
-        if (erster)
-            ZuwendZwidatStart();
         const int n = PrepareZuwend(m, a.auswahl, a.von, a.bis, a.druckVon, a.druckBis, a.alleMitglieder(), &belege,
                                     &leser);
         if (n < 0) {
@@ -173,5 +176,6 @@ ZuwendErgebnis ZuwendLauf::ausfuehren(const ZuwendAuswahl& a, const std::functio
 
 bool ZuwendLauf::vermerken()
 {
-    return ZuwendZwidatEnd(true);
+    // Once only: the table of the run is gone after it.
+    return ZwispendeAktiv && ZuwendZwidatEnd(true);
 }

@@ -50,7 +50,7 @@ struct ZuwendErgebnis {
         Abgebrochen,     // asked to stop: the members before it printed
         KeinDrucker,     // no printer was chosen: nothing printed
         NichtGelesen,    // the members or a member's rows cannot be read: stopped there
-        Druckfehler,     // a page could not be begun: stopped there
+        Druckfehler,     // a page could not be begun or its print date not kept: stopped there
         Unvollstaendig,  // the print job was not printed whole
     };
     Ende ende = Ende::Gedruckt;

@@ -293,7 +293,13 @@ bool DruckZuwend(QPrinter* printer, QPainter* painter, const ZuwendBelege& beleg
         q.addBindValue(UtilDbDatum(e.jdatum));
         q.addBindValue(e.jlfd);
         q.addBindValue(UtilDbDatum(e.drudat));
-        q.exec();
+        // A page whose date is not kept would be printed again by the next
+        // run: it is not printed, and the run stops.
+        if (!SqlEinfuegen(q)) {
+            if (druckFehler)
+                *druckFehler = true;
+            return false;
+        }
     }
     if (e.cent == 0)
         return false;

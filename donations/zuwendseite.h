@@ -20,9 +20,9 @@ class QPrinter;
 // new page. Returns whether a page was printed. Every entry but one of kind
 // "S" records its booking with its print date in zwispende while a run
 // keeps it (ZwispendeAktiv); an entry of amount 0 (merged into another
-// receipt of its day) gets that row but no page. When the painter cannot
-// begin or the new page fails, nothing is drawn, *druckFehler is set and
-// false is returned. The print fonts are left at 10 pt.
+// receipt of its day) gets that row but no page. When the row cannot be
+// written, the painter cannot begin or the new page fails, nothing is
+// drawn, *druckFehler is set and false is returned. The print fonts are left at 10 pt.
 bool DruckZuwend(QPrinter* printer, QPainter* painter, const ZuwendBelege& belege, int index, bool first,
                  bool* druckFehler = nullptr);
 

@@ -14,12 +14,12 @@ bool ZwispendeAktiv = false;
 // ---------------------------------------------------------------------------
 // The print dates of a run
 
-void ZuwendZwidatStart()
+bool ZuwendZwidatStart()
 {
-    SqlAusfuehren("CREATE TEMP TABLE IF NOT EXISTS zwispende (jdatum date,jlfd int,drudat date, "
-                  "PRIMARY KEY(jdatum,jlfd ASC))");
-    SqlAusfuehren("DELETE FROM zwispende");
-    ZwispendeAktiv = true;
+    ZwispendeAktiv = SqlAusfuehren("CREATE TEMP TABLE IF NOT EXISTS zwispende (jdatum date,jlfd int,drudat date, "
+                                   "PRIMARY KEY(jdatum,jlfd ASC))")
+                     && SqlAusfuehren("DELETE FROM zwispende");
+    return ZwispendeAktiv;
 }
 
 namespace {

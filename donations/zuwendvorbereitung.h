@@ -55,8 +55,9 @@ struct ZuwendBelege {
 extern bool ZwispendeAktiv;
 
 // Prepares zwispende for a run: created when missing, emptied always, so
-// that no row of an earlier run survives into this one.
-void ZuwendZwidatStart();
+// that no row of an earlier run survives into this one. False when that
+// fails: the run then records nothing.
+bool ZuwendZwidatStart();
 // Ends the use of zwispende; with `write` its print dates are stored in
 // spende.quittung first, all or none. Drops the table. False when the dates
 // were to be stored and are not.

@@ -148,6 +148,8 @@ private slots:
     void abort();
     void printDialogCancelled();
     void printFailure();
+    void printDatesNotKept_data();
+    void printDatesNotKept();
     void fullDisk();
     void nothingToPrint();
     void oneMember();
@@ -493,6 +495,36 @@ void TstZuwenddruck::printFailure()
     QCOMPARE(gedruckte(db), QStringList());
     QVERIFY(!ZwispendeAktiv);
     QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void TstZuwenddruck::printDatesNotKept_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("a page's print date") << "BEFORE INSERT ON zwispende WHEN (SELECT count(*) FROM zwispende)>=3";
+    QTest::newRow("an earlier run's rows") << "BEFORE DELETE ON zwispende";
+}
+
+// The run's table of print dates cannot be written: a page whose date is
+// not kept, or rows of an earlier run that stay, would make the next run
+// print receipts again or record dates never printed. The run stops, says
+// so, and records nothing.
+void TstZuwenddruck::printDatesNotKept()
+{
+    QFETCH(QString, trigger);
+    TestDb db;
+    siebenBelege(db);
+    db.exec("CREATE TEMP TABLE zwispende (jdatum date,jlfd int,drudat date, PRIMARY KEY(jdatum,jlfd ASC));\n"
+            "INSERT INTO zwispende VALUES ('" + tag("01-01") + "',99,'" + tag("01-02") + "');\n"
+            "CREATE TEMP TRIGGER nein " + trigger + " BEGIN SELECT RAISE(ABORT,'nein'); END");
+    PdfDruck pdf(db.dir());
+    Zuwenddruck d(-1, nullptr);
+    ModalAnswerer answerer;
+    answerer.messageBox(titel, "Fehler beim Drucken, der Druck wurde abgebrochen.");
+    klicke(&d, "&Drucken");
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(gedruckte(db), QStringList());
+    QVERIFY(!ZwispendeAktiv);
 }
 
 // The receipts go into a PDF file on a disk that fills up: the file is cut
