@@ -8,8 +8,10 @@ DateiStand* DateiStand::instanz()
     return &stand;
 }
 
-void DateiStand::neuLesen()
+void DateiStand::neuLesen(bool andereDatei)
 {
+    if (andereDatei)
+        UtilClear();
     UtilInit(true);
     emit instanz()->gelesen();
 }

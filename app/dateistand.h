@@ -12,14 +12,17 @@
 // backup in its place, the settings dialog saved its groups), neuLesen()
 // reads all of it again: it reloads the settings cache and then signals
 // gelesen(), on which every window that shows such data reads it again.
-// This is the one place that does it.
+// This is the one place that does it. After a restore (`andereDatei`) the
+// cache starts empty, so a setting the restored file lacks is not taken
+// over from the file before; after the settings dialog saved, a setting
+// without a row keeps its cached value.
 class DateiStand : public QObject
 {
     Q_OBJECT
 
 public:
     static DateiStand* instanz();
-    static void neuLesen();
+    static void neuLesen(bool andereDatei = false);
 
 signals:
     void gelesen();

@@ -210,6 +210,6 @@ bool SaveRestore()
     if (kopie != SaveKopie::Fertig)
         return false;
     // Nothing the program read from the replaced file holds any longer.
-    DateiStand::neuLesen();
+    DateiStand::neuLesen(true);
     return true;
 }

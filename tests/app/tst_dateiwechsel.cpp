@@ -119,14 +119,18 @@ void TstDateiwechsel::restoreReadsSettingsAgain()
     QVERIFY(QFile::copy(db->path(), sicherung));
     db->setParam("Konten/BankGeb", "3901");
     db->setParam("General/Gliederung", "OV NEU");
+    // A setting the backup does not have at all.
+    db->setParam("Spende/Min", "20000");
 
     VemoMain w;
     QCOMPARE(UtilSelbst(), QString("OV NEU"));
+    QCOMPARE(UtilSpendeMin(), 20000LL);
     wiederherstellen(w, sicherung);
     QCOMPARE(dateiInhalt(db->path()), dateiInhalt(sicherung));
     QCOMPARE(UtilBankGebKonto(), QString("3900"));
     QCOMPARE(UtilSelbst(), QString("OV ALT"));
     QCOMPARE(UtilSelbstEbene(), 5);
+    QCOMPARE(UtilSpendeMin(), 0LL);
 }
 
 void TstDateiwechsel::restoreFollowsPaymentMenu_data()
