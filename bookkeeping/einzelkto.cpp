@@ -197,24 +197,23 @@ void EinzelKto::pFuellListe()
     std::vector<KontoListe::Zeile> gelistet;
     long long anfang = 0;
     long long ende = 0;
-    const bool gestartet = zeilen.start();
-    if (gestartet) {
-        while (zeilen.next()) {
-            if (zeilen.imSaldo())
-                ende += zeilen.cent;
-            if (zeilen.imAnfangssaldo())
-                anfang += zeilen.cent;
-            if (zeilen.vorZeitraum())
-                continue;
-            gelistet.push_back({zeilen.datum, zeilen.lfd, zeilen.kost,
-                                zeilen.beschluss.isEmpty() ? zeilen.butext
-                                                           : zeilen.beschluss + ", " + zeilen.butext,
-                                zeilen.gegenkonto(), zeilen.cent});
-        }
+    // Lines that cannot be read, from the first or later, leave their
+    // reason in fehlerText().
+    zeilen.start();
+    while (zeilen.next()) {
+        if (zeilen.imSaldo())
+            ende += zeilen.cent;
+        if (zeilen.imAnfangssaldo())
+            anfang += zeilen.cent;
+        if (zeilen.vorZeitraum())
+            continue;
+        gelistet.push_back({zeilen.datum, zeilen.lfd, zeilen.kost,
+                            zeilen.beschluss.isEmpty() ? zeilen.butext : zeilen.beschluss + ", " + zeilen.butext,
+                            zeilen.gegenkonto(), zeilen.cent});
     }
     warten.restore();
     // A sheet read in part would show wrong balances: it shows nothing.
-    if (!gestartet || !zeilen.fehlerText().isEmpty()) {
+    if (!zeilen.fehlerText().isEmpty()) {
         anfangssaldo->clear();
         endsaldo->clear();
         ListeNichtLesbar(windowTitle(), zeilen.fehlerText());

@@ -418,7 +418,7 @@ void Journal::pCancel()
 // The ten most recent bookings with their account, counter-account and
 // amount, read in one statement. A failed read leaves the list empty and
 // is told.
-bool Journal::pFuellListe()
+void Journal::pFuellListe()
 {
     listeModel->clear();
     listeModel->setHorizontalHeaderLabels(
@@ -450,8 +450,7 @@ bool Journal::pFuellListe()
     if (zeile == SqlZeile::Fehler || q.lastError().isValid()) {
         listeModel->setRowCount(0);
         Meldung::fehler(windowTitle(), "Fehler beim Lesen");
-        return false;
+        return;
     }
     listeModel->setRowCount(n);
-    return true;
 }

@@ -63,7 +63,7 @@ private:
     // Loads the booking of the cached date and number into the form.
     SqlZeile liesBuchung();
     void pSetWahl(bool wahl);
-    bool pFuellListe();
+    void pFuellListe();
     bool pLoeschen();
 
     QDateEdit* datum;

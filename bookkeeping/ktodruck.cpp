@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QVariant>
 
 #include <memory>
 
@@ -158,10 +157,9 @@ int KontoAuszug::durchlauf(bool zeichnen)
     int y = 0;
 
     KontoZeilen zeilen(konto, von, bis, filter);
-    if (!zeilen.start()) {
-        grund = zeilen.fehlerText();
-        return 0;
-    }
+    // Lines that cannot be read, from the first or later, leave their
+    // reason in fehlerText().
+    zeilen.start();
     while (zeilen.next()) {
         if (zeilen.imSaldo())
             saldo += zeilen.cent;

@@ -232,10 +232,11 @@ AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CsvSchreiber& 
     if (auswahl.zahlstatus == 1 || auswahl.zahlstatus == 2)
         werte << UtilDbDatum(bezahltAb(auswahl.stichtag));
     SqlLeser mitglieder(mitgliederSql(auswahl));
-    const bool gestartet = mitglieder.start(werte);
-    bool weiter = gestartet;
+    // Members that cannot be read, from the first or later, leave their
+    // reason in fehlerText().
+    mitglieder.start(werte);
     QElapsedTimer uhr;
-    while (weiter && mitglieder.next()) {
+    while (!liste.lesefehler() && mitglieder.next()) {
         if (abbruch && *abbruch) {
             e.ende = AkkredErgebnis::Ende::Abgebrochen;
             return e;
@@ -246,9 +247,8 @@ AkkredErgebnis AkkredListeSchreiben(const AkkredAuswahl& auswahl, CsvSchreiber& 
         }
         liste.zeile(mitglieder);
         ++e.mitglieder;
-        weiter = !liste.lesefehler();
     }
-    if (!gestartet || mitglieder.fehlgeschlagen()) {
+    if (!mitglieder.fehlerText().isEmpty()) {
         e.ende = AkkredErgebnis::Ende::NichtGelesen;
         e.grund = mitglieder.fehlerText();
     } else if (liste.lesefehler()) {

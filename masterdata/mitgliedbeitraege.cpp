@@ -71,6 +71,5 @@ bool MitgliedBeitraege::fuellen(int mid, const QString& titel)
     else
         for (const QList<QStandardItem*>& zeile : std::as_const(zeilen))
             qDeleteAll(zeile);
-    setRowCount(gelesen ? int(zeilen.size()) : 0);
     return gelesen;
 }
