@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include "core/save.h"
+#include "tests/support/dateien.h"
+#include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
 
@@ -40,7 +42,7 @@ public:
         QDir d(tmp.path());
         QVERIFY(d.mkpath("vemo/db") && d.mkpath("arbeit"));
         for (const char* datei : {"run.sh", "deps.sh", "db/schema.sql", "db/demo.sql"})
-            QVERIFY(QFile::copy(QString(VEMO_SOURCE_DIR) + "/" + datei, vemo(datei)));
+            QVERIFY(QFile::copy(sourcePath(datei), vemo(datei)));
         QFile programm(tmp.filePath("programm"));
         QVERIFY(programm.open(QIODevice::WriteOnly));
         programm.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argumente\"\n");
@@ -72,10 +74,10 @@ public:
         l.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         l.ausgabe = QString::fromUtf8(p.readAllStandardOutput());
         l.fehler = QString::fromUtf8(p.readAllStandardError());
-        QFile a(tmp.filePath("argumente"));
-        l.gestartet = a.open(QIODevice::ReadOnly);
+        const QString liste = tmp.filePath("argumente");
+        l.gestartet = QFile::exists(liste);
         if (l.gestartet)
-            l.argumente = QString::fromUtf8(a.readAll()).split('\n', Qt::SkipEmptyParts);
+            l.argumente = QString::fromUtf8(dateiInhalt(liste)).split('\n', Qt::SkipEmptyParts);
         return l;
     }
 
@@ -167,24 +169,17 @@ void TstRunSh::vorhandeneDatei()
 {
     Kopie k;
     const QString pfad = k.arbeit("verein.db");
-    {
-        QProcess sqlite;
-        sqlite.setStandardInputFile(k.vemo("db/schema.sql"));
-        sqlite.start("sqlite3", {pfad});
-        QVERIFY(sqlite.waitForFinished() && sqlite.exitCode() == 0);
-        QVERIFY(QProcess::execute("sqlite3", {pfad, "INSERT INTO mitglied (mid) VALUES (7)"}) == 0);
-    }
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray vorher = f.readAll();
-    f.close();
+    QString fehler;
+    QVERIFY2(loadSqlFile(pfad, sourcePath("db/schema.sql"), &fehler), qPrintable(fehler));
+    QVERIFY(anderesProgramm(pfad, "INSERT INTO mitglied (mid) VALUES (7)"));
+    const QByteArray vorher = dateiInhalt(pfad);
+    QVERIFY(vorher.startsWith("SQLite format 3"));
 
     const Lauf l = k.lauf({"verein.db"});
     QCOMPARE(l.exitCode, 0);
     QVERIFY2(!l.ausgabe.contains("prepared"), qPrintable(l.ausgabe));
     QCOMPARE(l.argumente, QStringList{pfad});
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.readAll() == vorher);
+    QVERIFY(dateiInhalt(pfad) == vorher);
 }
 
 // Without an argument the demo association, prepared once in vemo.db
@@ -200,7 +195,7 @@ void TstRunSh::ohneArgument()
     QVERIFY(zeilen(k.vemo("vemo.db"), {"mitglied"}).value(0).toInt() > 0);
     QVERIFY(!QFile::exists(k.arbeit("vemo.db")));
 
-    QVERIFY(QProcess::execute("sqlite3", {k.vemo("vemo.db"), "DELETE FROM mitglied"}) == 0);
+    QVERIFY(anderesProgramm(k.vemo("vemo.db"), "DELETE FROM mitglied"));
     const Lauf zweiter = k.lauf({});
     QCOMPARE(zweiter.exitCode, 0);
     QVERIFY(!zweiter.ausgabe.contains("prepared"));
@@ -226,7 +221,7 @@ void TstRunSh::platteVoll()
     VolleAblage ablage;
     QVERIFY(ablage.isValid());
     if (!ablage.gemountet())
-        QSKIP("no file system can be mounted here (not root)");
+        VEMO_SKIP_FEHLERFALL("no file system can be mounted here (not root)");
     QVERIFY(ablage.fuellen(8192));
     Kopie k;
     const QString pfad = ablage.filePath("neu.db");
