@@ -47,20 +47,41 @@ bool SperrProzess::freigegeben()
     return frei && prozess.exitStatus() == QProcess::NormalExit && prozess.exitCode() == 0;
 }
 
-bool AbsturzBeimSchreiben(const QString& datei, const QString& sql, int seiten)
+namespace {
+
+// A second process (Python's sqlite3 module) that runs `sql` (statements
+// separated by ';') in one transaction on the file and kills itself with
+// SIGKILL: in WAL mode after its commit, without merging the -wal file into
+// the file; else before the commit, with a page cache of `seiten` pages.
+// True when it died by the signal.
+bool pythonAbsturz(const QString& datei, const QString& sql, bool wal, int seiten)
 {
     static const char* const absturz = "import os, signal, sqlite3, sys\n"
                                        "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                       "c.execute('PRAGMA cache_size=' + sys.argv[3])\n"
+                                       "wal = sys.argv[3] == 'wal'\n"
+                                       "if wal:\n"
+                                       "    c.execute('PRAGMA journal_mode=WAL')\n"
+                                       "    c.execute('PRAGMA wal_autocheckpoint=0')\n"
+                                       "else:\n"
+                                       "    c.execute('PRAGMA cache_size=' + sys.argv[3])\n"
                                        "c.execute('BEGIN IMMEDIATE')\n"
                                        "for s in sys.argv[2].split(';'):\n"
                                        "    if s.strip():\n"
                                        "        c.execute(s)\n"
+                                       "if wal:\n"
+                                       "    c.execute('COMMIT')\n"
                                        "os.kill(os.getpid(), signal.SIGKILL)\n";
     QProcess p;
-    p.start("/usr/bin/python3", {"-c", absturz, datei, sql, QString::number(seiten)});
+    p.start("/usr/bin/python3", {"-c", absturz, datei, sql, wal ? QStringLiteral("wal") : QString::number(seiten)});
     p.waitForFinished(60000);
-    if (p.exitStatus() != QProcess::CrashExit || !QFileInfo::exists(datei + "-journal"))
+    return p.exitStatus() == QProcess::CrashExit;
+}
+
+}  // namespace
+
+bool AbsturzBeimSchreiben(const QString& datei, const QString& sql, int seiten)
+{
+    if (!pythonAbsturz(datei, sql, false, seiten) || !QFileInfo::exists(datei + "-journal"))
         return false;
     // A hot journal: a connection that may only read cannot roll it back,
     // so it cannot read the file at all.
@@ -73,18 +94,5 @@ bool AbsturzBeimSchreiben(const QString& datei, const QString& sql, int seiten)
 
 bool AbsturzNachWal(const QString& datei, const QString& sql)
 {
-    static const char* const absturz = "import os, signal, sqlite3, sys\n"
-                                       "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                       "c.execute('PRAGMA journal_mode=WAL')\n"
-                                       "c.execute('PRAGMA wal_autocheckpoint=0')\n"
-                                       "c.execute('BEGIN IMMEDIATE')\n"
-                                       "for s in sys.argv[2].split(';'):\n"
-                                       "    if s.strip():\n"
-                                       "        c.execute(s)\n"
-                                       "c.execute('COMMIT')\n"
-                                       "os.kill(os.getpid(), signal.SIGKILL)\n";
-    QProcess p;
-    p.start("/usr/bin/python3", {"-c", absturz, datei, sql});
-    p.waitForFinished(60000);
-    return p.exitStatus() == QProcess::CrashExit && QFileInfo(datei + "-wal").size() > 0;
+    return pythonAbsturz(datei, sql, true, 0) && QFileInfo(datei + "-wal").size() > 0;
 }
