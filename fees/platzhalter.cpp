@@ -12,48 +12,40 @@
 
 namespace {
 
-const QString bankSpalten = QStringLiteral("nummer,blz,bank");
-const QString adressSpalten = QStringLiteral("name2,name1,strasse,plz,ort,land,mail");
-
-// The bank values from the columns bankSpalten at `ab` of q; empty when
-// `da` is false.
-void bankAus(const QSqlQuery& q, int ab, bool da, Platzhalter* werte)
+// The values of the placeholders from an owner's rows; the bank values
+// empty without a bank connection.
+void bankAus(const Bankverbindung& b, bool da, Platzhalter* werte)
 {
-    werte->kontonr = da ? PlatzhalterKontoNr(q.value(ab).toString()) : QString();
-    werte->kontoblz = da ? q.value(ab + 1).toString() : QString();
-    werte->kontobank = da ? q.value(ab + 2).toString() : QString();
+    werte->kontonr = da ? PlatzhalterKontoNr(b.nummer) : QString();
+    werte->kontoblz = da ? b.blz : QString();
+    werte->kontobank = da ? b.bank : QString();
 }
 
-// The address values from the columns adressSpalten at `ab` of q.
-void adresseAus(const QSqlQuery& q, int ab, Platzhalter* werte)
+void adresseAus(const Adresse& a, Platzhalter* werte)
 {
-    werte->vname = q.value(ab).toString();
-    werte->nname = q.value(ab + 1).toString();
-    werte->strasse = q.value(ab + 2).toString();
-    werte->plz = q.value(ab + 3).toString();
-    werte->ort = q.value(ab + 4).toString();
-    werte->land = q.value(ab + 5).toString();
-    werte->mail = q.value(ab + 6).toString();
+    werte->vname = a.name2;
+    werte->nname = a.name1;
+    werte->strasse = a.strasse;
+    werte->plz = a.plz;
+    werte->ort = a.ort;
+    werte->land = a.land;
+    werte->mail = a.mail;
 }
 
 }  // namespace
 
 bool PlatzhalterLesen(const QString& art, const QString& key, Platzhalter* werte)
 {
-    const auto lies = [&](QSqlQuery& q, const QString& spalten, const QString& tabelle) {
-        q.prepare("SELECT " + spalten + " FROM " + tabelle + " WHERE art=? AND key=?");
-        q.addBindValue(art);
-        q.addBindValue(key);
-        return SqlErsteZeile(q);
-    };
-    QSqlQuery q;
-    const SqlZeile bank = lies(q, bankSpalten, "bankverbindung");
+    AdressSpeicher speicher;
+    Bankverbindung b(art, key);
+    const SqlZeile bank = speicher.lies(&b);
     if (bank == SqlZeile::Fehler)
         return false;
-    bankAus(q, 0, bank == SqlZeile::Gefunden, werte);
-    if (lies(q, adressSpalten, "adresse") != SqlZeile::Gefunden)
+    Adresse a(art, key);
+    if (speicher.lies(&a) != SqlZeile::Gefunden)
         return false;
-    adresseAus(q, 0, werte);
+    bankAus(b, bank == SqlZeile::Gefunden, werte);
+    adresseAus(a, werte);
     return true;
 }
 
@@ -62,17 +54,29 @@ bool PlatzhalterLesenFuerLauf(QChar form, QHash<int, Platzhalter>* werte)
     werte->clear();
     QSqlQuery q;
     q.setForwardOnly(true);
-    q.prepare("SELECT z.mid,b.key IS NOT NULL,b." + bankSpalten.split(',').join(",b.") + ",a."
-              + adressSpalten.split(',').join(",a.")
-              + " FROM zahllauf z JOIN adresse a ON a.art='M' AND a.key=" + MitgliedKeySql("z.mid")
+    q.prepare("SELECT z.mid,b.key IS NOT NULL,b.nummer,b.blz,b.bank,"
+              "a.name2,a.name1,a.strasse,a.plz,a.ort,a.land,a.mail FROM zahllauf z JOIN adresse a ON a.art='M' "
+              "AND a.key=" + MitgliedKeySql("z.mid")
               + " LEFT JOIN bankverbindung b ON b.art='M' AND b.key=a.key WHERE z.form=?");
     q.addBindValue(QString(form));
     if (!q.exec())
         return false;
     while (q.next()) {
+        Bankverbindung b;
+        b.nummer = q.value(2).toString();
+        b.blz = q.value(3).toString();
+        b.bank = q.value(4).toString();
+        Adresse a;
+        a.name2 = q.value(5).toString();
+        a.name1 = q.value(6).toString();
+        a.strasse = q.value(7).toString();
+        a.plz = q.value(8).toString();
+        a.ort = q.value(9).toString();
+        a.land = q.value(10).toString();
+        a.mail = q.value(11).toString();
         Platzhalter w;
-        bankAus(q, 2, q.value(1).toBool(), &w);
-        adresseAus(q, 5, &w);
+        bankAus(b, q.value(1).toBool(), &w);
+        adresseAus(a, &w);
         werte->insert(q.value(0).toInt(), w);
     }
     return !q.lastError().isValid();
