@@ -82,7 +82,6 @@ bool zuwendung(QSqlQuery& q, int mid, const QDate& tag, int lfd, const char* art
 // 20001 with 1,000 and donor 20002 with 10,000 on as many days before it.
 bool fuellen()
 {
-    pdfVerzeichnis = new QTemporaryDir;
     QSqlQuery q;
     if (!ladeSchema(q))
         return false;
@@ -189,8 +188,9 @@ void druckeSpeicher()
 
 int main(int argc, char** argv)
 {
+    QTemporaryDir pdfs;
+    pdfVerzeichnis = &pdfs;
     const int rc = benchMitDatenbank(argc, argv, fuellen);
-    delete pdfVerzeichnis;
     if (rc != 0)
         return rc;
     for (int z = 0; z < 2; ++z)

@@ -3,13 +3,11 @@
 #include <QList>
 #include <QPainter>
 #include <QPrinter>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <optional>
 
 #include "core/druck.h"
+#include "core/sqlleser.h"
 #include "core/utilformat.h"
 #include "core/wartecursor.h"
 #include "donations/zuwendseite.h"
@@ -68,10 +66,10 @@ namespace {
 bool mitgliederLesen(const ZuwendAuswahl& a, QList<int>* mids)
 {
     QString sql = "SELECT DISTINCT mid FROM spende WHERE";
-    QVariantList werte;
+    QStringList werte;
     if (!a.alleMitglieder()) {
         sql += " mid=? AND";
-        werte << a.mid;
+        werte << QString::number(a.mid);
     }
     sql += " jdatum>=? AND jdatum<=?";
     werte << UtilDbDatum(a.von) << UtilDbDatum(a.bis);
@@ -83,16 +81,11 @@ bool mitgliederLesen(const ZuwendAuswahl& a, QList<int>* mids)
     }
     sql += " AND art!='S' ORDER BY mid";
 
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    if (q.prepare(sql)) {
-        for (const QVariant& w : werte)
-            q.addBindValue(w);
-        if (q.exec())
-            while (q.next())
-                *mids << q.value(0).toInt();
-    }
-    if (q.isActive() && !q.lastError().isValid())
+    SqlLeser q(sql);
+    q.start(werte);
+    while (q.next())
+        *mids << int(q.zahl(0));
+    if (q.fehlerText().isEmpty())
         return true;
     mids->clear();
     return false;
