@@ -1,8 +1,8 @@
 #include "widgets/gliederungsbaum.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
+
+#include "core/sqlleser.h"
 
 TreeItem::TreeItem(const QList<QVariant>& data, TreeItem* parent)
     : itemData(data)
@@ -127,30 +127,27 @@ QVariant GliederungsBaum::datac(const QModelIndex& index, int column) const
 
 QModelIndex GliederungsBaum::setupModelData(const QString& kurzname, int levels)
 {
+    const auto wurzel = [] {
+        return new TreeItem({QString("Kurzname"), QString("Konto"), QString("Schatzmeister")}, nullptr);
+    };
     beginResetModel();
     delete rootItem;
-    rootItem = new TreeItem({QString("Kurzname"), QString("Konto"), QString("Schatzmeister")}, nullptr);
+    rootItem = wurzel();
 
     // A unit hangs under the first unit created before it that bears the
     // name of its parent; units are created level by level.
     QHash<QString, TreeItem*> erstesMitName;
     TreeItem* gefunden = nullptr;
-    ganz = true;
     grund.clear();
 
-    for (int n = 0; n < levels && n <= 4; ++n) {
+    SqlLeser q("SELECT namekurz,bukto,schatzname,teilvon FROM verband WHERE ebene=? "
+               "ORDER BY ebene,teilvon,namekurz");
+    for (int n = 0; n < levels && n <= 4 && grund.isEmpty(); ++n) {
         QString elternName;
         TreeItem* eltern = rootItem;
-        QSqlQuery q;
-        q.setForwardOnly(true);
-        if (!q.exec("SELECT namekurz,bukto,schatzname,teilvon FROM verband WHERE ebene='" + QString::number(n)
-                    + "' ORDER BY ebene,teilvon,namekurz")) {
-            ganz = false;
-            grund = q.lastError().databaseText();
-            break;
-        }
+        q.start({QString::number(n)});
         while (q.next()) {
-            const QString teilvon = q.value(3).toString();
+            const QString teilvon = q.text(3);
             if (teilvon != elternName) {
                 elternName.clear();
                 eltern = rootItem;
@@ -161,24 +158,22 @@ QModelIndex GliederungsBaum::setupModelData(const QString& kurzname, int levels)
                     }
                 }
             }
-            const QString namekurz = q.value(0).toString();
-            auto* neu = new TreeItem({namekurz, q.value(1).toString(), q.value(2).toString()}, eltern);
+            const QString namekurz = q.text(0);
+            auto* neu = new TreeItem({namekurz, q.text(1), q.text(2)}, eltern);
             eltern->appendChild(neu);
             if (!erstesMitName.contains(namekurz))
                 erstesMitName.insert(namekurz, neu);
             if (namekurz == kurzname)
                 gefunden = neu;
         }
-        if (q.lastError().isValid()) {
-            ganz = false;
-            grund = q.lastError().databaseText();
-            break;
-        }
+        // Units that cannot be read, from the first or later, leave their
+        // reason behind.
+        grund = q.fehlerText();
     }
     // A tree read in part would hide the units it could not read.
-    if (!ganz) {
+    if (!grund.isEmpty()) {
         delete rootItem;
-        rootItem = new TreeItem({QString("Kurzname"), QString("Konto"), QString("Schatzmeister")}, nullptr);
+        rootItem = wurzel();
         gefunden = nullptr;
     }
     endResetModel();

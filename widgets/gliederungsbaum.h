@@ -63,14 +63,13 @@ public:
     // Whether the last setupModelData() read the units whole. When it
     // could not, the tree is empty and lesefehler() gives SQLite's reason;
     // the dialog tells it (widgets/listelesen.h).
-    bool gelesen() const { return ganz; }
+    bool gelesen() const { return grund.isEmpty(); }
     QString lesefehler() const { return grund; }
 
 private:
     TreeItem* item(const QModelIndex& index) const;
 
     TreeItem* rootItem = nullptr;
-    bool ganz = true;
     QString grund;
 };
 
