@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the program, its tests and its benchmarks need
-# (only those that are missing). Sourced by run.sh and test.sh.
+# (only those that are missing), builds, and prepares databases. Sourced by
+# run.sh and test.sh; it only defines.
 VEMO_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite \
 libgl-dev libsqlite3-dev sqlite3 poppler-utils fonts-dejavu-core libbenchmark-dev \
 python3 python3-aiosmtpd tar ccache xterm sudo \
@@ -36,4 +37,22 @@ vemo_build() {
     shift 2
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null || return 1
     cmake --build "$build_dir" -j"$(nproc)" ${VEMO_TARGET:+--target "$VEMO_TARGET"}
+}
+
+# vemo_vorbereiten FILE SQL-FILE...: prepares the database FILE from the
+# SQL files, whole or not at all: into a file beside it that takes FILE's
+# name only once every statement ran.
+vemo_vorbereiten() {
+    ziel="$1"
+    shift
+    neu="$ziel.neu.$$"
+    rm -f "$neu"
+    for sql in "$@"; do
+        if ! sqlite3 -bail "$neu" < "$sql"; then
+            rm -f "$neu" "$neu-journal"
+            echo "Could not prepare $ziel from $sql." >&2
+            return 1
+        fi
+    done
+    mv "$neu" "$ziel"
 }

@@ -14,28 +14,11 @@ aufruf=$(pwd)
 cd "$(dirname "$0")"
 quelle=$(pwd)
 
-# vemo_vorbereiten FILE SQL-FILE...: prepares the database FILE from the
-# SQL files, whole or not at all: into a file beside it that takes FILE's
-# name only once every statement ran.
-vemo_vorbereiten() {
-    ziel="$1"
-    shift
-    neu="$ziel.neu.$$"
-    rm -f "$neu"
-    for sql in "$@"; do
-        if ! sqlite3 -bail "$neu" < "$sql"; then
-            rm -f "$neu" "$neu-journal"
-            echo "Could not prepare $ziel from $sql." >&2
-            return 1
-        fi
-    done
-    mv "$neu" "$ziel"
-}
+. ./deps.sh
 
 if [ -n "$VEMO_PROGRAMM" ]; then
     programm="$VEMO_PROGRAMM"
 else
-    . ./deps.sh
     vemo_install_deps
     VEMO_TARGET=vemo vemo_build Release build-run
     programm="$quelle/build-run/vemo"

@@ -9,8 +9,7 @@ vemo_install_deps
 vemo_build Debug build
 # The schema and the demo data must load into SQLite as they are.
 rm -f build/demo-check.db
-sqlite3 -bail build/demo-check.db < db/schema.sql
-sqlite3 -bail build/demo-check.db < db/demo.sql
+vemo_vorbereiten build/demo-check.db db/schema.sql db/demo.sql
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 # The whole suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer: a use after free or undefined behaviour fails.
