@@ -38,29 +38,11 @@ namespace {
 const QString frage = "Achtung: Durch die Wiederherstellung werden\nalle bestehenden Daten "
                       "unwiederruflich überschrieben!\nDaten aus der Sicherung wiederherstellen?";
 
-QStringList menuTitles(QMenuBar* bar)
-{
-    QStringList titles;
-    for (QAction* a : bar->actions())
-        titles << a->text();
-    return titles;
-}
-
-// Chooses `datei` in the file dialog as a user would.
-void waehle(ModalAnswerer& answerer, const QString& datei)
-{
-    answerer.dialog<QFileDialog>([datei](QFileDialog* d) {
-        d->setDirectory(QFileInfo(datei).absolutePath());
-        findeWidget<QLineEdit>(d, "fileNameEdit")->setText(QFileInfo(datei).fileName());
-        static_cast<QDialog*>(d)->accept();
-    });
-}
-
 // Restores `sicherung` through the main window's menu, as the treasurer does.
 void wiederherstellen(VemoMain& w, const QString& sicherung)
 {
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datensicherung", frage, QMessageBox::Ok).messageBox("Datenwiederherstellung", "Fertig");
     menuEintrag(&w, "Dienst&programme", "Daten &Wiederherstellen")->trigger();
     VERIFY_ANSWERED(answerer);
@@ -168,11 +150,11 @@ void TstDateiwechsel::restoreFollowsPaymentMenu()
 
     VemoMain w;
     QMenuBar* bar = findeWidget<QMenuBar>(&w);
-    QVERIFY(menuTitles(bar).contains("&Zahlungen"));
+    QVERIFY(menuTitel(bar).contains("&Zahlungen"));
     wiederherstellen(w, sicherung);
 
-    QCOMPARE(menuTitles(bar).contains("&Zahlungen"), zahlungen);
-    QCOMPARE(menuTitles(bar).last(), QString("Dienst&programme"));
+    QCOMPARE(menuTitel(bar).contains("&Zahlungen"), zahlungen);
+    QCOMPARE(menuTitel(bar).last(), QString("Dienst&programme"));
     if (!zahlungen)
         return;
     QCOMPARE(menuEintrag(&w, "&Zahlungen", "&Bearbeiten")->isEnabled(), offen);
@@ -202,7 +184,7 @@ void TstDateiwechsel::setupReadsSettingsAgain()
     QCOMPARE(UtilSelbst(), QString("KV NEU"));
     QCOMPARE(UtilSelbstEbene(), 3);
     QCOMPARE(UtilBankGebKonto(), QString("3901"));
-    QVERIFY(!menuTitles(bar).contains("&Zahlungen"));
+    QVERIFY(!menuTitel(bar).contains("&Zahlungen"));
 }
 
 // A backup made by the earlier version: restored, it is brought up to date
@@ -222,7 +204,7 @@ void TstDateiwechsel::olderBackupBroughtUpToDate()
     QCOMPARE(dateiInhalt(sicherung), gesichert);
     QCOMPARE(db->rows("SELECT DISTINCT jahr FROM zahllauf"), QString("0"));
     QCOMPARE(db->count("SELECT * FROM zahllauf"), 9);
-    QVERIFY(menuTitles(findeWidget<QMenuBar>(&w)).contains("&Zahlungen"));
+    QVERIFY(menuTitel(findeWidget<QMenuBar>(&w)).contains("&Zahlungen"));
     QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
 }
 
@@ -249,7 +231,7 @@ void TstDateiwechsel::backupWithTriggersRefused()
     const QByteArray vorher = dateiInhalt(db->path());
 
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datenwiederherstellung",
                         "Die Datei ist keine Datenbank von Vemo: sie enthält Trigger oder Sichten, die Vemo nicht "
                         "anlegt. Es wurde nichts wiederhergestellt.");
@@ -310,7 +292,7 @@ void TstDateiwechsel::secondProgramNoticesRestore()
     QCOMPARE(db->count("SELECT * FROM journdat"), 1);
 
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datensicherung", frage, QMessageBox::Ok).messageBox("Datenwiederherstellung", "Fertig");
     QVERIFY(SaveRestore());
     VERIFY_ANSWERED(answerer);
@@ -385,7 +367,7 @@ void TstDateiwechsel::databaseOnPulledStick()
     const QString ziel = ablage->filePath("vemo.sav");
     QVERIFY(stick.abziehen());
     ModalAnswerer answerer;
-    waehle(answerer, ziel);
+    dateiWaehlen(answerer, ziel);
     answerer.messageBox("Datensicherung",
                         "Fehler beim Kopieren\nDie Datei kann nicht gelesen werden: " + datei + eaFehler());
     SaveSave();

@@ -67,17 +67,6 @@ void gross(TestDb& db)
     QVERIFY(QFileInfo(db.path()).size() > 800 * 1024);
 }
 
-// Answers a file dialog as a user would: goes to the file's directory,
-// types its name and accepts.
-void waehle(ModalAnswerer& answerer, const QString& datei)
-{
-    answerer.dialog<QFileDialog>([datei](QFileDialog* d) {
-        d->setDirectory(QFileInfo(datei).absolutePath());
-        findeWidget<QLineEdit>(d, "fileNameEdit")->setText(QFileInfo(datei).fileName());
-        static_cast<QDialog*>(d)->accept();
-    });
-}
-
 // Answers the file dialog's own question before an existing file is replaced.
 void ueberschreibenBestaetigen(ModalAnswerer& answerer)
 {
@@ -217,7 +206,7 @@ void TstSave::backupCopiesDatabase()
 {
     const QString ziel = ablage->filePath("sicherung.sav");
     ModalAnswerer answerer;
-    waehle(answerer, ziel);
+    dateiWaehlen(answerer, ziel);
     answerer.messageBox("Datensicherung", "Fertig");
     SaveSave();
     VERIFY_ANSWERED(answerer);
@@ -276,7 +265,7 @@ void TstSave::selfCopyRefused()
     QFETCH(bool, sichern);
     const QByteArray vorher = dateiInhalt(db->path());
     ModalAnswerer answerer;
-    waehle(answerer, db->path());
+    dateiWaehlen(answerer, db->path());
     if (sichern)
         ueberschreibenBestaetigen(answerer);
     answerer.messageBox("Datensicherung", "Sichern auf sich selbst ist nicht erlaubt");
@@ -292,7 +281,7 @@ void TstSave::backupReplacesExistingFile()
     const QString ziel = ablage->filePath("alt.sav");
     QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
     ModalAnswerer answerer;
-    waehle(answerer, ziel);
+    dateiWaehlen(answerer, ziel);
     ueberschreibenBestaetigen(answerer);
     answerer.messageBox("Datensicherung", "Fertig");
     SaveSave();
@@ -310,7 +299,7 @@ void TstSave::failedBackupKeepsOldBackup()
         VEMO_SKIP_FEHLERFALL("the backup's directory cannot be made read-only here: " + schutz.warum());
 
     ModalAnswerer answerer;
-    waehle(answerer, ziel);
+    dateiWaehlen(answerer, ziel);
     ueberschreibenBestaetigen(answerer);
     schreibfehler(answerer, "Datensicherung", ziel);
     SaveSave();
@@ -333,7 +322,7 @@ void TstSave::fullDiskKeepsOldBackup()
     QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
 
     ModalAnswerer answerer;
-    waehle(answerer, ziel);
+    dateiWaehlen(answerer, ziel);
     answerer.dialog<QMessageBox>([&volle](QMessageBox* box) {
         QVERIFY(volle.fuellen(256 * 1024));
         box->button(QMessageBox::Yes)->click();
@@ -370,7 +359,7 @@ void TstSave::restoreReplacesDatabase()
     const QByteArray gesichert = dateiInhalt(sicherung);
 
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
         .messageBox("Datenwiederherstellung", "Fertig");
     SaveRestore();
@@ -394,7 +383,7 @@ void TstSave::restoreCancelledAtQuestion()
     db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
 
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Cancel);
     SaveRestore();
     VERIFY_ANSWERED(answerer);
@@ -415,7 +404,7 @@ void TstSave::failedRestoreKeepsDatabase()
         if (!schutz.wirkt())
             VEMO_SKIP_FEHLERFALL("the database's directory cannot be made read-only here: " + schutz.warum());
         ModalAnswerer answerer;
-        waehle(answerer, sicherung);
+        dateiWaehlen(answerer, sicherung);
         answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);
         schreibfehler(answerer, "Datenwiederherstellung", db->path());
         SaveRestore();
@@ -437,7 +426,7 @@ void TstSave::fullDiskKeepsDatabase()
     std::unique_ptr<VolleDisk> voll;
 
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.dialog<QMessageBox>([&voll](QMessageBox* box) {
         QCOMPARE(box->text(), wiederherstellenFrage);
         voll = std::make_unique<VolleDisk>(256 * 1024);
@@ -459,7 +448,7 @@ void TstSave::failedReopenEndsProgram()
     const QString sicherung = ablage->filePath("x.sav");
     QVERIFY(QFile::copy(db->path(), sicherung));
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);
     // Someone removes the database file while the result is shown.
     answerer.dialog<QMessageBox>([this](QMessageBox* box) {
@@ -498,7 +487,7 @@ void TstSave::restoreWaitsForOtherProgram()
     QVERIFY(sperre.isValid());
 
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
         .messageBox("Datenwiederherstellung",
                     "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
@@ -521,7 +510,7 @@ void TstSave::backupWaitsForOtherWriter()
         DbSperre sperre(*db, "EXCLUSIVE");
         QVERIFY(sperre.isValid());
         ModalAnswerer answerer;
-        waehle(answerer, ziel);
+        dateiWaehlen(answerer, ziel);
         answerer.messageBox("Datensicherung",
                             "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
         SaveSave();
@@ -533,7 +522,7 @@ void TstSave::backupWaitsForOtherWriter()
         DbSperre sperre(*db, "IMMEDIATE");
         QVERIFY(sperre.isValid());
         ModalAnswerer answerer;
-        waehle(answerer, ziel);
+        dateiWaehlen(answerer, ziel);
         answerer.messageBox("Datensicherung", "Fertig");
         SaveSave();
         VERIFY_ANSWERED(answerer);
@@ -563,7 +552,7 @@ void TstSave::restoreRefusesOtherFiles()
     const QByteArray gewaehlt = dateiInhalt(datei);
 
     ModalAnswerer answerer;
-    waehle(answerer, datei);
+    dateiWaehlen(answerer, datei);
     answerer.messageBox("Datenwiederherstellung", "Die Datei ist keine Datensicherung");
     SaveRestore();
     VERIFY_ANSWERED(answerer);
@@ -606,7 +595,7 @@ void TstSave::damagedDatabaseKeepsOldBackup()
         QVERIFY(f.write(QByteArray(int(seite), char(0x7f))) == seite);
     }
     ModalAnswerer answerer;
-    waehle(answerer, ziel);
+    dateiWaehlen(answerer, ziel);
     ueberschreibenBestaetigen(answerer);
     answerer.messageBox("Datensicherung",
                         "Fehler beim Kopieren\nDie Datenbank ist beschädigt: die Prüfung ihrer Seiten schlägt "
@@ -632,7 +621,7 @@ void TstSave::restoreRefusesBackupWithWal()
     const QString vorher = datenbestand(*db);
 
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datenwiederherstellung",
                         "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt noch in "
                         "der Datei\nwal.sav-wal\nneben ihr. Es wurde nichts wiederhergestellt.");
@@ -671,7 +660,7 @@ void TstSave::walDatabaseWaitsForOtherProgram()
     const QString vorher = datenbestand(*db);
     {
         ModalAnswerer answerer;
-        waehle(answerer, sicherung);
+        dateiWaehlen(answerer, sicherung);
         if (!sichern)
             answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);
         answerer.messageBox(titel, "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
@@ -687,7 +676,7 @@ void TstSave::walDatabaseWaitsForOtherProgram()
 
     anderes.schliessen();
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox(titel, "Fertig");
     SaveSave();
     VERIFY_ANSWERED(answerer);
@@ -712,7 +701,7 @@ void TstSave::restoreLeavesWalMode()
     QCOMPARE(dateiInhalt(sicherung).mid(18, 2), QByteArray("\x02\x02"));
 
     ModalAnswerer answerer;
-    waehle(answerer, sicherung);
+    dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
         .messageBox("Datenwiederherstellung", "Fertig");
     SaveRestore();
@@ -755,7 +744,7 @@ void TstSave::backupNoMoreReadableThanDatabase()
     }
     const Umask neueMaske(static_cast<unsigned>(maske));
     ModalAnswerer answerer;
-    waehle(answerer, ziel);
+    dateiWaehlen(answerer, ziel);
     if (vorhanden)
         ueberschreibenBestaetigen(answerer);
     answerer.messageBox("Datensicherung", "Fertig");

@@ -18,14 +18,6 @@
 
 namespace {
 
-QStringList menuTitles(QMenuBar* bar)
-{
-    QStringList titles;
-    for (QAction* a : bar->actions())
-        titles << a->text();
-    return titles;
-}
-
 QMenu* menu(QMenuBar* bar, const QString& title)
 {
     for (QAction* a : bar->actions())
@@ -123,7 +115,7 @@ void TstVemoMain::menusWithPayments()
     QMenuBar* bar = findeWidget<QMenuBar>(&w);
     QVERIFY(bar);
     QVERIFY(!bar->isNativeMenuBar());
-    QCOMPARE(menuTitles(bar), QStringList({"&Buchungen", "&Stammdaten", "&Drucke/Datenaustausch",
+    QCOMPARE(menuTitel(bar), QStringList({"&Buchungen", "&Stammdaten", "&Drucke/Datenaustausch",
                                            "&Zahlungen", "Dienst&programme"}));
     QCOMPARE(entries(menu(bar, "&Buchungen")), QStringList({"&Journal", "B&ank/Kasse", "Einzel&konten", "&Ende"}));
     QCOMPARE(entries(menu(bar, "&Stammdaten")),
@@ -150,7 +142,7 @@ void TstVemoMain::menusWithoutPayments()
     TestDb db;
     db.setParam("General/BeitragAb", "X");
     VemoMain w;
-    QCOMPARE(menuTitles(findeWidget<QMenuBar>(&w)),
+    QCOMPARE(menuTitel(findeWidget<QMenuBar>(&w)),
              QStringList({"&Buchungen", "&Stammdaten", "&Drucke/Datenaustausch", "Dienst&programme"}));
 }
 

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -165,4 +167,21 @@ void LaufBeobachter::pruefe()
 bool keinWarteCursor()
 {
     return QApplication::overrideCursor() == nullptr;
+}
+
+QStringList menuTitel(const QMenuBar* leiste)
+{
+    QStringList titel;
+    for (QAction* a : leiste->actions())
+        titel << a->text();
+    return titel;
+}
+
+void dateiWaehlen(ModalAnswerer& answerer, const QString& datei)
+{
+    answerer.dialog<QFileDialog>([datei](QFileDialog* d) {
+        d->setDirectory(QFileInfo(datei).absolutePath());
+        findeWidget<QLineEdit>(d, "fileNameEdit")->setText(QFileInfo(datei).fileName());
+        static_cast<QDialog*>(d)->accept();
+    });
 }

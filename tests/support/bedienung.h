@@ -14,6 +14,7 @@
 
 class QAbstractItemModel;
 class QLineEdit;
+class QMenuBar;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -73,6 +74,13 @@ void tippe(QWidget* w, const QString& text);
 // of one of its submenus (captions with accelerators), nullptr if there is
 // none.
 QAction* menuEintrag(const QWidget* fenster, const QString& menu, const QString& eintrag);
+
+// The captions of the menus of a menu bar, accelerators included.
+QStringList menuTitel(const QMenuBar* leiste);
+
+// Chooses the file `datei` in the next file dialog, as a user types its
+// name in the dialog's folder and accepts.
+void dateiWaehlen(ModalAnswerer& answerer, const QString& datei);
 
 // Checks that the entry of the main window's menu opens dialog T as a
 // window of its own with this caption, and closes it again.
