@@ -8,10 +8,12 @@
 
 class SqlLeser;
 
-// The one way a dialog fills a list from the database: the lookups, the
-// editors' lists and every other list a dialog shows. A list that cannot be
-// read is told, never shown empty as if there were nothing: another program
-// that holds the file must not make the treasurer create a member twice.
+// The one way a dialog fills a list from a statement: the lookups, the
+// editors' lists and the other lists a dialog shows; a list read through a
+// reader of its own (the account sheet's lines) tells its failure through
+// ListeNichtLesbar, and the journal's list with its own message. A list that cannot be read is told, never shown empty
+// as if there were nothing: another program that holds the file must not
+// make the treasurer create a member twice.
 
 // Starts `q` with the values `werte` and hands each row to `zeile` (which
 // collects it for the list), under the wait cursor. When the statement
