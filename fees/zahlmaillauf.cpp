@@ -10,6 +10,8 @@
 
 namespace {
 
+using Ende = ZahlMailErgebnis::Ende;
+
 // How many failed notices the closing message names.
 const int fehlerGenannt = 20;
 // The signs of the runs: an abstract local socket each, which the system
@@ -142,7 +144,6 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
                                           const std::function<void(const QString&)>& fortschritt,
                                           const bool* abbruch)
 {
-    using Ende = ZahlMailErgebnis::Ende;
     ZahlMailErgebnis e;
     Lauf lauf;
     lauf.abbruch = abbruch;
@@ -160,18 +161,18 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
         if (lauf.abgebrochen())
             break;
         QString grund;
-        const Versand v = senden(zeile, lauf, &grund);
-        if (v == Versand::Gesendet) {
+        const Ende v = senden(zeile, lauf, &grund);
+        if (v == Ende::Fertig) {
             e.gesendet << zeile.mid;
             continue;
         }
-        if (v == Versand::Fehlgeschlagen) {
+        if (v == Ende::Fehlgeschlagen) {
             e.fehler << "MID " + zeile.mid + ": " + grund;
             continue;
         }
-        if (v == Versand::Abgebrochen)
+        if (v == Ende::Abgebrochen)
             break;
-        e.ende = ende(v);
+        e.ende = v;
         e.halt = zeile.mid;
         return e;
     }
@@ -198,22 +199,6 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
     return e;
 }
 
-ZahlMailErgebnis::Ende ZahlMailLauf::ende(Versand v)
-{
-    switch (v) {
-    case Versand::NichtVermerkbar:
-        return ZahlMailErgebnis::Ende::NichtVermerkbar;
-    case Versand::NichtVermerkt:
-        return ZahlMailErgebnis::Ende::NichtVermerkt;
-    case Versand::LaufGeaendert:
-        return ZahlMailErgebnis::Ende::LaufGeaendert;
-    case Versand::NichtGelesen:
-        return ZahlMailErgebnis::Ende::NichtGelesen;
-    default:
-        return ZahlMailErgebnis::Ende::Fehlgeschlagen;
-    }
-}
-
 // The notices a run left on their way when its program ended: the
 // treasurer says whether they go again.
 void ZahlMailLauf::fragen(Lauf& lauf) const
@@ -227,25 +212,25 @@ void ZahlMailLauf::fragen(Lauf& lauf) const
 }
 
 // Sends the notice of one row: its claim, the mail, its marks.
-ZahlMailLauf::Versand ZahlMailLauf::senden(const LaufZeile& zeile, const Lauf& lauf, QString* grund)
+Ende ZahlMailLauf::senden(const LaufZeile& zeile, const Lauf& lauf, QString* grund)
 {
     if (istMarke(zeile.done)) {
         if (laeuft(zeile.done.mid(1))) {
             *grund = "Die Email wird gerade von einem anderen Programm gesendet";
-            return Versand::Fehlgeschlagen;
+            return Ende::Fehlgeschlagen;
         }
         if (zeile.done[0] == unterwegs && !lauf.wiederholen.contains(zeile.mid)) {
             *grund = "Ob der Server die Email angenommen hat, ist nicht bekannt (das Programm wurde beim Senden "
                      "beendet); sie wurde nicht noch einmal gesendet";
-            return Versand::Fehlgeschlagen;
+            return Ende::Fehlgeschlagen;
         }
     }
     SmtpNachricht n = absender;
     if (!PlatzhalterMail(zeile.baustein, "M", MitgliedKey(zeile.nummer), zeile.nummer, zeile.jahr,
                          zeile.cent, &n, grund))
-        return Versand::Fehlgeschlagen;
-    const Versand anspruch = beanspruchen(zeile, lauf, grund);
-    if (anspruch != Versand::Gesendet)
+        return Ende::Fehlgeschlagen;
+    const Ende anspruch = beanspruchen(zeile, lauf, grund);
+    if (anspruch != Ende::Fertig)
         return anspruch;
     if (lauf.fortschritt)
         lauf.fortschritt(zeile.mid);
@@ -253,38 +238,37 @@ ZahlMailLauf::Versand ZahlMailLauf::senden(const LaufZeile& zeile, const Lauf& l
 }
 
 // Claims the row for this run in a commit of its own, while it is still
-// the row the run read, not blocked and marked as it was read. Gesendet
+// the row the run read, not blocked and marked as it was read. Fertig
 // when it is this run's now.
-ZahlMailLauf::Versand ZahlMailLauf::beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QString* grund)
+Ende ZahlMailLauf::beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QString* grund)
 {
     QSqlQuery q;
     if (!q.prepare("UPDATE zahllauf SET done=? WHERE " + LaufZeileBedingung(QLatin1Char('M'))
                    + " AND IFNULL(sperren,'')<>'J' AND IFNULL(done,'')=IFNULL(?,'')"))
-        return Versand::NichtVermerkbar;
+        return Ende::NichtVermerkbar;
     q.addBindValue(lauf.marke(beansprucht));
     LaufZeileBinden(q, zeile);
     q.addBindValue(zeile.done);
     if (!SqlAusfuehren(q))
-        return Versand::NichtVermerkbar;
+        return Ende::NichtVermerkbar;
     if (q.numRowsAffected() == 1)
-        return Versand::Gesendet;
+        return Ende::Fertig;
     switch (ZahlLaufPruefen(lauf.gelesen.kennung)) {
     case ZahlLaufStand::Gleich:
         *grund = geaendert;
-        return Versand::Fehlgeschlagen;
+        return Ende::Fehlgeschlagen;
     case ZahlLaufStand::Geaendert:
-        return Versand::LaufGeaendert;
+        return Ende::LaufGeaendert;
     case ZahlLaufStand::Fehler:
         break;
     }
-    return Versand::NichtGelesen;
+    return Ende::NichtGelesen;
 }
 
 // Hands the mail of a claimed row to the server: on its way just before
 // the final dot, done at the server's final reply; given back as it was
 // when it did not go.
-ZahlMailLauf::Versand ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, const Lauf& lauf,
-                                               QString* grund)
+Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, const Lauf& lauf, QString* grund)
 {
     int aufDemWeg = -2;  // the mark before the dot: not yet tried
     int erledigt = -2;   // the mark at the server's reply
@@ -306,13 +290,13 @@ ZahlMailLauf::Versand ZahlMailLauf::uebergeben(const LaufZeile& zeile, const Smt
         // A row gone meanwhile (another program closed the run) is no
         // failure of the mark: the next row or the end finds the run
         // changed.
-        return erledigt < 0 ? Versand::NichtVermerkt : Versand::Gesendet;
+        return erledigt < 0 ? Ende::NichtVermerkt : Ende::Fertig;
     case SmtpAusgang::Ungewiss:
         // The row stays on its way: the next run asks.
         *grund = smtp.fehler()
                  + "; ob der Server die Email angenommen hat, ist nicht bekannt. Der nächste Lauf fragt, ob sie "
                    "noch einmal gesendet wird";
-        return Versand::Fehlgeschlagen;
+        return Ende::Fehlgeschlagen;
     case SmtpAusgang::NichtGesendet:
     case SmtpAusgang::Abgebrochen:
         break;
@@ -320,15 +304,15 @@ ZahlMailLauf::Versand ZahlMailLauf::uebergeben(const LaufZeile& zeile, const Smt
     // It did not go: the row as it was, as far as the marks allow.
     markieren(zeile.mid, lauf.marke(aufDemWeg == 1 ? unterwegs : beansprucht), zeile.done);
     if (aufDemWeg == -1)
-        return Versand::NichtVermerkbar;
+        return Ende::NichtVermerkbar;
     if (aufDemWeg == 0) {
         if (ZahlLaufPruefen(lauf.gelesen.kennung) != ZahlLaufStand::Gleich)
-            return Versand::LaufGeaendert;
+            return Ende::LaufGeaendert;
         *grund = geaendert;
-        return Versand::Fehlgeschlagen;
+        return Ende::Fehlgeschlagen;
     }
     if (smtp.ausgang() == SmtpAusgang::Abgebrochen)
-        return Versand::Abgebrochen;
+        return Ende::Abgebrochen;
     *grund = smtp.fehler();
-    return Versand::Fehlgeschlagen;
+    return Ende::Fehlgeschlagen;
 }

@@ -110,23 +110,17 @@ public:
                                 const bool* abbruch = nullptr);
 
 private:
-    // What became of one row's notice.
-    enum class Versand {
-        Gesendet,          // sent and marked
-        Fehlgeschlagen,    // not sent, or its outcome unknown; the run goes on
-        Abgebrochen,       // not sent: the run was asked to stop
-        NichtVermerkbar,   // a mark cannot be written: not sent, the run stops
-        NichtVermerkt,     // sent, but the mark cannot be stored: the run stops
-        LaufGeaendert,     // the run is no longer the one read: the run stops
-        NichtGelesen,      // the run cannot be read: the run stops
-    };
     struct Lauf;
 
-    Versand senden(const LaufZeile& zeile, const Lauf& lauf, QString* grund);
-    static Versand beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QString* grund);
-    Versand uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, const Lauf& lauf, QString* grund);
+    // What became of one row's notice: Fertig when it was sent and marked,
+    // Fehlgeschlagen when it was not sent or its outcome is unknown (the
+    // run goes on, *grund says why), Abgebrochen when the run was asked to
+    // stop before it went; any other end stops the run there.
+    ZahlMailErgebnis::Ende senden(const LaufZeile& zeile, const Lauf& lauf, QString* grund);
+    static ZahlMailErgebnis::Ende beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QString* grund);
+    ZahlMailErgebnis::Ende uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, const Lauf& lauf,
+                                      QString* grund);
     void fragen(Lauf& lauf) const;
-    static ZahlMailErgebnis::Ende ende(Versand v);
 
     Smtp smtp;
     const SmtpNachricht absender;
