@@ -61,6 +61,24 @@ int markieren(const QString& mid, const QString& von, const QString& zu)
     return SqlAusfuehren(q) ? q.numRowsAffected() : -1;
 }
 
+// Why a row the run read is no longer as it was for a mark: the run is
+// still the one of `kennung`, so the row itself was changed and only its
+// notice fails (*grund says so); another program closed or remade the
+// run, which stops; or the run cannot be read, which stops it as well.
+Ende zeileWeg(const QByteArray& kennung, QString* grund)
+{
+    switch (ZahlLaufPruefen(kennung)) {
+    case ZahlLaufStand::Gleich:
+        *grund = geaendert;
+        return Ende::Fehlgeschlagen;
+    case ZahlLaufStand::Geaendert:
+        return Ende::LaufGeaendert;
+    case ZahlLaufStand::Fehler:
+        break;
+    }
+    return Ende::NichtGelesen;
+}
+
 }  // namespace
 
 // One call of ausfuehren(): what it read, its sign, what it asks.
@@ -253,16 +271,7 @@ Ende ZahlMailLauf::beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QStrin
         return Ende::NichtVermerkbar;
     if (q.numRowsAffected() == 1)
         return Ende::Fertig;
-    switch (ZahlLaufPruefen(lauf.gelesen.kennung)) {
-    case ZahlLaufStand::Gleich:
-        *grund = geaendert;
-        return Ende::Fehlgeschlagen;
-    case ZahlLaufStand::Geaendert:
-        return Ende::LaufGeaendert;
-    case ZahlLaufStand::Fehler:
-        break;
-    }
-    return Ende::NichtGelesen;
+    return zeileWeg(lauf.gelesen.kennung, grund);
 }
 
 // Hands the mail of a claimed row to the server: on its way just before
@@ -305,12 +314,8 @@ Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, co
     markieren(zeile.mid, lauf.marke(aufDemWeg == 1 ? unterwegs : beansprucht), zeile.done);
     if (aufDemWeg == -1)
         return Ende::NichtVermerkbar;
-    if (aufDemWeg == 0) {
-        if (ZahlLaufPruefen(lauf.gelesen.kennung) != ZahlLaufStand::Gleich)
-            return Ende::LaufGeaendert;
-        *grund = geaendert;
-        return Ende::Fehlgeschlagen;
-    }
+    if (aufDemWeg == 0)
+        return zeileWeg(lauf.gelesen.kennung, grund);
     if (smtp.ausgang() == SmtpAusgang::Abgebrochen)
         return Ende::Abgebrochen;
     *grund = smtp.fehler();
