@@ -310,9 +310,12 @@ Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, co
     case SmtpAusgang::Abgebrochen:
         break;
     }
-    // It did not go: the row as it was, as far as the marks allow.
-    markieren(zeile.mid, lauf.marke(aufDemWeg == 1 ? unterwegs : beansprucht), zeile.done);
-    if (aufDemWeg == -1)
+    // It did not go: the row as it was, as far as the marks allow. A row
+    // that cannot be given back stops the run here, naming the member whose
+    // mail did not go: left on its way, it would be asked about by the next
+    // run as a mail whose outcome is unknown.
+    const int zurueck = markieren(zeile.mid, lauf.marke(aufDemWeg == 1 ? unterwegs : beansprucht), zeile.done);
+    if (aufDemWeg == -1 || zurueck == -1)
         return Ende::NichtVermerkbar;
     if (aufDemWeg == 0)
         return zeileWeg(lauf.gelesen.kennung, grund);

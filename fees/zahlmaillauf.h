@@ -49,7 +49,8 @@
 // be written (another program holds the database for longer than the
 // driver waits, a full disk) the run stops, before the mail goes when it
 // is the claim, and naming the member whose notice was sent but not marked
-// when it is the last mark.
+// when it is the last mark. So it does when a row whose mail did not go
+// cannot be given back, naming that member.
 //
 // A request to stop takes effect at the next point where nothing is in
 // flight: at once while a mail is begun (before its final dot), else once

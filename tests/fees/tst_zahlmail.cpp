@@ -533,6 +533,83 @@ private slots:
         QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
     }
 
+    void markeVorDemPunktScheitert_data()
+    {
+        QTest::addColumn<QString>("fall");
+        for (const QString& fall : TestDb::faults("BEFORE UPDATE ON zahllauf WHEN NEW.done LIKE 'U%'"))
+            QTest::newRow(qPrintable(fall)) << fall;
+    }
+    // The mark just before the first mail's final dot cannot be written:
+    // that mail does not go, the run stops and names the member, and the
+    // next run sends every notice without asking about any.
+    void markeVorDemPunktScheitert()
+    {
+        QFETCH(QString, fall);
+        zeile(1, "R");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        db->fail(fall);
+        QCOMPARE(lauf().meldung(), nichtVermerkbar(1));
+        db->allowAgain();
+        QCOMPARE(peer->mails(), 0);
+        // A reader keeps every write from the file, the row's give-back as
+        // well: the claim stays, left behind by a run that has ended.
+        QCOMPARE(laufErledigt(*db).left(2), QString(fall.startsWith("LESER ") ? "1V" : "1N"));
+        QCOMPARE(laufErledigt(*db).section(' ', 1), QString("2N"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
+
+        QStringList gefragt;
+        const ZahlMailErgebnis e = lauf({}, {}, nullptr, SmtpFristen(), [&gefragt](const QStringList& mids) {
+            gefragt << mids;
+            return false;
+        });
+        QCOMPARE(gefragt, QStringList());
+        QCOMPARE(e.meldung(), QString("Fertig: 2 Emails gesendet"));
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org"}));
+        QCOMPARE(laufErledigt(*db), QString("1J 2J"));
+    }
+
+    void rueckgabeScheitert_data()
+    {
+        QTest::addColumn<QString>("fall");
+        for (const QString& fall : TestDb::faults("BEFORE UPDATE ON zahllauf WHEN NEW.mid=1 AND NEW.done='N'"))
+            QTest::newRow(qPrintable(fall)) << fall;
+    }
+    // The server refuses the first mail at its final dot, and its row,
+    // marked as on its way, cannot be given back: the run stops there and
+    // names the member whose mail did not go, instead of going on in
+    // silence and leaving the next run to ask about it as a mail whose
+    // outcome is unknown.
+    void rueckgabeScheitert()
+    {
+        QFETCH(QString, fall);
+        SmtpPeer::Verhalten ablehnen;
+        ablehnen.ablehnen = true;
+        neuerServer(ablehnen);
+        zeile(1, "R");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        db->fail(fall);
+        QCOMPARE(lauf().meldung(), nichtVermerkbar(1));
+        db->allowAgain();
+        QCOMPARE(peer->mails(), 0);
+        QVERIFY2(laufErledigt(*db).startsWith("1U"), qPrintable(laufErledigt(*db)));
+        QCOMPARE(laufErledigt(*db).section(' ', 1), QString("2N"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
+
+        // Told that it did not go, the treasurer answers yes.
+        neuerServer(SmtpPeer::Verhalten());
+        QStringList gefragt;
+        const ZahlMailErgebnis e = lauf({}, {}, nullptr, SmtpFristen(), [&gefragt](const QStringList& mids) {
+            gefragt << mids;
+            return true;
+        });
+        QCOMPARE(gefragt, QStringList{"1"});
+        QCOMPARE(e.meldung(), QString("Fertig: 2 Emails gesendet"));
+        QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org"}));
+        QCOMPARE(laufErledigt(*db), QString("1J 2J"));
+    }
+
     // Every notice is sent and marked, but the progress string cannot be
     // stored: the run says so instead of "Fertig".
     void standScheitert()

@@ -37,7 +37,8 @@ inline SmtpFristen SmtpFristenGeteilt(int teiler)
 // SMTPUTF8 any command with a byte beyond ASCII. It keeps the raw bytes of
 // every connection in both directions and of every message it accepted.
 // It may be slow (a late reply to RCPT, a late final reply after the
-// message is stored) or close the connection instead of the final reply.
+// message is stored), close the connection instead of the final reply, or
+// refuse every message at its final dot.
 // Lives as long as the object. Header-only, so that benchmarks can use it
 // as well.
 class SmtpPeer
@@ -56,6 +57,7 @@ public:
         double verzoegern = 0;      // seconds between storing a message and its final "250"
         double verzoegernRcpt = 0;  // seconds before the reply to RCPT
         bool schliessen = false;    // close instead of the final reply, the message stored
+        bool ablehnen = false;      // refuse each message at its final dot, storing nothing
     };
 
     explicit SmtpPeer(const QString& user = QString(), const QString& password = QString(),
@@ -82,6 +84,8 @@ public:
             args << "--verzoegern-rcpt" << QString::number(verhalten.verzoegernRcpt);
         if (verhalten.schliessen)
             args << "--schliessen";
+        if (verhalten.ablehnen)
+            args << "--ablehnen";
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start("/usr/bin/python3", args);
         QDeadlineTimer frist(20000);

@@ -23,7 +23,9 @@ and accepts exactly that pair.
 A slow or failing server: --verzoegern SEK stores each message and only
 then waits SEK seconds before its final "250"; --verzoegern-rcpt SEK waits
 that long before it answers RCPT; --schliessen stores each message and
-closes the connection instead of answering the final dot. With --direkt the clients talk to aiosmtpd
+closes the connection instead of answering the final dot; --ablehnen
+refuses each message at its final dot ("554 Transaction failed") and
+stores nothing of it. With --direkt the clients talk to aiosmtpd
 itself and no connection is recorded (for measuring). With --zeilenweise
 the recorder passes each reply line on in a write of its own and pauses
 after every continuation line ("250-..."), so that the lines of a
@@ -49,12 +51,13 @@ def schreibe(pfad, daten):
 
 
 class Ablage:
-    def __init__(self, ordner, verzoegern=0.0, verzoegern_rcpt=0.0, schliessen=False):
+    def __init__(self, ordner, verzoegern=0.0, verzoegern_rcpt=0.0, schliessen=False, ablehnen=False):
         self.ordner = ordner
         self.zaehler = itertools.count(1)
         self.verzoegern = verzoegern
         self.verzoegern_rcpt = verzoegern_rcpt
         self.schliessen = schliessen
+        self.ablehnen = ablehnen
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         await asyncio.sleep(self.verzoegern_rcpt)
@@ -62,6 +65,8 @@ class Ablage:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.ablehnen:
+            return "554 Transaction failed"
         basis = os.path.join(self.ordner, "mail-%d" % next(self.zaehler))
         umschlag = [envelope.mail_from] + list(envelope.rcpt_tos)
         schreibe(basis + ".env", "".join(z + "\n" for z in umschlag).encode("utf-8", "surrogateescape"))
@@ -130,9 +135,10 @@ async def main():
     args.add_argument("--verzoegern", type=float, default=0.0)
     args.add_argument("--verzoegern-rcpt", type=float, default=0.0)
     args.add_argument("--schliessen", action="store_true")
+    args.add_argument("--ablehnen", action="store_true")
     a = args.parse_args()
 
-    ablage = Ablage(a.ordner, a.verzoegern, a.verzoegern_rcpt, a.schliessen)
+    ablage = Ablage(a.ordner, a.verzoegern, a.verzoegern_rcpt, a.schliessen, a.ablehnen)
     optionen = dict(decode_data=False, auth_require_tls=False, hostname="vemo-test",
                     enable_SMTPUTF8=a.smtputf8)
     if a.user is not None:
