@@ -136,12 +136,10 @@ bool Smtp::sendMail(const QString& von, const QString& an, const QByteArray& nac
     this->schritte = schritte;
     state = Verbinden;
     replyFill = 0;
-    failed = false;
     ergebnis = SmtpAusgang::NichtGesendet;
     fehlerText.clear();
     if (!pAdressen()) {
         state = Fertig;
-        failed = true;
         return false;
     }
     // The connection attempt has a limit of its own, started afresh: an
@@ -274,7 +272,6 @@ void Smtp::pScheitern(const QString& grund)
     if (state == Ende)
         ergebnis = SmtpAusgang::Ungewiss;
     state = Fertig;
-    failed = true;
     if (fehlerText.isEmpty())
         fehlerText = grund;
 }
@@ -283,7 +280,6 @@ void Smtp::pScheitern(const QString& grund)
 void Smtp::pAbbrechen(const QString& grund, SmtpAusgang ausgang)
 {
     state = Fertig;
-    failed = true;
     ergebnis = ausgang;
     if (fehlerText.isEmpty())
         fehlerText = grund;
@@ -405,7 +401,6 @@ void Smtp::pNachricht()
 
 void Smtp::pAbgelehnt(const QString& was, const QByteArray& antwort)
 {
-    failed = true;
     state = Vorbei;
     if (fehlerText.isEmpty())
         fehlerText = "Der Server lehnt " + was + " ab: " + antwortText(antwort);
@@ -414,7 +409,6 @@ void Smtp::pAbgelehnt(const QString& was, const QByteArray& antwort)
 void Smtp::pNachEhlo(const QByteArray& antwort)
 {
     if (utf8 && !bietet(antwort, "SMTPUTF8")) {
-        failed = true;
         state = Vorbei;
         const QString adresse = istAscii(an) ? mailFrom : mailTo;
         fehlerText = "Die Adresse " + adresse

@@ -163,7 +163,6 @@ private:
     int state = 0;
     char replyBuffer[4096];
     int replyFill = 0;
-    bool failed = false;
     SmtpAusgang ergebnis = SmtpAusgang::NichtGesendet;
     QString fehlerText;
     // The addresses as they go to the server, and whether one of them needs

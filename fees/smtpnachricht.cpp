@@ -19,13 +19,18 @@ const int schwanzHoechstens = 500;
 const QByteArray einrueckung(einzug, ' ');
 const QByteArray wortAnfang("=?iso-8859-1?Q?");
 
+// What a header's value is: unstructured text (Subject) or a phrase (a
+// display name), in whose encoded words fewer characters may stand as
+// they are.
+enum class Kopf { Text, Phrase };
+
 // True for a byte that a Q-encoded word may hold as it is: in a text
 // (Subject) any printable byte up to "z" but the specials and the signs
 // of the encoding itself; in a phrase (a display name) only letters,
 // digits and "!*+-" (RFC 2047, 5).
-bool woertlich(uchar b, SmtpNachricht::Kopf art)
+bool woertlich(uchar b, Kopf art)
 {
-    if (art == SmtpNachricht::Kopf::Phrase)
+    if (art == Kopf::Phrase)
         return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9')
                || QByteArray("!*+-").contains(char(b));
     if (b < 0x21 || b > 0x7A)
@@ -33,7 +38,7 @@ bool woertlich(uchar b, SmtpNachricht::Kopf art)
     return !QByteArray("()<>@,;:\"/[]?.=_").contains(char(b));
 }
 
-QByteArray qKodiert(uchar b, SmtpNachricht::Kopf art)
+QByteArray qKodiert(uchar b, Kopf art)
 {
     if (woertlich(b, art))
         return QByteArray(1, char(b));
@@ -88,7 +93,7 @@ QByteArray gefaltet(QByteArray rest, int kopf)
 }
 
 QByteArray kodiert(const QByteArray& kopf, const QByteArray& wert, const QByteArray& schwanz,
-                   bool mitSchwanz, SmtpNachricht::Kopf art)
+                   bool mitSchwanz, Kopf art)
 {
     QByteArray aus = kopf + wortAnfang;
     int spalte = aus.size();
@@ -154,7 +159,7 @@ QList<QByteArray> kodierteWoerter(const QByteArray& text)
     QList<QByteArray> woerter;
     QByteArray wort;
     for (const char c : text) {
-        const QByteArray b = qKodiert(uchar(c), SmtpNachricht::Kopf::Phrase);
+        const QByteArray b = qKodiert(uchar(c), Kopf::Phrase);
         if (wort.size() + b.size() > platz) {
             woerter << wortAnfang + wort + "?=";
             wort.clear();
@@ -267,7 +272,7 @@ const char* const monate[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 }  // namespace
 
-QByteArray SmtpNachricht::pWrHeader(const QString& zeile, int prefix, int ende, Kopf art)
+QByteArray SmtpNachricht::pWrHeader(const QString& zeile, int prefix, int ende)
 {
     const QByteArray bytes = zeile.toLatin1();
     const int l = bytes.size();
@@ -276,7 +281,7 @@ QByteArray SmtpNachricht::pWrHeader(const QString& zeile, int prefix, int ende, 
     const QByteArray wert = bytes.mid(anfang, schluss - anfang);
     if (!brauchtKodierung(wert))
         return gefaltet(bytes, anfang);
-    return kodiert(bytes.left(anfang), wert, bytes.mid(schluss), schluss < l, art);
+    return kodiert(bytes.left(anfang), wert, bytes.mid(schluss), schluss < l, Kopf::Text);
 }
 
 QByteArray SmtpNachricht::vonKopf(const QString& name, const QByteArray& adresse)
@@ -286,8 +291,7 @@ QByteArray SmtpNachricht::vonKopf(const QString& name, const QByteArray& adresse
     const QByteArray wert = name.toLatin1();
     const QByteArray spitz = "<" + adresse + ">";
     if (!brauchtKodierung(wert) && istPhrase(wert))
-        return pWrHeader("From: " + name + " <" + QString::fromLatin1(adresse) + ">", 6, 6 + int(name.size()),
-                         Kopf::Phrase);
+        return pWrHeader("From: " + name + " <" + QString::fromLatin1(adresse) + ">", 6, 6 + int(name.size()));
     // The whole name in one word where it fits the first line. A quoted
     // string or an encoded word is never folded inside, and two encoded
     // words side by side are read differently (RFC 2047 drops the blank

@@ -45,18 +45,13 @@ struct SmtpNachricht {
     // The message for this moment, in the machine's zone.
     QByteArray datenJetzt() const;
 
-    // What a header's value is: unstructured text (Subject) or a phrase (a
-    // display name), in whose encoded words fewer characters may stand as
-    // they are.
-    enum class Kopf { Text, Phrase };
-
     // One header line, folded at blanks to 72 characters (a word longer
     // than that stays whole on its line, up to 998) and, when its value
     // (from `prefix` up to `ende`, 0 for the end of the line) holds a byte
     // below 0x20 or above 0x7A or could be read as an encoded word ("=?"),
     // written in Q-encoded words; bytes behind the value (an address)
     // follow on a line of their own.
-    static QByteArray pWrHeader(const QString& zeile, int prefix, int ende, Kopf art = Kopf::Text);
+    static QByteArray pWrHeader(const QString& zeile, int prefix, int ende);
     // The From header of the display name `name` (none when empty) and the
     // address as it goes to the server: the name as it is where a phrase
     // may hold it (RFC 5322, 3.2.5), as one quoted string where it holds

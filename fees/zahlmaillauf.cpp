@@ -156,8 +156,6 @@ ZahlMailLauf::ZahlMailLauf(const MailEinstellungen& einstellungen)
 {
 }
 
-ZahlMailLauf::~ZahlMailLauf() = default;
-
 ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
                                           const std::function<void(const QString&)>& fortschritt,
                                           const bool* abbruch)

@@ -92,10 +92,6 @@ class ZahlMailLauf
 public:
     // The client reaches the server and sends as the settings say.
     explicit ZahlMailLauf(const MailEinstellungen& einstellungen);
-    ~ZahlMailLauf();
-
-    ZahlMailLauf(const ZahlMailLauf&) = delete;
-    ZahlMailLauf& operator=(const ZahlMailLauf&) = delete;
 
     // Asked before the first mail, with the member numbers, whether the
     // notices whose outcome is unknown go again; without it they do not.

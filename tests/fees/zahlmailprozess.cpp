@@ -4,19 +4,16 @@
 // output. Tests start it beside a run of their own, or kill it in the
 // midst of a mail.
 //
-//     zahlmailprozess DATEI [TEILER]
-//
-// With TEILER the SMTP client's limits are the standard ones divided by it
-// (SmtpFristenGeteilt()).
+//     zahlmailprozess DATEI
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
 
 #include <cstdio>
 
+#include "core/utilsql.h"
 #include "fees/platzhalter.h"
 #include "fees/zahlmaillauf.h"
-#include "tests/support/smtppeer.h"
 #include "tests/support/testmain.h"
 
 int main(int argc, char** argv)
@@ -28,10 +25,8 @@ int main(int argc, char** argv)
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE");
     db.setDatabaseName(QString::fromLocal8Bit(argv[1]));
     MailEinstellungen einstellungen;
-    if (!db.open() || !MailEinstellungenLesen(&einstellungen))
+    if (!SqlVerbindungOeffnen(db) || !MailEinstellungenLesen(&einstellungen))
         return 1;
-    if (argc > 2)
-        einstellungen.zugang.fristen = SmtpFristenGeteilt(QByteArray(argv[2]).toInt());
     ZahlMailLauf lauf(einstellungen);
     const ZahlMailErgebnis e = lauf.ausfuehren(LaufAuswahl());
     std::printf("%s\n", e.meldung().toUtf8().constData());
