@@ -45,11 +45,15 @@ void BM_MailLauf(benchmark::State& state)
     for (auto _ : state) {
         laufOffen();
         MailEinstellungen einstellungen;
-        if (!MailEinstellungenLesen(&einstellungen))
+        if (!MailEinstellungenLesen(&einstellungen)) {
             state.SkipWithError("the mail settings cannot be read");
+            break;
+        }
         ZahlMailLauf lauf(einstellungen);
-        if (lauf.ausfuehren(LaufAuswahl()).ende != ZahlMailErgebnis::Ende::Fertig)
+        if (lauf.ausfuehren(LaufAuswahl()).ende != ZahlMailErgebnis::Ende::Fertig) {
             state.SkipWithError("the run did not send every notice");
+            break;
+        }
     }
     state.counters["notices/s"] =
         benchmark::Counter(double(notices) * state.iterations(), benchmark::Counter::kIsRate);
@@ -67,8 +71,10 @@ void BM_SendMail(benchmark::State& state)
     QString fehler;
     PlatzhalterMail("T", "M", "00000001", 1, 2026, 3600, &n, &fehler);
     for (auto _ : state) {
-        if (!smtp.sendMail(n.mailFrom, n.mailTo, n.datenJetzt()))
+        if (!smtp.sendMail(n.mailFrom, n.mailTo, n.datenJetzt())) {
             state.SkipWithError("not sent");
+            break;
+        }
     }
     state.counters["notices/s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
 }

@@ -159,9 +159,7 @@ bool Smtp::sendMail(const QString& von, const QString& an, const QByteArray& nac
 // whether the caller asks to stop and tells it what the client waits for.
 void Smtp::pWarten()
 {
-    wecker.start();
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    wecker.stop();
+    pEreignisse();
     if (state >= Fertig)
         return;
     if (schritte.abbrechen && schritte.abbrechen()) {
@@ -183,6 +181,13 @@ void Smtp::pWarten()
     pWarteHinweis();
 }
 
+void Smtp::pEreignisse()
+{
+    wecker.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wecker.stop();
+}
+
 void Smtp::pWarteHinweis()
 {
     if (!schritte.wartet || state >= Vorbei || seitBefehl.elapsed() < warteHinweisAb)
@@ -202,11 +207,8 @@ void Smtp::pTrennen()
     socket.disconnectFromHost();
     QDeadlineTimer frist(fristen.quit);
     while (socket.state() != QAbstractSocket::UnconnectedState && !frist.hasExpired()
-           && !(schritte.abbrechen && schritte.abbrechen())) {
-        wecker.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        wecker.stop();
-    }
+           && !(schritte.abbrechen && schritte.abbrechen()))
+        pEreignisse();
     if (socket.state() != QAbstractSocket::UnconnectedState)
         socket.abort();
 }
@@ -393,10 +395,7 @@ void Smtp::pNachricht()
         return;
     }
     socket.write(mailDaten);
-    socket.write(".\r\n");
-    state = Ende;
-    timer.start(fristen.block);
-    seitBefehl.restart();
+    pBefehl(".\r\n", Ende, fristen.block);
 }
 
 void Smtp::pAbgelehnt(const QString& was, const QByteArray& antwort)

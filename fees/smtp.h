@@ -142,6 +142,8 @@ private:
     // Sends a command and awaits its reply for `frist` ms.
     void pBefehl(const QByteArray& befehl, int naechster, int frist);
     void pWarten();
+    // Processes the events that arrive within the next 100 ms.
+    void pEreignisse();
     void pWarteHinweis();
     void pTrennen();
     QString pDomain() const;

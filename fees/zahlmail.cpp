@@ -8,22 +8,17 @@ namespace {
 const char* const titel = "Zahlungen - Emails";
 const char* const meldungTitel = "Zahlungen Email";
 
-// How many members the question names.
-const int genannt = 20;
-
 // Whether the notices whose outcome is unknown go again: the treasurer
 // says so.
 bool nochEinmal(const QStringList& mids)
 {
     QStringList liste;
-    for (const QString& mid : mids.mid(0, genannt))
+    for (const QString& mid : mids)
         liste << "MID " + mid;
-    if (mids.size() > genannt)
-        liste << QString("und %1 weitere").arg(mids.size() - genannt);
     return Meldung::frage(meldungTitel,
                           "Bei diesen Emails ist nicht bekannt, ob der Server sie angenommen hat (das Programm "
                           "wurde beendet oder die Verbindung brach ab, nachdem sie gesendet waren): "
-                              + liste.join(", ") + ".\nNoch einmal senden? Dann kommen sie vielleicht doppelt an.",
+                              + ZahlMailGenannt(liste).join(", ") + ".\nNoch einmal senden? Dann kommen sie vielleicht doppelt an.",
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }

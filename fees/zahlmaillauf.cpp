@@ -12,8 +12,8 @@ namespace {
 
 using Ende = ZahlMailErgebnis::Ende;
 
-// How many failed notices the closing message names.
-const int fehlerGenannt = 20;
+// How many entries a message names of a list.
+const int genannt = 20;
 // The signs of the runs: an abstract local socket each, which the system
 // removes with the process that holds it, also after kill -9.
 const QString zeichenVorsilbe = QStringLiteral("vemo-emaillauf-");
@@ -107,6 +107,14 @@ bool ZahlMailLauf::Lauf::zeichenSetzen()
     return false;
 }
 
+QStringList ZahlMailGenannt(const QStringList& alle)
+{
+    QStringList liste = alle.mid(0, genannt);
+    if (alle.size() > genannt)
+        liste << QString("und %1 weitere").arg(alle.size() - genannt);
+    return liste;
+}
+
 bool ZahlMailErgebnis::istFehler() const
 {
     return ende != Ende::Fertig && ende != Ende::Fehlgeschlagen && ende != Ende::Abgebrochen;
@@ -116,12 +124,8 @@ QString ZahlMailErgebnis::meldung() const
 {
     // What went and what did not, the failed notices named.
     QString zahlen = anzahl(gesendet.size()) + " gesendet";
-    if (!fehler.isEmpty()) {
-        QStringList liste = fehler.mid(0, fehlerGenannt);
-        if (fehler.size() > fehlerGenannt)
-            liste << QString("und %1 weitere").arg(fehler.size() - fehlerGenannt);
-        zahlen += ", " + anzahl(fehler.size()) + " nicht gesendet:\n" + liste.join('\n');
-    }
+    if (!fehler.isEmpty())
+        zahlen += ", " + anzahl(fehler.size()) + " nicht gesendet:\n" + ZahlMailGenannt(fehler).join('\n');
     switch (ende) {
     case Ende::NichtVermerkbar:
         return "Die Email an Mitglied " + halt

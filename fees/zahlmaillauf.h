@@ -87,6 +87,10 @@ struct ZahlMailErgebnis {
     QString meldung() const;
 };
 
+// What a message names of a list of members or notices: the first 20 of
+// `alle`, then "und N weitere" for the rest.
+QStringList ZahlMailGenannt(const QStringList& alle);
+
 class ZahlMailLauf
 {
 public:
