@@ -94,6 +94,9 @@ const char* const belegeSql =
 struct ZuwendLeser::Abfragen {
     SqlLeser belege{belegeSql};
     QSqlQuery nie;  // marks a booking as never to be receipted
+    // The day of the print, once per reader: asking the clock reads the
+    // time zone each time, which a run over many members would feel.
+    const QDate heute = QDate::currentDate();
 };
 
 ZuwendLeser::ZuwendLeser()
@@ -253,7 +256,7 @@ int PrepareZuwend(int mid, int auswahl, QDate von, QDate bis, QDate druckVon, QD
         leser = eigener.get();
     }
     ZuwendLeser::Abfragen& abfragen = leser->abfragen();
-    const Auswahl a{auswahl, druckVon, druckBis, UtilMIDKonto(-1), QDate::currentDate()};
+    const Auswahl a{auswahl, druckVon, druckBis, UtilMIDKonto(-1), abfragen.heute};
     QList<ZuwendEintrag>& tab = belege->tab;
     if (!eintraegeLesen(abfragen.belege, mid, von, bis, a, belege)) {
         tab.clear();

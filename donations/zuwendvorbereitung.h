@@ -65,7 +65,8 @@ bool ZuwendZwidatEnd(bool write);
 
 // The read of the preparation (the member's contributions with the first
 // line of each booking and the member's address), prepared once: a run over
-// many members hands one reader to every preparation. Destroy it before the
+// many members hands one reader to every preparation; the day the reader
+// was made is the print date of its receipts. Destroy it before the
 // connection is closed.
 class ZuwendLeser
 {
