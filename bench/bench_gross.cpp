@@ -624,9 +624,9 @@ bool spenderLesen()
     // then every run reads alike.
     ZuwendLeser leser;
     ZuwendBelege belege;
+    const QDate heute = QDate::currentDate();
     for (int m : spender)
-        PrepareZuwend(m, 2, QDate(2000, 1, 1), QDate::currentDate(), QDate(2000, 1, 1), QDate(2300, 1, 1), true,
-                      &belege, &leser);
+        PrepareZuwend(m, 2, QDate(2000, 1, 1), heute, QDate(2000, 1, 1), QDate(2300, 1, 1), true, &belege, &leser);
     return !spender.isEmpty();
 }
 
@@ -635,9 +635,11 @@ bool zuwendMit()
     ZuwendLeser leser;
     ZuwendBelege belege;
     long long eintraege = 0;
+    // The run's dates are chosen once, as the receipt dialog does.
+    const QDate heute = QDate::currentDate();
     for (int m : spender) {
-        const int n = PrepareZuwend(m, 2, QDate(2000, 1, 1), QDate::currentDate(), QDate(2000, 1, 1),
-                                    QDate(2300, 1, 1), true, &belege, &leser);
+        const int n = PrepareZuwend(m, 2, QDate(2000, 1, 1), heute, QDate(2000, 1, 1), QDate(2300, 1, 1), true,
+                                    &belege, &leser);
         if (n < 0)
             return false;
         eintraege += n;
