@@ -75,15 +75,20 @@ bool SqlVerbindungOeffnen(QSqlDatabase& db)
     return false;
 }
 
-bool SqlDateiUnveraendert()
+bool SqlDateiErsetzt()
 {
     // Inside our transaction the file was looked at when it began, and
     // SQLite holds it locked since.
     if (SqlTransaktion::laeuft() || !geoeffnet.handle || geoeffnet.handle != SqlHandle())
-        return true;
+        return false;
     dev_t geraet;
     ino_t inode;
-    if (kennung(geoeffnet.name, &geraet, &inode) && geraet == geoeffnet.geraet && inode == geoeffnet.inode)
+    return !kennung(geoeffnet.name, &geraet, &inode) || geraet != geoeffnet.geraet || inode != geoeffnet.inode;
+}
+
+bool SqlDateiUnveraendert()
+{
+    if (!SqlDateiErsetzt())
         return true;
     if (beiErsetzterDatei)
         beiErsetzterDatei();

@@ -52,6 +52,12 @@ bool SqlVerbindungEinrichten(sqlite3* h);
 // alone).
 bool SqlDateiUnveraendert();
 void SqlBeiErsetzterDatei(std::function<void()> melden);
+// The same look at the file without its consequences: whether it was
+// replaced or removed, telling no one and refusing nothing. For work that
+// must learn it before it writes and tell first what it leaves undone (a
+// mail that went but cannot be marked); SqlDateiUnveraendert() then ends
+// the program.
+bool SqlDateiErsetzt();
 
 // A free text ready for a statement: apostrophes as backticks, white space
 // simplified (or, for a body of lines, kept as typed), half characters as

@@ -1,5 +1,6 @@
 #include "fees/zahlmail.h"
 
+#include "core/utilsql.h"
 #include "fees/zahlmaillauf.h"
 #include "widgets/meldung.h"
 
@@ -54,5 +55,9 @@ void ZahlungMail::pLauf()
         Meldung::warnung(meldungTitel, e.meldung());
     else
         Meldung::hinweis(meldungTitel, e.meldung());
+    // Another file in the database's place: once the mail that went is
+    // named, the program ends as it does for any write to such a file.
+    if (e.ende == ZahlMailErgebnis::Ende::DateiErsetzt)
+        SqlDateiUnveraendert();
     accept();
 }

@@ -79,6 +79,21 @@ Ende zeileWeg(const QByteArray& kennung, QString* grund)
     return Ende::NichtGelesen;
 }
 
+// What became of a mail the server took, by the rows its mark changed (-1
+// when it failed). A row no longer on its way in a run another program
+// closed or made anew (other members, kinds or years) is no failure of the
+// mark: the mail counts as sent, and the next row or the end finds the run
+// changed. In the run as it was read, or one made anew alike, the row was
+// changed under the mail, which is then marked nowhere.
+Ende vermerkt(int erledigt, const QByteArray& kennung)
+{
+    if (erledigt < 0)
+        return Ende::NichtVermerkt;
+    if (erledigt > 0 || ZahlLaufPruefen(kennung) == ZahlLaufStand::Geaendert)
+        return Ende::Fertig;
+    return Ende::ZeileGeaendert;
+}
+
 }  // namespace
 
 // One call of ausfuehren(): what it read, its sign, what it asks.
@@ -122,6 +137,9 @@ bool ZahlMailErgebnis::istFehler() const
 
 QString ZahlMailErgebnis::meldung() const
 {
+    const QString nichtVermerkt = "Die Email an Mitglied " + halt
+                                  + " wurde gesendet, konnte aber nicht als gesendet vermerkt werden";
+    const QString abgebrochen = QStringLiteral("Der Lauf wurde abgebrochen.");
     // What went and what did not, the failed notices named.
     QString zahlen = anzahl(gesendet.size()) + " gesendet";
     if (!fehler.isEmpty())
@@ -130,11 +148,20 @@ QString ZahlMailErgebnis::meldung() const
     case Ende::NichtVermerkbar:
         return "Die Email an Mitglied " + halt
                + " wurde nicht gesendet, weil sie nicht als gesendet vermerkt werden kann (die Datenbank ist "
-                 "gesperrt oder kann nicht geschrieben werden). Der Lauf wurde abgebrochen.";
+                 "gesperrt oder kann nicht geschrieben werden). "
+               + abgebrochen;
     case Ende::NichtVermerkt:
-        return "Die Email an Mitglied " + halt
-               + " wurde gesendet, konnte aber nicht als gesendet vermerkt werden. Der nächste Lauf fragt, ob "
-                 "sie noch einmal gesendet werden soll: bitte nicht. Der Lauf wurde abgebrochen.";
+        return nichtVermerkt + ". Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: bitte nicht. "
+               + abgebrochen;
+    case Ende::ZeileGeaendert:
+        return nichtVermerkt
+               + ": ein anderes Programm hat den Zahllauf inzwischen neu erstellt oder ihre Zeile darin geändert. "
+               + abgebrochen;
+    case Ende::DateiErsetzt:
+        return nichtVermerkt
+               + ": die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine Datenwiederherstellung in "
+                 "einem anderen Programm), verschoben oder gelöscht. "
+               + abgebrochen;
     case Ende::NichtGelesen:
         return "Der Zahllauf kann nicht gelesen werden";
     case Ende::OhneZeichen:
@@ -281,14 +308,23 @@ Ende ZahlMailLauf::beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QStrin
 // when it did not go.
 Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, const Lauf& lauf, QString* grund)
 {
-    int aufDemWeg = -2;  // the mark before the dot: not yet tried
-    int erledigt = -2;   // the mark at the server's reply
+    int aufDemWeg = -2;    // the mark before the dot: not yet tried
+    int erledigt = -2;     // the mark at the server's reply
+    bool ersetzt = false;  // the database file replaced under the mail
     SmtpSchritte s;
     s.vorDemPunkt = [&] {
         aufDemWeg = markieren(zeile.mid, lauf.marke(beansprucht), lauf.marke(unterwegs));
         return aufDemWeg == 1;
     };
-    s.angenommen = [&] { erledigt = markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J")); };
+    s.angenommen = [&] {
+        // Another program's restore may have replaced the file while the
+        // server kept its reply: neither file takes the mark (SQLite refuses
+        // it as well once the file has gone), and the mail is named before
+        // the program ends.
+        if (!SqlDateiErsetzt())
+            erledigt = markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J"));
+        ersetzt = erledigt < 0 && SqlDateiErsetzt();
+    };
     s.abbrechen = [&lauf] { return lauf.abgebrochen(); };
     s.wartet = [&](const QString& worauf) {
         if (lauf.fortschritt)
@@ -298,10 +334,7 @@ Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, co
 
     switch (smtp.ausgang()) {
     case SmtpAusgang::Gesendet:
-        // A row gone meanwhile (another program closed the run) is no
-        // failure of the mark: the next row or the end finds the run
-        // changed.
-        return erledigt < 0 ? Ende::NichtVermerkt : Ende::Fertig;
+        return ersetzt ? Ende::DateiErsetzt : vermerkt(erledigt, lauf.gelesen.kennung);
     case SmtpAusgang::Ungewiss:
         // The row stays on its way: the next run asks.
         *grund = smtp.fehler()

@@ -52,6 +52,18 @@
 // when it is the last mark. So it does when a row whose mail did not go
 // cannot be given back, naming that member.
 //
+// The server's reply to the final dot may come minutes late, and another
+// program may have changed the database meanwhile. When it has put
+// another file in the database's place (a restore), the last mark is not
+// written, neither into the new file nor into the old one: the run stops
+// and names the member whose notice was sent, and the caller then ends the
+// program as for any write to a replaced file (SqlDateiUnveraendert(),
+// core/utilsql.h). When it has closed the run or made it anew for another
+// year, the notice counts as sent, and the run stops at the next row as
+// for any run changed. When it has made the same run anew, or changed the
+// row otherwise, so that the row is no longer on its way, the run stops
+// and names the member whose notice was sent but is marked nowhere.
+//
 // A request to stop takes effect at the next point where nothing is in
 // flight: at once while a mail is begun (before its final dot), else once
 // the server has answered the dot. What the run waits for, it tells as its
@@ -65,19 +77,24 @@ struct ZahlMailErgebnis {
         Abgebrochen,            // asked to stop; nothing marked carried out
         NichtGelesen,           // the run's rows cannot be read
         NichtVermerkbar,        // stopped before the mail to `halt`: its mark cannot be written
-        NichtVermerkt,          // stopped after the mail to `halt`: sent, its mark not stored
+        NichtVermerkt,          // stopped after the mail to `halt`: sent, its mark not stored, the row on its way
+        ZeileGeaendert,         // stopped after the mail to `halt`: sent, its row changed meanwhile, marked nowhere
+        DateiErsetzt,           // stopped after the mail to `halt`: sent, the database file replaced meanwhile
         StandNichtGespeichert,  // every notice sent, the positions not stored
         LaufGeaendert,          // another program closed or remade the run: stopped, nothing of it marked
         OhneZeichen,            // the run cannot show other programs that it goes: nothing sent
     };
     Ende ende = Ende::Fertig;
-    QStringList gesendet;  // the members whose notices were sent and marked
+    // The members whose notices were sent and marked, or sent as another
+    // program closed or remade the run.
+    QStringList gesendet;
     QStringList fehler;    // "MID n: why" of every notice that failed
     QString halt;          // the member the run stopped at
 
     // Whether the run ended in an error the treasurer must see as such
     // (the mails themselves may have gone): a stop for a mark, rows that
-    // cannot be read, a progress string not stored, a run changed.
+    // cannot be read, a progress string not stored, a run changed, a file
+    // replaced.
     bool istFehler() const;
     // Whether notices failed: a warning that names where the mail settings
     // are.

@@ -3,13 +3,18 @@
 // the program's start does (VemoOeffnen) and then takes one command a line
 // from its standard input: "buchen" books 1,00 EUR from 1000 to 1200 through
 // the posting routine and answers "gebucht N" (its running number) or
-// "nicht gebucht"; "lesen" answers the number of bookings it sees. Each box
+// "nicht gebucht"; "lesen" answers the number of bookings it sees;
+// "wiederherstellen DATEI" restores the backup DATEI as the restore does
+// (its connection closed, the backup put in the file's place, the file
+// opened again), so that a program beside it finds its file replaced, and
+// answers "wiederhergestellt" or "nicht wiederhergestellt". Each box
 // the program shows is written as "box CAPTION|TEXT" (line breaks as "\n")
 // and answered with Ok. The program's own end ends the process.
 
 #include <QApplication>
 #include <QDate>
 #include <QMessageBox>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVariant>
@@ -20,6 +25,7 @@
 
 #include "app/sprache.h"
 #include "app/start.h"
+#include "core/save.h"
 #include "core/util.h"
 
 namespace {
@@ -61,6 +67,11 @@ int main(int argc, char** argv)
         } else if (befehl == "lesen") {
             QSqlQuery q("SELECT count(*) FROM journdat");
             sagen(q.next() ? QString("buchungen %1").arg(q.value(0).toInt()) : QString("nicht gelesen"));
+        } else if (befehl.rfind("wiederherstellen ", 0) == 0) {
+            const QString datei = QSqlDatabase::database().databaseName();
+            QSqlDatabase::database().close();
+            const bool fertig = SaveEinspielen(QString::fromStdString(befehl.substr(17)), datei) == SaveKopie::Fertig;
+            sagen(fertig && VemoOeffnen(datei).isEmpty() ? "wiederhergestellt" : "nicht wiederhergestellt");
         }
     }
     return 0;

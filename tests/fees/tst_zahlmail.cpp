@@ -9,16 +9,21 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include "app/vemomain.h"
 #include "core/adressspeicher.h"
+#include "core/utilsql.h"
 #include "fees/zahlmail.h"
 #include "fees/zahlmaillauf.h"
 #include "tests/support/bedienung.h"
+#include "tests/support/dateien.h"
 #include "tests/support/laufdialog.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/smtppeer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+#include "tests/support/zweitesprogramm.h"
 
 namespace {
 
@@ -103,6 +108,8 @@ private slots:
     }
     void cleanup()
     {
+        SqlBeiErsetzterDatei({});
+        VemoEndeErsetzen({});
         delete peer;
         delete db;
     }
@@ -784,6 +791,143 @@ private slots:
                                       "erstellt. Der Lauf wurde angehalten, im neuen Zahllauf wurde nichts "
                                       "vermerkt.\n%1 gesendet")
                                   .arg(gesendet == 1 ? "1 Email" : "0 Emails"));
+    }
+
+    // Another program closes the run, or makes it anew, while the server
+    // keeps its reply to the first mail's final dot. The mail went and
+    // counts as sent; the message says what the other program did, and
+    // promises no question the next run will not ask: the row is no longer
+    // on its way. Nothing of the run as the other program left it is
+    // marked.
+    void laufBeiAnnahmeGeaendert_data()
+    {
+        QTest::addColumn<int>("zeilen");
+        QTest::addColumn<QString>("anderes");
+        QTest::addColumn<QString>("meldung");
+        const QString geschlossen = "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen'";
+        const QString geaendert = "Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu "
+                                  "erstellt. Der Lauf wurde angehalten, im neuen Zahllauf wurde nichts "
+                                  "vermerkt.\n1 Email gesendet";
+        QTest::newRow("run closed") << 3 << geschlossen << geaendert;
+        QTest::newRow("run closed at its last mail") << 1 << geschlossen << geaendert;
+        QTest::newRow("run made anew for the next year") << 3 << "UPDATE zahllauf SET jahr=2027,done='N'" << geaendert;
+        // The same members, kinds and year: only the row tells it.
+        QTest::newRow("the same run made anew")
+            << 3
+            << "DELETE FROM zahllauf;INSERT INTO zahllauf (mid,sperren,art,form,bausteinm,cent,done,jahr) VALUES "
+               "(1,'N','R','M','T',1001,'N',2026),(2,'N','R','M','T',1002,'N',2026),"
+               "(3,'N','R','M','T',1003,'N',2026)"
+            << "Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden: ein "
+               "anderes Programm hat den Zahllauf inzwischen neu erstellt oder ihre Zeile darin geändert. Der Lauf "
+               "wurde abgebrochen.";
+    }
+    void laufBeiAnnahmeGeaendert()
+    {
+        QFETCH(int, zeilen);
+        QFETCH(QString, anderes);
+        QFETCH(QString, meldung);
+        SmtpPeer::Verhalten langsam;
+        langsam.verzoegern = 1.5;
+        neuerServer(langsam);
+        for (int mid = 1; mid <= zeilen; ++mid)
+            zeile(mid, "R");
+        db->exec("UPDATE zahllauf SET jahr=2026");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        QString danach;
+        const ZahlMailErgebnis e = lauf({}, [&](const QString& text) {
+            if (danach.isNull() && text == "1: wartet auf die Annahme der Email") {
+                QVERIFY(anderesProgramm(*db, anderes));
+                danach = db->snapshot();
+            }
+        });
+        QVERIFY(!danach.isNull());
+        QCOMPARE(e.meldung(), meldung);
+        QCOMPARE(peer->mails(), 1);
+        QCOMPARE(db->snapshot(), danach);
+    }
+
+    void dateiErsetzt_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("the run alone") << false;
+        QTest::newRow("through the dialog") << true;
+    }
+    // Another program restores a backup while the server keeps its reply
+    // to the first mail's final dot. The server takes the mail; its mark
+    // goes into neither file, and the run stops and names the member, whom
+    // the restored file does not know as sent. Then, and only then, the
+    // dialog has the program end as for any write to a replaced file.
+    void dateiErsetzt()
+    {
+        QFETCH(bool, dialog);
+        SmtpPeer::Verhalten langsam;
+        langsam.verzoegern = 3;
+        neuerServer(langsam);
+        zeile(1, "R");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        const QString sicherung = db->filePath("vorher.sav");
+        QVERIFY(QFile::copy(db->path(), sicherung));
+        // The file the run works on, still to be read once replaced.
+        const QString alt = db->filePath("alt.db");
+        QCOMPARE(::link(QFile::encodeName(db->path()).constData(), QFile::encodeName(alt).constData()), 0);
+        QCOMPARE(VemoOeffnen(db->path()), QString());
+        QList<int> enden;
+        VemoEndeErsetzen([&enden](int code) { enden << code; });
+        ZweitesProgramm anderes(db->path());
+        QVERIFY(anderes.isValid());
+
+        // Both files as the restore left them.
+        bool versucht = false;
+        QByteArray altStand;
+        QByteArray neuStand;
+        const auto wiederherstellen = [&](const QString& text) {
+            if (versucht || text != "1: wartet auf die Annahme der Email")
+                return;
+            versucht = true;
+            QCOMPARE(anderes.befehl("wiederherstellen " + sicherung), QStringList{"wiederhergestellt"});
+            altStand = dateiInhalt(alt);
+            neuStand = dateiInhalt(db->path());
+        };
+        const QString meldung = "Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt "
+                                "werden: die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine "
+                                "Datenwiederherstellung in einem anderen Programm), verschoben oder gelöscht. Der "
+                                "Lauf wurde abgebrochen.";
+        ModalAnswerer a;
+        if (dialog) {
+            a.messageBox(titel, meldung);
+            // The program's own box for a replaced file.
+            a.dialog<QMessageBox>([this](QMessageBox* box) {
+                const QString caption = box->windowTitle();
+                const QString text = box->text();
+                box->button(QMessageBox::Ok)->click();
+                QCOMPARE(caption, QString("Vemo"));
+                QVERIFY2(text.startsWith("Die Datenbank " + db->path())
+                             && text.endsWith("Vemo wird beendet: bitte neu starten."),
+                         qPrintable(text));
+            });
+            ZahlungMail d;
+            d.show();
+            auto* fortschritt = d.findChild<QLabel*>("fortschritt");
+            QVERIFY(fortschritt);
+            QTimer schauen;
+            connect(&schauen, &QTimer::timeout, &d, [&] { wiederherstellen(fortschritt->text()); });
+            schauen.start(20);
+            knopf(&d, "&OK")->click();
+        } else {
+            const ZahlMailErgebnis e = lauf({}, wiederherstellen);
+            QCOMPARE(e.ende, ZahlMailErgebnis::Ende::DateiErsetzt);
+            QCOMPARE(e.halt, QString("1"));
+            QCOMPARE(e.meldung(), meldung);
+        }
+        VERIFY_ANSWERED(a);
+        QVERIFY(!altStand.isEmpty());
+        QCOMPARE(enden, dialog ? QList<int>{1} : QList<int>());
+        QCOMPARE(peer->mails(), 1);
+        QCOMPARE(dateiInhalt(alt), altStand);
+        QCOMPARE(dateiInhalt(db->path()), neuStand);
+        db->reopen();
+        QCOMPARE(laufErledigt(*db), QString("1N 2N"));
     }
 
     // A server that answers the final dot long after the client's old

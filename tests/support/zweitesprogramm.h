@@ -8,8 +8,10 @@
 // start and posting routine in a process of its own (vemo_zweitesprogramm,
 // built beside the test programs), which another program's restore can
 // replace the file under. It opens the file as the start does and then
-// carries out one command at a time: "buchen" (a booking of 1,00 EUR) or
-// "lesen" (the number of bookings it sees).
+// carries out one command at a time: "buchen" (a booking of 1,00 EUR),
+// "lesen" (the number of bookings it sees) or "wiederherstellen DATEI" (a
+// restore of the backup DATEI, which replaces the file under every other
+// program on it).
 class ZweitesProgramm
 {
 public:
@@ -21,8 +23,9 @@ public:
     // Whether it opened the file and waits for commands.
     bool isValid() const { return bereit; }
     // Carries out a command; the lines it wrote until its answer or its
-    // end: "gebucht N", "nicht gebucht", "buchungen N", and before them
-    // "box CAPTION|TEXT" for each box it showed (line breaks as "\n").
+    // end: "gebucht N", "nicht gebucht", "buchungen N", "wiederhergestellt"
+    // or "nicht wiederhergestellt", and before them "box CAPTION|TEXT" for
+    // each box it showed (line breaks as "\n").
     QStringList befehl(const QString& befehl);
     // Waits for the process to end: its exit code, -1 when it did not end
     // by itself.
