@@ -29,15 +29,13 @@
 
 namespace {
 
-// An amount in cents, right-aligned to `right`, in the locale's number
-// format; negative amounts in red.
-void DruckBetrag(QPainter* painter, const QFontMetrics& metrics, long long cents, int right,
-                 int baseline)
+// An amount in cents in the locale's number format, whole within its
+// column; negative amounts in red.
+void DruckBetrag(QPainter* painter, const DruckSpalte& spalte, long long cents, int baseline)
 {
-    const QString text = UtilCentText(cents, QLocale());
     if (cents < 0)
         painter->setPen(Qt::red);
-    painter->drawText(right - metrics.horizontalAdvance(text), baseline, text);
+    DruckInSpalte(painter, spalte, baseline, UtilCentText(cents, QLocale()));
     if (cents < 0)
         painter->setPen(Qt::black);
 }
@@ -49,6 +47,13 @@ QFontMetrics druckMetrik(QPainter* painter)
     DruckInit();
     painter->setFont(wFont);
     return painter->fontMetrics();
+}
+
+// A column as the captions and the fixed texts use it: kept whole.
+DruckSpalte ganz(DruckSpalte spalte)
+{
+    spalte.passung = DruckPassung::Verkleinern;
+    return spalte;
 }
 
 // One statement: lays the lines out once to count the pages, then draws them.
@@ -66,8 +71,10 @@ private:
     // One pass over the lines of the account; returns the pages it needed,
     // 0 when the lines cannot be read whole (`grund` says why).
     int durchlauf(bool zeichnen);
+    void zeile(const KontoZeilen& zeilen, const DruckAbsatz& text, int y);
     void kopf(bool spalten);
-    void rechts(const QString& text, int right, int baseline);
+    void kopfSaldo(const QString& label, QDate tag, long long betragKopf, int y);
+    void kopfRechts(const QString& label, const QString& wert, int y);
 
     QPrinter* printer;
     QPainter* painter;
@@ -81,8 +88,12 @@ private:
 
     int L, D, G, W, H, y0;
     int x3, x4, x5, x6, textRechts, saldoRechts, beschlussLinks;
-    int wertX, zeitX, labelX, betragRechts;
+    int wertX, labelX, betragRechts;
+    qreal blank;
     QString ktoText;
+
+    // The columns of a row, each ending a blank before the next begins.
+    DruckSpalte beleg, betrag, gegenkonto, kost, datum, saldoSpalte, beschluss;
 
     long long anfangssaldo = 0;
     long long saldo = 0;
@@ -122,16 +133,20 @@ KontoAuszug::KontoAuszug(QPrinter* printer, QPainter* painter, const QString& ko
 
     wertX = qMax(fm.horizontalAdvance("Konto " + konto + ":"), fm.horizontalAdvance("Anfangssaldo:"))
             + G;
-    zeitX = W - fm.horizontalAdvance(druckzeit);
-    labelX = zeitX - fm.horizontalAdvance("Druckdatum") - G;
+    labelX = W - fm.horizontalAdvance(druckzeit) - fm.horizontalAdvance("Druckdatum") - G;
     betragRechts = wertX + 10 * D + fm.horizontalAdvance("88.88.8888");
+    blank = QFontMetricsF(wFont, painter->device()).horizontalAdvance(QLatin1Char(' '));
+
+    const auto rechtsbuendig = Qt::AlignRight;
+    beleg = {0, qreal(8 * G), rechtsbuendig, DruckPassung::Kuerzen};
+    betrag = {8 * G + blank, qreal(9 * D + 9 * G), rechtsbuendig, DruckPassung::Verkleinern};
+    gegenkonto = {qreal(x3), x4 - blank};
+    kost = {qreal(x4), x5 - blank};
+    datum = {qreal(x5), x6 - blank, Qt::AlignLeft, DruckPassung::Verkleinern};
+    saldoSpalte = {textRechts + blank, qreal(saldoRechts), rechtsbuendig, DruckPassung::Verkleinern};
+    beschluss = {qreal(beschlussLinks), qreal(W)};
 
     ktoText = UtilKtoText(konto);
-}
-
-void KontoAuszug::rechts(const QString& text, int right, int baseline)
-{
-    painter->drawText(right - fm.horizontalAdvance(text), baseline, text);
 }
 
 int KontoAuszug::drucken()
@@ -144,7 +159,8 @@ int KontoAuszug::drucken()
         seite = 1;
         seiten = 1;
         kopf(false);
-        painter->drawText(0, y0 + 4 * L, "Keine Buchungen im ausgewähten Zeitraum");
+        DruckInSpalte(painter, {0, qreal(W), Qt::AlignLeft, DruckPassung::Verkleinern}, y0 + 4 * L,
+                      "Keine Buchungen im ausgewähten Zeitraum");
         return 1;
     }
     return durchlauf(true);
@@ -168,9 +184,8 @@ int KontoAuszug::durchlauf(bool zeichnen)
         if (zeilen.vorZeitraum())
             continue;
 
-        const QRect textRect(x6, 0, textRechts - x6, H);
-        const int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        const int h = qMax(L, fm.boundingRect(textRect, textFlags, zeilen.butext).height());
+        const DruckAbsatz text(painter, zeilen.butext, textRechts - x6);
+        const int h = qMax(L, qRound(text.hoehe()));
         if (seite == 0 || y + h + L > H) {
             if (zeichnen && seite > 0)
                 printer->newPage();
@@ -179,59 +194,81 @@ int KontoAuszug::durchlauf(bool zeichnen)
                 kopf(true);
             y = y0 + 5 * L;
         }
-
-        if (zeichnen) {
-            rechts(zeilen.beleg, 8 * G, y);
-            DruckBetrag(painter, fm, zeilen.cent, 9 * D + 9 * G, y);
-            painter->drawText(x3, y, zeilen.gegenkonto());
-            painter->drawText(x4, y, zeilen.kost);
-            painter->drawText(x5, y, UtilAnzeigeDatum(UtilDatumAusDb(zeilen.datum)));
-            painter->drawText(textRect.translated(0, y - fm.ascent()), textFlags, zeilen.butext);
-            DruckBetrag(painter, fm, saldo, saldoRechts, y);
-            painter->drawText(beschlussLinks, y, zeilen.beschluss);
-        }
+        if (zeichnen)
+            zeile(zeilen, text, y);
         y += h;
     }
     grund = zeilen.fehlerText();
     return grund.isEmpty() ? seite : 0;
 }
 
+// One row on the baseline y; the booking text wraps within its column.
+void KontoAuszug::zeile(const KontoZeilen& zeilen, const DruckAbsatz& text, int y)
+{
+    DruckInSpalte(painter, beleg, y, zeilen.beleg);
+    DruckBetrag(painter, betrag, zeilen.cent, y);
+    DruckInSpalte(painter, gegenkonto, y, zeilen.gegenkonto());
+    DruckInSpalte(painter, kost, y, zeilen.kost);
+    DruckInSpalte(painter, datum, y, UtilAnzeigeDatum(UtilDatumAusDb(zeilen.datum)));
+    text.zeichne(painter, QPointF(x6, y));
+    DruckBetrag(painter, saldoSpalte, saldo, y);
+    DruckInSpalte(painter, beschluss, y, zeilen.beschluss);
+}
+
+// The header is drawn in the bold font and laid out with the normal one's
+// metrics: each text keeps to its place where it fits, and stays within its
+// column where the bold font is wider.
 void KontoAuszug::kopf(bool spalten)
 {
     painter->setFont(wFontBold);
-    painter->drawText(0, y0, "Konto " + konto + ": ");
-    painter->drawText(wertX, y0, ktoText);
-    painter->drawText(labelX, y0, "Druckdatum");
-    painter->drawText(zeitX, y0, druckzeit);
+    const DruckSpalte label{0, wertX - blank, Qt::AlignLeft, DruckPassung::Verkleinern};
+    DruckInSpalte(painter, label, y0, "Konto " + konto + ": ");
+    DruckInSpalte(painter, {qreal(wertX), labelX - blank}, y0, ktoText);
+    kopfRechts("Druckdatum", druckzeit, y0);
 
-    painter->drawText(0, y0 + L, "Anfangssaldo");
-    painter->drawText(wertX, y0 + L, UtilAnzeigeDatum(von));
-    DruckBetrag(painter, fm, anfangssaldo, betragRechts, y0 + L);
-    painter->drawText(betragRechts + G, y0 + L, "EUR");
-    painter->drawText(labelX, y0 + L, "Seite:");
-    rechts(QString("%1/%2").arg(seite).arg(seiten), W, y0 + L);
-
-    painter->drawText(0, y0 + 2 * L, "Endsaldo");
-    painter->drawText(wertX, y0 + 2 * L, UtilAnzeigeDatum(bis));
-    DruckBetrag(painter, fm, endsaldo, betragRechts, y0 + 2 * L);
-    painter->drawText(betragRechts + G, y0 + 2 * L, "EUR");
+    kopfSaldo("Anfangssaldo", von, anfangssaldo, y0 + L);
+    kopfRechts("Seite:", QString("%1/%2").arg(seite).arg(seiten), y0 + L);
+    kopfSaldo("Endsaldo", bis, endsaldo, y0 + 2 * L);
 
     if (!spalten)
         return;
     if (!filter.isEmpty()) {
-        painter->drawText(x5, y0 + 2 * L, "OP-Name");
-        painter->drawText(x6, y0 + 2 * L, filter);
+        DruckInSpalte(painter, ganz({qreal(x5), x6 - blank}), y0 + 2 * L, "OP-Name");
+        DruckInSpalte(painter, {qreal(x6), qreal(W)}, y0 + 2 * L, filter);
     }
     const int y = y0 + 4 * L;
-    rechts("Beleg", 8 * G, y);
-    rechts("Betrag", 9 * D + 9 * G, y);
-    painter->drawText(x3, y, "G.-Konto");
-    painter->drawText(x4, y, "OP-Name");
-    painter->drawText(x5, y, "Datum");
-    painter->drawText(x6, y, "Buchungstext");
-    rechts("Saldo", saldoRechts, y);
-    painter->drawText(beschlussLinks, y, "Beschluss");
+    DruckInSpalte(painter, ganz(beleg), y, "Beleg");
+    DruckInSpalte(painter, betrag, y, "Betrag");
+    DruckInSpalte(painter, ganz(gegenkonto), y, "G.-Konto");
+    DruckInSpalte(painter, ganz(kost), y, "OP-Name");
+    DruckInSpalte(painter, datum, y, "Datum");
+    DruckInSpalte(painter, ganz({qreal(x6), qreal(textRechts)}), y, "Buchungstext");
+    DruckInSpalte(painter, saldoSpalte, y, "Saldo");
+    DruckInSpalte(painter, ganz(beschluss), y, "Beschluss");
     painter->setFont(wFont);
+}
+
+// A balance line: its label, the day at the value column and the amount
+// ending at its place, then "EUR".
+void KontoAuszug::kopfSaldo(const QString& label, QDate tag, long long betragKopf, int y)
+{
+    const QString text = UtilAnzeigeDatum(tag);
+    const qreal tagEnde = wertX + QFontMetricsF(painter->font(), painter->device()).horizontalAdvance(text);
+    DruckInSpalte(painter, {0, wertX - blank, Qt::AlignLeft, DruckPassung::Verkleinern}, y, label);
+    DruckInSpalte(painter, {qreal(wertX), betragRechts - blank, Qt::AlignLeft, DruckPassung::Verkleinern}, y,
+                  text);
+    DruckBetrag(painter, {tagEnde + blank, qreal(betragRechts), Qt::AlignRight, DruckPassung::Verkleinern},
+                betragKopf, y);
+    DruckInSpalte(painter, ganz({qreal(betragRechts + G), labelX - blank}), y, "EUR");
+}
+
+// A label at the label column and its value right-aligned to the page's
+// edge, the label giving way to the value.
+void KontoAuszug::kopfRechts(const QString& label, const QString& wert, int y)
+{
+    const qreal wertBreite = QFontMetricsF(painter->font(), painter->device()).horizontalAdvance(wert);
+    DruckInSpalte(painter, ganz({qreal(labelX), W - wertBreite - blank}), y, label);
+    DruckInSpalte(painter, {qreal(labelX), qreal(W), Qt::AlignRight, DruckPassung::Verkleinern}, y, wert);
 }
 
 }  // namespace

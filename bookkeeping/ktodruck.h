@@ -20,7 +20,10 @@ class WKonto;
 // onto a painter that the caller has begun on the printer. The statement
 // breaks its own pages and numbers them; the caller starts a new page only
 // between two statements. An empty filter prints every line, otherwise only
-// the lines whose cost centre, upper-cased, equals the filter. Returns the
+// the lines whose cost centre, upper-cased, equals the filter. Every text
+// stays within its column: a text too wide is cut ("…"), amounts and dates
+// are kept whole in a smaller font, and the booking text wraps within its
+// column, inside a word wider than the column as well. Returns the
 // number of pages printed, at least 1; 0 when the lines cannot be read
 // whole (the statement may then be printed in part, its balances wrong),
 // with SQLite's reason in *fehler, which is empty otherwise.

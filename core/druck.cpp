@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QList>
 #include <QPair>
 #include <QPainter>
@@ -28,6 +29,91 @@ void DruckInit()
     wFont = QFont("Helvetica", 10, QFont::Normal);
     wFontBold = QFont("Helvetica", 10, QFont::Bold);
     flag_druckinit = true;
+}
+
+namespace {
+
+// `schrift` set just small enough that `text` is no wider than `breite` on
+// `geraet`, or at 1 point when even that is too wide.
+QFont verkleinert(QFont schrift, const QPaintDevice* geraet, const QString& text, qreal breite)
+{
+    const bool punkte = schrift.pointSizeF() > 0;
+    // Font widths do not scale exactly with the size: shrink until it fits.
+    for (qreal w = QFontMetricsF(schrift, geraet).horizontalAdvance(text); w > breite;
+         w = QFontMetricsF(schrift, geraet).horizontalAdvance(text)) {
+        const qreal groesse = punkte ? schrift.pointSizeF() : schrift.pixelSize();
+        if (groesse <= 1)
+            break;
+        const qreal neu = qMax<qreal>(1, groesse * breite / w * 0.99);
+        if (punkte)
+            schrift.setPointSizeF(neu);
+        else
+            schrift.setPixelSize(int(neu));
+    }
+    return schrift;
+}
+
+// A text as one paragraph of lines: a carriage return is a blank, a line
+// feed starts a new line.
+QString alsAbsatz(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+}  // namespace
+
+void DruckInSpalte(QPainter* painter, const DruckSpalte& spalte, qreal grundlinie, const QString& text)
+{
+    const qreal breite = spalte.rechts - spalte.links;
+    if (text.isEmpty() || breite <= 0)
+        return;
+    const QFont schrift = painter->font();
+    QFontMetricsF fm(schrift, painter->device());
+    QString zeile = text;
+    if (fm.horizontalAdvance(zeile) > breite) {
+        if (spalte.passung == DruckPassung::Verkleinern) {
+            painter->setFont(verkleinert(schrift, painter->device(), zeile, breite));
+            fm = QFontMetricsF(painter->font(), painter->device());
+        }
+        if (fm.horizontalAdvance(zeile) > breite)
+            zeile = fm.elidedText(zeile, Qt::ElideRight, breite);
+    }
+    const qreal w = fm.horizontalAdvance(zeile);
+    qreal x = spalte.links;
+    if (spalte.ausrichtung & Qt::AlignRight)
+        x = spalte.rechts - w;
+    else if (spalte.ausrichtung & Qt::AlignHCenter)
+        x = spalte.links + (breite - w) / 2;
+    painter->drawText(QPointF(x, grundlinie), zeile);
+    painter->setFont(schrift);
+}
+
+DruckAbsatz::DruckAbsatz(QPainter* painter, const QString& text, qreal breite)
+    : layout(alsAbsatz(text), painter->font(), painter->device())
+{
+    const QFontMetricsF fm(painter->font(), painter->device());
+    abstand = fm.lineSpacing();
+    QTextOption umbruch;
+    umbruch.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(umbruch);
+    layout.beginLayout();
+    for (QTextLine z = layout.createLine(); z.isValid(); z = layout.createLine()) {
+        z.setLineWidth(qMax<qreal>(breite, 0));
+        z.setPosition(QPointF(0, zeilen * abstand));
+        ++zeilen;
+    }
+    layout.endLayout();
+}
+
+void DruckAbsatz::zeichne(QPainter* painter, QPointF erste, qreal unten) const
+{
+    for (int i = 0; i < zeilen; ++i) {
+        const QTextLine z = layout.lineAt(i);
+        if (erste.y() + z.y() + z.descent() > unten)
+            break;
+        // A line is drawn from its top, which lies its ascent above its baseline.
+        z.draw(painter, QPointF(erste.x(), erste.y() - z.ascent()));
+    }
 }
 
 namespace {

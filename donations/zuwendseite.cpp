@@ -1,6 +1,6 @@
 #include "donations/zuwendseite.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QSqlQuery>
@@ -31,6 +31,8 @@ private:
     int auf() const { return painter->fontMetrics().ascent(); }
     int ab() const { return painter->fontMetrics().descent(); }
     int zeile() const { return auf() + ab(); }
+    qreal breite(const QString& s) const;
+    void spalte(qreal links, qreal rechts, int py, const QString& s, Qt::Alignment a = Qt::AlignLeft);
     void text(int px, int py, const QString& s);
     void rechts(int rand, int py, const QString& s);
     void mitte(int mittellinie, int py, const QString& s);
@@ -46,7 +48,7 @@ private:
     void hinweis();
     // The bottom edge inside a box drawn from `oben`, clear of its rule.
     int innenUnten(int oben, int hoehe) const;
-    void imKasten(int px, int erste, int oben, int unten, const QStringList& zeilen);
+    void imKasten(int px, int rand, int erste, int oben, int unten, const QStringList& zeilen);
 
     QPainter* painter;
     const ZuwendBelege& belege;
@@ -70,27 +72,6 @@ ZuwendSeite::ZuwendSeite(QPrinter* printer, QPainter* painter, const ZuwendBeleg
     druckBreite = seite.width();
 }
 
-// A text that would run past the printable area (a print font wider than
-// the one the page was laid out for) is set just small enough to fit, so
-// that no word of the receipt is lost.
-void ZuwendSeite::text(int px, int py, const QString& s)
-{
-    const int breite = painter->fontMetrics().horizontalAdvance(s);
-    if (breite <= druckBreite - px || px >= druckBreite) {
-        painter->drawText(px, py, s);
-        return;
-    }
-    const QFont f = painter->font();
-    QFont schmaler = f;
-    // Font widths do not scale exactly with the size: shrink until it fits.
-    for (int w = breite; w > druckBreite - px && schmaler.pointSizeF() > 1;
-         w = QFontMetrics(schmaler, painter->device()).horizontalAdvance(s))
-        schmaler.setPointSizeF(schmaler.pointSizeF() * (druckBreite - px) / w * 0.99);
-    painter->setFont(schmaler);
-    painter->drawText(px, py, s);
-    painter->setFont(f);
-}
-
 void ZuwendSeite::schrift(bool fett, qreal punkte)
 {
     QFont& f = fett ? wFontBold : wFont;
@@ -98,14 +79,34 @@ void ZuwendSeite::schrift(bool fett, qreal punkte)
     painter->setFont(f);
 }
 
+qreal ZuwendSeite::breite(const QString& s) const
+{
+    return QFontMetricsF(painter->font(), painter->device()).horizontalAdvance(s);
+}
+
+// Every text of the receipt is kept whole: one wider than its column (a
+// long name, a print font wider than the one the page was laid out for) is
+// set just small enough to fit, so that no word of the receipt is lost.
+void ZuwendSeite::spalte(qreal links, qreal rechts, int py, const QString& s, Qt::Alignment a)
+{
+    DruckInSpalte(painter, {links, rechts, a, DruckPassung::Verkleinern}, py, s);
+}
+
+// A text from px, within the printable area.
+void ZuwendSeite::text(int px, int py, const QString& s)
+{
+    spalte(px, druckBreite, py, s);
+}
+
 void ZuwendSeite::rechts(int rand, int py, const QString& s)
 {
-    text(rand - painter->fontMetrics().horizontalAdvance(s), py, s);
+    spalte(0, rand, py, s, Qt::AlignRight);
 }
 
 void ZuwendSeite::mitte(int mittellinie, int py, const QString& s)
 {
-    text(mittellinie - painter->fontMetrics().horizontalAdvance(s) / 2, py, s);
+    const int halbe = qMin(mittellinie, druckBreite - mittellinie);
+    spalte(mittellinie - halbe, mittellinie + halbe, py, s, Qt::AlignHCenter);
 }
 
 void ZuwendSeite::drucken(const ZuwendEintrag& e)
@@ -210,28 +211,36 @@ void ZuwendSeite::spender()
     schrift(false, 10);
     const QString nummer =
         belege.mid >= 1 && belege.mid <= 999999 ? "Mitgliedsnummer " + QString::number(belege.mid) : QString();
-    imKasten(x(1, 1, 16), y(4, 3, 4) + (3 * auf()) / 2, unterKopf, innenUnten(y(4, 1, 2), zoll(1, 1, 16)),
-             {belege.adr1, nummer, belege.adr2, belege.adr3});
+    imKasten(x(1, 1, 16), x(7, 11, 16), y(4, 3, 4) + (3 * auf()) / 2, unterKopf,
+             innenUnten(y(4, 1, 2), zoll(1, 1, 16)), {belege.adr1, nummer, belege.adr2, belege.adr3});
 }
 
 void ZuwendSeite::unterschrift(const ZuwendEintrag& e)
 {
     schrift(false, 10);
-    text(x(1), y(9, 1, 2) - (3 * auf()) / 2,
-         UtilSpendeAdr(4) + ", den " + UtilAnzeigeDatum(e.drudat) + ", " + UtilSpendeAdr(5));
+    spalte(x(1), x(7, 3, 4), y(9, 1, 2) - (3 * auf()) / 2,
+           UtilSpendeAdr(4) + ", den " + UtilAnzeigeDatum(e.drudat) + ", " + UtilSpendeAdr(5));
     schrift(false, 8);
     text(x(1), y(9, 9, 16) + auf(), "Ort, Datum, Funktion");
 }
 
 // The amount box: the amount in figures and in words and the date of the
-// contribution under their captions.
+// contribution under their captions. The words, centred, take the room the
+// figures and the date leave them, the same on both sides.
 void ZuwendSeite::betrag(const ZuwendEintrag& e)
 {
     schrift(false, 10);
     const int py = y(5, 15, 16) + auf();
-    text(x(1, 1, 16), py, UtilCentText(e.cent, QLocale()));
-    mitte(x(4, 3, 8), py, UtilZahlwort(e.cent));
-    rechts(x(7, 11, 16), py, UtilAnzeigeDatum(e.jdatum));
+    const int mittellinie = x(4, 3, 8);
+    const qreal luecke = breite(" ");
+    const QString ziffern = UtilCentText(e.cent, QLocale());
+    const QString tag = UtilAnzeigeDatum(e.jdatum);
+    const qreal ziffernEnde = qMin(x(1, 1, 16) + breite(ziffern), mittellinie - luecke);
+    const qreal tagAnfang = qMax(x(7, 11, 16) - breite(tag), mittellinie + luecke);
+    const qreal halbe = qMin(mittellinie - ziffernEnde, tagAnfang - mittellinie) - luecke;
+    spalte(x(1, 1, 16), mittellinie - luecke, py, ziffern);
+    spalte(mittellinie - halbe, mittellinie + halbe, py, UtilZahlwort(e.cent), Qt::AlignHCenter);
+    spalte(mittellinie + luecke, x(7, 11, 16), py, tag, Qt::AlignRight);
     schrift(false, 8);
     const int label = y(5, 3, 4) + auf();
     text(x(1, 1, 16), label, "Betrag der Zuwendung  - in Ziffern -");
@@ -244,10 +253,10 @@ void ZuwendSeite::betrag(const ZuwendEintrag& e)
 void ZuwendSeite::fenster()
 {
     schrift(false, 8);
-    text(x(1), y(2, 5, 16) - ab(), UtilSpendeAdr(6));
+    spalte(x(1), x(4, 3, 4), y(2, 5, 16) - ab(), UtilSpendeAdr(6));
     schrift(false, 12);
-    imKasten(x(1, 1, 8), y(2, 5, 8) + (3 * auf()) / 2, y(2, 3, 8) + r / 100, innenUnten(y(2, 3, 8), zoll(1, 1, 8)),
-             {belege.adr1, belege.adr2, belege.adr3});
+    imKasten(x(1, 1, 8), x(4, 5, 8), y(2, 5, 8) + (3 * auf()) / 2, y(2, 3, 8) + r / 100,
+             innenUnten(y(2, 3, 8), zoll(1, 1, 8)), {belege.adr1, belege.adr2, belege.adr3});
 }
 
 int ZuwendSeite::innenUnten(int oben, int hoehe) const
@@ -255,12 +264,12 @@ int ZuwendSeite::innenUnten(int oben, int hoehe) const
     return oben + hoehe - 1 - r / 100;
 }
 
-// The lines stand one line apart, the first baseline at `erste` as the
-// page is laid out. With a print font taller than the one the page was laid
-// out for they move up just enough that the last line's descenders stay
-// above `unten`, but never above `oben`; where even that is not enough,
-// they are set just small enough to fit.
-void ZuwendSeite::imKasten(int px, int erste, int oben, int unten, const QStringList& zeilen)
+// The lines stand one line apart from px to `rand`, the first baseline at
+// `erste` as the page is laid out. With a print font taller than the one
+// the page was laid out for they move up just enough that the last line's
+// descenders stay above `unten`, but never above `oben`; where even that is
+// not enough, they are set just small enough to fit.
+void ZuwendSeite::imKasten(int px, int rand, int erste, int oben, int unten, const QStringList& zeilen)
 {
     const int abstaende = int(zeilen.size()) - 1;
     const QFont f = painter->font();
@@ -271,7 +280,7 @@ void ZuwendSeite::imKasten(int px, int erste, int oben, int unten, const QString
     }
     int py = qMax(qMin(erste, unten - ab() - abstaende * zeile()), oben + auf());
     for (const QString& z : zeilen) {
-        text(px, py, z);
+        spalte(px, rand, py, z);
         py += zeile();
     }
     painter->setFont(f);

@@ -11,9 +11,12 @@ class QPrinter;
 // title and legal basis, the donor box, the amount in figures and in words
 // with the day of the contribution, the waiver mark, the confirmation,
 // place, print date and function above the signature line, the legal note.
-// The donor's address lines stay inside the address window and the donor
-// box, descenders included, and no text runs past the printable area,
-// whatever the metrics of the print font.
+// Every text keeps to its place whatever the metrics of the print font or
+// the length of a name: the donor's address lines stay inside the address
+// window and the donor box, across and down, descenders included; the
+// amount in words stays between the figures and the day of the
+// contribution; no text runs past the printable area. A text too wide for
+// its place is set just small enough to fit, never cut.
 //
 // DruckZuwend prints entry `index` of a member's prepared receipts as one
 // page: with `first` it begins `painter` on `printer`, otherwise it starts a

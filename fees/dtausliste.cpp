@@ -19,12 +19,22 @@ namespace {
 // column 104 with its 27 characters.
 constexpr int spaltenBreite = 131;
 
-// A text at a character column; `rechts` ends it there instead.
+// A text at a character column; `rechts` ends it there instead. A number
+// (`ganz`) is never cut.
 struct Feld {
     int spalte;
     QString text;
     bool rechts = false;
+    bool ganz = false;
+
+    int anfang() const { return rechts ? spalte - int(text.length()) : spalte; }
 };
+
+// A number ending at a character column.
+Feld zahl(int spalte, const QString& text)
+{
+    return {spalte, text, true, true};
+}
 
 // One printed list of fixed-pitch lines on as many pages as it needs.
 class Liste
@@ -99,16 +109,24 @@ private:
         return true;
     }
 
-    // Writes the fields of a line at their columns; a field that would
-    // touch the one before it moves right, so that a blank stays between.
+    // Writes the fields of a line at their columns. A number is kept whole:
+    // a field that would touch the one before it moves right, so that a
+    // blank stays between. A text ends a blank before the column of the
+    // next field (where a number ends, or a text begins), the last one at
+    // the line's end, and is cut there.
     void schreibe(const QList<Feld>& felder, const QFont& font)
     {
         painter.setFont(font);
         int frei = 0;
-        for (const Feld& f : felder) {
-            const int anfang = qMax(f.rechts ? f.spalte - int(f.text.length()) : f.spalte, frei);
-            painter.drawText(QPointF(anfang * spalte, y), f.text);
-            frei = anfang + int(f.text.length()) + 1;
+        for (qsizetype i = 0; i < felder.size(); ++i) {
+            const Feld& f = felder[i];
+            const int anfang = qMax(f.anfang(), frei);
+            const bool letztes = i + 1 == felder.size();
+            const int ende = f.ganz || letztes ? spaltenBreite : qMin(felder[i + 1].spalte - 1, spaltenBreite);
+            const DruckSpalte platz{anfang * spalte, qMax(anfang, ende) * spalte, Qt::AlignLeft,
+                                    f.ganz ? DruckPassung::Verkleinern : DruckPassung::Kuerzen};
+            DruckInSpalte(&painter, platz, y, f.text);
+            frei = anfang + qMin(int(f.text.length()), ende - anfang) + 1;
         }
     }
 
@@ -165,18 +183,18 @@ DtausDruck DtausInhaltDrucken(QWidget* parent, const DtausEigen& eigen, const La
     const bool gelesen = lastschriften.guteZeilen([&](const Lastschrift& z) {
         ++lfd;
         // The last row goes onto the page of the totals.
-        gedruckt = liste.zeile({{4, QString::number(lfd), true},
-                                {18, betrag(z.cent), true},
-                                {21, QString::number(z.konto)},
-                                {35, QString::number(z.blz)},
+        gedruckt = liste.zeile({zahl(4, QString::number(lfd)),
+                                zahl(18, betrag(z.cent)),
+                                {21, QString::number(z.konto), false, true},
+                                {35, QString::number(z.blz), false, true},
                                 {46, z.inhaber.left(DtausFormat::textLaenge)},
                                 {75, DtausFormat::pZweck(1, z.mid, z.jahr)},
                                 {104, DtausFormat::pZweck(2, z.mid, z.jahr)}},
                                lfd == v.gut ? 3 : 0);
         return gedruckt;
     });
-    gedruckt = gedruckt && gelesen && liste.zeile({}) && liste.zeile({{0, "Summe:"}, {18, betrag(v.cent), true}})
-        && liste.zeile({{0, "Anzahl:"}, {18, QString::number(v.gut), true}});
+    gedruckt = gedruckt && gelesen && liste.zeile({}) && liste.zeile({{0, "Summe:"}, zahl(18, betrag(v.cent))})
+        && liste.zeile({{0, "Anzahl:"}, zahl(18, QString::number(v.gut))});
     return liste.ende() && gedruckt ? DtausDruck::Gedruckt : DtausDruck::Fehler;
 }
 
@@ -190,7 +208,7 @@ DtausDruck DtausFehlerDrucken(QWidget* parent, const Lastschriften& lastschrifte
         return DtausDruck::Fehler;
     bool gedruckt = true;
     const bool gelesen = lastschriften.fehlerZeilen([&](int mid, const QString& text) {
-        gedruckt = liste.zeile({{0, QString::number(mid)}, {7, text}});
+        gedruckt = liste.zeile({{0, QString::number(mid), false, true}, {7, text}});
         return gedruckt;
     });
     return liste.ende() && gedruckt && gelesen ? DtausDruck::Gedruckt : DtausDruck::Fehler;

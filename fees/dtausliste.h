@@ -15,7 +15,9 @@ class QWidget;
 // font, one character column a tenth of the width of "1234567890"; every
 // page begins with the list's title in bold, the line "Erstellt: <date>
 // Seite: <n>", the column titles and a rule. A font that would not fit the
-// widest line on the paper is made smaller until it does.
+// widest line on the paper is made smaller until it does. A text ends a
+// blank before the next column and is cut there; numbers and amounts are
+// kept whole and move what follows them on their line to the right.
 
 enum class DtausDruck { Gedruckt, Abgebrochen, Fehler };
 

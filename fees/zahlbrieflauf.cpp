@@ -151,22 +151,27 @@ bool ZahlBriefLauf::Druck::neueSeite()
 
 void ZahlBriefLauf::Druck::zeichne(const Platzhalter& a, const QString& betreff, const QString& text)
 {
+    // The address is kept whole within the paper; subject and body stay
+    // within the text field.
     painter.setFont(adrSchrift);
     const int h = painter.fontMetrics().height();
     const int y = masse.adrT + h;
     const int schritt = (3 * h) / 2;
-    painter.drawText(masse.adrL, y, a.vname.isEmpty() ? a.nname : a.vname + " " + a.nname);
-    painter.drawText(masse.adrL, y + schritt, a.strasse);
-    painter.drawText(masse.adrL, y + 2 * schritt, a.plz + " " + a.ort);
+    const DruckSpalte adresse{qreal(masse.adrL), qreal(seite.width()), Qt::AlignLeft, DruckPassung::Verkleinern};
+    DruckInSpalte(&painter, adresse, y, a.vname.isEmpty() ? a.nname : a.vname + " " + a.nname);
+    DruckInSpalte(&painter, adresse, y + schritt, a.strasse);
+    DruckInSpalte(&painter, adresse, y + 2 * schritt, a.plz + " " + a.ort);
 
     painter.setFont(betreffSchrift);
     const int hs = painter.fontMetrics().height();
-    painter.drawText(masse.l, masse.t + hs, betreff);
-
-    painter.setFont(textSchrift);
     const QRect feld(QPoint(masse.l, masse.t + 3 * hs),
                      QPoint(seite.right() - seite.left() - masse.r, seite.bottom() - seite.top() - masse.b));
-    painter.drawText(feld, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, text);
+    DruckInSpalte(&painter, {qreal(feld.left()), qreal(feld.left() + feld.width())}, masse.t + hs, betreff);
+
+    painter.setFont(textSchrift);
+    const DruckAbsatz absatz(&painter, text, feld.width());
+    absatz.zeichne(&painter, QPointF(feld.left(), feld.top() + painter.fontMetrics().ascent()),
+                   feld.top() + feld.height());
 }
 
 bool ZahlBriefLauf::Druck::beenden(QString* meldung)

@@ -45,8 +45,11 @@ class QPrinter;
 // Mail/AdrT (address), Mail/L, Mail/T (text) and Mail/R, Mail/B (right and
 // bottom margins of the text field); Mail/AdrPt and Mail/Pt are the font
 // sizes of address and text in points. A missing or unreadable setting
-// counts as 0 (for a font size: the application's default size). The body
-// is cut off at the text field's edges; each letter is one page.
+// counts as 0 (for a font size: the application's default size). The
+// address is kept whole within the paper (set smaller where a line is
+// wider); the subject is cut at the text field's right edge; the body wraps
+// within the text field, inside a word wider than the field as well, and
+// the lines below its bottom edge are left out: each letter is one page.
 
 // The letter layout as the settings give it: distances in millimetres,
 // sizes in points.

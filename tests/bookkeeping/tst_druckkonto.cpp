@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 
 #include "bookkeeping/ktodruck.h"
@@ -47,6 +48,22 @@ bool zeile(const QString& text, const QStringList& woerter)
     return QRegularExpression(teile.join("\\s+")).match(text).hasMatch();
 }
 
+// `n` words "<stamm>1" to "<stamm><n>", one blank between them.
+QString woerter(const QString& stamm, int n)
+{
+    QStringList w;
+    for (int i = 1; i <= n; ++i)
+        w << stamm + QString::number(i);
+    return w.join(' ');
+}
+
+// Whether one of `woerter` reads as `muster`, whole.
+bool stehtAllein(const QList<PdfDruck::Wort>& woerter, const QString& muster)
+{
+    const QRegularExpression re(QRegularExpression::anchoredPattern(muster));
+    return std::any_of(woerter.cbegin(), woerter.cend(), [&](const PdfDruck::Wort& w) { return re.match(w.text).hasMatch(); });
+}
+
 }  // namespace
 
 class TstDruckKonto : public QObject
@@ -63,7 +80,10 @@ private slots:
     void langerText();
     void seitenbreite();
     void negativRot();
+    void spalten_data();
+    void spalten();
     void demoDatenbank();
+    void demoSpalten();
     void nichtLesbar_data();
     void nichtLesbar();
     void rahmenAbbruch();
@@ -307,6 +327,69 @@ void TstDruckKonto::negativRot()
     QVERIFY(!textRot);
 }
 
+void TstDruckKonto::spalten_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("wert");
+    // Words the print must show as words of their own: the wide text's
+    // beginning and end where it is kept, its neighbours.
+    QTest::addColumn<QStringList>("allein");
+
+    const QString datum = "10\\.03\\.2025";
+    QTest::newRow("cost centre") << "kost" << "GESCHÄFTSSTELLE LANDESVERBAND NORDOST"
+                                 << QStringList{datum, "2000", "GESCH\\S*"};
+    QTest::newRow("voucher") << "beleg" << "KASSENBELEG-2025-000000000000123456789"
+                             << QStringList{"12,34", "KASSEN\\S*"};
+    QTest::newRow("booking text of one word") << "butext" << "Anfang" + QString(200, 'x') + "Ende"
+                                              << QStringList{"Anfangx+", "x+Ende", "12,34", "V"};
+    QTest::newRow("resolution") << "beschluss" << woerter("Beschluss", 20)
+                                << QStringList{"12,34", "Beschluss1"};
+    QTest::newRow("account caption") << "kontotext" << woerter("Girokonto", 30)
+                                     << QStringList{"Druckdatum", "Girokonto1"};
+    // The amount stays whole in its column, in the header's and in the
+    // running balance's.
+    QTest::newRow("amount") << "cent" << "-99999999999"
+                            << QStringList{"-999\\.999\\.999,99", "B-17", datum, "31\\.12\\.2025"};
+    QTest::newRow("filter") << "filter" << "GESCHÄFTSSTELLE " + woerter("LANDESVERBAND", 12)
+                            << QStringList{"OP-Name", "GESCHÄFTSSTELLE"};
+}
+
+// A text wider than its column stays within it: nothing of it lies on its
+// neighbour or runs past the paper; amounts are kept whole, the booking
+// text wraps inside a word too.
+void TstDruckKonto::spalten()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, wert);
+    QFETCH(QStringList, allein);
+    TestDb db;
+    Buchung b{"2025-03-10", 1, "1200", "2000", 1234, "OV-NORD", woerter("Saalmiete", 12), "", "V", "B-17"};
+    QString filter;
+    if (feld == "kost")
+        b.kost = wert;
+    else if (feld == "beleg")
+        b.beleg = wert;
+    else if (feld == "butext")
+        b.text = wert;
+    else if (feld == "beschluss")
+        b.beschluss = wert;
+    else if (feld == "cent")
+        b.cent = wert.toLongLong();
+    else if (feld == "kontotext")
+        db.exec("INSERT INTO kontenplan (konto,text) VALUES ('1200','" + wert + "')");
+    else if (feld == "filter")
+        b.kost = filter = wert;
+    buche(db, b);
+    PdfDruck pdf(db.dir());
+    const Auszug a = drucke(pdf, "1200", maerz, QDate(2025, 12, 31), filter);
+    QCOMPARE(a.seiten, 1);
+    const QStringList fehler = PdfDruck::ueberdeckungen(a.file);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+    const QList<PdfDruck::Wort> w = PdfDruck::words(a.file);
+    for (const QString& muster : allein)
+        QVERIFY2(stehtAllein(w, muster), qPrintable(muster + "\n" + a.text()));
+}
+
 void TstDruckKonto::demoDatenbank()
 {
     TestDb db;
@@ -338,6 +421,46 @@ void TstDruckKonto::demoDatenbank()
     // The last row carries the end balance.
     const QStringList z = t.trimmed().split('\n');
     QVERIFY2(z.last().trimmed().endsWith(ende), qPrintable(z.last()));
+}
+
+// The demo association's statements of its year, one after the other as
+// the statement run prints them: no text lies on another, and every date
+// stands as a word of its own (a cost centre running up to it would join
+// it).
+void TstDruckKonto::demoSpalten()
+{
+    TestDb db;
+    QString error;
+    QVERIFY2(loadSqlFile(db.path(), sourcePath("db/demo.sql"), &error), qPrintable(error));
+    const QDate von(2026, 1, 1), bis(2026, 12, 31);
+    const QStringList konten =
+        db.rows("SELECT DISTINCT konto FROM kgkto WHERE datum>='2026-01-01' AND datum<='2026-12-31' ORDER BY konto")
+            .split('\n');
+    QVERIFY(konten.size() > 5);
+    PdfDruck pdf(db.dir());
+    QString fehler;
+    QVERIFY(KontoDruckRahmen(nullptr, "Test", [&](QPrinter* printer, QPainter* painter) {
+        for (qsizetype i = 0; i < konten.size() && fehler.isEmpty(); ++i) {
+            if (i > 0)
+                printer->newPage();
+            DruckKonto(printer, painter, konten[i], von, bis, QString(), &fehler);
+        }
+        return fehler;
+    }));
+    const QStringList ueber = PdfDruck::ueberdeckungen(pdf.lastFile());
+    QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join('\n')));
+    const QList<PdfDruck::Wort> w = PdfDruck::words(pdf.lastFile());
+    const QRegularExpression tag("\\d\\d\\.\\d\\d\\.\\d{4}");
+    int tage = 0;
+    for (const PdfDruck::Wort& x : w) {
+        if (!x.text.contains(tag))
+            continue;
+        ++tage;
+        QVERIFY2(tag.match(x.text).captured(0) == x.text, qPrintable(x.text));
+    }
+    QVERIFY(tage > konten.size());
+    // The office's cost centre, wider than its column, keeps its beginning.
+    QVERIFY(stehtAllein(w, "GESCH\\S*"));
 }
 
 void TstDruckKonto::nichtLesbar_data()

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 #include "core/druck.h"
 #include "core/util.h"
 #include "core/utilformat.h"
@@ -159,6 +161,8 @@ private slots:
     void addressInsideItsBox_data();
     void addressInsideItsBox();
     void longTextFits();
+    void textsKeepToTheirPlaces_data();
+    void textsKeepToTheirPlaces();
     void pagesAndRecords();
     void printFailure();
 };
@@ -408,6 +412,84 @@ void TstZuwendSeite::longTextFits()
     const double rand = lauf.printer.pageRect(QPrinter::Point).right();
     for (const PdfDruck::Wort& w : PdfDruck::words(db.filePath("beleg.pdf")))
         QVERIFY2(w.box.right() <= rand + 0.5, qPrintable(QString("%1 %2 %3").arg(w.text).arg(w.box.right()).arg(rand)));
+}
+
+void TstZuwendSeite::textsKeepToTheirPlaces_data()
+{
+    // Which text is wide: a line of the address, the amount (its words),
+    // the signatory's function; the wide text, how often the receipt shows
+    // it and the places (in inches from the paper's edges) where each of
+    // its words must lie.
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<int>("anzahl");
+    QTest::addColumn<QList<QRectF>>("plaetze");
+
+    const QRectF fenster(1, 2.375, 3.75, 1.125);
+    const QRectF spenderKasten(1, 4.5, 6.75, 1.0625);
+    const QRectF betragKasten(1, 5.6875, 6.75, 0.5);
+    const QRectF unterschrift(1, 8.5, 6.75, 1);
+    // Words the rest of the page does not show, so that each can be counted.
+    QTest::newRow("name") << "adr1"
+                          << "Förderverein Freundeskreis Ortsgruppe Nordwestlindenau Gemeinnütziger Zusammenschluss "
+                             "Ehrenamtlicher Mitglieder"
+                          << 2 << QList<QRectF>{fenster, spenderKasten};
+    QTest::newRow("street") << "adr2" << "Straße Vereinigter Gemeinden Landkreis Nordsachsen Hausnummer 117a Hinterhaus"
+                            << 2 << QList<QRectF>{fenster, spenderKasten};
+    QTest::newRow("place") << "adr3" << "04911 Oberkleinwitzhausen Schwarze Elster Ortsteil Niederkleinwitz Unterdorf"
+                           << 2 << QList<QRectF>{fenster, spenderKasten};
+    QTest::newRow("amount in words") << "cent" << "177777777" << 1 << QList<QRectF>{betragKasten};
+    QTest::newRow("function") << "Spende/Funkt"
+                              << "Schatzmeisterin Kreisvorstand Ortsverbände Nordbezirk Stellvertretende "
+                                 "Vorsitzende Finanzausschuss Rechnungsprüfung"
+                              << 1 << QList<QRectF>{unterschrift};
+}
+
+// A text wider than its place is set smaller, whole, and stays there: the
+// address inside the window and the donor box, the amount in words between
+// the figures and the day, the function above the signature line. No word
+// lies on another.
+void TstZuwendSeite::textsKeepToTheirPlaces()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, wert);
+    QFETCH(int, anzahl);
+    QFETCH(QList<QRectF>, plaetze);
+    TestDb db;
+    const long long cent = feld == "cent" ? wert.toLongLong() : 5000;
+    einBeleg(db, "G", cent);
+    QString text = wert;
+    if (feld == "adr1")
+        belege.adr1 = wert;
+    else if (feld == "adr2")
+        belege.adr2 = wert;
+    else if (feld == "adr3")
+        belege.adr3 = wert;
+    else if (feld == "cent")
+        text = UtilZahlwort(cent);
+    else
+        db.setParam(feld, wert);
+    Lauf lauf(db.filePath("beleg.pdf"));
+    QCOMPARE(lauf.drucke({0}), QList<bool>{true});
+
+    const QStringList fehler = PdfDruck::ueberdeckungen(db.filePath("beleg.pdf"));
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+    const QList<PdfDruck::Wort> w = PdfDruck::words(db.filePath("beleg.pdf"));
+    for (const QString& teil : text.split(' ')) {
+        const QList<PdfDruck::Wort> gefunden = woerterMit(w, teil);
+        QVERIFY2(gefunden.size() == anzahl, qPrintable(QString("%1: %2").arg(teil).arg(gefunden.size())));
+        for (const PdfDruck::Wort& x : gefunden) {
+            const bool drin = std::any_of(plaetze.cbegin(), plaetze.cend(), [&](const QRectF& zoll) {
+                const QRectF platz(zoll.topLeft() * 72, zoll.size() * 72);
+                return platz.contains(x.box);
+            });
+            QVERIFY2(drin, qPrintable(QString("%1 at %2..%3, %4..%5").arg(teil).arg(x.box.left() / 72).arg(
+                               x.box.right() / 72).arg(x.box.top() / 72).arg(x.box.bottom() / 72)));
+        }
+    }
+    // The figures and the day of the contribution stand whole beside the words.
+    QCOMPARE(woerterMit(w, UtilCentText(cent, QLocale())).size(), 1);
+    QCOMPARE(woerterMit(w, UtilAnzeigeDatum(spendenTag)).size(), 1);
 }
 
 void TstZuwendSeite::pagesAndRecords()

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -372,6 +374,92 @@ private slots:
             }
         QVERIFY(!darunter);
         QVERIFY(davor);
+    }
+
+    // A text too wide for its place on the letter: a line of the address,
+    // the subject, a word of the body longer than the text field is wide;
+    // whether the page keeps all of it, the patterns of words the page must
+    // show, and where (the address field or the text field) every word
+    // that reads so must lie.
+    void spalten_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("wert");
+        QTest::addColumn<bool>("ganz");
+        QTest::addColumn<QStringList>("allein");
+        QTest::addColumn<QString>("platz");
+
+        const QString lang = "Freundeskreis-Nordwestlindenau Gemeinnütziger Zusammenschluss Ehrenamtlicher "
+                             "Mitglieder Ortsgruppe Oberkleinwitzhausen Schwarze Elster";
+        QTest::newRow("surname") << "name1" << lang << true << lang.split(' ') << "adresse";
+        QTest::newRow("street") << "strasse" << lang << true << lang.split(' ') << "adresse";
+        QTest::newRow("town") << "ort" << lang << true << lang.split(' ') << "adresse";
+        QStringList betreff;
+        for (int i = 1; i <= 30; ++i)
+            betreff << QString("Betreff%1").arg(i);
+        QTest::newRow("subject") << "subject" << betreff.join(' ') << false
+                                 << QStringList{"Betreff1", "Betreff\\d+"} << "textfeld";
+        QTest::newRow("word of the body") << "inhalt" << "Anfang" + QString(300, 'x') + "Ende" << true
+                                          << QStringList{"Anfangx+", "x+"} << "textfeld";
+    }
+    // The address stays whole within the paper, subject and body within the
+    // text field; no word lies on another or runs past the paper.
+    void spalten()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, wert);
+        QFETCH(bool, ganz);
+        QFETCH(QStringList, allein);
+        QFETCH(QString, platz);
+        QMap<QString, QString> werte{{"name1", "Mustermann"}, {"strasse", "Hauptstraße 5"}, {"ort", "Lindenau"},
+                                     {"subject", "Mitgliedsbeitrag"}, {"inhalt", "Brieftext"}};
+        werte[feld] = wert;
+        QSqlQuery q;
+        QVERIFY(q.prepare("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
+                          "('M','00000001',?,'Erika',?,'04910',?)"));
+        q.addBindValue(werte["name1"]);
+        q.addBindValue(werte["strasse"]);
+        q.addBindValue(werte["ort"]);
+        QVERIFY(q.exec());
+        QVERIFY(q.prepare("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('W',?,?)"));
+        q.addBindValue(werte["subject"]);
+        q.addBindValue(werte["inhalt"]);
+        QVERIFY(q.exec());
+        db->exec("INSERT INTO zahllauf (mid,art,form,bausteinb) VALUES (1,'R','B','W')");
+        QCOMPARE(lauf().meldung(), gedruckt(1));
+
+        const QStringList fehler = PdfDruck::ueberdeckungen(pdf->lastFile());
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+        // Nothing of a text kept whole is lost, wherever its lines break.
+        const QRegularExpression leer("\\s");
+        const QString text = PdfDruck::text(pdf->lastFile());
+        QCOMPARE(QString(text).remove(leer).contains(QString(wert).remove(leer)), ganz);
+        // In points: the address field from its left edge above the text
+        // field, the text field within its margins; pdftotext's boxes may
+        // begin a little before a glyph's origin.
+        const QSizeF papier = QPrinter(QPrinter::HighResolution).paperRect(QPrinter::Point).size();
+        const QRectF bereich =
+            (platz == "adresse" ? QRectF(punkte(12), 0, papier.width() - punkte(12), punkte(95))
+                                : QRectF(punkte(25), punkte(95), papier.width() - punkte(45),
+                                         papier.height() - punkte(115)))
+                .adjusted(-0.5, -0.5, 0.5, 0.5);
+        const QList<PdfDruck::Wort> w = PdfDruck::words(pdf->lastFile());
+        for (const QString& muster : allein) {
+            const QRegularExpression re(QRegularExpression::anchoredPattern(muster));
+            int gefunden = 0;
+            for (const PdfDruck::Wort& x : w) {
+                if (!re.match(x.text).hasMatch())
+                    continue;
+                ++gefunden;
+                QVERIFY2(bereich.contains(x.box), qPrintable(QString("%1 at %2..%3, %4..%5")
+                                                               .arg(x.text)
+                                                               .arg(x.box.left())
+                                                               .arg(x.box.right())
+                                                               .arg(x.box.top())
+                                                               .arg(x.box.bottom())));
+            }
+            QVERIFY2(gefunden > 0, qPrintable(muster + "\n" + text));
+        }
     }
 
     // Asked to stop, the run ends after the row it is at; that row is

@@ -216,6 +216,8 @@ private slots:
     void eigenesKontoBeimVorbereiten_data();
     void eigenesKontoBeimVorbereiten();
     void inhaltslisteBreit();
+    void listenSpalten_data();
+    void listenSpalten();
     void ohneLastschriftDatum();
     void datumBis1900();
     void abschlussFehler_data();
@@ -677,6 +679,47 @@ void TstZahlDtausDialog::inhaltslisteBreit()
              qPrintable(text));
     QVERIFY2(!text.contains("LUEDENSCHEID"), qPrintable(text));
     QVERIFY2(PdfDruck::folge(text, {"Summe:", "100.000.083,00"}), qPrintable(text));
+}
+
+void TstZahlDtausDialog::listenSpalten_data()
+{
+    QTest::addColumn<QString>("liste");
+    QTest::addColumn<QString>("meldung");
+    // Words each line must show as words of their own.
+    QTest::addColumn<QStringList>("allein");
+
+    QTest::newRow("content list") << "&Inhaltsliste" << "Inhaltsliste ist gedruckt"
+                                  << QStringList{"99.999.999,99", "1234567890", "28050100", "FRIEDERIKE",
+                                                 "MITGLIEDSNR.", "1000001", "(VELMAROGRUPPE", "KREISVERBAND)"};
+    QTest::newRow("error list") << "&Fehlerliste" << "Fehlerliste ist gedruckt"
+                                << QStringList{"1000002", "Keine", "Bankverbindung"};
+}
+
+// The widest values the lists take stay in their columns: the largest
+// amount, an account of ten digits, a holder cut to the file's 27
+// characters, a provisional member's number, the own name at its longest.
+void TstZahlDtausDialog::listenSpalten()
+{
+    QFETCH(QString, liste);
+    QFETCH(QString, meldung);
+    QFETCH(QStringList, allein);
+    LaufDb db;
+    db.setParam("dtaus/name", "Velmarogruppe Kreisverband Lindenau-Nord");
+    lastschrift(db, 1000001, "Friederike Mustermann-Lüdenscheid von Hohenstein", "1234567890", "28050100",
+                9999999999LL);
+    lastschrift(db, 1000002, "", "", "-", 3600);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.schritt(liste, meldung);
+    const QStringList fehler = PdfDruck::ueberdeckungen(pdf.lastFile());
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+    QStringList woerter;
+    for (const PdfDruck::Wort& w : PdfDruck::words(pdf.lastFile()))
+        woerter << w.text;
+    for (const QString& w : allein)
+        QVERIFY2(woerter.contains(w), qPrintable(w + "\n" + PdfDruck::text(pdf.lastFile())));
 }
 
 // Without a debit account the run has no debit date: no field, and "&Ok"

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "widgets/druckwahl.h"
 
 PdfDruck::PdfDruck(const QString& dir)
@@ -82,11 +84,17 @@ QString PdfDruck::pagePng(const QString& pdfFile, int page, int dpi, const QRect
 
 QList<PdfDruck::Wort> PdfDruck::words(const QString& pdfFile)
 {
+    return bbox(pdfFile, nullptr);
+}
+
+QList<PdfDruck::Wort> PdfDruck::bbox(const QString& pdfFile, QList<QSizeF>* seiten)
+{
     QProcess p;
     p.start("pdftotext", {"-bbox", "-enc", "UTF-8", pdfFile, "-"});
     p.waitForFinished(60000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression muster("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+    static const QRegularExpression muster("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|"
+                                          "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
                                           "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
     QList<Wort> woerter;
     int page = 0;
@@ -94,13 +102,57 @@ QList<PdfDruck::Wort> PdfDruck::words(const QString& pdfFile)
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0).startsWith("<page")) {
             ++page;
+            if (seiten)
+                seiten->append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()));
             continue;
         }
-        QString text = m.captured(5);
+        QString text = m.captured(7);
         text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
-        const QPointF oben(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF unten(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF oben(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF unten(m.captured(5).toDouble(), m.captured(6).toDouble());
         woerter << Wort{text.normalized(QString::NormalizationForm_KC), QRectF(oben, unten), page};
     }
     return woerter;
+}
+
+QStringList PdfDruck::ueberdeckungen(const QString& pdfFile)
+{
+    QList<QSizeF> seiten;
+    QList<Wort> woerter = bbox(pdfFile, &seiten);
+    const auto lage = [](const Wort& w) {
+        return QString("\"%1\" (%2..%3, %4..%5)")
+            .arg(w.text)
+            .arg(w.box.left(), 0, 'f', 1)
+            .arg(w.box.right(), 0, 'f', 1)
+            .arg(w.box.top(), 0, 'f', 1)
+            .arg(w.box.bottom(), 0, 'f', 1);
+    };
+    // Boxes of words laid side by side share an edge at most; the
+    // tolerance takes the rounding of pdftotext's figures.
+    const double toleranz = 0.01;
+    QStringList fehler;
+    for (const Wort& w : std::as_const(woerter)) {
+        const QSizeF papier = seiten.value(w.page - 1);
+        if (w.box.left() < -toleranz || w.box.top() < -toleranz || w.box.right() > papier.width() + toleranz
+            || w.box.bottom() > papier.height() + toleranz)
+            fehler << QString("page %1: %2 reaches past the paper").arg(w.page).arg(lage(w));
+    }
+    std::sort(woerter.begin(), woerter.end(), [](const Wort& a, const Wort& b) {
+        return a.page != b.page ? a.page < b.page : a.box.top() < b.box.top();
+    });
+    for (qsizetype i = 0; i < woerter.size(); ++i) {
+        const Wort& a = woerter[i];
+        for (qsizetype j = i + 1; j < woerter.size() && woerter[j].page == a.page
+                                  && woerter[j].box.top() < a.box.bottom();
+             ++j) {
+            const Wort& b = woerter[j];
+            const bool eineZeile = qAbs(a.box.center().y() - b.box.center().y())
+                                   < qMin(a.box.height(), b.box.height()) / 2;
+            const bool uebereinander = qMin(a.box.right(), b.box.right()) - qMax(a.box.left(), b.box.left())
+                                       > toleranz;
+            if (eineZeile && uebereinander)
+                fehler << QString("page %1: %2 lies on %3").arg(a.page).arg(lage(a), lage(b));
+        }
+    }
+    return fehler;
 }

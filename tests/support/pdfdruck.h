@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -57,7 +58,19 @@ public:
     };
     static QList<Wort> words(const QString& pdfFile);
 
+    // What keeps the words of a PDF from being read, one text for each
+    // fault, naming the words, their boxes and the page; empty when there
+    // is none: two words of one line (their boxes' middles less than half a
+    // box's height apart) whose boxes overlap across, the one printed over
+    // the other, and a word that reaches past the paper's edge. Texts that
+    // touch come out of pdftotext as one word: that a neighbour stands as a
+    // word of its own is for the test to ask.
+    static QStringList ueberdeckungen(const QString& pdfFile);
+
 private:
+    // The words as pdftotext -bbox places them, and the size of each page.
+    static QList<Wort> bbox(const QString& pdfFile, QList<QSizeF>* seiten);
+
     QString dir;
     QStringList pdfFiles;
     bool cancel = false;
