@@ -221,8 +221,9 @@ void KontoAuszug::zeile(const KontoZeilen& zeilen, const DruckAbsatz& text, int 
 void KontoAuszug::kopf(bool spalten)
 {
     painter->setFont(wFontBold);
-    const DruckSpalte label{0, wertX - blank, Qt::AlignLeft, DruckPassung::Verkleinern};
-    DruckInSpalte(painter, label, y0, "Konto " + konto + ": ");
+    // The label ends in a blank of its own.
+    DruckInSpalte(painter, {0, qreal(wertX), Qt::AlignLeft, DruckPassung::Verkleinern}, y0,
+                  "Konto " + konto + ": ");
     DruckInSpalte(painter, {qreal(wertX), labelX - blank}, y0, ktoText);
     kopfRechts("Druckdatum", druckzeit, y0);
 

@@ -5,7 +5,6 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <memory>
 
 #include "bookkeeping/ktodruck.h"
@@ -55,13 +54,6 @@ QString woerter(const QString& stamm, int n)
     for (int i = 1; i <= n; ++i)
         w << stamm + QString::number(i);
     return w.join(' ');
-}
-
-// Whether one of `woerter` reads as `muster`, whole.
-bool stehtAllein(const QList<PdfDruck::Wort>& woerter, const QString& muster)
-{
-    const QRegularExpression re(QRegularExpression::anchoredPattern(muster));
-    return std::any_of(woerter.cbegin(), woerter.cend(), [&](const PdfDruck::Wort& w) { return re.match(w.text).hasMatch(); });
 }
 
 }  // namespace
@@ -387,7 +379,7 @@ void TstDruckKonto::spalten()
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
     const QList<PdfDruck::Wort> w = PdfDruck::words(a.file);
     for (const QString& muster : allein)
-        QVERIFY2(stehtAllein(w, muster), qPrintable(muster + "\n" + a.text()));
+        QVERIFY2(!PdfDruck::woerterWie(w, muster).isEmpty(), qPrintable(muster + "\n" + a.text()));
 }
 
 void TstDruckKonto::demoDatenbank()
@@ -433,9 +425,9 @@ void TstDruckKonto::demoSpalten()
     QString error;
     QVERIFY2(loadSqlFile(db.path(), sourcePath("db/demo.sql"), &error), qPrintable(error));
     const QDate von(2026, 1, 1), bis(2026, 12, 31);
-    const QStringList konten =
-        db.rows("SELECT DISTINCT konto FROM kgkto WHERE datum>='2026-01-01' AND datum<='2026-12-31' ORDER BY konto")
-            .split('\n');
+    const QStringList konten = db.rows("SELECT DISTINCT konto FROM kgkto WHERE datum>='2026-01-01' AND "
+                                       "datum<='2026-12-31' ORDER BY konto")
+                                   .split('\n');
     QVERIFY(konten.size() > 5);
     PdfDruck pdf(db.dir());
     QString fehler;
@@ -460,7 +452,7 @@ void TstDruckKonto::demoSpalten()
     }
     QVERIFY(tage > konten.size());
     // The office's cost centre, wider than its column, keeps its beginning.
-    QVERIFY(stehtAllein(w, "GESCH\\S*"));
+    QVERIFY(!PdfDruck::woerterWie(w, "GESCH\\S*").isEmpty());
 }
 
 void TstDruckKonto::nichtLesbar_data()

@@ -431,12 +431,14 @@ void TstZuwendSeite::textsKeepToTheirPlaces_data()
     const QRectF unterschrift(1, 8.5, 6.75, 1);
     // Words the rest of the page does not show, so that each can be counted.
     QTest::newRow("name") << "adr1"
-                          << "Förderverein Freundeskreis Ortsgruppe Nordwestlindenau Gemeinnütziger Zusammenschluss "
-                             "Ehrenamtlicher Mitglieder"
+                          << "Förderverein Freundeskreis Ortsgruppe Nordwestlindenau Gemeinnütziger "
+                             "Zusammenschluss Ehrenamtlicher Mitglieder"
                           << 2 << QList<QRectF>{fenster, spenderKasten};
-    QTest::newRow("street") << "adr2" << "Straße Vereinigter Gemeinden Landkreis Nordsachsen Hausnummer 117a Hinterhaus"
+    QTest::newRow("street") << "adr2"
+                            << "Straße Vereinigter Gemeinden Landkreis Nordsachsen Hausnummer 117a Hinterhaus"
                             << 2 << QList<QRectF>{fenster, spenderKasten};
-    QTest::newRow("place") << "adr3" << "04911 Oberkleinwitzhausen Schwarze Elster Ortsteil Niederkleinwitz Unterdorf"
+    QTest::newRow("place") << "adr3"
+                           << "04911 Oberkleinwitzhausen Schwarze Elster Ortsteil Niederkleinwitz Unterdorf"
                            << 2 << QList<QRectF>{fenster, spenderKasten};
     QTest::newRow("amount in words") << "cent" << "177777777" << 1 << QList<QRectF>{betragKasten};
     QTest::newRow("function") << "Spende/Funkt"

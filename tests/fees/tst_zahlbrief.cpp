@@ -445,20 +445,15 @@ private slots:
                 .adjusted(-0.5, -0.5, 0.5, 0.5);
         const QList<PdfDruck::Wort> w = PdfDruck::words(pdf->lastFile());
         for (const QString& muster : allein) {
-            const QRegularExpression re(QRegularExpression::anchoredPattern(muster));
-            int gefunden = 0;
-            for (const PdfDruck::Wort& x : w) {
-                if (!re.match(x.text).hasMatch())
-                    continue;
-                ++gefunden;
+            const QList<PdfDruck::Wort> gefunden = PdfDruck::woerterWie(w, muster);
+            for (const PdfDruck::Wort& x : gefunden)
                 QVERIFY2(bereich.contains(x.box), qPrintable(QString("%1 at %2..%3, %4..%5")
-                                                               .arg(x.text)
-                                                               .arg(x.box.left())
-                                                               .arg(x.box.right())
-                                                               .arg(x.box.top())
-                                                               .arg(x.box.bottom())));
-            }
-            QVERIFY2(gefunden > 0, qPrintable(muster + "\n" + text));
+                                                                 .arg(x.text)
+                                                                 .arg(x.box.left())
+                                                                 .arg(x.box.right())
+                                                                 .arg(x.box.top())
+                                                                 .arg(x.box.bottom())));
+            QVERIFY2(!gefunden.isEmpty(), qPrintable(muster + "\n" + text));
         }
     }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -715,11 +716,10 @@ void TstZahlDtausDialog::listenSpalten()
     m.schritt(liste, meldung);
     const QStringList fehler = PdfDruck::ueberdeckungen(pdf.lastFile());
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
-    QStringList woerter;
-    for (const PdfDruck::Wort& w : PdfDruck::words(pdf.lastFile()))
-        woerter << w.text;
+    const QList<PdfDruck::Wort> woerter = PdfDruck::words(pdf.lastFile());
     for (const QString& w : allein)
-        QVERIFY2(woerter.contains(w), qPrintable(w + "\n" + PdfDruck::text(pdf.lastFile())));
+        QVERIFY2(!PdfDruck::woerterWie(woerter, QRegularExpression::escape(w)).isEmpty(),
+                 qPrintable(w + "\n" + PdfDruck::text(pdf.lastFile())));
 }
 
 // Without a debit account the run has no debit date: no field, and "&Ok"

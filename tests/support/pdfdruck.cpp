@@ -87,6 +87,16 @@ QList<PdfDruck::Wort> PdfDruck::words(const QString& pdfFile)
     return bbox(pdfFile, nullptr);
 }
 
+QList<PdfDruck::Wort> PdfDruck::woerterWie(const QList<Wort>& woerter, const QString& muster)
+{
+    const QRegularExpression re(QRegularExpression::anchoredPattern(muster));
+    QList<Wort> treffer;
+    for (const Wort& w : woerter)
+        if (re.match(w.text).hasMatch())
+            treffer << w;
+    return treffer;
+}
+
 QList<PdfDruck::Wort> PdfDruck::bbox(const QString& pdfFile, QList<QSizeF>* seiten)
 {
     QProcess p;

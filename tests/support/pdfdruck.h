@@ -57,6 +57,8 @@ public:
         int page = 0;
     };
     static QList<Wort> words(const QString& pdfFile);
+    // The words that read as the regular expression `muster`, whole.
+    static QList<Wort> woerterWie(const QList<Wort>& woerter, const QString& muster);
 
     // What keeps the words of a PDF from being read, one text for each
     // fault, naming the words, their boxes and the page; empty when there
