@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include <cerrno>
+
 #include "core/blzdatei.h"
+#include "core/fehlergrund.h"
 #include "core/wartecursor.h"
 #include "widgets/meldung.h"
 
@@ -15,17 +18,18 @@ void BlzDateiLesen(QWidget* hauptfenster)
         return;
 
     QFile datei(name);
+    errno = 0;
     if (!datei.open(QIODevice::ReadOnly)) {
-        Meldung::fehler("Bankleitzahlendatei", datei.errorString());
+        Meldung::fehler("Bankleitzahlendatei", FehlerGrundDatei(datei, errno));
         return;
     }
 
     BlzErgebnis ergebnis;
+    QString lesefehler;
     {
         WarteCursor warten;
-        ergebnis = BlzDateiEinlesen(datei);
+        ergebnis = BlzDateiEinlesen(datei, &lesefehler);
     }
-    const QString lesefehler = datei.errorString();
     datei.close();
 
     switch (ergebnis) {

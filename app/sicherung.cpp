@@ -69,6 +69,7 @@ QString warum(const SaveBefund& befund)
     case SaveBefund::Fremd:
     case SaveBefund::Schreibgeschuetzt:
     case SaveBefund::Belegt:
+    case SaveBefund::Unvollendet:
         return "Die Sicherung kann nicht auf den Stand dieser Programmversion gebracht werden.";
     case SaveBefund::Gut:
     case SaveBefund::Fehlt:
@@ -115,16 +116,31 @@ bool wiederherstellbar(const QString& quelle)
     WarteCursor pruefen;
     const SaveBefund befund = SaveIstHeil(quelle);
     pruefen.restore();
+    const QString nichts = "Es wurde nichts wiederhergestellt.";
     switch (befund.art) {
     case SaveBefund::Gut:
         return true;
     case SaveBefund::Fremd:
         Meldung::fehler("Datenwiederherstellung",
-                        "Die Datei ist keine Datenbank von Vemo: sie enthält Trigger oder Sichten, die Vemo nicht "
-                        "anlegt. Es wurde nichts wiederhergestellt.");
+                        "Die Datei ist keine Datenbank von Vemo: sie enthält Trigger, Sichten, virtuelle Tabellen "
+                        "oder berechnete Spalten, die Vemo nicht anlegt. "
+                            + nichts);
+        return false;
+    case SaveBefund::Beschaedigt:
+        Meldung::fehler("Datenwiederherstellung", "Die Datei " + quelle
+                                                      + " ist beschädigt: die Prüfung ihrer Seiten schlägt fehl. "
+                                                      + nichts + " Bitte eine andere Datensicherung wählen.");
+        return false;
+    case SaveBefund::Unvollendet:
+        // Only the file would be copied, half-written.
+        Meldung::fehler("Datenwiederherstellung",
+                        "Die Datei ist keine vollständige Datensicherung: sie enthält eine unvollendete Änderung, "
+                        "die erst mit der Datei\n"
+                            + QFileInfo(quelle).fileName() + "-journal\nneben ihr zurückgenommen werden muss. "
+                            + nichts);
         return false;
     case SaveBefund::Unlesbar:
-        Meldung::fehler("Datenwiederherstellung", befund.dateiFehler() + "\nEs wurde nichts wiederhergestellt.");
+        Meldung::fehler("Datenwiederherstellung", befund.dateiFehler() + "\n" + nichts);
         return false;
     default:
         Meldung::fehler("Datenwiederherstellung", "Die Datei ist keine Datensicherung");

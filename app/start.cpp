@@ -1,6 +1,7 @@
 #include "app/start.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -40,6 +41,17 @@ QString anlegen(const QString& datei)
            + imShell(datei);
 }
 
+// What to do with a damaged file, as the README says: put it aside and
+// copy the last backup in its place.
+QString zurueckkopieren(const QString& datei)
+{
+    const QFileInfo info(datei);
+    const QString sicherung = imShell(info.fileName() + ".JJJJ-MM-TT.sav");
+    return "Bitte die beschädigte Datei beiseitelegen und die letzte Datensicherung an ihre Stelle kopieren, "
+           "etwa:\n    mv "
+           + imShell(datei) + " " + imShell(datei + ".beschaedigt") + "\n    cp " + sicherung + " " + imShell(datei);
+}
+
 // Why the program cannot work on the file, for the box at the start.
 QString ursache(const SaveBefund& b)
 {
@@ -53,32 +65,47 @@ QString ursache(const SaveBefund& b)
     case SaveBefund::Unlesbar:
         return b.dateiFehler() + "\n\n" + anlegen(datei);
     case SaveBefund::KeineDatenbank:
-    case SaveBefund::Beschaedigt:
         return "Die Datei " + datei + " ist keine Datenbank von Vemo.\n\n" + anlegen(datei);
+    case SaveBefund::Beschaedigt:
+        return "Die Datenbank " + datei + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.\n\n"
+               + zurueckkopieren(datei);
     case SaveBefund::Fremd:
         return "Die Datei " + datei
-               + " ist keine Datenbank von Vemo: sie enthält Trigger oder Sichten, die Vemo nicht anlegt.";
+               + " ist keine Datenbank von Vemo: sie enthält Trigger, Sichten, virtuelle Tabellen oder berechnete "
+                 "Spalten, die Vemo nicht anlegt.";
     case SaveBefund::Belegt:
         return "Die Datenbank " + datei + " wird von einem anderen Programm benutzt."
                + (b.veraltet ? " " + aelter + "; das geht erst, wenn das andere Programm sie freigibt." : QString());
     case SaveBefund::Schreibgeschuetzt:
-        return "Die Datenbank " + datei + " darf nicht geschrieben werden. " + aelter + ".";
+        return "Die Datenbank " + datei + " darf nicht geschrieben werden."
+               + (b.veraltet ? " " + aelter + "." : QString());
+    case SaveBefund::Unvollendet:
+        return "Die Datenbank " + datei
+               + " enthält eine unvollendete Änderung, etwa von einem abgestürzten Programm. Sie muss zuerst "
+                 "zurückgenommen werden, und dazu muss die Datei geschrieben werden dürfen; hier darf sie das "
+                 "nicht.\n\nBitte die Datei zusammen mit der Datei "
+               + datei + "-journal neben ihr an einen Ort kopieren, an dem geschrieben werden darf, und Vemo dort "
+                         "starten.";
     case SaveBefund::Unbeschreibbar:
         return aelter + ". " + b.dateiFehler();
     }
     return QString();
 }
 
-// The database file was replaced under the program (another program's
-// restore): what it still holds of the old file is no longer the data,
-// and nothing of it may be written.
+// The database file was replaced, moved or deleted under the program
+// (another program's restore, the file manager): what it still holds of the
+// old file is no longer the data, and nothing of it may be written.
 void dateiErsetzt()
 {
     const QString datei = QSqlDatabase::database(QSqlDatabase::defaultConnection, false).databaseName();
-    Meldung::fehler("Vemo", "Die Datenbank " + datei
-                                + " wurde durch eine andere ersetzt, etwa durch eine Datenwiederherstellung in "
-                                  "einem anderen Programm. Was Vemo zeigt, ist nicht mehr ihr Stand, und es wurde "
-                                  "nichts gespeichert.\nVemo wird beendet: bitte neu starten.");
+    const QString was = QFileInfo(datei).isFile()
+                            ? " wurde durch eine andere ersetzt, etwa durch eine Datenwiederherstellung in einem "
+                              "anderen Programm. Was Vemo zeigt, ist nicht mehr ihr Stand, und es wurde nichts "
+                              "gespeichert.\nVemo wird beendet: bitte neu starten."
+                            : " wurde verschoben oder gelöscht: unter ihrem Namen liegt keine Datei mehr, und es "
+                              "wurde nichts gespeichert.\nVemo wird beendet: bitte auf der Datenbank an ihrem neuen "
+                              "Ort neu starten.";
+    Meldung::fehler("Vemo", "Die Datenbank " + datei + was);
     VemoEnde(1);
 }
 

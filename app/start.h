@@ -14,8 +14,9 @@ void VemoEditorenAnmelden();
 
 // Opens the program's connection (the default one) on `datei`: a database of
 // the program, brought up to date where it is of an earlier version, opened
-// with the program's settings; a file another program puts in its place
-// later is told before the next write, and the program ends (exit code 1).
+// with the program's settings; a file another program puts in its place,
+// or moves or deletes, later is told before the next write (which of them),
+// and the program ends (exit code 1).
 // Returns what keeps the program from working on the file, as the box at
 // the start tells it, or an empty text when the connection is open.
 QString VemoOeffnen(const QString& datei);

@@ -23,8 +23,8 @@ public:
     // be read.
     bool next();
     // SQLite's reason when start() failed or a line could not be read
-    // ("database is locked"): the lines read are then not all; empty
-    // otherwise.
+    // ("Die Datenbank ist von einem anderen Programm gesperrt"): the lines
+    // read are then not all; empty otherwise.
     QString fehlerText() const { return zeilen.fehlerText(); }
 
     // The current line and its booking.

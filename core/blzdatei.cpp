@@ -4,6 +4,9 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include <cerrno>
+
+#include "core/fehlergrund.h"
 #include "core/utilsql.h"
 
 namespace {
@@ -30,7 +33,7 @@ bool satzGueltig(const QString& zeile)
 
 }  // namespace
 
-BlzErgebnis BlzDateiEinlesen(QFile& datei)
+BlzErgebnis BlzDateiEinlesen(QFile& datei, QString* lesegrund)
 {
     QTextStream stream(&datei);
     stream.setEncoding(QStringConverter::Latin1);
@@ -46,7 +49,13 @@ BlzErgebnis BlzDateiEinlesen(QFile& datei)
         ergebnis = BlzErgebnis::Schreibfehler;
     }
     QString zeile;
-    while (ergebnis == BlzErgebnis::Fertig && stream.readLineInto(&zeile)) {
+    // A read that fails leaves its reason in errno, which nothing changes
+    // before it is taken.
+    auto naechsteZeile = [&stream, &zeile] {
+        errno = 0;
+        return stream.readLineInto(&zeile);
+    };
+    while (ergebnis == BlzErgebnis::Fertig && naechsteZeile()) {
         if (zeile.length() < mindestLaenge)
             continue;
         if (!satzGueltig(zeile)) {
@@ -62,8 +71,11 @@ BlzErgebnis BlzDateiEinlesen(QFile& datei)
             ergebnis = BlzErgebnis::Schreibfehler;
         ++saetze;
     }
-    if (ergebnis == BlzErgebnis::Fertig && datei.error() != QFileDevice::NoError)
+    if (ergebnis == BlzErgebnis::Fertig && datei.error() != QFileDevice::NoError) {
         ergebnis = BlzErgebnis::Lesefehler;
+        if (lesegrund)
+            *lesegrund = FehlerGrundDatei(datei, errno);
+    }
     if (ergebnis == BlzErgebnis::Fertig && saetze == 0)
         ergebnis = BlzErgebnis::KeineDaten;
     insert.finish();

@@ -2,6 +2,7 @@
 #define VEMO_BLZDATEI_H
 
 class QFile;
+class QString;
 
 // What became of reading a bank-code file.
 enum class BlzErgebnis {
@@ -16,7 +17,8 @@ enum class BlzErgebnis {
 // `datei` in the fixed-width layout of the Bundesbank (ISO 8859-1), in one
 // transaction: the table keeps its old rows unless the whole file was
 // stored. Lines shorter than a record are skipped; the fields are stored
-// exactly as they stand, padding included.
-BlzErgebnis BlzDateiEinlesen(QFile& datei);
+// exactly as they stand, padding included. For Lesefehler, *lesegrund (may
+// be null) is the system's reason (core/fehlergrund.h).
+BlzErgebnis BlzDateiEinlesen(QFile& datei, QString* lesegrund = nullptr);
 
 #endif

@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <cerrno>
+
+#include "core/fehlergrund.h"
 #include "core/schreibdatei.h"
 #include "core/zeichensatz.h"
 
@@ -16,7 +19,15 @@ bool CsvLeser::oeffnen(const QString& pfad, char trenner, char begrenzer)
     this->trenner = trenner;
     this->begrenzer = begrenzer;
     datei.setFileName(pfad);
-    return datei.open(QIODevice::ReadOnly);
+    errno = 0;
+    const bool offen = datei.open(QIODevice::ReadOnly);
+    fehlerNummer = offen ? 0 : errno;
+    return offen;
+}
+
+QString CsvLeser::fehler() const
+{
+    return FehlerGrundDatei(datei, fehlerNummer);
 }
 
 void CsvLeser::rewind()
@@ -39,12 +50,15 @@ bool CsvLeser::mehrLesen()
     const qsizetype alt = puffer.size();
     const qint64 block = 1 << 16;
     puffer.resize(alt + block);
+    errno = 0;
     const qint64 n = datei.read(puffer.data() + alt, block);
+    const int nummer = errno;
     puffer.resize(alt + qMax<qint64>(n, 0));
     // A read that failed, or got nowhere although the file goes on, leaves
     // the rest of the file unknown.
     if (n < 0 || datei.error() != QFileDevice::NoError || (n == 0 && !datei.atEnd())) {
         lesefehler = true;
+        fehlerNummer = nummer;
         return false;
     }
     dateiEnde = n == 0;

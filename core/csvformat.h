@@ -40,9 +40,10 @@ public:
     CsvLeser& operator=(const CsvLeser&) = delete;
 
     // Opens the file for reading from its first record; false with fehler()
-    // the system's reason when it cannot be opened.
+    // the system's reason when it cannot be opened. After a read error
+    // (readError()) fehler() tells its reason.
     bool oeffnen(const QString& pfad, char trenner, char begrenzer);
-    QString fehler() const { return datei.errorString(); }
+    QString fehler() const;
 
     // startLine() makes the next record of the file current; false at the
     // end of the file, on a read error (readError()) and when the file ends
@@ -79,6 +80,8 @@ private:
     bool satzLesen();
 
     QFile datei;
+    // The system's error number of the last failure (core/fehlergrund.h).
+    int fehlerNummer = 0;
     // Every byte of the file read so far, and where the next record starts.
     QByteArray puffer;
     qsizetype lesePos = 0;
@@ -127,7 +130,8 @@ public:
     // Drops the file begun: the earlier one stays.
     void verwerfen();
 
-    // The system's reason for the first failure ("No space left on device").
+    // The system's reason for the first failure ("Auf dem Gerät ist kein
+    // Speicherplatz mehr verfügbar").
     QString fehler() const;
     // The name the file is written under.
     QString fileName() const { return name; }

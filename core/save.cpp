@@ -3,16 +3,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/fehlergrund.h"
 #include "core/schreibdatei.h"
 #include "core/utilsql.h"
 
@@ -32,8 +35,37 @@ const Schritt schritte[] = {
     {"zahllauf", "jahr", "ALTER TABLE zahllauf ADD COLUMN jahr INTEGER DEFAULT 0"},
 };
 
-// The tables every database of the program has.
-const QStringList programmTabellen = {"parameter", "journdat", "kgkto", "mitglied"};
+// The tables of a database and their columns, by name in lower case (SQLite
+// knows names without regard to case), in the order of the columns.
+using Tabellen = QMap<QString, QStringList>;
+
+// The tables and columns of db/schema.sql, which the program carries: read
+// once from a database made of it in memory.
+const Tabellen& programmTabellen()
+{
+    static const Tabellen tabellen = [] {
+        Tabellen t;
+        QFile f(":/db/schema.sql");
+        sqlite3* h = nullptr;
+        if (!f.open(QIODevice::ReadOnly) || sqlite3_open(":memory:", &h) != SQLITE_OK
+            || sqlite3_exec(h, f.readAll().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(h);
+            qFatal("the program's schema cannot be read");
+        }
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(h,
+                           "SELECT lower(m.name), lower(p.name) FROM sqlite_master m, pragma_table_xinfo(m.name) p "
+                           "WHERE m.type='table' ORDER BY m.name, p.cid",
+                           -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            t[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))]
+                << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(h);
+        return t;
+    }();
+    return tabellen;
+}
 
 SaveBefund befund(SaveBefund::Art art, const QString& datei, const QString& grund = QString())
 {
@@ -56,6 +88,9 @@ public:
         rc = sqlite3_open_v2(QFile::encodeName(datei).constData(), &h, flags, nullptr);
         if (rc != SQLITE_OK)
             return;
+        // The codes that tell a crash's unfinished change from a file that
+        // may not be written.
+        sqlite3_extended_result_codes(h, 1);
         sqlite3_busy_timeout(h, 5000);
         if (!SqlVerbindungEinrichten(h))
             rc = sqlite3_errcode(h);
@@ -66,9 +101,9 @@ public:
 
     bool offen() const { return rc == SQLITE_OK; }
 
-    // The first column of every row of `sql`, as text. False when the
-    // statement fails.
-    bool spalte(const QByteArray& sql, QStringList* werte)
+    // The first `spalten` columns of every row of `sql`, as texts (NULL as
+    // an empty one). False when the statement fails.
+    bool zeilen(const QByteArray& sql, int spalten, QList<QStringList>* werte)
     {
         sqlite3_stmt* stmt = nullptr;
         rc = sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr);
@@ -76,12 +111,28 @@ public:
             sqlite3_finalize(stmt);
             return false;
         }
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            *werte << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            QStringList zeile;
+            for (int i = 0; i < spalten; ++i)
+                zeile << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+            werte->append(zeile);
+        }
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE)
             return false;
         rc = SQLITE_OK;
+        return true;
+    }
+
+    // The first column of every row of `sql`, as text. False when the
+    // statement fails.
+    bool spalte(const QByteArray& sql, QStringList* werte)
+    {
+        QList<QStringList> z;
+        if (!zeilen(sql, 1, &z))
+            return false;
+        for (const QStringList& zeile : z)
+            *werte << zeile.first();
         return true;
     }
 
@@ -102,6 +153,8 @@ public:
     // struck a step that writes.
     SaveBefund fehler(bool schreiben) const
     {
+        if (rc == SQLITE_READONLY_ROLLBACK)
+            return befund(SaveBefund::Unvollendet, datei);
         switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -112,11 +165,9 @@ public:
         case SQLITE_CANTOPEN:
         case SQLITE_FULL:
         case SQLITE_PERM:
-        case SQLITE_NOMEM: {
-            const int nummer = h ? sqlite3_system_errno(h) : 0;
-            const QString grund = nummer ? qt_error_string(nummer) : QString::fromUtf8(sqlite3_errstr(rc));
-            return befund(schreiben ? SaveBefund::Unbeschreibbar : SaveBefund::Unlesbar, datei, grund);
-        }
+        case SQLITE_NOMEM:
+            return befund(schreiben ? SaveBefund::Unbeschreibbar : SaveBefund::Unlesbar, datei,
+                          FehlerGrundSqlite(rc, h ? sqlite3_system_errno(h) : 0));
         case SQLITE_CORRUPT:
             return befund(SaveBefund::Beschaedigt, datei);
         default:
@@ -137,44 +188,113 @@ SaveBefund vorhanden(const QString& datei)
     if (!info.exists())
         return befund(SaveBefund::Fehlt, datei);
     if (!info.isFile())
-        return befund(SaveBefund::Unlesbar, datei, qt_error_string(info.isDir() ? EISDIR : EINVAL));
+        return befund(SaveBefund::Unlesbar, datei, FehlerGrund(info.isDir() ? EISDIR : EINVAL));
     return befund(SaveBefund::Gut, datei);
 }
 
-// The program's tables and nothing that runs by itself. Reading the list
-// is also what makes SQLite roll back a half-written transaction on a
-// connection that may write.
-SaveBefund schemaPruefen(Verbindung& v)
+// The kind of schema object a statement stored in sqlite_master makes, as
+// SQLite reads it (from the statement, whatever the row's type says): the
+// word after CREATE, in lower case ("table", "index", "trigger", "view",
+// "virtual", "temp" ...), "index" for a UNIQUE one, and "index" for none
+// (SQLite's own index of a key).
+QString objektArt(const QString& sql)
 {
-    QStringList eintraege;
-    if (!v.spalte("SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('table','trigger','view')",
-                  &eintraege))
-        return v.fehler(false);
-    int tabellen = 0;
-    bool ausfuehrbar = false;
-    for (const QString& e : eintraege) {
-        if (e.startsWith("trigger ") || e.startsWith("view "))
-            ausfuehrbar = true;
-        else if (programmTabellen.contains(e.mid(6)))
-            ++tabellen;
+    QStringList woerter;
+    for (int i = 0; i < sql.size() && woerter.size() < 3;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == "--") {
+            const int ende = sql.indexOf('\n', i);
+            i = ende < 0 ? sql.size() : ende + 1;
+        } else if (sql.mid(i, 2) == "/*") {
+            const int ende = sql.indexOf("*/", i + 2);
+            i = ende < 0 ? sql.size() : ende + 2;
+        } else if (c.isLetter() || c == '_') {
+            int ende = i;
+            while (ende < sql.size() && (sql.at(ende).isLetterOrNumber() || sql.at(ende) == '_'))
+                ++ende;
+            woerter << sql.mid(i, ende - i).toLower();
+            i = ende;
+        } else {
+            break;
+        }
     }
-    if (tabellen != programmTabellen.size())
-        return befund(SaveBefund::KeineDatenbank, v.datei);
-    return befund(ausfuehrbar ? SaveBefund::Fremd : SaveBefund::Gut, v.datei);
+    if (woerter.isEmpty())
+        return sql.trimmed().isEmpty() ? QStringLiteral("index") : QString();
+    if (woerter.first() != "create" || woerter.size() < 2)
+        return QString();
+    if (woerter.at(1) == "unique")
+        return woerter.size() > 2 && woerter.at(2) == "index" ? QStringLiteral("index") : QString();
+    return woerter.at(1);
 }
 
-// The steps the file lacks into *fehlend; false when its columns cannot be
-// read.
-bool fehlendeSchritte(Verbindung& v, QList<const Schritt*>* fehlend)
+// Whether every object of the file's schema is a table or an index as the
+// program's schema makes them (SQLite's own tables and indexes among
+// them): nothing that runs by itself inside the program's statements, and
+// nothing that stands in for a table (a view, a virtual table). Reading the
+// schema is also what makes SQLite roll back a half-written transaction on a
+// connection that may write.
+SaveBefund nurTabellen(Verbindung& v)
 {
-    for (const Schritt& s : schritte) {
-        QStringList spalten;
-        if (!v.spalte(QByteArray("SELECT name FROM pragma_table_info('") + s.tabelle + "')", &spalten))
-            return false;
-        if (!spalten.contains(QString::fromLatin1(s.spalte)))
-            fehlend->append(&s);
+    QList<QStringList> objekte;
+    if (!v.zeilen("SELECT type, sql FROM sqlite_master", 2, &objekte))
+        return v.fehler(false);
+    for (const QStringList& o : objekte) {
+        const QString art = objektArt(o.at(1));
+        if ((art != "table" && art != "index") || o.at(0) != art)
+            return befund(SaveBefund::Fremd, v.datei);
     }
-    return true;
+    return befund(SaveBefund::Gut, v.datei);
+}
+
+// Whether the file holds every table and column of the program's schema,
+// each column one the program can write (none computed by the file), and
+// which steps it lacks into *fehlend: a column that a step adds may be
+// missing. Tables and columns beyond the program's are no obstacle.
+SaveBefund vollstaendig(Verbindung& v, QList<const Schritt*>* fehlend)
+{
+    QList<QStringList> spalten;
+    if (!v.zeilen("SELECT lower(m.name), lower(p.name), p.hidden FROM sqlite_master m, pragma_table_xinfo(m.name) p "
+                  "WHERE m.type='table'",
+                  3, &spalten))
+        return v.fehler(false);
+    Tabellen vorhanden;
+    for (const QStringList& s : spalten) {
+        if (programmTabellen().value(s.at(0)).contains(s.at(1)) && s.at(2) != "0")
+            return befund(SaveBefund::Fremd, v.datei);
+        vorhanden[s.at(0)] << s.at(1);
+    }
+    auto durchSchritt = [](const QString& tabelle, const QString& spalte) -> const Schritt* {
+        for (const Schritt& s : schritte)
+            if (tabelle == QLatin1String(s.tabelle) && spalte == QLatin1String(s.spalte))
+                return &s;
+        return nullptr;
+    };
+    for (auto t = programmTabellen().cbegin(); t != programmTabellen().cend(); ++t) {
+        if (!vorhanden.contains(t.key()))
+            return befund(SaveBefund::KeineDatenbank, v.datei);
+        for (const QString& spalte : t.value()) {
+            if (vorhanden.value(t.key()).contains(spalte))
+                continue;
+            const Schritt* s = durchSchritt(t.key(), spalte);
+            if (!s)
+                return befund(SaveBefund::KeineDatenbank, v.datei);
+            fehlend->append(s);
+        }
+    }
+    // Oldest first, as the steps are listed.
+    std::sort(fehlend->begin(), fehlend->end());
+    return befund(SaveBefund::Gut, v.datei);
+}
+
+// A database of the program, possibly of an earlier version: nothing in
+// its schema the program does not make, and every table and column of the
+// program's, but for those the steps in *fehlend add.
+SaveBefund schemaPruefen(Verbindung& v, QList<const Schritt*>* fehlend)
+{
+    const SaveBefund objekte = nurTabellen(v);
+    return objekte ? vollstaendig(v, fehlend) : objekte;
 }
 
 // Adds the missing steps in one transaction: all of them or none.
@@ -198,11 +318,11 @@ SaveBefund lesbar(const QString& datei)
     QFile f(datei);
     errno = 0;
     if (!f.open(QIODevice::ReadOnly))
-        return befund(SaveBefund::Unlesbar, datei, qt_error_string(errno));
+        return befund(SaveBefund::Unlesbar, datei, FehlerGrundDatei(f, errno));
     while (!f.atEnd()) {
         errno = 0;
         if (f.read(1 << 20).isEmpty() && f.error() != QFileDevice::NoError)
-            return befund(SaveBefund::Unlesbar, datei, qt_error_string(errno));
+            return befund(SaveBefund::Unlesbar, datei, FehlerGrundDatei(f, errno));
     }
     return befund(SaveBefund::Gut, datei);
 }
@@ -248,14 +368,12 @@ SaveBefund vorbereiten(const QString& datei, bool walVerlassen)
     Verbindung v(datei, SQLITE_OPEN_READWRITE);
     if (!v.offen())
         return v.fehler(false);
-    const SaveBefund schema = schemaPruefen(v);
+    QList<const Schritt*> fehlend;
+    const SaveBefund schema = schemaPruefen(v, &fehlend);
     if (!schema)
         return schema;
     if (walVerlassen && !rollbackJournal(v))
         return v.fehler(true);
-    QList<const Schritt*> fehlend;
-    if (!fehlendeSchritte(v, &fehlend))
-        return v.fehler(false);
     return fehlend.isEmpty() ? schema : aktualisieren(v, fehlend);
 }
 
@@ -283,7 +401,8 @@ public:
     // made under it takes.
     SaveBefund heil()
     {
-        const SaveBefund schema = schemaPruefen(v);
+        QList<const Schritt*> fehlend;
+        const SaveBefund schema = schemaPruefen(v, &fehlend);
         if (schema.art != SaveBefund::Gut && schema.art != SaveBefund::Fremd)
             return schema;
         return heileSeiten(v);
@@ -349,7 +468,9 @@ SaveBefund SaveIstHeil(const QString& datei)
     Verbindung v(datei, SQLITE_OPEN_READONLY);
     if (!v.offen())
         return v.fehler(false);
-    const SaveBefund schema = schemaPruefen(v);
+    // An earlier version's backup is brought up to date once it is copied.
+    QList<const Schritt*> fehlend;
+    const SaveBefund schema = schemaPruefen(v, &fehlend);
     if (!schema)
         return schema;
     return heileSeiten(v);
@@ -359,7 +480,7 @@ bool SaveKopieren(const QString& quelle, const QString& ziel, SaveBefund* b)
 {
     QFile ein(quelle);
     auto lesefehler = [&]() {
-        melden(b, befund(SaveBefund::Unlesbar, quelle, qt_error_string(errno)));
+        melden(b, befund(SaveBefund::Unlesbar, quelle, FehlerGrundDatei(ein, errno)));
         return false;
     };
     errno = 0;
@@ -422,7 +543,7 @@ SaveKopie SaveEinspielen(const QString& quelle, const QString& datei, SaveBefund
     if (bereit && umbenennen(neu, datei))
         return SaveKopie::Fertig;
     if (bereit)
-        bereit = befund(SaveBefund::Unbeschreibbar, datei, qt_error_string(errno));
+        bereit = befund(SaveBefund::Unbeschreibbar, datei, FehlerGrund(errno));
     // The copy is no concern of the treasurer's: what could not be written
     // is the database file.
     if (bereit.datei == neu)

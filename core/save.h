@@ -7,15 +7,21 @@
 // starts on a file, and the checks and copies of backup and restore, without
 // any dialog (the main window asks for the files and tells the outcome).
 //
-// A database of the program holds the tables parameter, journdat, kgkto and
-// mitglied, and no trigger and no view: db/schema.sql makes neither, and one
-// in a file would run inside the program's own statements (changing what it
-// books, or never ending). Tables and columns that a later version of the
+// A database of the program holds every table and column of db/schema.sql
+// (which the program carries), and nothing else in its schema than tables
+// and indexes as such a schema makes them: no trigger, no view, no virtual
+// table, whatever a row of sqlite_master calls itself (SQLite builds each
+// object from its stored statement), and no column of the program's that
+// the file computes itself in place of storing what the program writes. A
+// trigger would run inside the program's own statements (changing what it
+// books, or never ending); a view or a computed column would show what the
+// program did not write. Tables and columns that a later version of the
 // program added are no obstacle. A database of an earlier version lacks
 // columns that this version reads: it is brought up to date, all of it in
 // one transaction, before the program works on it, at the start and when
 // it is restored (the steps are listed in save.cpp; a version that changes
-// db/schema.sql adds one).
+// db/schema.sql adds one). A file that lacks anything else is no database
+// of the program.
 //
 // While a copy is made the file is locked against other programs (against
 // writing for a backup, against any use for a restore), waiting for another
@@ -27,18 +33,20 @@
 // The caller closes its own connection to the file around the copy.
 
 // What a check found in a file, and for a failure the file and the
-// system's reason ("Input/output error").
+// system's reason in German (core/fehlergrund.h).
 struct SaveBefund {
     enum Art {
         Gut,                // a database of the program, up to date
         Fehlt,              // there is no such file
         Unlesbar,           // it cannot be read: no permission, an input/output error
         Unbeschreibbar,     // it had to be written and could not be: an input/output error, a full disk
-        KeineDatenbank,     // no SQLite database, or not the program's tables
-        Fremd,              // the program's tables with triggers or views beside them
-        Beschaedigt,        // pages that fail SQLite's check
+        KeineDatenbank,     // no SQLite database, or a table or column of the program missing
+        Fremd,              // the program's tables with triggers, views, virtual tables or computed columns
+        Beschaedigt,        // pages that fail SQLite's check (at the start: those of the header and schema)
         Belegt,             // another program holds a lock that was not given up in the wait
-        Schreibgeschuetzt,  // of an earlier version, and it may not be written to bring it up to date
+        Schreibgeschuetzt,  // it may not be written where it has to be: to bring it up to date
+        Unvollendet,        // a crash's unfinished change (its -journal beside it) that only a
+                            // connection allowed to write can undo, and this one may not
     };
     Art art = Gut;
     QString datei;
@@ -75,14 +83,16 @@ SaveKopie SaveEinspielen(const QString& quelle, const QString& datei, SaveBefund
 // The check before the program starts on `datei`: a database of the
 // program, brought up to date where it is of an earlier version. The file is
 // opened for writing (never created), so that what a crash left
-// half-written is rolled back first by SQLite's own recovery; the check
-// reads only the file's header and its list of tables and columns, so it
-// takes as long for a large database as for a small one.
+// half-written is rolled back first by SQLite's own recovery (which cannot
+// be where the file may not be written: Unvollendet); the check reads only
+// the file's header and its list of tables and columns, so it takes as long
+// for a large database as for a small one.
 SaveBefund SaveIstDatenbank(const QString& datei);
 
 // The whole check of a backup before it is restored: a database of the
 // program (possibly of an earlier version) whose every page passes SQLite's
-// quick check. Read-only: the file is neither created nor changed.
+// quick check. Read-only: the file is neither created nor changed, so a
+// backup with a crash's unfinished change beside it is Unvollendet.
 SaveBefund SaveIstHeil(const QString& datei);
 
 // Copies `quelle` byte for byte to `ziel`. The copy is written beside the

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/fehlergrund.h"
+
 namespace {
 
 constexpr mode_t nurEigner = S_IRUSR | S_IWUSR;
@@ -77,7 +79,7 @@ SchreibDatei::~SchreibDatei()
 bool SchreibDatei::scheitern(int fehlerNummer)
 {
     if (!gescheitert)
-        grund = qt_error_string(fehlerNummer);
+        grund = FehlerGrund(fehlerNummer);
     gescheitert = true;
     return false;
 }

@@ -47,7 +47,8 @@ public:
     // Removes the new file; the target stays as it was.
     void verwerfen();
 
-    // The system's reason for the first failure ("No space left on device").
+    // The system's reason for the first failure ("Auf dem Gerät ist kein
+    // Speicherplatz mehr verfügbar").
     QString fehler() const { return grund; }
 
 private:

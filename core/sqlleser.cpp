@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include "core/fehlergrund.h"
 #include "core/utilsql.h"
 
 SqlLeser::SqlLeser(const QString& statement)
@@ -43,7 +44,7 @@ bool SqlLeser::start(const QStringList& werte)
         bereit = sqlite3_bind_text(stmt, i + 1, wert.constData(), int(wert.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     if (!bereit) {
-        grund = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("Keine Datenbank geöffnet");
+        grund = FehlerGrundSqlite(db);
         sqlite3_finalize(stmt);
         stmt = nullptr;
     }
@@ -60,7 +61,7 @@ bool SqlLeser::next()
         return true;
     fehler = rc != SQLITE_DONE;
     if (fehler)
-        grund = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+        grund = FehlerGrundSqlite(sqlite3_db_handle(stmt));
     beenden();
     return false;
 }

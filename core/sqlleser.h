@@ -44,8 +44,9 @@ public:
     void beenden();
     // Whether reading ended because a row could not be read.
     bool fehlgeschlagen() const { return fehler; }
-    // SQLite's reason when start() failed or a row could not be read
-    // ("database is locked"); empty otherwise.
+    // SQLite's reason when start() failed or a row could not be read, in
+    // German ("Die Datenbank ist von einem anderen Programm gesperrt");
+    // empty otherwise.
     QString fehlerText() const { return grund; }
 
     // The values of the row next() moved to.

@@ -11,8 +11,10 @@
 
 #include "core/adressspeicher.h"
 #include "core/csvformat.h"
+#include "core/fehlergrund.h"
 #include "core/sqlleser.h"
 #include "core/utilformat.h"
+#include "core/utilsql.h"
 
 namespace {
 
@@ -123,7 +125,7 @@ private:
             eltern.insert(u, abfrage.value(0).toString());
         else if (abfrage.lastError().isValid()) {
             fehler = true;
-            fehlerText = abfrage.lastError().databaseText();
+            fehlerText = FehlerGrundSqlite(SqlHandle());
         }
         else
             ohneZeile.insert(u);

@@ -24,7 +24,7 @@ bool ListeLesen(const QString& titel, SqlLeser& q, const QStringList& werte, con
 
 // Tells, in a box under the dialog's title, that the data of its list
 // cannot be read: "Die Daten können nicht gelesen werden: " and SQLite's
-// reason ("database is locked").
+// reason ("Die Datenbank ist von einem anderen Programm gesperrt").
 void ListeNichtLesbar(const QString& titel, const QString& grund);
 
 #endif

@@ -11,7 +11,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <cerrno>
 
 #include "app/setup.h"
 #include "app/sicherung.h"
@@ -64,6 +63,9 @@ private slots:
     void olderBackupBroughtUpToDate();
     void backupWithTriggersRefused_data();
     void backupWithTriggersRefused();
+    void backupLackingTablesRefused_data();
+    void backupLackingTablesRefused();
+    void replacedFileRefusesWrites_data();
     void replacedFileRefusesWrites();
     void secondProgramNoticesRestore();
     void backupOntoPulledStick();
@@ -215,10 +217,30 @@ void TstDateiwechsel::backupWithTriggersRefused_data()
         << "CREATE TRIGGER kgkto_cent AFTER INSERT ON kgkto BEGIN "
            "UPDATE kgkto SET cent=cent/100 WHERE datum=NEW.datum AND lfd=NEW.lfd AND kg=1; END";
     QTest::newRow("view") << "CREATE VIEW konten AS SELECT konto FROM kontenplan";
+    // SQLite builds each object from its statement, whatever its row in
+    // sqlite_master calls it.
+    QTest::newRow("trigger whose row says TRIGGER")
+        << "CREATE TRIGGER doppelt AFTER INSERT ON kgkto WHEN NEW.kg=1 BEGIN "
+           "INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES (NEW.datum,NEW.lfd,3,NEW.konto,NEW.cent); END;"
+           "PRAGMA writable_schema=ON;"
+           "UPDATE sqlite_master SET type='TRIGGER' WHERE name='doppelt'";
+    QTest::newRow("view whose row says View, in place of the chart of accounts")
+        << "ALTER TABLE kontenplan RENAME TO kontenplan_alt;"
+           "CREATE VIEW kontenplan AS SELECT konto, text, abgrart FROM kontenplan_alt;"
+           "PRAGMA writable_schema=ON;"
+           "UPDATE sqlite_master SET type='View' WHERE name='kontenplan'";
+    QTest::newRow("virtual table") << "CREATE VIRTUAL TABLE notiz USING fts5(text)";
+    QTest::newRow("computed amounts")
+        << "ALTER TABLE kgkto RENAME TO kgkto_alt;"
+           "CREATE TABLE kgkto (datum TEXT NOT NULL, lfd INTEGER NOT NULL, kg INTEGER NOT NULL, konto TEXT DEFAULT '',"
+           " euro INTEGER DEFAULT 0, cent INTEGER GENERATED ALWAYS AS (euro*100) STORED, abstimm INTEGER DEFAULT 0,"
+           " PRIMARY KEY (datum, lfd, kg));"
+           "DROP TABLE kgkto_alt";
 }
 
-// A backup whose schema holds a trigger or a view is no database of the
-// program: it is not restored, and the database stays as it was.
+// A backup whose schema holds a trigger, a view, a virtual table or a
+// computed column of the program's is no database of the program: it is
+// not restored, and the database stays as it was.
 void TstDateiwechsel::backupWithTriggersRefused()
 {
     QFETCH(QString, sql);
@@ -233,12 +255,53 @@ void TstDateiwechsel::backupWithTriggersRefused()
     ModalAnswerer answerer;
     dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datenwiederherstellung",
-                        "Die Datei ist keine Datenbank von Vemo: sie enthält Trigger oder Sichten, die Vemo nicht "
-                        "anlegt. Es wurde nichts wiederhergestellt.");
+                        "Die Datei ist keine Datenbank von Vemo: sie enthält Trigger, Sichten, virtuelle Tabellen "
+                        "oder berechnete Spalten, die Vemo nicht anlegt. Es wurde nichts wiederhergestellt.");
     QVERIFY(!SaveRestore());
     VERIFY_ANSWERED(answerer);
     QCOMPARE(dateiInhalt(db->path()), vorher);
-    QCOMPARE(db->count("SELECT * FROM sqlite_master WHERE type IN ('trigger','view')"), 0);
+    QCOMPARE(db->count("SELECT * FROM sqlite_master WHERE type NOT IN ('table','index')"), 0);
+}
+
+void TstDateiwechsel::backupLackingTablesRefused_data()
+{
+    QTest::addColumn<bool>("aelter");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("addresses dropped") << false << "DROP TABLE adresse";
+    QTest::newRow("bookings' lines dropped") << false << "DROP TABLE kgkto";
+    QTest::newRow("a column dropped") << false << "ALTER TABLE spende DROP COLUMN quittung";
+    QTest::newRow("earlier version without its suppliers") << true << "DROP TABLE lieferant";
+}
+
+// A backup that lacks a table or a column the program reads, also once an
+// earlier version's backup would be brought up to date, is no database of
+// the program: it is not restored, and the database stays as it was.
+void TstDateiwechsel::backupLackingTablesRefused()
+{
+    QFETCH(bool, aelter);
+    QFETCH(QString, sql);
+    const QString sicherung = ablage->filePath("luecke.sav");
+    if (aelter) {
+        QString fehler;
+        QVERIFY2(loadSqlFile(sicherung, sourcePath("tests/app/daten/schema-vor-beitragsjahr.sql"), &fehler),
+                 qPrintable(fehler));
+    } else {
+        QVERIFY(QFile::copy(db->path(), sicherung));
+    }
+    QVERIFY(anderesProgramm(sicherung, sql));
+    const QByteArray gesichert = dateiInhalt(sicherung);
+    db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1200','Bank')");
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    const QByteArray vorher = dateiInhalt(db->path());
+
+    ModalAnswerer answerer;
+    dateiWaehlen(answerer, sicherung);
+    answerer.messageBox("Datenwiederherstellung", "Die Datei ist keine Datensicherung");
+    QVERIFY(!SaveRestore());
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(db->path()), vorher);
+    QCOMPARE(dateiInhalt(sicherung), gesichert);
+    QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
 }
 
 namespace {
@@ -252,29 +315,66 @@ QString ersetzt(const QString& datei)
              "neu starten.";
 }
 
+// The box a program shows when its file was moved or deleted under it.
+QString verschwunden(const QString& datei)
+{
+    return "Die Datenbank " + datei
+           + " wurde verschoben oder gelöscht: unter ihrem Namen liegt keine Datei mehr, und es wurde nichts "
+             "gespeichert.\nVemo wird beendet: bitte auf der Datenbank an ihrem neuen Ort neu starten.";
+}
+
 }  // namespace
 
-// Another program restores a backup while this one has the file open: the
-// next write here is refused before it runs, the treasurer is told to
-// start again, and the program ends.
+void TstDateiwechsel::replacedFileRefusesWrites_data()
+{
+    QTest::addColumn<QString>("wechsel");
+    QTest::newRow("a backup restored in its place") << "ersetzt";
+    QTest::newRow("moved away") << "verschoben";
+    QTest::newRow("deleted") << "geloescht";
+    QTest::newRow("a folder in its place") << "ordner";
+}
+
+// Another program restores a backup while this one has the file open, or
+// the file is moved or deleted: the next write here is refused before it
+// runs, the treasurer is told what happened and to start again, and the
+// program ends. Neither file gets the booking.
 void TstDateiwechsel::replacedFileRefusesWrites()
 {
+    QFETCH(QString, wechsel);
     db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse'), ('1200','Bank')");
     const QString sicherung = ablage->filePath("vorher.sav");
     QVERIFY(QFile::copy(db->path(), sicherung));
     QCOMPARE(VemoOeffnen(db->path()), QString());
     QVERIFY(UtilBuch(QDate(2026, 3, 2), 0, "", "", "Vorher", 100, "1000", "1200", "", "") > 0);
-    QCOMPARE(SaveEinspielen(sicherung, db->path()), SaveKopie::Fertig);
+    const QString woanders = ablage->filePath("woanders.db");
+    QString meldung = verschwunden(db->path());
+    if (wechsel == "ersetzt") {
+        QCOMPARE(SaveEinspielen(sicherung, db->path()), SaveKopie::Fertig);
+        meldung = ersetzt(db->path());
+    } else if (wechsel == "verschoben") {
+        QVERIFY(QFile::rename(db->path(), woanders));
+    } else {
+        QVERIFY(QFile::copy(db->path(), woanders));
+        QVERIFY(QFile::remove(db->path()));
+        if (wechsel == "ordner")
+            QVERIFY(QDir().mkdir(db->path()));
+    }
 
     QList<int> enden;
     VemoEndeErsetzen([&enden](int code) { enden << code; });
     ModalAnswerer answerer;
-    answerer.messageBox("Vemo", ersetzt(db->path()));
+    answerer.messageBox("Vemo", meldung);
     QCOMPARE(UtilBuch(QDate(2026, 3, 2), 0, "", "", "Danach", 100, "1000", "1200", "", ""), -1);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(enden, QList<int>({1}));
-    db->reopen();
-    QCOMPARE(db->count("SELECT * FROM journdat"), 0);
+    QSqlDatabase::database().close();
+    if (wechsel == "ersetzt") {
+        db->reopen();
+        QCOMPARE(db->count("SELECT * FROM journdat"), 0);
+    } else {
+        QCOMPARE(VemoOeffnen(woanders), QString());
+        QCOMPARE(db->rows("SELECT butext FROM journdat"), QString("Vorher"));
+    }
 }
 
 // Two programs on one file: A restores a backup while B has it open. B
@@ -323,7 +423,7 @@ void gross()
 
 QString eaFehler()
 {
-    return " (" + qt_error_string(EIO) + ")";
+    return " (Eingabe-/Ausgabefehler)";
 }
 
 }  // namespace

@@ -78,13 +78,17 @@ void ueberschreibenBestaetigen(ModalAnswerer& answerer)
 }
 
 // Answers the box that tells a failed copy because `datei` could not be
-// written, whatever the system's reason.
-void schreibfehler(ModalAnswerer& answerer, const QString& titel, const QString& datei)
+// written, for the system's reason `grund` (empty: whatever it is, as where
+// root and other users get different ones).
+void schreibfehler(ModalAnswerer& answerer, const QString& titel, const QString& datei,
+                   const QString& grund = QString())
 {
-    answerer.dialog<QMessageBox>([titel, datei](QMessageBox* box) {
+    answerer.dialog<QMessageBox>([titel, datei, grund](QMessageBox* box) {
         QCOMPARE(box->windowTitle(), titel);
         const QString anfang = "Fehler beim Kopieren\nDie Datei kann nicht geschrieben werden: " + datei + " (";
         QVERIFY2(box->text().startsWith(anfang) && box->text().endsWith(")"), qPrintable(box->text()));
+        if (!grund.isEmpty())
+            QCOMPARE(box->text(), anfang + grund + ")");
         box->button(QMessageBox::Ok)->click();
     });
 }
@@ -95,9 +99,8 @@ const QString neuesMitglied = "INSERT INTO mitglied (mid,beitrag) VALUES (4711,3
 const QString wiederherstellenFrage = "Achtung: Durch die Wiederherstellung werden\nalle bestehenden Daten "
                                       "unwiederruflich überschrieben!\nDaten aus der Sicherung wiederherstellen?";
 
-// Files a treasurer may pick by mistake in place of a backup, made from the
-// database `db` where they need one.
-QByteArray falscheDatei(const QString& art, TestDb& db, const QString& ablage)
+// Files a treasurer may pick by mistake in place of a backup.
+QByteArray falscheDatei(const QString& art, const QString& ablage)
 {
     if (art == "leer")
         return QByteArray();
@@ -105,12 +108,6 @@ QByteArray falscheDatei(const QString& art, TestDb& db, const QString& ablage)
         return "konto;text\r\n\"1200\";\"Bank\"\r\n";
     if (art == "pdf")
         return "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n";
-    if (art == "halb") {
-        // A large backup cut off in the middle, as when the copy broke off.
-        gross(db);
-        const QByteArray ganz = dateiInhalt(db.path());
-        return ganz.left(ganz.size() / 2);
-    }
     // A sound SQLite database of another program.
     const QString fremd = QDir(ablage).filePath("fremd.sqlite");
     {
@@ -170,6 +167,9 @@ private slots:
     void backupWaitsForOtherWriter();
     void restoreRefusesOtherFiles_data();
     void restoreRefusesOtherFiles();
+    void restoreRefusesDamagedBackup_data();
+    void restoreRefusesDamagedBackup();
+    void restoreRefusesBackupWithHotJournal();
     void copyOfUnreadableSourceLeavesNothing();
     void damagedDatabaseKeepsOldBackup();
     void restoreRefusesBackupWithWal();
@@ -327,7 +327,7 @@ void TstSave::fullDiskKeepsOldBackup()
         QVERIFY(volle.fuellen(256 * 1024));
         box->button(QMessageBox::Yes)->click();
     });
-    schreibfehler(answerer, "Datensicherung", ziel);
+    schreibfehler(answerer, "Datensicherung", ziel, "Auf dem Gerät ist kein Speicherplatz mehr verfügbar");
     SaveSave();
     VERIFY_ANSWERED(answerer);
     volle.freigeben();
@@ -432,7 +432,7 @@ void TstSave::fullDiskKeepsDatabase()
         voll = std::make_unique<VolleDisk>(256 * 1024);
         box->button(QMessageBox::Ok)->click();
     });
-    schreibfehler(answerer, "Datenwiederherstellung", db->path());
+    schreibfehler(answerer, "Datenwiederherstellung", db->path(), "Die Datei ist zu groß");
     SaveRestore();
     voll.reset();
     VERIFY_ANSWERED(answerer);
@@ -536,7 +536,6 @@ void TstSave::restoreRefusesOtherFiles_data()
     QTest::newRow("empty file") << "leer";
     QTest::newRow("csv export") << "text";
     QTest::newRow("pdf") << "pdf";
-    QTest::newRow("backup cut in half") << "halb";
     QTest::newRow("database of another program") << "fremd";
 }
 
@@ -544,7 +543,7 @@ void TstSave::restoreRefusesOtherFiles()
 {
     QFETCH(QString, art);
     const QString datei = ablage->filePath("x.sav");
-    QVERIFY(schreibeDatei(datei, falscheDatei(art, *db, ablage->path())));
+    QVERIFY(schreibeDatei(datei, falscheDatei(art, ablage->path())));
     // The chosen directory is remembered before the file is looked at; with
     // the same directory stored already, the data stay exactly as they were.
     db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
@@ -563,6 +562,79 @@ void TstSave::restoreRefusesOtherFiles()
     QVERIFY(db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')"));
     QCOMPARE(db->value("SELECT text FROM kontenplan WHERE konto='1200'").toString(), QString("Bank"));
     QCOMPARE(QDir(db->dir()).entryList(QDir::Files), QStringList({"vemo.db"}));
+    QVERIFY(endeCodes.isEmpty());
+}
+
+void TstSave::restoreRefusesDamagedBackup_data()
+{
+    QTest::addColumn<QString>("schaden");
+    QTest::newRow("a table's page overwritten") << "tabelle";
+    QTest::newRow("schema page overwritten") << "schema";
+    QTest::newRow("backup cut in half") << "halb";
+}
+
+// A backup that fails SQLite's check is told as damaged, by its name, and
+// the treasurer is pointed to another backup; the database stays as it was.
+void TstSave::restoreRefusesDamagedBackup()
+{
+    QFETCH(QString, schaden);
+    // A large backup, its pages damaged as by a failing disk, or cut off in
+    // the middle as when its copy broke off.
+    gross(*db);
+    QByteArray bytes = dateiInhalt(db->path());
+    const int seite = db->value("PRAGMA page_size").toInt();
+    if (schaden == "tabelle")
+        bytes.replace(bytes.size() / 2 / seite * seite, seite, QByteArray(seite, char(0x7f)));
+    else if (schaden == "schema")
+        bytes.replace(100, 400, QByteArray(400, char(0x7f)));
+    else
+        bytes = bytes.left(bytes.size() / 2);
+    const QString sicherung = ablage->filePath("vemo.db.2026-03-05.sav");
+    QVERIFY(schreibeDatei(sicherung, bytes));
+    db->exec("DELETE FROM kontenplan WHERE konto<>'1200'");
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    const QString vorher = datenbestand(*db);
+
+    ModalAnswerer answerer;
+    dateiWaehlen(answerer, sicherung);
+    answerer.messageBox("Datenwiederherstellung",
+                        "Die Datei " + sicherung
+                            + " ist beschädigt: die Prüfung ihrer Seiten schlägt fehl. Es wurde nichts "
+                              "wiederhergestellt. Bitte eine andere Datensicherung wählen.");
+    QVERIFY(!SaveRestore());
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(datenbestand(*db), vorher);
+    QCOMPARE(dateiInhalt(sicherung), bytes);
+    QVERIFY(endeCodes.isEmpty());
+}
+
+// A backup that another program's crash left half-written, its journal hot
+// beside it: only the file would be copied, half-written. It is refused,
+// and the database stays as it was.
+void TstSave::restoreRefusesBackupWithHotJournal()
+{
+    gross(*db);
+    const QString sicherung = ablage->filePath("absturz.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    QVERIFY(AbsturzBeimSchreiben(sicherung, "UPDATE kontenplan SET text='geändert'; DELETE FROM parameter"));
+    const QByteArray gesichert = dateiInhalt(sicherung);
+    db->exec("DELETE FROM kontenplan WHERE konto<>'1200'");
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    const QString vorher = datenbestand(*db);
+
+    ModalAnswerer answerer;
+    dateiWaehlen(answerer, sicherung);
+    answerer.messageBox("Datenwiederherstellung",
+                        "Die Datei ist keine vollständige Datensicherung: sie enthält eine unvollendete Änderung, "
+                        "die erst mit der Datei\nabsturz.sav-journal\nneben ihr zurückgenommen werden muss. Es "
+                        "wurde nichts wiederhergestellt.");
+    QVERIFY(!SaveRestore());
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(datenbestand(*db), vorher);
+    QCOMPARE(dateiInhalt(sicherung), gesichert);
+    QVERIFY(QFileInfo::exists(sicherung + "-journal"));
     QVERIFY(endeCodes.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "app/start.h"
 #include "app/vemomain.h"
@@ -14,6 +15,7 @@
 #include "core/utilsql.h"
 #include "fees/zahllaufzeilen.h"
 #include "tests/support/dateien.h"
+#include "tests/support/lesefehler.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/sperrprozess.h"
 #include "tests/support/testdb.h"
@@ -56,6 +58,13 @@ private slots:
     void olderFileNotWorkedOn();
     void refusesFileWithTriggersOrViews_data();
     void refusesFileWithTriggersOrViews();
+    void refusesFileLackingTables_data();
+    void refusesFileLackingTables();
+    void damagedFileToldAsDamaged_data();
+    void damagedFileToldAsDamaged();
+    void unfinishedChangeOnReadOnlyFile();
+    void unreadableFileToldInGerman_data();
+    void unreadableFileToldInGerman();
     void laterColumnsStayUsable();
     void connectionTrustsNoSchema();
 };
@@ -94,7 +103,6 @@ void TstStart::refusesFileThatIsNoDatabase_data()
     QTest::newRow("empty file") << "leer" << false;
     QTest::newRow("text file") << "text" << false;
     QTest::newRow("pdf") << "pdf" << false;
-    QTest::newRow("cut off") << "halb" << false;
     QTest::newRow("other program") << "fremd" << false;
     QTest::newRow("empty vemo.db") << "leer" << true;
 }
@@ -109,14 +117,6 @@ void TstStart::refusesFileThatIsNoDatabase()
         bytes = "Mitgliederliste\nMeier;Karl\n";
     } else if (art == "pdf") {
         bytes = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n%%EOF\n";
-    } else if (art == "halb") {
-        // A database cut off in the middle: the later tables lie beyond the cut.
-        QVERIFY(db.exec("CREATE TABLE ballast (x TEXT)"));
-        for (int i = 0; i < 200; ++i)
-            QVERIFY(db.exec(QString("INSERT INTO ballast VALUES ('%1')").arg(QString(2000, QChar('a' + i % 26)))));
-        QVERIFY(db.exec("CREATE TABLE zuletzt (x TEXT);\nINSERT INTO zuletzt VALUES ('z')"));
-        const QByteArray ganz = dateiInhalt(db.path());
-        bytes = ganz.left(ganz.size() / 2);
     } else if (art == "fremd") {
         QVERIFY(db.exec("DROP TABLE parameter"));
         bytes = dateiInhalt(db.path());
@@ -174,13 +174,12 @@ void TstStart::startsAfterCrash_data()
            "FROM mitglied";
 }
 
-// Another program dies in the middle of a write and leaves its journal
-// hot: the program still starts on the file, on the data as they were
-// before that write, with nothing half-written.
-void TstStart::startsAfterCrash()
+namespace {
+
+// Enough rows that a large change spills pages into the file before its
+// commit, as a crash then leaves them.
+void vieleZeilen(TestDb& db)
 {
-    QFETCH(QString, schreiben);
-    TestDb db;
     QVERIFY(db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 3000) "
                     "INSERT INTO kontenplan (konto,text) SELECT 1000+i, printf('Konto %d %.150c', i, 'x') FROM n;\n"
                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 2000) "
@@ -188,6 +187,18 @@ void TstStart::startsAfterCrash()
                     "INSERT INTO zahllauf (mid,art,cent,done) SELECT mid, 'D', beitrag, 'J' FROM mitglied;\n"
                     "INSERT INTO blzdatei (land,blz,name) SELECT 'D', 10000000+mid, printf('Bank %d %.60c', mid, 'b') "
                     "FROM mitglied"));
+}
+
+}  // namespace
+
+// Another program dies in the middle of a write and leaves its journal
+// hot: the program still starts on the file, on the data as they were
+// before that write, with nothing half-written.
+void TstStart::startsAfterCrash()
+{
+    QFETCH(QString, schreiben);
+    TestDb db;
+    vieleZeilen(db);
     const QString vorher = db.snapshot();
     const QString path = db.filePath("absturz.db");
     QVERIFY(QFile::copy(db.path(), path));
@@ -347,10 +358,32 @@ void TstStart::refusesFileWithTriggersOrViews_data()
         << "CREATE TRIGGER endlos BEFORE INSERT ON journdat BEGIN "
            "SELECT count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n) SELECT i FROM n); END";
     QTest::newRow("view") << "CREATE VIEW konten AS SELECT konto FROM kontenplan";
+    // SQLite builds each object from its statement, whatever its row in
+    // sqlite_master calls it.
+    const QString doppelt = "CREATE TRIGGER doppelt AFTER INSERT ON kgkto WHEN NEW.kg=1 BEGIN "
+                            "INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES (NEW.datum,NEW.lfd,3,NEW.konto,NEW.cent); "
+                            "END;"
+                            "PRAGMA writable_schema=ON;";
+    QTest::newRow("trigger whose row says TRIGGER")
+        << doppelt + "UPDATE sqlite_master SET type='TRIGGER' WHERE name='doppelt'";
+    QTest::newRow("view whose row says View, in place of the chart of accounts")
+        << "ALTER TABLE kontenplan RENAME TO kontenplan_alt;"
+           "CREATE VIEW kontenplan AS SELECT konto, text, abgrart FROM kontenplan_alt;"
+           "PRAGMA writable_schema=ON;"
+           "UPDATE sqlite_master SET type='View' WHERE name='kontenplan'";
+    QTest::newRow("virtual table") << "CREATE VIRTUAL TABLE notiz USING fts5(text)";
+    QTest::newRow("computed amounts")
+        << "ALTER TABLE kgkto RENAME TO kgkto_alt;"
+           "CREATE TABLE kgkto (datum TEXT NOT NULL, lfd INTEGER NOT NULL, kg INTEGER NOT NULL, konto TEXT DEFAULT '',"
+           " euro INTEGER DEFAULT 0, cent INTEGER GENERATED ALWAYS AS (euro*100), abstimm INTEGER DEFAULT 0,"
+           " PRIMARY KEY (datum, lfd, kg));"
+           "DROP TABLE kgkto_alt";
 }
 
-// The program's schema makes neither triggers nor views: a file with one
-// is no database of the program, whatever else it holds.
+// The program's schema makes tables and indexes alone: a file with a
+// trigger, a view, a virtual table or a computed column of the program's
+// is no database of the program, whatever else it holds and however its
+// rows are spelled.
 void TstStart::refusesFileWithTriggersOrViews()
 {
     QFETCH(QString, sql);
@@ -361,11 +394,172 @@ void TstStart::refusesFileWithTriggersOrViews()
     const QByteArray vorher = dateiInhalt(path);
     ModalAnswerer answerer;
     keinZugriff(answerer, "Die Datei " + path
-                              + " ist keine Datenbank von Vemo: sie enthält Trigger oder Sichten, die Vemo nicht "
-                                "anlegt.");
+                              + " ist keine Datenbank von Vemo: sie enthält Trigger, Sichten, virtuelle Tabellen "
+                                "oder berechnete Spalten, die Vemo nicht anlegt.");
     QCOMPARE(VemoStart({"vemo", path}), -1);
     VERIFY_ANSWERED(answerer);
+    QCOMPARE(flag_db, 0);
     QCOMPARE(dateiInhalt(path), vorher);
+}
+
+void TstStart::refusesFileLackingTables_data()
+{
+    QTest::addColumn<bool>("aelter");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("addresses dropped") << false << "DROP TABLE adresse";
+    QTest::newRow("chart of accounts dropped") << false << "DROP TABLE kontenplan";
+    QTest::newRow("contribution records dropped") << false << "DROP TABLE spende";
+    QTest::newRow("a column dropped") << false << "ALTER TABLE mitglied DROP COLUMN zahlstatus";
+    QTest::newRow("earlier version without its text modules") << true << "DROP TABLE textbaustein";
+}
+
+// A file that lacks a table or a column the program reads, also once an
+// earlier version's file would be brought up to date, is no database of
+// the program; nothing of it is changed, not even the update.
+void TstStart::refusesFileLackingTables()
+{
+    QFETCH(bool, aelter);
+    QFETCH(QString, sql);
+    TestDb db;
+    QString path = db.filePath("luecke.db");
+    if (aelter)
+        path = aeltereDatenbank(db);
+    else
+        QVERIFY(QFile::copy(db.path(), path));
+    QVERIFY(anderesProgramm(path, sql));
+    const QByteArray vorher = dateiInhalt(path);
+    ModalAnswerer answerer;
+    keinZugriff(answerer, "Die Datei " + path + " ist keine Datenbank von Vemo." + anlegen(path));
+    QCOMPARE(VemoStart({"vemo", path}), -1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(flag_db, 0);
+    QCOMPARE(dateiInhalt(path), vorher);
+}
+
+void TstStart::damagedFileToldAsDamaged_data()
+{
+    QTest::addColumn<QString>("schaden");
+    // Bytes overwritten, as by a failing disk, or a copy that broke off.
+    QTest::newRow("schema page overwritten") << "seite";
+    QTest::newRow("a table's statement garbled") << "anweisung";
+    QTest::newRow("cut off") << "halb";
+}
+
+// A file whose schema SQLite cannot read is told as damaged, with the way
+// back to a backup, never with the advice to make a new database.
+void TstStart::damagedFileToldAsDamaged()
+{
+    QFETCH(QString, schaden);
+    TestDb db;
+    const QString path = db.filePath("Kasse 2026.db");
+    if (schaden == "halb") {
+        // The later tables lie beyond the cut.
+        QVERIFY(db.exec("CREATE TABLE ballast (x TEXT)"));
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(db.exec(QString("INSERT INTO ballast VALUES ('%1')").arg(QString(2000, QChar('a' + i % 26)))));
+        QVERIFY(db.exec("CREATE TABLE zuletzt (x TEXT);\nINSERT INTO zuletzt VALUES ('z')"));
+    }
+    QByteArray bytes = dateiInhalt(db.path());
+    if (schaden == "seite") {
+        // The first page's tree, right behind the file's header.
+        bytes.replace(100, 400, QByteArray(400, char(0x7f)));
+    } else if (schaden == "anweisung") {
+        QVERIFY(bytes.contains("PRIMARY KEY (datum, lfd, kg)"));
+        bytes.replace("PRIMARY KEY (datum, lfd, kg)", "PRIMARY KEX (datum, lfd, kg)");
+    } else {
+        bytes = bytes.left(bytes.size() / 2);
+    }
+    QVERIFY(schreibeDatei(path, bytes));
+    const QString imShell = "'" + path + "'";
+    ModalAnswerer answerer;
+    keinZugriff(answerer, "Die Datenbank " + path
+                              + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.\n\nBitte die beschädigte "
+                                "Datei beiseitelegen und die letzte Datensicherung an ihre Stelle kopieren, etwa:\n"
+                                "    mv "
+                              + imShell + " '" + path + ".beschaedigt'\n    cp 'Kasse 2026.db.JJJJ-MM-TT.sav' "
+                              + imShell);
+    QCOMPARE(VemoStart({"vemo", path}), -1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(flag_db, 0);
+    QCOMPARE(dateiInhalt(path), bytes);
+}
+
+// A crash left a change half-written, its journal hot, in a file that may
+// not be written: SQLite cannot undo it there. The box tells what is to be
+// done, and done so, the program starts on the data as before the crash.
+void TstStart::unfinishedChangeOnReadOnlyFile()
+{
+    TestDb db;
+    vieleZeilen(db);
+    const QString vorher = db.snapshot();
+    const QString path = db.filePath("absturz.db");
+    QVERIFY(QFile::copy(db.path(), path));
+    QVERIFY(AbsturzBeimSchreiben(path, "UPDATE mitglied SET bezahlt='2026-12-31'; DELETE FROM kontenplan"));
+    const QByteArray datei = dateiInhalt(path);
+    const QByteArray journal = dateiInhalt(path + "-journal");
+    {
+        Schreibschutz schutz(path);
+        if (!schutz.wirkt())
+            VEMO_SKIP_FEHLERFALL("the file cannot be made read-only here: " + schutz.warum());
+        ModalAnswerer answerer;
+        keinZugriff(answerer, "Die Datenbank " + path
+                                  + " enthält eine unvollendete Änderung, etwa von einem abgestürzten Programm. Sie "
+                                    "muss zuerst zurückgenommen werden, und dazu muss die Datei geschrieben werden "
+                                    "dürfen; hier darf sie das nicht.\n\nBitte die Datei zusammen mit der Datei "
+                                  + path
+                                  + "-journal neben ihr an einen Ort kopieren, an dem geschrieben werden darf, und "
+                                    "Vemo dort starten.");
+        QCOMPARE(VemoStart({"vemo", path}), -1);
+        VERIFY_ANSWERED(answerer);
+        QCOMPARE(flag_db, 0);
+    }
+    QCOMPARE(dateiInhalt(path), datei);
+    QCOMPARE(dateiInhalt(path + "-journal"), journal);
+
+    const QString kopie = db.filePath("kopie.db");
+    QVERIFY(QFile::copy(path, kopie) && QFile::copy(path + "-journal", kopie + "-journal"));
+    ModalAnswerer answerer;
+    QString nachher;
+    answerer.dialog<VemoMain>([&](VemoMain* w) {
+        nachher = db.snapshot();
+        w->reject();
+    });
+    QCOMPARE(VemoStart({"vemo", kopie}), 0);
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(nachher == vorher);
+}
+
+void TstStart::unreadableFileToldInGerman_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("directory") << "verzeichnis" << "Ist ein Verzeichnis";
+    QTest::newRow("named pipe") << "fifo" << "Das Argument ist ungültig";
+    QTest::newRow("failing disk") << "lesefehler" << "Eingabe-/Ausgabefehler";
+}
+
+// Why a file cannot be read is told in German, whatever the system's own
+// words.
+void TstStart::unreadableFileToldInGerman()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, grund);
+    TestDb db;
+    const QString path = db.filePath("kasse.db");
+    std::unique_ptr<Lesefehler> lesefehler;
+    if (art == "verzeichnis") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (art == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QVERIFY(QFile::copy(db.path(), path));
+        lesefehler = std::make_unique<Lesefehler>(path, 50);
+    }
+    ModalAnswerer answerer;
+    keinZugriff(answerer, "Die Datei kann nicht gelesen werden: " + path + " (" + grund + ")" + anlegen(path));
+    QCOMPARE(VemoStart({"vemo", path}), -1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(flag_db, 0);
 }
 
 // A later version may add tables and columns: the program still works on
