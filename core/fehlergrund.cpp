@@ -165,10 +165,11 @@ QString FehlerGrundDatei(const QFileDevice& datei, int nummer)
 {
     if (nummer != 0)
         return FehlerGrund(nummer);
-    // Qt opens a directory and then refuses it itself.
+    // Qt refuses a file without a name, and opens a directory and then
+    // refuses it, itself.
+    if (datei.fileName().isEmpty())
+        return FehlerGrund(ENOENT);
     if (QFileInfo(datei.fileName()).isDir())
         return FehlerGrund(EISDIR);
-    if (datei.error() != QFileDevice::NoError)
-        return datei.errorString();
-    return QStringLiteral("Unbekannter Fehler");
+    return "Unbekannter Fehler (" + datei.errorString() + ")";
 }

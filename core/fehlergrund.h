@@ -30,8 +30,8 @@ QString FehlerGrundSqlite(sqlite3* h);
 
 // The reason a file could not be opened or read: `nummer` is errno taken
 // right after the call that failed (set to 0 before it). Where the system
-// gave none, Qt found the fault itself: a directory opened as a file, or
-// Qt's own words.
+// gave none, Qt found the fault itself: a file without a name, a directory
+// opened as a file, or else Qt's own words in brackets.
 QString FehlerGrundDatei(const QFileDevice& datei, int nummer);
 
 #endif

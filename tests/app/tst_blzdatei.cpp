@@ -1,7 +1,9 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/blzlesen.h"
+#include "tests/support/lesefehler.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -75,6 +77,7 @@ private slots:
     void failureKeepsOldTable_data();
     void failureKeepsOldTable();
     void cancelChangesNothing();
+    void failingDiskToldInGerman();
     void publishedFileImports();
     void wrongFileRefused_data();
     void wrongFileRefused();
@@ -193,6 +196,22 @@ void TstBlzDatei::cancelChangesNothing()
 {
     ModalAnswerer answerer;
     answerer.fileDialog("");
+    BlzDateiLesen(nullptr);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(db->rows("SELECT land,blz,name,pruefart,bic FROM blzdatei"), alteListe);
+}
+
+// The disk fails halfway through the file: the box tells why, in German,
+// and the table keeps its rows.
+void TstBlzDatei::failingDiskToldInGerman()
+{
+    QStringList zeilen;
+    for (int i = 0; i < 2000; ++i)
+        zeilen << bundesbankSatz(i);
+    const QString pfad = datei(*dir, zeilen);
+    Lesefehler fehler(pfad, QFileInfo(pfad).size() / 2);
+    ModalAnswerer answerer;
+    answerer.fileDialog(pfad).messageBox("Bankleitzahlendatei", "Eingabe-/Ausgabefehler");
     BlzDateiLesen(nullptr);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(db->rows("SELECT land,blz,name,pruefart,bic FROM blzdatei"), alteListe);

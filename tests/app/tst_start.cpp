@@ -275,6 +275,23 @@ QStringList spalten(const QString& datei, const QString& tabelle)
     return namen;
 }
 
+// Every table of the file with its columns, a line each, in name order.
+QString aufbau(const QString& datei)
+{
+    QString tabellen;
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        tabellen += t + ": " + spalten(datei, t).join(',') + "\n";
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(h);
+    return tabellen;
+}
+
 }  // namespace
 
 // A database of the earlier version, whose payment run kept no fee year
@@ -304,6 +321,9 @@ void TstStart::olderFileBroughtUpToDate()
     QCOMPARE(jahre, QString("0"));
     QCOMPARE(spalten(path, "zahllauf").last(), QString("jahr"));
     QCOMPARE(db.count("SELECT * FROM zahllauf"), 9);
+    // The steps and db/schema.sql agree: brought up to date, the file has
+    // the tables and columns of a database prepared now.
+    QCOMPARE(aufbau(path), aufbau(db.path()));
 }
 
 void TstStart::olderFileNotWorkedOn_data()

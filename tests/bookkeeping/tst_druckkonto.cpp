@@ -459,9 +459,9 @@ void TstDruckKonto::nichtLesbar_data()
 {
     QTest::addColumn<bool>("gesperrt");
     QTest::addColumn<QString>("grund");
-    QTest::newRow("another program holds the file") << true << "database is locked";
+    QTest::newRow("another program holds the file") << true << "Die Datenbank ist von einem anderen Programm gesperrt";
     // SQLite tells a disk that fails to read (EIO) as a damaged file.
-    QTest::newRow("the disk fails amid the lines") << false << "database disk image is malformed";
+    QTest::newRow("the disk fails amid the lines") << false << "Die Datenbank ist beschädigt";
 }
 
 // A statement whose lines cannot be read whole would print balances that

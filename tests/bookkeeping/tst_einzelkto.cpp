@@ -344,7 +344,8 @@ void TstEinzelKto::nichtLesbar()
     QVERIFY(sperre.isValid());
     {
         ModalAnswerer answerer;
-        answerer.messageBox("Einzelkonto", "Die Daten können nicht gelesen werden: database is locked");
+        answerer.messageBox("Einzelkonto", "Die Daten können nicht gelesen werden: Die Datenbank ist von einem anderen Programm "
+                                            "gesperrt");
         b.zeige("1200", maerz, juni);
         VERIFY_ANSWERED(answerer);
     }

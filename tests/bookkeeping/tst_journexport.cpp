@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include <cerrno>
 
 #include "app/vemomain.h"
 #include "bookkeeping/journexport.h"
@@ -348,10 +347,10 @@ void TstJournalExport::failureIsNoSuccess_data()
     QTest::addColumn<QString>("meldung");  // %1 the file
 
     const QString lesen = "Fehler beim Lesen der Datenbank: %2\nDie Datei %1 wurde nicht geschrieben.";
-    QTest::newRow("bookings unreadable") << "DROP TABLE journdat" << false << lesen.arg("%1", "no such table: journdat");
-    QTest::newRow("lines unreadable") << "DROP TABLE kgkto" << false << lesen.arg("%1", "no such table: kgkto");
+    QTest::newRow("bookings unreadable") << "DROP TABLE journdat" << false << lesen.arg("%1", "Die Anweisung kann nicht ausgeführt werden (no such table: journdat)");
+    QTest::newRow("lines unreadable") << "DROP TABLE kgkto" << false << lesen.arg("%1", "Die Anweisung kann nicht ausgeführt werden (no such table: kgkto)");
     QTest::newRow("disk full") << QString() << true
-                               << "Fehler beim Schreiben der Datei %1: " + qt_error_string(ENOSPC);
+                               << "Fehler beim Schreiben der Datei %1: Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
 }
 
 // A failed export says so, naming the file and the cause, never "Fertig";

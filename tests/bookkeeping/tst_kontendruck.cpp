@@ -332,11 +332,11 @@ void TstKontendruck::nichtLesbar_data()
     QTest::addColumn<QString>("grund");
     QTest::addColumn<QStringList>("gedruckt");
     // The accounts cannot be looked up: not "0 Konten" printed.
-    QTest::newRow("another program holds the file") << false << "database is locked" << QStringList();
+    QTest::newRow("another program holds the file") << false << "Die Datenbank ist von einem anderen Programm gesperrt" << QStringList();
     // The disk fails before the last account is printed: the statements
     // printed before are not counted as a whole run.
     QTest::newRow("the disk fails before the last account")
-        << true << "database disk image is malformed" << QStringList({"10", "1000", "11"});
+        << true << "Die Datenbank ist beschädigt" << QStringList({"10", "1000", "11"});
 }
 
 void TstKontendruck::nichtLesbar()

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
 
 #include "core/csvformat.h"
 #include "tests/support/dateien.h"
@@ -454,17 +453,15 @@ void TstCsvFormat::cannotOpen()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("fehlt.csv");
-    QFile probe(path);
-    QVERIFY(!probe.open(QIODevice::ReadOnly));
     CsvLeser leser;
     QVERIFY(!leser.oeffnen(path, ',', '"'));
-    QCOMPARE(leser.fehler(), probe.errorString());
+    QCOMPARE(leser.fehler(), QString("Datei oder Verzeichnis nicht gefunden"));
     QVERIFY(!leser.startLine());
     QVERIFY(leser.eol());
 
     CsvSchreiber schreiber;
     QVERIFY(!schreiber.oeffnen(dir.filePath("kein/verzeichnis.csv"), ',', '"'));
-    QCOMPARE(schreiber.fehler(), qt_error_string(ENOENT));
+    QCOMPARE(schreiber.fehler(), QString("Datei oder Verzeichnis nicht gefunden"));
     QVERIFY(!schreiber.closeFile());
     // Without a name nothing is made, not even in the working directory.
     const QStringList vorher = QDir::current().entryList(QDir::Files | QDir::Hidden);
@@ -586,7 +583,7 @@ void TstCsvFormat::writeFails()
         csv.newLine();
         if (fall == "voll") {
             QVERIFY(!csv.closeFile());
-            QCOMPARE(csv.fehler(), qt_error_string(ENOSPC));
+            QCOMPARE(csv.fehler(), QString("Auf dem Gerät ist kein Speicherplatz mehr verfügbar"));
         } else if (fall == "verworfen") {
             csv.verwerfen();
             QVERIFY(!csv.closeFile());

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QtTest>
 
-#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -64,7 +63,7 @@ void TstSchreibDatei::ganzOderGarNicht()
         SchreibDatei f(ziel);
         if (fall == "fehlt") {
             QVERIFY(!f.oeffnen());
-            QCOMPARE(f.fehler(), qt_error_string(ENOENT));
+            QCOMPARE(f.fehler(), QString("Datei oder Verzeichnis nicht gefunden"));
             QVERIFY(!QFile::exists(ziel));
             return;
         }
@@ -78,7 +77,7 @@ void TstSchreibDatei::ganzOderGarNicht()
             f.verwerfen();
         QCOMPARE(f.abschliessen(), fall == "ganz");
         if (fall == "voll")
-            QCOMPARE(f.fehler(), qt_error_string(ENOSPC));
+            QCOMPARE(f.fehler(), QString("Auf dem Gerät ist kein Speicherplatz mehr verfügbar"));
     }
     QCOMPARE(dateiInhalt(ziel), fall == "ganz" ? neu : QByteArray("alt"));
     QCOMPARE(dateien(ablage.pfad()), QStringList({"ziel.dat"}));

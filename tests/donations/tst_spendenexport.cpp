@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cerrno>
 
 #include "app/vemomain.h"
 #include "core/util.h"
@@ -305,17 +304,17 @@ void TstSpendenExport::failureIsNoSuccess_data()
     QTest::addColumn<QString>("meldung");  // %1 the file
 
     const QString lesen = "Fehler beim Lesen der Datenbank%2\nDie Datei %1 wurde nicht geschrieben.";
-    const QString schreiben = "Fehler beim Schreiben der Datei %1: " + qt_error_string(ENOSPC);
+    const QString schreiben = "Fehler beim Schreiben der Datei %1: Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
     QTest::newRow("contributions unreadable") << "DROP TABLE spende" << false
-                                              << lesen.arg("%1", ": no such table: spende");
+                                              << lesen.arg("%1", ": Die Anweisung kann nicht ausgeführt werden (no such table: spende)");
     QTest::newRow("booking lines unreadable") << "DROP TABLE kgkto" << false
-                                              << lesen.arg("%1", ": no such table: kgkto");
+                                              << lesen.arg("%1", ": Die Anweisung kann nicht ausgeführt werden (no such table: kgkto)");
     QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << false
-                                          << lesen.arg("%1", ": no such table: adresse");
+                                          << lesen.arg("%1", ": Die Anweisung kann nicht ausgeführt werden (no such table: adresse)");
     QTest::newRow("units unreadable") << "DROP TABLE verband" << false << lesen.arg("%1", "");
     QTest::newRow("disk full") << QString() << true << schreiben;
     // Nothing is written when the rows cannot be read.
-    QTest::newRow("both") << "DROP TABLE kgkto" << true << lesen.arg("%1", ": no such table: kgkto");
+    QTest::newRow("both") << "DROP TABLE kgkto" << true << lesen.arg("%1", ": Die Anweisung kann nicht ausgeführt werden (no such table: kgkto)");
 }
 
 // A failed export says which part failed and names the file; no "Fertig".

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QtTest>
 
-#include <cerrno>
 
 #include "core/adressspeicher.h"
 #include "fees/dtausformat.h"
@@ -635,7 +634,7 @@ void TstZahlDtaus::schreibfehler()
     }
     bool offen = false;
     QVERIFY(!DtausFormat::schreiben(ziel, velmaro(), schreibtag, l, &fehler, [&] { offen = true; }));
-    QCOMPARE(fehler, qt_error_string(voll ? ENOSPC : ENOENT));
+    QCOMPARE(fehler, voll ? QString("Auf dem Gerät ist kein Speicherplatz mehr verfügbar") : QString("Datei oder Verzeichnis nicht gefunden"));
     QCOMPARE(offen, voll);
     if (voll) {
         QCOMPARE(dateiInhalt(ziel), vorher);

@@ -12,7 +12,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -484,7 +483,7 @@ void TstZahlDtausDialog::schreibfehler()
         m.datei->setText(ziel);
         {
             ModalAnswerer a;
-            a.messageBox(ziel, qt_error_string(voll ? ENOSPC : ENOENT));
+            a.messageBox(ziel, voll ? QString("Auf dem Gerät ist kein Speicherplatz mehr verfügbar") : QString("Datei oder Verzeichnis nicht gefunden"));
             m.b("&Datei erstellen")->click();
             VERIFY_ANSWERED(a);
             QCOMPARE(a.seen().size(), 1);
@@ -518,7 +517,7 @@ void TstZahlDtausDialog::nichtGeoeffnetOk()
         const QString ziel = db.filePath("fehlt/lastschrift.dta");
         m.datei->setText(ziel);
         ModalAnswerer a;
-        a.messageBox(ziel, qt_error_string(ENOENT));
+        a.messageBox(ziel, QString("Datei oder Verzeichnis nicht gefunden"));
         m.b("&Datei erstellen")->click();
         VERIFY_ANSWERED(a);
         m.abschliessen(QDate(2027, 1, 15));

@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include <cerrno>
 
 #include "app/vemomain.h"
 #include "masterdata/akkredlist.h"
@@ -411,12 +410,12 @@ void TstAkkredListe::failureKeepsDialogOpen_data()
 
     const QString lesen = "Fehler beim Lesen der Datenbank: %2\nDie Datei %1 wurde nicht geschrieben.";
     QTest::newRow("addresses unreadable") << "DROP TABLE adresse" << QString()
-                                          << lesen.arg("%1", "no such table: adresse");
-    QTest::newRow("units unreadable") << "DROP TABLE verband" << QString() << lesen.arg("%1", "no such table: verband");
+                                          << lesen.arg("%1", "Die Anweisung kann nicht ausgeführt werden (no such table: adresse)");
+    QTest::newRow("units unreadable") << "DROP TABLE verband" << QString() << lesen.arg("%1", "Die Anweisung kann nicht ausgeführt werden (no such table: verband)");
     QTest::newRow("members unreadable") << "DROP TABLE mitglied" << QString()
-                                        << lesen.arg("%1", "no such table: mitglied");
-    QTest::newRow("locked by another program") << QString() << "gesperrt" << lesen.arg("%1", "database is locked");
-    QTest::newRow("disk full") << QString() << "voll" << "Fehler beim Schreiben der Datei %1: " + qt_error_string(ENOSPC);
+                                        << lesen.arg("%1", "Die Anweisung kann nicht ausgeführt werden (no such table: mitglied)");
+    QTest::newRow("locked by another program") << QString() << "gesperrt" << lesen.arg("%1", "Die Datenbank ist von einem anderen Programm gesperrt");
+    QTest::newRow("disk full") << QString() << "voll" << "Fehler beim Schreiben der Datei %1: Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
 }
 
 // A list that cannot be read or written whole is told; the earlier list

@@ -694,7 +694,8 @@ void TstMitglieder::deleteAsksWhenCountFails()
     Form f(d);
     ModalAnswerer answerer;
     // Nor can the member's contribution list be read: that is told too.
-    answerer.messageBox("Mitglieder", "Die Daten können nicht gelesen werden: no such table: spende");
+    answerer.messageBox("Mitglieder", "Die Daten können nicht gelesen werden: Die Anweisung kann nicht ausgeführt werden (no such "
+                                      "table: spende)");
     f.nummer("7");
     answerer.deleteQuestion(QMessageBox::Ok)
         .messageBox("Löschen", "Achtung: Es existieren bereits Zahlungen. Trotzdem löschen?", QMessageBox::Cancel);

@@ -2,6 +2,7 @@
 // what it tells when the file cannot be opened or replaced.
 
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <cerrno>
 
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
@@ -205,31 +205,26 @@ void TstCSVDatei::cannotOpen_data()
 {
     QTest::addColumn<bool>("readMode");
     QTest::addColumn<QString>("name");
-    QTest::newRow("read, missing file") << true << "fehlt.csv";
-    QTest::newRow("read, no name") << true << "";
-    QTest::newRow("write, missing directory") << false << "kein/verzeichnis.csv";
-    QTest::newRow("write, no name") << false << "";
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("read, missing file") << true << "fehlt.csv" << "Datei oder Verzeichnis nicht gefunden";
+    QTest::newRow("read, a directory") << true << "ordner" << "Ist ein Verzeichnis";
+    QTest::newRow("read, no name") << true << "" << "Datei oder Verzeichnis nicht gefunden";
+    QTest::newRow("write, missing directory") << false << "kein/verzeichnis.csv"
+                                              << "Datei oder Verzeichnis nicht gefunden";
+    QTest::newRow("write, no name") << false << "" << "Datei oder Verzeichnis nicht gefunden";
 }
 
 // What keeps the file from being opened is told in a box titled with the
-// file's name, in the system's words.
+// file's name, in German, whatever the system's own words.
 void TstCSVDatei::cannotOpen()
 {
     QFETCH(bool, readMode);
     QFETCH(QString, name);
+    QFETCH(QString, grund);
     QTemporaryDir dir;
     const QString path = name.isEmpty() ? QString() : dir.filePath(name);
-    QString grund;
-    if (readMode) {
-        CsvLeser probe;
-        QVERIFY(!probe.oeffnen(path, ',', '"'));
-        grund = probe.fehler();
-    } else {
-        CsvSchreiber probe;
-        QVERIFY(!probe.oeffnen(path, ',', '"'));
-        grund = probe.fehler();
-    }
-    QVERIFY(!grund.isEmpty());
+    if (name == "ordner")
+        QVERIFY(QDir().mkpath(path));
 
     Block b(false, readMode);
     b.name()->setText(path);
@@ -262,7 +257,7 @@ void TstCSVDatei::fullDisk()
     b.csv.write(QString(100000, QChar('x')), true, true);
     b.csv.newLine();
     QVERIFY(!b.csv.closeFile());
-    QCOMPARE(b.csv.fehler(), qt_error_string(ENOSPC));
+    QCOMPARE(b.csv.fehler(), QString("Auf dem Gerät ist kein Speicherplatz mehr verfügbar"));
     QCOMPARE(b.csv.fileName(), path);
     QCOMPARE(dateiInhalt(path), QByteArray("alt\n"));
 }

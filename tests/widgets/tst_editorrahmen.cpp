@@ -338,7 +338,7 @@ void TstEditorRahmen::listUnreadableIsTold()
     DbSperre sperre(db, "EXCLUSIVE");
     QVERIFY(sperre.isValid());
     ModalAnswerer answerer;
-    answerer.messageBox(titel, "Die Daten können nicht gelesen werden: database is locked");
+    answerer.messageBox(titel, "Die Daten können nicht gelesen werden: Die Datenbank ist von einem anderen Programm gesperrt");
     std::unique_ptr<QDialog> d;
     if (editor == "Kontenplan")
         d.reset(new Kontenplan(false, nullptr));

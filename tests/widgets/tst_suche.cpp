@@ -439,7 +439,8 @@ void TstSuche::failingStatementGivesEmptyList()
     db.exec("DROP TABLE adresse");
     MIDSuche suche(true);
     ModalAnswerer answerer;
-    answerer.messageBox("Mitgliedersuche", "Die Daten können nicht gelesen werden: no such table: adresse");
+    answerer.messageBox("Mitgliedersuche", "Die Daten können nicht gelesen werden: Die Anweisung kann nicht "
+                                           "ausgeführt werden (no such table: adresse)");
     answerer.dialog<MIDSuche>([&](MIDSuche* d) {
         auto* m = findeWidget<QTableView>(d)->model();
         QCOMPARE(m->rowCount(), 0);
@@ -480,7 +481,7 @@ void TstSuche::unreadableUnderLock()
     LsSuche ls(true);
     KplSuche kpl(true);
     ModalAnswerer answerer;
-    answerer.messageBox(titel, "Die Daten können nicht gelesen werden: database is locked");
+    answerer.messageBox(titel, "Die Daten können nicht gelesen werden: Die Datenbank ist von einem anderen Programm gesperrt");
     answerer.dialog<QDialog>([&](QDialog* d) {
         QCOMPARE(d->windowTitle(), titel);
         auto* view = findeWidget<QTableView>(d);
