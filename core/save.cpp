@@ -248,50 +248,63 @@ SaveBefund nurTabellen(Verbindung& v)
     return befund(SaveBefund::Gut, v.datei);
 }
 
-// Whether the file holds every table and column of the program's schema,
-// each column one the program can write (none computed by the file), and
-// which steps it lacks into *fehlend: a column that a step adds may be
-// missing. Tables and columns beyond the program's are no obstacle.
-SaveBefund vollstaendig(Verbindung& v, QList<const Schritt*>* fehlend)
+// The file's tables with their columns into *tabellen; false when they
+// cannot be read. *berechnet tells whether a column of the program's is one
+// the file computes itself (a generated column) rather than storing what
+// the program writes.
+bool dateiTabellen(Verbindung& v, Tabellen* tabellen, bool* berechnet)
 {
     QList<QStringList> spalten;
     if (!v.zeilen("SELECT lower(m.name), lower(p.name), p.hidden FROM sqlite_master m, pragma_table_xinfo(m.name) p "
                   "WHERE m.type='table'",
                   3, &spalten))
-        return v.fehler(false);
-    Tabellen vorhanden;
+        return false;
+    *berechnet = false;
     for (const QStringList& s : spalten) {
-        if (programmTabellen().value(s.at(0)).contains(s.at(1)) && s.at(2) != "0")
-            return befund(SaveBefund::Fremd, v.datei);
-        vorhanden[s.at(0)] << s.at(1);
+        (*tabellen)[s.at(0)] << s.at(1);
+        if (s.at(2) != "0" && programmTabellen().value(s.at(0)).contains(s.at(1)))
+            *berechnet = true;
     }
-    auto durchSchritt = [](const QString& tabelle, const QString& spalte) -> const Schritt* {
-        for (const Schritt& s : schritte)
-            if (tabelle == QLatin1String(s.tabelle) && spalte == QLatin1String(s.spalte))
-                return &s;
-        return nullptr;
-    };
+    return true;
+}
+
+// Whether one of the steps adds the column to a file of an earlier version.
+bool durchSchritt(const QString& tabelle, const QString& spalte)
+{
+    return std::any_of(std::begin(schritte), std::end(schritte), [&](const Schritt& s) {
+        return tabelle == QLatin1String(s.tabelle) && spalte == QLatin1String(s.spalte);
+    });
+}
+
+// Whether the file holds every table and column of the program's schema,
+// each column one the program writes; a column that a step adds may be
+// missing, and those steps go into *fehlend (may be null), oldest first.
+// Tables and columns beyond the program's are no obstacle.
+SaveBefund vollstaendig(Verbindung& v, QList<const Schritt*>* fehlend)
+{
+    Tabellen vorhanden;
+    bool berechnet = false;
+    if (!dateiTabellen(v, &vorhanden, &berechnet))
+        return v.fehler(false);
+    if (berechnet)
+        return befund(SaveBefund::Fremd, v.datei);
     for (auto t = programmTabellen().cbegin(); t != programmTabellen().cend(); ++t) {
         if (!vorhanden.contains(t.key()))
             return befund(SaveBefund::KeineDatenbank, v.datei);
-        for (const QString& spalte : t.value()) {
-            if (vorhanden.value(t.key()).contains(spalte))
-                continue;
-            const Schritt* s = durchSchritt(t.key(), spalte);
-            if (!s)
+        for (const QString& spalte : t.value())
+            if (!vorhanden.value(t.key()).contains(spalte) && !durchSchritt(t.key(), spalte))
                 return befund(SaveBefund::KeineDatenbank, v.datei);
-            fehlend->append(s);
-        }
     }
-    // Oldest first, as the steps are listed.
-    std::sort(fehlend->begin(), fehlend->end());
+    for (const Schritt& s : schritte)
+        if (fehlend && !vorhanden.value(QLatin1String(s.tabelle)).contains(QLatin1String(s.spalte)))
+            fehlend->append(&s);
     return befund(SaveBefund::Gut, v.datei);
 }
 
 // A database of the program, possibly of an earlier version: nothing in
 // its schema the program does not make, and every table and column of the
-// program's, but for those the steps in *fehlend add.
-SaveBefund schemaPruefen(Verbindung& v, QList<const Schritt*>* fehlend)
+// program's, but for those the steps in *fehlend (may be null) add.
+SaveBefund schemaPruefen(Verbindung& v, QList<const Schritt*>* fehlend = nullptr)
 {
     const SaveBefund objekte = nurTabellen(v);
     return objekte ? vollstaendig(v, fehlend) : objekte;
@@ -401,8 +414,7 @@ public:
     // made under it takes.
     SaveBefund heil()
     {
-        QList<const Schritt*> fehlend;
-        const SaveBefund schema = schemaPruefen(v, &fehlend);
+        const SaveBefund schema = schemaPruefen(v);
         if (schema.art != SaveBefund::Gut && schema.art != SaveBefund::Fremd)
             return schema;
         return heileSeiten(v);
@@ -469,8 +481,7 @@ SaveBefund SaveIstHeil(const QString& datei)
     if (!v.offen())
         return v.fehler(false);
     // An earlier version's backup is brought up to date once it is copied.
-    QList<const Schritt*> fehlend;
-    const SaveBefund schema = schemaPruefen(v, &fehlend);
+    const SaveBefund schema = schemaPruefen(v);
     if (!schema)
         return schema;
     return heileSeiten(v);

@@ -213,29 +213,8 @@ void TstDateiwechsel::olderBackupBroughtUpToDate()
 void TstDateiwechsel::backupWithTriggersRefused_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::newRow("trigger changing the amounts")
-        << "CREATE TRIGGER kgkto_cent AFTER INSERT ON kgkto BEGIN "
-           "UPDATE kgkto SET cent=cent/100 WHERE datum=NEW.datum AND lfd=NEW.lfd AND kg=1; END";
-    QTest::newRow("view") << "CREATE VIEW konten AS SELECT konto FROM kontenplan";
-    // SQLite builds each object from its statement, whatever its row in
-    // sqlite_master calls it.
-    QTest::newRow("trigger whose row says TRIGGER")
-        << "CREATE TRIGGER doppelt AFTER INSERT ON kgkto WHEN NEW.kg=1 BEGIN "
-           "INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES (NEW.datum,NEW.lfd,3,NEW.konto,NEW.cent); END;"
-           "PRAGMA writable_schema=ON;"
-           "UPDATE sqlite_master SET type='TRIGGER' WHERE name='doppelt'";
-    QTest::newRow("view whose row says View, in place of the chart of accounts")
-        << "ALTER TABLE kontenplan RENAME TO kontenplan_alt;"
-           "CREATE VIEW kontenplan AS SELECT konto, text, abgrart FROM kontenplan_alt;"
-           "PRAGMA writable_schema=ON;"
-           "UPDATE sqlite_master SET type='View' WHERE name='kontenplan'";
-    QTest::newRow("virtual table") << "CREATE VIRTUAL TABLE notiz USING fts5(text)";
-    QTest::newRow("computed amounts")
-        << "ALTER TABLE kgkto RENAME TO kgkto_alt;"
-           "CREATE TABLE kgkto (datum TEXT NOT NULL, lfd INTEGER NOT NULL, kg INTEGER NOT NULL, konto TEXT DEFAULT '',"
-           " euro INTEGER DEFAULT 0, cent INTEGER GENERATED ALWAYS AS (euro*100) STORED, abstimm INTEGER DEFAULT 0,"
-           " PRIMARY KEY (datum, lfd, kg));"
-           "DROP TABLE kgkto_alt";
+    for (const auto& [name, sql] : fremdeSchemata())
+        QTest::newRow(qPrintable(name)) << sql;
 }
 
 // A backup whose schema holds a trigger, a view, a virtual table or a

@@ -115,6 +115,38 @@ bool anderesProgramm(const QString& datei, const QString& sql)
     return gut;
 }
 
+QList<QPair<QString, QString>> fremdeSchemata()
+{
+    const QString doppelt = "CREATE TRIGGER doppelt AFTER INSERT ON kgkto WHEN NEW.kg=1 BEGIN "
+                            "INSERT INTO kgkto (datum,lfd,kg,konto,cent) VALUES (NEW.datum,NEW.lfd,3,NEW.konto,NEW.cent); "
+                            "END;";
+    const QString kgktoNeu = "ALTER TABLE kgkto RENAME TO kgkto_alt;"
+                             "CREATE TABLE kgkto (datum TEXT NOT NULL, lfd INTEGER NOT NULL, kg INTEGER NOT NULL,"
+                             " konto TEXT DEFAULT '', euro INTEGER DEFAULT 0, cent INTEGER GENERATED ALWAYS AS (euro*100)%1,"
+                             " abstimm INTEGER DEFAULT 0, PRIMARY KEY (datum, lfd, kg));"
+                             "DROP TABLE kgkto_alt";
+    return {
+        {"trigger changing the amounts", "CREATE TRIGGER kgkto_cent AFTER INSERT ON kgkto BEGIN "
+                                         "UPDATE kgkto SET cent=cent/100 WHERE datum=NEW.datum AND lfd=NEW.lfd AND kg=1; "
+                                         "END"},
+        {"trigger that never ends",
+         "CREATE TRIGGER endlos BEFORE INSERT ON journdat BEGIN SELECT count(*) FROM (WITH RECURSIVE n(i) AS "
+         "(SELECT 1 UNION ALL SELECT i+1 FROM n) SELECT i FROM n); END"},
+        {"view", "CREATE VIEW konten AS SELECT konto FROM kontenplan"},
+        // SQLite builds each object from its statement, whatever its row
+        // calls it.
+        {"trigger whose row says TRIGGER",
+         doppelt + "PRAGMA writable_schema=ON; UPDATE sqlite_master SET type='TRIGGER' WHERE name='doppelt'"},
+        {"view whose row says View, in place of the chart of accounts",
+         "ALTER TABLE kontenplan RENAME TO kontenplan_alt;"
+         "CREATE VIEW kontenplan AS SELECT konto, text, abgrart FROM kontenplan_alt;"
+         "PRAGMA writable_schema=ON; UPDATE sqlite_master SET type='View' WHERE name='kontenplan'"},
+        {"virtual table", "CREATE VIRTUAL TABLE notiz USING fts5(text)"},
+        {"computed amounts", kgktoNeu.arg("")},
+        {"computed amounts, stored", kgktoNeu.arg(" STORED")},
+    };
+}
+
 WalProgramm::WalProgramm(const QString& datei, const QString& sql)
 {
     if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &verbindung, SQLITE_OPEN_READWRITE, nullptr)

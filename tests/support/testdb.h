@@ -1,6 +1,8 @@
 #ifndef VEMO_TESTDB_H
 #define VEMO_TESTDB_H
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -166,6 +168,13 @@ private:
 // False when one of them fails.
 bool anderesProgramm(const TestDb& db, const QString& sql);
 bool anderesProgramm(const QString& datei, const QString& sql);
+
+// What another program may have put into a database file of the program,
+// as a person does it with the sqlite3 shell, for anderesProgramm(): a
+// trigger, a view, a virtual table, a computed column of the program's,
+// also with rows of sqlite_master that call them something else. Each with
+// the name of its row in a table of cases.
+QList<QPair<QString, QString>> fremdeSchemata();
 
 // Another program on the file that has put it into WAL mode and committed
 // these statements (separated by ';') into the -wal file beside it, which
