@@ -180,10 +180,32 @@ private slots:
     void backupNoMoreReadableThanDatabase();
 
 private:
+    void abgelehnt(const QString& sicherung, const QString& meldung);
+
     TestDb* db = nullptr;
     QTemporaryDir* ablage = nullptr;
     QList<int> endeCodes;
 };
+
+// The treasurer chooses the backup `sicherung` to restore, and the box
+// `meldung` refuses it before the question: the database and the backup
+// stay as they were, and the program goes on.
+void TstSave::abgelehnt(const QString& sicherung, const QString& meldung)
+{
+    // The chosen directory is remembered before the file is looked at.
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    const QString vorher = datenbestand(*db);
+    const QByteArray gesichert = dateiInhalt(sicherung);
+    ModalAnswerer answerer;
+    dateiWaehlen(answerer, sicherung);
+    answerer.messageBox("Datenwiederherstellung", meldung);
+    QVERIFY(!SaveRestore());
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(QSqlDatabase::database().isOpen());
+    QCOMPARE(datenbestand(*db), vorher);
+    QCOMPARE(dateiInhalt(sicherung), gesichert);
+    QVERIFY(endeCodes.isEmpty());
+}
 
 void TstSave::init()
 {
@@ -592,21 +614,9 @@ void TstSave::restoreRefusesDamagedBackup()
     const QString sicherung = ablage->filePath("vemo.db.2026-03-05.sav");
     QVERIFY(schreibeDatei(sicherung, bytes));
     db->exec("DELETE FROM kontenplan WHERE konto<>'1200'");
-    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
-    const QString vorher = datenbestand(*db);
-
-    ModalAnswerer answerer;
-    dateiWaehlen(answerer, sicherung);
-    answerer.messageBox("Datenwiederherstellung",
-                        "Die Datei " + sicherung
-                            + " ist beschädigt: die Prüfung ihrer Seiten schlägt fehl. Es wurde nichts "
-                              "wiederhergestellt. Bitte eine andere Datensicherung wählen.");
-    QVERIFY(!SaveRestore());
-    VERIFY_ANSWERED(answerer);
-    QVERIFY(QSqlDatabase::database().isOpen());
-    QCOMPARE(datenbestand(*db), vorher);
-    QCOMPARE(dateiInhalt(sicherung), bytes);
-    QVERIFY(endeCodes.isEmpty());
+    abgelehnt(sicherung, "Die Datei " + sicherung
+                             + " ist beschädigt: die Prüfung ihrer Seiten schlägt fehl. Es wurde nichts "
+                               "wiederhergestellt. Bitte eine andere Datensicherung wählen.");
 }
 
 // A backup that another program's crash left half-written, its journal hot
@@ -618,24 +628,12 @@ void TstSave::restoreRefusesBackupWithHotJournal()
     const QString sicherung = ablage->filePath("absturz.sav");
     QVERIFY(QFile::copy(db->path(), sicherung));
     QVERIFY(AbsturzBeimSchreiben(sicherung, "UPDATE kontenplan SET text='geändert'; DELETE FROM parameter"));
-    const QByteArray gesichert = dateiInhalt(sicherung);
+    const QByteArray journal = dateiInhalt(sicherung + "-journal");
     db->exec("DELETE FROM kontenplan WHERE konto<>'1200'");
-    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
-    const QString vorher = datenbestand(*db);
-
-    ModalAnswerer answerer;
-    dateiWaehlen(answerer, sicherung);
-    answerer.messageBox("Datenwiederherstellung",
-                        "Die Datei ist keine vollständige Datensicherung: sie enthält eine unvollendete Änderung, "
-                        "die erst mit der Datei\nabsturz.sav-journal\nneben ihr zurückgenommen werden muss. Es "
-                        "wurde nichts wiederhergestellt.");
-    QVERIFY(!SaveRestore());
-    VERIFY_ANSWERED(answerer);
-    QVERIFY(QSqlDatabase::database().isOpen());
-    QCOMPARE(datenbestand(*db), vorher);
-    QCOMPARE(dateiInhalt(sicherung), gesichert);
-    QVERIFY(QFileInfo::exists(sicherung + "-journal"));
-    QVERIFY(endeCodes.isEmpty());
+    abgelehnt(sicherung, "Die Datei ist keine vollständige Datensicherung: sie enthält eine unvollendete Änderung, "
+                         "die erst mit der Datei\nabsturz.sav-journal\nneben ihr zurückgenommen werden muss. Es "
+                         "wurde nichts wiederhergestellt.");
+    QCOMPARE(dateiInhalt(sicherung + "-journal"), journal);
 }
 
 void TstSave::copyOfUnreadableSourceLeavesNothing()
@@ -689,20 +687,9 @@ void TstSave::restoreRefusesBackupWithWal()
     QVERIFY(QFile::copy(db->path(), sicherung));
     QVERIFY(AbsturzNachWal(sicherung, neuesMitglied));
     db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
-    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
-    const QString vorher = datenbestand(*db);
-
-    ModalAnswerer answerer;
-    dateiWaehlen(answerer, sicherung);
-    answerer.messageBox("Datenwiederherstellung",
-                        "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt noch in "
-                        "der Datei\nwal.sav-wal\nneben ihr. Es wurde nichts wiederhergestellt.");
-    SaveRestore();
-    VERIFY_ANSWERED(answerer);
-    QVERIFY(QSqlDatabase::database().isOpen());
-    QCOMPARE(datenbestand(*db), vorher);
+    abgelehnt(sicherung, "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt noch in der "
+                         "Datei\nwal.sav-wal\nneben ihr. Es wurde nichts wiederhergestellt.");
     QCOMPARE(db->value("PRAGMA journal_mode").toString(), QString("delete"));
-    QVERIFY(endeCodes.isEmpty());
 }
 
 void TstSave::walDatabaseWaitsForOtherProgram_data()
