@@ -313,12 +313,12 @@ void CsvSchreiber::write(const QString& value, bool quoted, bool last)
     const bool begrenzen = quoted && begrenzer != 0 && begrenzer != ' ';
     if (begrenzen)
         puffer += begrenzer;
-    // The delimiter inside the value becomes a blank.
-    const QChar zeichen(static_cast<unsigned char>(begrenzer));
-    if (begrenzer != 0 && value.contains(zeichen))
-        schreibeBytes(ZeichenLatin1(QString(value).replace(zeichen, QChar(' '))));
-    else
-        schreibeBytes(ZeichenLatin1(value));
+    // The delimiter inside the value becomes a blank, also where the
+    // narrower set made it (a letter composed, a base letter).
+    QByteArray bytes = ZeichenLatin1(value);
+    if (begrenzer != 0)
+        bytes.replace(begrenzer, ' ');
+    schreibeBytes(bytes);
     if (begrenzen)
         puffer += begrenzer;
     if (!last && trenner != 0)

@@ -101,8 +101,10 @@ private:
 };
 
 // Writes an export: ISO 8859-1 with a line feed as line end. A value's
-// delimiter characters become blanks; its text is put into ISO 8859-1 by
-// the program's one rule for narrower character sets (core/zeichensatz.h).
+// text is put into ISO 8859-1 by the program's one rule for narrower
+// character sets (core/zeichensatz.h: a letter beyond it as its base
+// letters, "?" only for a character that has none), and then its
+// delimiter characters become blanks.
 // The file takes its name only when closeFile() succeeds (core/
 // schreibdatei.h): until then, after any failure and when the writer is
 // dropped unfinished, an earlier file of that name stays as it was and no

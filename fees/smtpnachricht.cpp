@@ -13,16 +13,26 @@ const int zeileHoechstens = 72;   // header lines, before CR LF, where blanks al
 const int zeileGrenze = 998;      // any line, before CR LF
 const int einzug = 8;             // blanks in front of a continuation line
 const int wortEnde = 67;          // last column an encoded byte may start at
-const int rumpfBreite = 76;       // body lines
+const int rumpfBreite = 76;       // body lines, in characters
+const int qpBreite = 76;          // quoted-printable lines, soft break included
 const int schwanzHoechstens = 500;
 
 const QByteArray einrueckung(einzug, ' ');
-const QByteArray wortAnfang("=?iso-8859-1?Q?");
 
 // What a header's value is: unstructured text (Subject) or a phrase (a
 // display name), in whose encoded words fewer characters may stand as
 // they are.
 enum class Kopf { Text, Phrase };
+
+// How a value goes into encoded words (RFC 2047): Q-encoded in ISO 8859-1
+// where that holds it; else in UTF-8, Q-encoded or in base64 (B), whichever
+// is shorter (a name in Cyrillic letters fits one word only in base64).
+struct Wortform {
+    QByteArray anfang;  // "=?iso-8859-1?Q?", "=?utf-8?Q?" or "=?utf-8?B?"
+    bool utf8 = false;
+    bool base64 = false;
+    Kopf art = Kopf::Text;
+};
 
 // True for a byte that a Q-encoded word may hold as it is: in a text
 // (Subject) any printable byte up to "z" but the specials and the signs
@@ -38,11 +48,52 @@ bool woertlich(uchar b, Kopf art)
     return !QByteArray("()<>@,;:\"/[]?.=_").contains(char(b));
 }
 
+QByteArray hexByte(uchar b)
+{
+    return QString::asprintf("=%02X", b).toLatin1();
+}
+
 QByteArray qKodiert(uchar b, Kopf art)
 {
-    if (woertlich(b, art))
-        return QByteArray(1, char(b));
-    return QString::asprintf("=%02X", b).toLatin1();
+    return woertlich(b, art) ? QByteArray(1, char(b)) : hexByte(b);
+}
+
+// The text of an encoded word that holds these bytes.
+QByteArray wortText(const QByteArray& roh, const Wortform& form)
+{
+    if (form.base64)
+        return roh.toBase64();
+    QByteArray text;
+    for (const char c : roh)
+        text += qKodiert(uchar(c), form.art);
+    return text;
+}
+
+// A value's bytes, composed (core/zeichensatz.h), and the form of its
+// encoded words.
+QByteArray inWortform(const QString& wert, Kopf art, Wortform* form)
+{
+    if (ZeichenInLatin1(wert)) {
+        *form = {"=?iso-8859-1?Q?", false, false, art};
+        return ZeichenLatin1(wert);
+    }
+    const QByteArray roh = ZeichenZusammengesetzt(wert).toUtf8();
+    const Wortform q{"=?utf-8?Q?", true, false, art};
+    const bool b = roh.toBase64().size() < wortText(roh, q).size();
+    *form = b ? Wortform{"=?utf-8?B?", true, true, art} : q;
+    return roh;
+}
+
+// The number of bytes of the character that starts at `i`: in UTF-8 its
+// lead byte and those that continue it, which an encoded word never splits
+// (RFC 2047, 5).
+int zeichenLaenge(const QByteArray& bytes, int i, const Wortform& form)
+{
+    int n = 1;
+    if (form.utf8)
+        while (i + n < bytes.size() && (uchar(bytes[i + n]) & 0xC0) == 0x80)
+            ++n;
+    return n;
 }
 
 // Where a header line that does not fit the room ends: behind the last
@@ -92,21 +143,28 @@ QByteArray gefaltet(QByteArray rest, int kopf)
     return aus;
 }
 
+// A character goes into the next word when it would start behind column
+// 67 or end too late for the "?=" within 72.
 QByteArray kodiert(const QByteArray& kopf, const QByteArray& wert, const QByteArray& schwanz,
-                   bool mitSchwanz, Kopf art)
+                   bool mitSchwanz, const Wortform& form)
 {
-    QByteArray aus = kopf + wortAnfang;
-    int spalte = aus.size();
-    for (const char c : wert) {
-        if (spalte > wortEnde) {
-            aus += "?=\r\n" + einrueckung + wortAnfang;
-            spalte = einzug + wortAnfang.size();
+    QByteArray aus = kopf + form.anfang;
+    int anfang = int(aus.size());  // the column where the word's text starts
+    QByteArray roh;                // the bytes of the word begun
+    for (int i = 0; i < wert.size();) {
+        const int n = zeichenLaenge(wert, i, form);
+        const QByteArray zeichen = wert.mid(i, n);
+        const int spalte = anfang + int(wortText(roh, form).size());
+        const int ende = anfang + int(wortText(roh + zeichen, form).size());
+        if (!roh.isEmpty() && (spalte > wortEnde || ende > zeileHoechstens - 2)) {
+            aus += wortText(roh, form) + "?=\r\n" + einrueckung + form.anfang;
+            anfang = einzug + int(form.anfang.size());
+            roh.clear();
         }
-        const QByteArray b = qKodiert(uchar(c), art);
-        aus += b;
-        spalte += b.size();
+        roh += zeichen;
+        i += n;
     }
-    aus += "?=\r\n";
+    aus += wortText(roh, form) + "?=\r\n";
     if (mitSchwanz)
         aus += einrueckung + (schwanz.size() <= schwanzHoechstens ? schwanz : QByteArray()) + "\r\n";
     return aus;
@@ -151,22 +209,24 @@ QByteArray zitiert(const QByteArray& name)
     return z + '"';
 }
 
-// Text in Q-encoded words a phrase may hold, each short enough for a
-// continuation line; an encoded byte is never split.
-QList<QByteArray> kodierteWoerter(const QByteArray& text)
+// Text in encoded words a phrase may hold, each short enough for a
+// continuation line; an encoded byte or character is never split.
+QList<QByteArray> kodierteWoerter(const QByteArray& text, const Wortform& form)
 {
-    const int platz = zeileHoechstens - einzug - wortAnfang.size() - 2;
+    const int platz = zeileHoechstens - einzug - int(form.anfang.size()) - 2;
     QList<QByteArray> woerter;
-    QByteArray wort;
-    for (const char c : text) {
-        const QByteArray b = qKodiert(uchar(c), Kopf::Phrase);
-        if (wort.size() + b.size() > platz) {
-            woerter << wortAnfang + wort + "?=";
-            wort.clear();
+    QByteArray roh;
+    for (int i = 0; i < text.size();) {
+        const int n = zeichenLaenge(text, i, form);
+        const QByteArray zeichen = text.mid(i, n);
+        if (!roh.isEmpty() && wortText(roh + zeichen, form).size() > platz) {
+            woerter << form.anfang + wortText(roh, form) + "?=";
+            roh.clear();
         }
-        wort += b;
+        roh += zeichen;
+        i += n;
     }
-    return woerter << wortAnfang + wort + "?=";
+    return woerter << form.anfang + wortText(roh, form) + "?=";
 }
 
 // A display name split at its single blanks; blanks at its ends and runs
@@ -187,7 +247,7 @@ QList<QByteArray> anEinzelnenBlanks(const QByteArray& name)
 // atom as it is, others quoted or, with letters beyond ASCII, encoded;
 // neighbours of one kind go together, so that readers keep the blanks
 // between them.
-QList<QByteArray> phraseWoerter(const QByteArray& name)
+QList<QByteArray> phraseWoerter(const QByteArray& name, const Wortform& form)
 {
     enum Art { Atom, Zitat, Kodiert };
     const auto art = [](const QByteArray& w) { return brauchtKodierung(w) ? Kodiert : istPhrase(w) ? Atom : Zitat; };
@@ -202,7 +262,7 @@ QList<QByteArray> phraseWoerter(const QByteArray& name)
     QList<QByteArray> woerter;
     for (const auto& [a, text] : std::as_const(gruppen)) {
         if (a == Kodiert)
-            woerter << kodierteWoerter(text);
+            woerter << kodierteWoerter(text, form);
         else
             woerter << (a == Zitat ? zitiert(text) : text);
     }
@@ -247,8 +307,75 @@ int zeilenEnde(const QString& text, int pos, int* naechste)
     const int grenze = pos + zeileGrenze - (text[pos] == '.' ? 1 : 0);
     while (i < n && i < grenze && text[i] != ' ' && text[i] != '\n')
         ++i;
+    // A cut inside a word keeps a pair of surrogates together.
+    if (i < n && i - 1 > pos && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+        --i;
     *naechste = i;
     return i;
+}
+
+// The body's lines: composed, wrapped, the blanks at their ends dropped;
+// neither stuffed nor encoded yet.
+QStringList rumpfZeilen(QString text)
+{
+    // A text stored with CR LF line ends must not send bare CRs, and no
+    // other CR may reach the server either: one that takes a bare CR for a
+    // line end would read what follows as commands. A NUL, which a server
+    // may take for the end of the text, is a blank as well.
+    static const QRegularExpression crVorLf("\r+\n");
+    text = ZeichenZusammengesetzt(text);
+    text.replace(crVorLf, "\n");
+    text.replace('\r', ' ');
+    text.replace(QChar(0), ' ');
+    QStringList zeilen;
+    int pos = 0;
+    while (pos < text.size()) {
+        int naechste = 0;
+        const int ende = zeilenEnde(text, pos, &naechste);
+        QString zeile = text.mid(pos, ende - pos);
+        while (zeile.endsWith(' '))
+            zeile.chop(1);
+        zeilen << zeile;
+        pos = naechste;
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+    return zeilen;
+}
+
+// One body line in quoted-printable (RFC 2045, 6.7), as UTF-8: printable
+// ASCII as it is, blanks too but at the line's end, all else as "=XX". An
+// encoded line holds at most 76 characters; a longer one goes on after a
+// soft line break ("=" at the end), never inside a character's bytes. A
+// full stop that would begin an encoded line is encoded, so that no line
+// needs stuffing.
+QByteArray qpZeile(const QString& zeile)
+{
+    QByteArray aus;
+    int spalte = 0;
+    const QList<uint> zeichen = zeile.toUcs4();
+    for (int i = 0; i < zeichen.size(); ++i) {
+        const char32_t z = zeichen.at(i);
+        const bool letztes = i + 1 == zeichen.size();
+        QByteArray b;
+        if ((z >= 0x21 && z <= 0x7E && z != '=') || ((z == ' ' || z == '\t') && !letztes)) {
+            b = QByteArray(1, char(z));
+        } else {
+            for (const char c : QString::fromUcs4(&z, 1).toUtf8())
+                b += hexByte(uchar(c));
+        }
+        if (spalte > 0 && spalte + b.size() > (letztes ? qpBreite : qpBreite - 1)) {
+            aus += "=\r\n";
+            spalte = 0;
+        }
+        if (spalte == 0 && b == ".")
+            b = hexByte('.');
+        aus += b;
+        spalte += b.size();
+    }
+    return aus + "\r\n";
 }
 
 // An address as the headers carry it: as it goes to the server.
@@ -274,21 +401,25 @@ const char* const monate[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 QByteArray SmtpNachricht::pWrHeader(const QString& zeile, int prefix, int ende)
 {
-    const QByteArray bytes = zeile.toLatin1();
-    const int l = bytes.size();
+    const int l = int(zeile.size());
     const int anfang = qBound(0, prefix, qMin(l, zeileHoechstens));
     const int schluss = ende >= 1 && ende <= l ? qMax(ende, anfang) : l;
-    const QByteArray wert = bytes.mid(anfang, schluss - anfang);
+    Wortform form;
+    const QByteArray wert = inWortform(zeile.mid(anfang, schluss - anfang), Kopf::Text, &form);
+    // The header's name and the address behind the value go as they are.
+    const QByteArray kopf = zeile.left(anfang).toLatin1();
+    const QByteArray schwanz = zeile.mid(schluss).toLatin1();
     if (!brauchtKodierung(wert))
-        return gefaltet(bytes, anfang);
-    return kodiert(bytes.left(anfang), wert, bytes.mid(schluss), schluss < l, Kopf::Text);
+        return gefaltet(kopf + wert + schwanz, anfang);
+    return kodiert(kopf, wert, schwanz, schluss < l, form);
 }
 
 QByteArray SmtpNachricht::vonKopf(const QString& name, const QByteArray& adresse)
 {
     if (name.isEmpty())
         return "From: " + adresse + "\r\n";
-    const QByteArray wert = name.toLatin1();
+    Wortform form;
+    const QByteArray wert = inWortform(name, Kopf::Phrase, &form);
     const QByteArray spitz = "<" + adresse + ">";
     if (!brauchtKodierung(wert) && istPhrase(wert))
         return pWrHeader("From: " + name + " <" + QString::fromLatin1(adresse) + ">", 6, 6 + int(name.size()));
@@ -297,42 +428,36 @@ QByteArray SmtpNachricht::vonKopf(const QString& name, const QByteArray& adresse
     // words side by side are read differently (RFC 2047 drops the blank
     // between them, some readers keep it): a longer name goes word by word.
     if (brauchtKodierung(wert)) {
-        const QByteArray kopf = kodiert("From: ", wert, " " + spitz, true, Kopf::Phrase);
-        if (kopf.count(wortAnfang) == 1)
+        const QByteArray kopf = kodiert("From: ", wert, " " + spitz, true, form);
+        if (kopf.count(form.anfang) == 1)
             return kopf;
     } else if (6 + zitiert(wert).size() <= zeileHoechstens) {
         return woerterGefaltet("From:", {zitiert(wert), spitz});
     }
-    return woerterGefaltet("From:", phraseWoerter(wert) << spitz);
+    return woerterGefaltet("From:", phraseWoerter(wert, form) << spitz);
 }
 
-QByteArray SmtpNachricht::rumpf(QString text)
+QByteArray SmtpNachricht::inhaltsKopf(const QString& text)
 {
-    // A text stored with CR LF line ends must not send bare CRs, and no
-    // other CR may reach the server either: one that takes a bare CR for a
-    // line end would read what follows as commands. A NUL, which a server
-    // may take for the end of the text, is a blank as well.
-    static const QRegularExpression crVorLf("\r+\n");
-    text = ZeichenZusammengesetzt(text);
-    text.replace(crVorLf, "\n");
-    text.replace('\r', ' ');
-    text.replace(QChar(0), ' ');
+    if (ZeichenInLatin1(text))
+        return "Content-Type: text/plain;\r\n        charset=iso-8859-1\r\n"
+               "Content-Transfer-Encoding: 8bit\r\n";
+    return "Content-Type: text/plain;\r\n        charset=utf-8\r\n"
+           "Content-Transfer-Encoding: quoted-printable\r\n";
+}
+
+QByteArray SmtpNachricht::rumpf(const QString& text)
+{
+    const bool latin1 = ZeichenInLatin1(text);
     QByteArray aus;
-    int pos = 0;
-    while (pos < text.size()) {
-        int naechste = 0;
-        const int ende = zeilenEnde(text, pos, &naechste);
-        QString zeile = text.mid(pos, ende - pos);
-        while (zeile.endsWith(' '))
-            zeile.chop(1);
+    for (QString zeile : rumpfZeilen(text)) {
+        if (!latin1) {
+            aus += qpZeile(zeile);
+            continue;
+        }
         if (zeile.startsWith('.'))
             zeile.prepend('.');
         aus += ZeichenLatin1(zeile) + "\r\n";
-        pos = naechste;
-        while (pos < text.size() && text[pos] == ' ')
-            ++pos;
-        if (pos < text.size() && text[pos] == '\n')
-            ++pos;
     }
     return aus;
 }
@@ -370,8 +495,7 @@ QByteArray SmtpNachricht::daten(const QDateTime& jetzt, int zoneMinuten) const
     aus += "X-Mailer:  Velmarogruppe Rechnungsmailer\r\n";
     if (!mailSubject.isEmpty())
         aus += pWrHeader("Subject: " + ZeichenZusammengesetzt(mailSubject), 9, 0);
-    aus += "Content-Type: text/plain;\r\n        charset=iso-8859-1\r\n";
-    aus += "Content-Transfer-Encoding: 8bit\r\n\r\n";
+    aus += inhaltsKopf(mailText) + "\r\n";
     aus += rumpf(mailText);
     return aus;
 }

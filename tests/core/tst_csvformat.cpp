@@ -495,11 +495,18 @@ void TstCsvFormat::write_data()
     QTest::newRow("semicolon and apostrophe") << ";" << "'" << QStringList{"it's", "x;y"} << "q-"
                                               << QByteArray("'it s';x;y\n");
     // Composed first: a letter stored with a combining mark is the letter
-    // ISO 8859-1 has; only what it lacks even then becomes "?".
+    // ISO 8859-1 has; what it lacks even then becomes its base letters, and
+    // "?" only where there are none.
     QTest::newRow("combining accent") << "," << q << QStringList{"Rene\u0301e", "A\u0308rger"} << "q-"
                                       << QByteArray("\"Ren\xe9" "e\",\xc4rger\n");
     QTest::newRow("mark without a composed letter") << "," << q << QStringList{"q\u0301", "\u0141ukasz"} << "--"
-                                                    << QByteArray("q?,?ukasz\n");
+                                                    << QByteArray("q,Lukasz\n");
+    QTest::newRow("base letters beyond latin-1")
+        << "," << q << QStringList{"Łukasz Şükrü", "Œuvre Đặng", "Иван", "Miche\u0300le ÿ"} << "qqqq"
+        << QByteArray("\"Lukasz S\xfckr\xfc\",\"OEuvre Dang\",\"????\",\"Mich\xe8le \xff\"\n");
+    // The delimiter a letter becomes only once composed is a blank as well.
+    QTest::newRow("delimiter made by composing") << "," << "é" << QStringList{"Rene\u0301e", "é"} << "q-"
+                                                 << QByteArray("\xe9Ren e\xe9, \n");
 }
 
 void TstCsvFormat::write()

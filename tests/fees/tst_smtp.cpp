@@ -1,6 +1,3 @@
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -11,7 +8,9 @@
 
 #include "fees/platzhalter.h"
 #include "fees/smtp.h"
+#include "core/zeichensatz.h"
 #include "fees/smtpnachricht.h"
+#include "tests/support/mailleser.h"
 #include "tests/support/smtppeer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -40,15 +39,21 @@ private:
         return true;
     }
 
-    // An independent reading of Q-encoded words: the value of a header
-    // written by pWrHeader in encoded form.
-    static QByteArray qWert(const QByteArray& kopf)
+    // An independent reading of encoded words: the value of a header
+    // written by pWrHeader in encoded form, its words all of the form
+    // `anfang` ("=?iso-8859-1?Q?", "=?utf-8?Q?" or "=?utf-8?B?").
+    static QString qWert(const QByteArray& kopf, const QByteArray& anfang)
     {
         QByteArray wert;
         int pos = 0;
-        while ((pos = kopf.indexOf("=?iso-8859-1?Q?", pos)) >= 0) {
-            pos += 15;
+        while ((pos = kopf.indexOf(anfang, pos)) >= 0) {
+            pos += anfang.size();
             const int ende = kopf.indexOf("?=", pos);
+            if (anfang.endsWith("?B?")) {
+                wert += QByteArray::fromBase64(kopf.mid(pos, ende - pos));
+                pos = ende + 2;
+                continue;
+            }
             for (int i = pos; i < ende; ++i) {
                 if (kopf[i] == '=') {
                     wert += char(kopf.mid(i + 1, 2).toInt(nullptr, 16));
@@ -59,7 +64,7 @@ private:
             }
             pos = ende + 2;
         }
-        return wert;
+        return anfang.contains("utf-8") ? QString::fromUtf8(wert) : QString::fromLatin1(wert);
     }
 
     // The notice of member `mid` from the text module `modul`, as the runs
@@ -78,26 +83,17 @@ private:
         return ok;
     }
 
-    // What Python's e-mail package reads from a message: From's mailboxes
-    // (their number, the first one's display name and address), the
-    // subject, and the defects it found in both headers.
-    static QJsonObject python(const QByteArray& nachricht)
+    // The message of sender `name` <kasse@kv.example> to anna@example.org
+    // at a fixed moment.
+    static QByteArray nachrichtVon(const QString& name, const QString& betreff, const QString& text = QString())
     {
-        QProcess p;
-        p.start("/usr/bin/python3",
-                {"-c", "import sys, json\n"
-                       "from email import policy\n"
-                       "from email.parser import BytesParser\n"
-                       "m = BytesParser(policy=policy.default).parsebytes(sys.stdin.buffer.read())\n"
-                       "f, s = m['From'], m['Subject']\n"
-                       "print(json.dumps({'anzahl': len(f.addresses), 'name': f.addresses[0].display_name,\n"
-                       "  'adresse': f.addresses[0].addr_spec, 'betreff': str(s or ''),\n"
-                       "  'maengel': [type(d).__name__ for d in list(f.defects) + list(s.defects if s else [])]}))\n"});
-        p.write(nachricht);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(20000) || p.exitCode() != 0)
-            return {{"fehler", QString::fromUtf8(p.readAllStandardError())}};
-        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        SmtpNachricht n;
+        n.mailFrom = "kasse@kv.example";
+        n.mailFromName = name;
+        n.mailTo = "anna@example.org";
+        n.mailSubject = betreff;
+        n.mailText = text;
+        return n.daten(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
     }
 
     void notice()
@@ -136,8 +132,19 @@ private slots:
             << "Subject: ä(x)<y>@,;:\"/[]?.=_z" << 9 << 0
             << QByteArray("Subject: =?iso-8859-1?Q?=E4=28x=29=3Cy=3E=40=2C=3B=3A=22=2F=5B=5D=3F?="
                           "\r\n        =?iso-8859-1?Q?=2E=3D=5Fz?=\r\n");
-        QTest::newRow("euro sign becomes ?")
-            << "Subject: 5 €" << 9 << 0 << QByteArray("Subject: 5 ?\r\n");
+        // What ISO 8859-1 cannot hold goes in UTF-8, as written: in base64
+        // or Q-encoded, whichever is shorter.
+        QTest::newRow("euro sign in utf-8")
+            << "Subject: 5 €" << 9 << 0 << QByteArray("Subject: =?utf-8?B?NSDigqw=?=\r\n");
+        QTest::newRow("s cedilla subject in utf-8")
+            << "Subject: Beitrag für Şükrü" << 9 << 0
+            << QByteArray("Subject: =?utf-8?B?QmVpdHJhZyBmw7xyIMWew7xrcsO8?=\r\n");
+        QTest::newRow("mostly ascii letters, Q-encoded")
+            << "Subject: Mitgliedsbeitrag-Erinnerung-Łukasz" << 9 << 0
+            << QByteArray("Subject: =?utf-8?Q?Mitgliedsbeitrag-Erinnerung-=C5=81ukasz?=\r\n");
+        QTest::newRow("l stroke sender in utf-8")
+            << "From: Łukasz Wróbel <kasse@kv.example>" << 6 << 6 + 13
+            << QByteArray("From: =?utf-8?B?xYF1a2FzeiBXcsOzYmVs?=\r\n         <kasse@kv.example>\r\n");
         QTest::newRow("umlaut sender")
             << "From: Jürgen Weiß <kasse@kv.example>" << 6 << 6 + 11
             << QByteArray("From: =?iso-8859-1?Q?J=FCrgen=20Wei=DF?=\r\n         <kasse@kv.example>\r\n");
@@ -189,24 +196,42 @@ private slots:
     }
 
     // A long encoded value: split into words, no line longer than 72, no
-    // encoded byte split, and its value read back whole.
+    // encoded byte or character split, and its value read back whole; in
+    // ISO 8859-1 where that holds it, else in UTF-8.
     void langKodiert_data()
     {
         QTest::addColumn<QString>("wert");
-        QTest::newRow("umlauts") << QString("Mahnung für Müller, Jürgen: Überweisung fällig ").repeated(4);
-        QTest::newRow("all encoded") << QString(150, QChar(0xE4));
-        QTest::newRow("one umlaut among letters") << QString(100, 'a') + "ö" + QString(100, 'b');
+        QTest::addColumn<QByteArray>("anfang");
+        const QByteArray latin1 = "=?iso-8859-1?Q?";
+        const QByteArray utf8 = "=?utf-8?Q?";
+        QTest::newRow("umlauts") << QString("Mahnung für Müller, Jürgen: Überweisung fällig ").repeated(4) << latin1;
+        QTest::newRow("all encoded") << QString(150, QChar(0xE4)) << latin1;
+        QTest::newRow("one umlaut among letters") << QString(100, 'a') + "ö" + QString(100, 'b') << latin1;
+        const QByteArray base64 = "=?utf-8?B?";
+        QTest::newRow("polish and turkish") << QString("Mahnung für Łukasz Şükrü Wróbel ").repeated(4) << base64;
+        QTest::newRow("cyrillic") << QString("Взнос за 2026 год, Иван Петров ").repeated(4) << base64;
+        QTest::newRow("four bytes each") << QString("😀").repeated(60) << base64;
+        QTest::newRow("mostly ascii letters") << QString("Mitgliedsbeitrag-Erinnerung-Łukasz-").repeated(4) << utf8;
+        // The character beyond ISO 8859-1 among letters falls at each
+        // place of a word's end in turn.
+        for (int i = 40; i < 44; ++i)
+            QTest::newRow(qPrintable(QString("s cedilla after %1 letters").arg(i)))
+                << QString(i, 'a') + "Ş" + QString(100, 'b') << utf8;
     }
     void langKodiert()
     {
         QFETCH(QString, wert);
+        QFETCH(QByteArray, anfang);
         const QByteArray kopf = SmtpNachricht::pWrHeader("Subject: " + wert, 9, 0);
         QVERIFY(zeilenKurz(kopf));
-        QVERIFY(kopf.startsWith("Subject: =?iso-8859-1?Q?"));
-        QVERIFY(kopf.count("=?iso-8859-1?Q?") > 1);
-        QCOMPARE(qWert(kopf), wert.toLatin1());
+        QVERIFY(kopf.startsWith("Subject: " + anfang));
+        QVERIFY(kopf.count(anfang) > 1);
+        QCOMPARE(qWert(kopf, anfang), wert);
+        QVERIFY2(MailGeteilteWoerter(kopf).isEmpty(), qPrintable(MailGeteilteWoerter(kopf).join(" ")));
         for (const QByteArray& z : kopf.split('\n').mid(1, kopf.count('\n') - 1))
-            QVERIFY2(z.startsWith("        =?iso-8859-1?Q?"), z.constData());
+            QVERIFY2(z.startsWith("        " + anfang), z.constData());
+        for (const char c : kopf)
+            QVERIFY(uchar(c) < 0x80);
     }
 
     void rumpf_data()
@@ -242,8 +267,27 @@ private slots:
         QTest::newRow("umlaut as one byte") << "Grüße" << QByteArray("Gr\xfc\xdf" "e\r\n");
         QTest::newRow("combining accent composed") << "Rene\u0301e und A\u0308rger"
                                                    << QByteArray("Ren\xe9" "e und \xc4rger\r\n");
+        // A text ISO 8859-1 cannot hold, composed, goes in UTF-8,
+        // quoted-printable.
         QTest::newRow("what iso 8859-1 lacks after composing")
-            << "Łukasz q\u0301 😀!" << QByteArray("?ukasz q? ?!\r\n");
+            << "Łukasz q\u0301 😀!" << QByteArray("=C5=81ukasz q=CC=81 =F0=9F=98=80!\r\n");
+        QTest::newRow("utf-8: equals sign encoded") << "Ł = L" << QByteArray("=C5=81 =3D L\r\n");
+        QTest::newRow("utf-8: dot lines encoded, not stuffed")
+            << "Ł\n.\n.b\nc." << QByteArray("=C5=81\r\n=2E\r\n=2Eb\r\nc.\r\n");
+        QTest::newRow("utf-8: tab at the end encoded, blanks dropped")
+            << "Ł\t\nŁ  \n\tŁ" << QByteArray("=C5=81=09\r\n=C5=81\r\n\t=C5=81\r\n");
+        QTest::newRow("utf-8: CR and NUL as blanks")
+            << QString("Ł\rx") + QChar(0) + "y\r\nz" << QByteArray("=C5=81 x y\r\nz\r\n");
+        QTest::newRow("utf-8: 76 encoded characters fit")
+            << QString(70, 'a') + "Ł" << QByteArray(QByteArray(70, 'a') + "=C5=81\r\n");
+        QTest::newRow("utf-8: a soft break before a character that does not fit")
+            << QString(74, 'a') + "Ł" << QByteArray(QByteArray(74, 'a') + "=\r\n=C5=81\r\n");
+        QTest::newRow("utf-8: a line of 76 encoded letters in soft-broken lines")
+            << QString(76, QChar(u'ł'))
+            << QByteArray(QByteArray("=C5=82").repeated(12).append("=\r\n").repeated(6)
+                          + QByteArray("=C5=82").repeated(4) + "\r\n");
+        QTest::newRow("utf-8: a dot after a soft break encoded")
+            << "Ł" + QString(69, 'a') + ".b" << QByteArray("=C5=81" + QByteArray(69, 'a') + "=\r\n=2Eb\r\n");
         QTest::newRow("empty text") << "" << QByteArray();
         QTest::newRow("final LF adds no line") << "a\n" << QByteArray("a\r\n");
         // No line passes the 998 octets a server must take.
@@ -330,6 +374,24 @@ private slots:
 
         n.mailTo = "test@example.net";
         QVERIFY(n.daten(jetzt, 120).contains("\r\nTo: test@example.net\r\n"));
+
+        // Umlauts in the sender, the subject and the body: every byte as it
+        // has always been, ISO 8859-1.
+        db->setParam("Mail/Name", "Jürgen Weiß");
+        db->exec("UPDATE textbaustein SET subject='Beitrag für %vname%', inhalt='Grüße an %nname%'");
+        QVERIFY(fuelle("RECH", "00000042", 42, 2026, 123456, &n));
+        QCOMPARE(n.daten(jetzt, 120),
+                 QByteArray("MIME-Version: 1.0\r\n"
+                            "Message-ID: <20260503090507042.vg-mailer.000042@kv-lindenau.example>\r\n"
+                            "From: =?iso-8859-1?Q?J=FCrgen=20Wei=DF?=\r\n"
+                            "         <kasse@kv-lindenau.example>\r\n"
+                            "To: anna@example.org\r\n"
+                            "Date: Sun, 03 May 2026 09:05:07 +0200\r\n"
+                            "X-Mailer:  Velmarogruppe Rechnungsmailer\r\n"
+                            "Subject: =?iso-8859-1?Q?Beitrag=20f=FCr=20Anna?=\r\n"
+                            "Content-Type: text/plain;\r\n        charset=iso-8859-1\r\n"
+                            "Content-Transfer-Encoding: 8bit\r\n\r\n"
+                            "Gr\xfc\xdf" "e an M\xfcller\r\n"));
     }
 
     // The sender's settings shape From and Message-ID; no subject, no header.
@@ -521,32 +583,47 @@ private slots:
         QTest::newRow("long, two blanks in a row")
             << "Kreisverband Lindenau-Nord  Schatzmeisterin Anna Schmidt und Vertreter" << QByteArray();
         QTest::newRow("all the specials") << ",:;\"@<>.[]()\\" << QByteArray();
+        // Letters beyond ISO 8859-1 in UTF-8, as written.
+        QTest::newRow("l stroke")
+            << "Łukasz Wróbel" << QByteArray("From: =?utf-8?B?xYF1a2FzeiBXcsOzYmVs?=\r\n        " + an);
+        QTest::newRow("s cedilla and a comma") << "Şükrü Çelik, Kasse" << QByteArray();
+        QTest::newRow("cyrillic") << "Иван Петров" << QByteArray();
+        QTest::newRow("marks that compose beyond iso 8859-1") << "S\u0327u\u0308kru\u0308 C\u0327elik" << QByteArray();
+        QTest::newRow("outside the basic plane") << "Kasse 😀" << QByteArray();
+        QTest::newRow("long cyrillic with a comma")
+            << "Иван Петрович Сидоров-Кузнецов, казначей районного отделения Линденау" << QByteArray();
+        QTest::newRow("long, latin and beyond")
+            << "Kreisverband Lindenau-Süd, Skarbnik Łukasz Wróbel und Schatzmeisterin Şükrü Çelik" << QByteArray();
     }
     void anzeigename()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, kopf);
-        SmtpNachricht n;
-        n.mailFrom = "kasse@kv.example";
-        n.mailFromName = name;
-        n.mailTo = "anna@example.org";
-        n.mailSubject = "Beitrag";
-        const QByteArray daten = n.daten(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        const QByteArray daten = nachrichtVon(name, "Beitrag");
         const QByteArray von = SmtpNachricht::vonKopf(name, "kasse@kv.example");
         QVERIFY2(daten.contains("\r\n" + von), daten.constData());
         QVERIFY(zeilenKurz(von));
         if (!kopf.isEmpty())
             QCOMPARE(von, kopf);
-        const QJsonObject gelesen = python(daten);
-        QVERIFY2(!gelesen.contains("fehler"), qPrintable(gelesen.value("fehler").toString()));
-        QCOMPARE(gelesen.value("anzahl").toInt(), 1);
-        QCOMPARE(gelesen.value("name").toString(), name);
-        QCOMPARE(gelesen.value("adresse").toString(), QString("kasse@kv.example"));
-        QCOMPARE(gelesen.value("maengel").toVariant().toStringList(), QStringList());
+        const MailGelesen gelesen = MailLesen(daten);
+        QVERIFY2(gelesen.fehler.isEmpty(), qPrintable(gelesen.fehler));
+        QCOMPARE(gelesen.absender, 1);
+        // A name that needs several encoded words side by side reads right
+        // as RFC 2047 says; Python's newer reader keeps the blank between
+        // them.
+        static const QRegularExpression nebeneinander("\\?=\\s+=\\?");
+        if (QString::fromLatin1(von).contains(nebeneinander))
+            QCOMPARE(gelesen.von, ZeichenZusammengesetzt(name) + " <kasse@kv.example>");
+        else
+            QCOMPARE(gelesen.name, ZeichenZusammengesetzt(name));
+        QCOMPARE(gelesen.adresse, QString("kasse@kv.example"));
+        QCOMPARE(gelesen.maengel, QStringList());
+        QVERIFY2(MailGeteilteWoerter(von).isEmpty(), qPrintable(MailGeteilteWoerter(von).join(" ")));
     }
 
-    // A subject whose text a reader could take for an encoded word is
-    // encoded, so that it reads back as typed.
+    // A subject reads back as typed: encoded where a reader could take its
+    // text for an encoded word, and in UTF-8 where it holds what ISO 8859-1
+    // lacks.
     void betreffWieKodiert_data()
     {
         QTest::addColumn<QString>("betreff");
@@ -555,20 +632,90 @@ private slots:
         QTest::newRow("an encoded word") << "=?utf-8?q?Mahnung?=" << true;
         QTest::newRow("one inside the text") << "Beitrag =?iso-8859-1?Q?f=FCr?= 2026" << true;
         QTest::newRow("equals and question marks apart") << "Ist 1+1=2? Ja." << false;
+        QTest::newRow("s cedilla") << "Beitrag für Şükrü" << true;
+        QTest::newRow("euro sign") << "Beitrag 36 €" << true;
+        QTest::newRow("long cyrillic") << QString("Взнос за 2026 год, Иван Петров. ").repeated(3).trimmed() << true;
     }
     void betreffWieKodiert()
     {
         QFETCH(QString, betreff);
         QFETCH(bool, kodiert);
-        SmtpNachricht n;
-        n.mailFrom = "kasse@kv.example";
-        n.mailTo = "anna@example.org";
-        n.mailSubject = betreff;
-        const QByteArray daten = n.daten(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)), 0);
+        const QByteArray daten = nachrichtVon(QString(), betreff);
         QCOMPARE(daten.contains("\r\nSubject: " + betreff.toLatin1() + "\r\n"), !kodiert);
-        const QJsonObject gelesen = python(daten);
-        QVERIFY2(!gelesen.contains("fehler"), qPrintable(gelesen.value("fehler").toString()));
-        QCOMPARE(gelesen.value("betreff").toString(), betreff);
+        const MailGelesen gelesen = MailLesen(daten);
+        QVERIFY2(gelesen.fehler.isEmpty(), qPrintable(gelesen.fehler));
+        QCOMPARE(gelesen.betreff, betreff);
+        QCOMPARE(gelesen.maengel, QStringList());
+        QVERIFY2(MailGeteilteWoerter(daten).isEmpty(), qPrintable(MailGeteilteWoerter(daten).join(" ")));
+    }
+
+    // A notice whose name, subject or body ISO 8859-1 cannot hold reaches
+    // the member as written: each such part in UTF-8 (the body
+    // quoted-printable, its lines within 76 characters, all of it 7 bit),
+    // each other part in ISO 8859-1 as before. `gelesen` is the body as a
+    // reader decodes it.
+    void jenseitsLatin1_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("betreff");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("gelesen");
+        QTest::addColumn<QString>("zeichensatz");  // of the body
+
+        QTest::newRow("iso 8859-1 holds it all") << "Jürgen Weiß" << "Beitrag für Mai" << "Grüße, Jürgen\n.\nEnde"
+                                                 << "Grüße, Jürgen\n.\nEnde\n" << "iso-8859-1";
+        QTest::newRow("polish and turkish")
+            << "Łukasz Wróbel" << "Beitrag für Şükrü" << "Liebe(r) Łukasz Şükrü,\nbitte zahle 36,00 EUR.\n.\nGruß"
+            << "Liebe(r) Łukasz Şükrü,\nbitte zahle 36,00 EUR.\n.\nGruß\n" << "utf-8";
+        QTest::newRow("cyrillic") << "Иван Петров" << "Взнос за 2026 год" << "Здравствуйте, Иван Петров!"
+                                  << "Здравствуйте, Иван Петров!\n" << "utf-8";
+        QTest::newRow("marks that compose beyond iso 8859-1")
+            << "S\u0327u\u0308kru\u0308" << "Beitrag fu\u0308r S\u0327u\u0308kru\u0308" << "Liebe(r) S\u0327u\u0308kru\u0308"
+            << "Liebe(r) Şükrü\n" << "utf-8";
+        QTest::newRow("only the name beyond iso 8859-1")
+            << "Łukasz Wróbel" << "Beitrag für Mai" << "Hallo Jürgen" << "Hallo Jürgen\n" << "iso-8859-1";
+        QTest::newRow("only the body beyond iso 8859-1")
+            << "Kasse" << "Beitrag" << "Hallo Łukasz" << "Hallo Łukasz\n" << "utf-8";
+        // Wrapped at blanks as any body is, a word past 998 characters cut
+        // there without splitting a character.
+        const QString lodz = QString("Łódź ").repeated(15).trimmed();
+        const QString lachen = QString("😀").repeated(600);
+        QTest::newRow("long lines and words")
+            << "Łukasz Wróbel-Kowalczyk, Skarbnik Koła Powiatowego Lindenau und Vertreterin Şükrü Çelik"
+            << QString("Şükrü ").repeated(15).trimmed() << lodz + " " + lodz + "\nx" + lachen
+            << lodz + "\n" + lodz + "\nx" + lachen.left(996) + "\n" + lachen.mid(996) + "\n" << "utf-8";
+    }
+    void jenseitsLatin1()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, betreff);
+        QFETCH(QString, text);
+        QFETCH(QString, gelesen);
+        QFETCH(QString, zeichensatz);
+        const QByteArray daten = nachrichtVon(name, betreff, text);
+        // Read as the server passes it on: a stuffed dot taken off.
+        const MailGelesen g = MailLesen(QByteArray(daten).replace("\r\n..", "\r\n."));
+        QVERIFY2(g.fehler.isEmpty(), qPrintable(g.fehler));
+        QCOMPARE(g.absender, 1);
+        QCOMPARE(g.name, ZeichenZusammengesetzt(name));
+        QCOMPARE(g.betreff, ZeichenZusammengesetzt(betreff));
+        QCOMPARE(g.text, gelesen);
+        QCOMPARE(g.zeichensatz, zeichensatz);
+        QCOMPARE(g.kodierung, QString(zeichensatz == "utf-8" ? "quoted-printable" : "8bit"));
+        QCOMPARE(g.maengel, QStringList());
+
+        const int trenn = daten.indexOf("\r\n\r\n");
+        const QByteArray kopf = daten.left(trenn + 2);
+        QVERIFY2(zeilenKurz(kopf), kopf.constData());
+        QVERIFY2(MailGeteilteWoerter(kopf).isEmpty(), qPrintable(MailGeteilteWoerter(kopf).join(" ")));
+        for (const char c : kopf)
+            QVERIFY(uchar(c) < 0x80);
+        if (zeichensatz == "utf-8") {
+            const QByteArray rumpf = daten.mid(trenn + 4);
+            QVERIFY2(zeilenKurz(rumpf, 76), rumpf.constData());
+            for (const char c : rumpf)
+                QVERIFY(uchar(c) < 0x80);
+        }
     }
 
     // What setText finds decides whether a mail can be sent at all.

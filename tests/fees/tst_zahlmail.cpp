@@ -19,6 +19,7 @@
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/laufdialog.h"
+#include "tests/support/mailleser.h"
 #include "tests/support/modalanswerer.h"
 #include "tests/support/smtppeer.h"
 #include "tests/support/testdb.h"
@@ -345,6 +346,50 @@ private slots:
         QVERIFY(verbunden.contains("." + QByteArray(1200, 'y')));
         QVERIFY(mail.contains("\r\nHallo Anna Maria\r\n"));
         QVERIFY(!mail.contains('\0'));
+    }
+
+    // A notice greets the member as her name is written, from a sender as
+    // his is, with a subject that names her: read by an outside reader from
+    // what the server took. What ISO 8859-1 holds goes in it as before.
+    void namenWieGeschrieben_data()
+    {
+        QTest::addColumn<QString>("vorname");
+        QTest::addColumn<QString>("nachname");
+        QTest::addColumn<QString>("absender");
+        QTest::addColumn<QString>("zeichensatz");  // of the body
+        QTest::newRow("polish and turkish") << "Łukasz" << "Şükrü" << "Łukasz Wróbel" << "utf-8";
+        QTest::newRow("cyrillic") << "Иван" << "Петров" << "Kreisverband Lindenau" << "utf-8";
+        QTest::newRow("marks that compose") << "Miche\u0300le" << "S\u0327ahin" << "Kasse" << "utf-8";
+        QTest::newRow("iso 8859-1") << "Jürgen" << "Weiß" << "Jürgen Weiß" << "iso-8859-1";
+    }
+    void namenWieGeschrieben()
+    {
+        QFETCH(QString, vorname);
+        QFETCH(QString, nachname);
+        QFETCH(QString, absender);
+        QFETCH(QString, zeichensatz);
+        db->setParam("Mail/Name", absender);
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES "
+                 "('N','Beitrag für %nname%','Liebe(r) %vname% %nname%,\nbitte zahle bis Ende Mai.')");
+        zeile(1, "R", "M", "N", "N", "N");
+        QSqlQuery q;
+        QVERIFY(q.prepare("UPDATE adresse SET name2=?, name1=? WHERE key='00000001'"));
+        q.addBindValue(vorname);
+        q.addBindValue(nachname);
+        QVERIFY(q.exec());
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        QCOMPARE(lauf().meldung(), QString("Fertig: 1 Email gesendet"));
+
+        const MailGelesen g = MailLesen(peer->mail(1));
+        QVERIFY2(g.fehler.isEmpty(), qPrintable(g.fehler));
+        const QString v = vorname.normalized(QString::NormalizationForm_C);
+        const QString n = nachname.normalized(QString::NormalizationForm_C);
+        QCOMPARE(g.name, absender);
+        QCOMPARE(g.adresse, QString("kasse@kv.example"));
+        QCOMPARE(g.betreff, "Beitrag für " + n);
+        QCOMPARE(g.text, "Liebe(r) " + v + " " + n + ",\nbitte zahle bis Ende Mai.\n");
+        QCOMPARE(g.zeichensatz, zeichensatz);
+        QCOMPARE(g.maengel, QStringList());
     }
 
     // A mail the server refuses names the server's reply.

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QTreeView>
 
@@ -145,6 +146,8 @@ private slots:
     void failureKeepsDialogOpen_data();
     void failureKeepsDialogOpen();
     void emptyAddressFields();
+    void namesBeyondLatin1_data();
+    void namesBeyondLatin1();
     void leaveBeforeRun_data();
     void leaveBeforeRun();
     void stopDuringRun_data();
@@ -465,6 +468,48 @@ void TstAkkredListe::failureKeepsDialogOpen()
 
 // A first name or a postcode the address lacks (NULL, as another program
 // may store it) reads as empty: in the line and in the sort keys.
+// The list stays ISO 8859-1, as its readers expect: a letter beyond it
+// goes as its base letters, and "?" stands only for a character that has
+// none. `zeile` is the member's line as the file's bytes.
+void TstAkkredListe::namesBeyondLatin1_data()
+{
+    QTest::addColumn<QString>("vorname");
+    QTest::addColumn<QString>("nachname");
+    QTest::addColumn<QString>("strasse");
+    QTest::addColumn<QString>("ort");
+    QTest::addColumn<QByteArray>("zeile");
+    QTest::newRow("polish and turkish")
+        << "Łukasz" << "Şükrü" << "ul. Żółkiewskiego 3" << "Kraków"
+        << QByteArray("51,\"Lukasz\",\"S\xfckr\xfc\",\"ul. Z\xf3lkiewskiego 3\",\"30001\",\"Krak\xf3w\",\"D\",\"KV Berg\",,,\n");
+    QTest::newRow("letters written apart") << "Œuvre" << "Đặng" << "Øster Allé 1" << "Ærøskøbing"
+        << QByteArray("51,\"OEuvre\",\"Dang\",\"\xd8ster All\xe9 1\",\"30001\",\"\xc6r\xf8sk\xf8" "bing\",\"D\",\"KV Berg\",,,\n");
+    QTest::newRow("combining marks") << "Miche\u0300le" << "S\u0327ahin" << "y\u0308 1" << "Bre\u0306la"
+        << QByteArray("51,\"Mich\xe8le\",\"Sahin\",\"\xff 1\",\"30001\",\"Brela\",\"D\",\"KV Berg\",,,\n");
+    QTest::newRow("cyrillic has no base letters") << "Иван" << "Петров" << "Тверская 1" << "Москва"
+        << QByteArray("51,\"????\",\"??????\",\"???????? 1\",\"30001\",\"??????\",\"D\",\"KV Berg\",,,\n");
+}
+
+void TstAkkredListe::namesBeyondLatin1()
+{
+    QFETCH(QString, vorname);
+    QFETCH(QString, nachname);
+    QFETCH(QString, strasse);
+    QFETCH(QString, ort);
+    QFETCH(QByteArray, zeile);
+    QVERIFY(db->exec("INSERT INTO mitglied (mid,gliederung,wohngliederung,zahlart,beitrag,austritt,bezahlt) "
+                     "VALUES (51,'KV Berg','','L',3600,'2200-01-01','2024-12-31')"));
+    QSqlQuery q;
+    QVERIFY(q.prepare("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort,land) "
+                      "VALUES ('M','00000051',?,?,?,'30001',?,'D')"));
+    for (const QString& wert : {nachname, vorname, strasse, ort})
+        q.addBindValue(wert);
+    QVERIFY(q.exec());
+    Form f;
+    f.waehle("KV Berg", 0, 0, db->filePath("akkred.csv"));
+    QCOMPARE(exportiere(f),
+             kopf + "50,\"Bea\",\"Berger\",\"Bergweg 5\",\"80331\",\"M\xfcnchen\",\"D\",\"KV Berg\",,,\n" + zeile);
+}
+
 void TstAkkredListe::emptyAddressFields()
 {
     QVERIFY(db->exec("INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('OV Leer',4,'KV Berg');\n"
