@@ -6,7 +6,9 @@
 -- supplier accounts "70" + lieferant.bukto.
 -- The bookings follow what the program writes: contributions are split over the levels
 -- like the contribution record does it, and an open payment run (created 2026-12-01) waits
--- to be carried out.
+-- to be carried out. The members' payment states are those the program's own steps leave:
+-- a booked fee leaves no payment status, a debit that came back makes the method "G" and
+-- takes the paid-until date back, a status that a run's closing wrote means the member owed.
 
 -- Settings
 INSERT INTO parameter (key,wert) VALUES
@@ -133,7 +135,7 @@ INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,
  (1,7001,'LINDENAU-MITTE','','W','deutsch','03531 441207','1968-03-14','L',6000,'2009-04-01','2200-01-01','2026-12-31',' ','2026-02-10'),
  (2,7002,'LINDENAU-MITTE','','M','deutsch','03531 40815','1955-11-02','V',4800,'2001-01-01','2200-01-01','2025-12-31',' ','2025-02-03'),
  (3,7003,'BIRKENHAIN','','M','deutsch','035362 2210','1972-06-30','L',3600,'2012-09-01','2200-01-01','2025-12-31',' ','2025-03-01'),
- (4,7004,'MÜHLBACH','','W','deutsch','035363 1144','1949-01-22','G',3600,'1998-05-01','2200-01-01','2025-12-31',' ','2026-06-10'),
+ (4,7004,'MÜHLBACH','','W','deutsch','035363 1144','1949-01-22','G',3600,'1998-05-01','2200-01-01','2025-12-31',' ','2026-10-05'),
  (5,7005,'LINDENAU-MITTE','','M','deutsch','03531 7788','1960-08-09','L',7200,'2004-02-01','2200-01-01','2025-12-31','R','2026-11-02'),
  (6,7006,'BIRKENHAIN','','W','türkisch','0170 5512345','1985-12-01','V',3600,'2019-06-01','2200-01-01','2025-12-31','R','2026-10-05'),
  (7,7007,'LINDENAU','','W','deutsch','03531 60402','1979-04-17','V',3600,'2016-01-01','2200-01-01','2025-12-31','1','2026-11-02'),
@@ -146,7 +148,7 @@ INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,
  (14,7014,'MÜHLBACH','','M','deutsch','','1975-12-24','L',3600,'2010-06-01','2024-12-31','2024-12-31',' ','2024-02-01'),
  (15,7015,'LINDENAU-MITTE','','W','deutsch','','1981-07-01','V',3600,'2020-01-01','2200-01-01','2026-12-31',' ','2026-06-01'),
  (16,7016,'BIRKENHAIN','','M','deutsch','035362 1001','1944-04-04','V',3600,'1995-01-01','2200-01-01','2025-12-31','X','2026-05-04'),
- (17,7017,'MÜHLBACH','','W','deutsch','','1992-08-15','L',3600,'2021-09-01','2200-01-01','2026-12-31','L','2026-11-05'),
+ (17,7017,'MÜHLBACH','','W','deutsch','','1992-08-15','L',3600,'2021-09-01','2200-01-01','2026-12-31',' ','2026-11-05'),
  (18,7018,'LINDENAU-MITTE','','M','deutsch','03531 2020','1957-03-03','V',3600,'2005-05-01','2200-01-01','2025-12-31','3','2026-08-03'),
  (19,7019,'BIRKENHAIN','','W','deutsch','035362 4711','1952-06-21','V',9600,'1999-11-01','2200-01-01','2026-12-31',' ','2026-04-30'),
  (20,7020,'LINDENAU','','M','deutsch','0160 98765432','1994-01-09','L',3600,'2023-02-01','2200-01-01','2026-12-31',' ','2026-04-30'),
@@ -569,12 +571,22 @@ INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) 
  ('2026-08-10',1,'SACHSPENDE 2026','SA-2026/1','0','MID 3 Müller, Hans-Peter Spende OV BIRKENHAIN','2026-08-10 18:00:00','',''),
  ('2026-09-15',1,'EHRENAMT 2026','AV-2026/2','0','MID 7 Jäger, Yvonne Spende KV LINDENAU','2026-09-15 18:00:00','',''),
  ('2026-10-01',1,'','TG-2026/3','0','Zinsen Tagesgeld 3. Quartal','2026-10-01 18:00:00','',''),
+ ('2026-10-05',1,'BEITRAG 2026','BA-2026/10','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-10-05 18:00:00','',''),
+ ('2026-10-05',2,'BEITRAG 2026','BA-2026/10','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-10-05 18:01:00','',''),
+ ('2026-10-05',3,'BEITRAG 2026','BA-2026/10','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-10-05 18:02:00','',''),
+ ('2026-10-05',4,'BEITRAG 2026','BA-2026/10','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-10-05 18:03:00','',''),
+ ('2026-10-05',5,'BEITRAG 2026','BA-2026/10','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-10-05 18:04:00','',''),
  ('2026-10-20',1,'GESCHÄFTSSTELLE','KA-2026/40','0','Briefmarken Einladungen Kreisparteitag','2026-10-20 18:00:00','',''),
  ('2026-11-05',1,'BEITRAG 2026','BA-2026/11','0','MID 17 Neumann, Ida Mitgliedsbeitrag 2026','2026-11-05 18:00:00','',''),
  ('2026-11-05',2,'BEITRAG 2026','BA-2026/11','0','MID 17 Neumann, Ida Mitgliedsbeitrag 2026','2026-11-05 18:01:00','',''),
  ('2026-11-05',3,'BEITRAG 2026','BA-2026/11','0','MID 17 Neumann, Ida Mitgliedsbeitrag 2026','2026-11-05 18:02:00','',''),
  ('2026-11-05',4,'BEITRAG 2026','BA-2026/11','0','MID 17 Neumann, Ida Mitgliedsbeitrag 2026','2026-11-05 18:03:00','',''),
  ('2026-11-05',5,'BEITRAG 2026','BA-2026/11','0','MID 17 Neumann, Ida Mitgliedsbeitrag 2026','2026-11-05 18:04:00','',''),
+ ('2026-11-20',1,'BEITRAG 2026','BA-2026/11','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-11-20 18:00:00','',''),
+ ('2026-11-20',2,'BEITRAG 2026','BA-2026/11','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-11-20 18:01:00','',''),
+ ('2026-11-20',3,'BEITRAG 2026','BA-2026/11','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-11-20 18:02:00','',''),
+ ('2026-11-20',4,'BEITRAG 2026','BA-2026/11','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-11-20 18:03:00','',''),
+ ('2026-11-20',5,'BEITRAG 2026','BA-2026/11','0','MID 4 Schröder, Käthe Mitgliedsbeitrag 2026','2026-11-20 18:04:00','',''),
  ('2026-11-30',1,'VERWALTUNG','BA-2026/11','0','Kontoführung März bis November','2026-11-30 18:00:00','','');
 
 -- Booking lines: kg 1 amount, kg 2 negated amount
@@ -745,6 +757,16 @@ INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES
  ('2026-09-15',1,2,'2400',-8000,0),
  ('2026-10-01',1,1,'1100',125,0),
  ('2026-10-01',1,2,'2500',-125,0),
+ ('2026-10-05',1,1,'1200',3600,0),
+ ('2026-10-05',1,2,'60100004',-3600,0),
+ ('2026-10-05',2,1,'60100004',1260,0),
+ ('2026-10-05',2,2,'2000',-1260,0),
+ ('2026-10-05',3,1,'60100004',720,0),
+ ('2026-10-05',3,2,'50100',-720,0),
+ ('2026-10-05',4,1,'60100004',1080,0),
+ ('2026-10-05',4,2,'50200',-1080,0),
+ ('2026-10-05',5,1,'60100004',540,0),
+ ('2026-10-05',5,2,'50520',-540,0),
  ('2026-10-20',1,1,'3300',4350,0),
  ('2026-10-20',1,2,'1000',-4350,0),
  ('2026-11-05',1,1,'1200',3600,0),
@@ -757,6 +779,16 @@ INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES
  ('2026-11-05',4,2,'50200',-1080,0),
  ('2026-11-05',5,1,'60100017',540,0),
  ('2026-11-05',5,2,'50520',-540,0),
+ ('2026-11-20',1,1,'1200',-3600,0),
+ ('2026-11-20',1,2,'60100004',3600,0),
+ ('2026-11-20',2,1,'60100004',-1260,0),
+ ('2026-11-20',2,2,'2000',1260,0),
+ ('2026-11-20',3,1,'60100004',-720,0),
+ ('2026-11-20',3,2,'50100',720,0),
+ ('2026-11-20',4,1,'60100004',-1080,0),
+ ('2026-11-20',4,2,'50200',1080,0),
+ ('2026-11-20',5,1,'60100004',-540,0),
+ ('2026-11-20',5,2,'50520',540,0),
  ('2026-11-30',1,1,'3900',4180,0),
  ('2026-11-30',1,2,'1200',-4180,0);
 
@@ -781,7 +813,9 @@ INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,pro
  ('2026-06-20',1,1000000,'Autohaus Lindner GmbH, , 01000000','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),
  ('2026-08-10',1,3,'Müller, Hans-Peter, 00000003','S','BIRKENHAIN','1900-01-01',0,0,0,0,10000,0),
  ('2026-09-15',1,7,'Jäger, Yvonne, 00000007','A','LINDENAU','1900-01-01',0,0,0,0,10000,0),
- ('2026-11-05',1,17,'Neumann, Ida, 00000017','M','MÜHLBACH','1900-01-01',0,2000,3000,0,3500,1500);
+ ('2026-10-05',1,4,'Schröder, Käthe, 00000004','M','MÜHLBACH','1900-01-01',0,2000,3000,0,3500,1500),
+ ('2026-11-05',1,17,'Neumann, Ida, 00000017','M','MÜHLBACH','1900-01-01',0,2000,3000,0,3500,1500),
+ ('2026-11-20',1,4,'Schröder, Käthe, 00000004','M','MÜHLBACH','1900-01-01',0,2000,3000,0,3500,1500);
 
 -- Open payment run (progress in Status/Zahlungen); member 8 blocked by hand
 INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done,jahr) VALUES
@@ -808,16 +842,22 @@ INSERT INTO bankverbindung (art,key,inhaber,nummer,blz,bank,bic,iban) VALUES
  ('M','00000042','Tobias Kaiser','623451','28069994','Volksbank Westfeld eG','GENODEF1VWF','DE79280699940000623451');
 
 -- Contributions of the previous year, dated relative to today, so that the donation
--- receipts (all members, last year's bookings) always find something to print: member 2
--- pays the fee and donates on one day (one receipt), member 5 and the firm donate,
--- member 12 waives expenses, member 6's donation is refunded (no receipt).
+-- receipts (all members, last year's bookings) always find something to print: member 43
+-- pays that year's fee and donates on one day (one receipt) and leaves at its end, member 5
+-- and the firm donate, member 12 waives expenses, member 6's donation is refunded (no
+-- receipt). Member 43 is dated relative to today as well: paid up to the day she left, she
+-- owes nothing in any year the demo is opened.
+INSERT INTO mitglied (mid,intnr,gliederung,wohngliederung,sex,nation,tel,gebdat,zahlart,beitrag,eintritt,austritt,bezahlt,zahlstatus,statusdatum) VALUES
+ (43,7043,'LINDENAU-MITTE','','W','deutsch','03531 46464','1961-09-30','V',4800,'2008-05-01',date('now','start of year','-1 day'),date('now','start of year','-1 day'),' ',date('now','start of year','-1 year','+2 months','+2 days'));
+INSERT INTO adresse (art,key,suchname,name1,name2,strasse,plz,ort,land,mail) VALUES
+ ('M','00000043','HARTMANGERDA','Hartmann','Gerda','Ringstraße 8','04910','Lindenau','','gerda.hartmann@example.org');
 INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) VALUES
- (date('now','start of year','-1 year','+2 months','+2 days'),1,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:00:00','',''),
- (date('now','start of year','-1 year','+2 months','+2 days'),2,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:01:00','',''),
- (date('now','start of year','-1 year','+2 months','+2 days'),3,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:02:00','',''),
- (date('now','start of year','-1 year','+2 months','+2 days'),4,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:03:00','',''),
- (date('now','start of year','-1 year','+2 months','+2 days'),5,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Mitgliedsbeitrag',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:04:00','',''),
- (date('now','start of year','-1 year','+2 months','+2 days'),6,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 2 Bäcker, Jürgen Spende KV LINDENAU',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:05:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),1,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 43 Hartmann, Gerda Mitgliedsbeitrag ' || strftime('%Y','now','-1 year'),date('now','start of year','-1 year','+2 months','+2 days') || ' 18:00:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),2,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 43 Hartmann, Gerda Mitgliedsbeitrag ' || strftime('%Y','now','-1 year'),date('now','start of year','-1 year','+2 months','+2 days') || ' 18:01:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),3,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 43 Hartmann, Gerda Mitgliedsbeitrag ' || strftime('%Y','now','-1 year'),date('now','start of year','-1 year','+2 months','+2 days') || ' 18:02:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),4,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 43 Hartmann, Gerda Mitgliedsbeitrag ' || strftime('%Y','now','-1 year'),date('now','start of year','-1 year','+2 months','+2 days') || ' 18:03:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),5,'BEITRAG ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 43 Hartmann, Gerda Mitgliedsbeitrag ' || strftime('%Y','now','-1 year'),date('now','start of year','-1 year','+2 months','+2 days') || ' 18:04:00','',''),
+ (date('now','start of year','-1 year','+2 months','+2 days'),6,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/03','0','MID 43 Hartmann, Gerda Spende KV LINDENAU',date('now','start of year','-1 year','+2 months','+2 days') || ' 18:05:00','',''),
  (date('now','start of year','-1 year','+3 months','+13 days'),1,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/04','0','MID 6 Öztürk, Ayşe Spende KV LINDENAU',date('now','start of year','-1 year','+3 months','+13 days') || ' 18:00:00','',''),
  (date('now','start of year','-1 year','+3 months','+27 days'),1,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/04','0','MID 6 Öztürk, Ayşe Rückzahlung Spende',date('now','start of year','-1 year','+3 months','+27 days') || ' 18:00:00','',''),
  (date('now','start of year','-1 year','+5 months','+11 days'),1,'WAHLKAMPF ' || strftime('%Y','now','-1 year'),'BA-V/06','0','MID 5 Weiß, Günther Spende KV LINDENAU',date('now','start of year','-1 year','+5 months','+11 days') || ' 18:00:00','',''),
@@ -826,14 +866,14 @@ INSERT INTO journdat (datum,lfd,kost,beleg,extlfd,butext,erfasst,art,beschluss) 
 
 INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES
  (date('now','start of year','-1 year','+2 months','+2 days'),1,1,'1200',4800,0),
- (date('now','start of year','-1 year','+2 months','+2 days'),1,2,'60100002',-4800,0),
- (date('now','start of year','-1 year','+2 months','+2 days'),2,1,'60100002',1680,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),1,2,'60100043',-4800,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),2,1,'60100043',1680,0),
  (date('now','start of year','-1 year','+2 months','+2 days'),2,2,'2000',-1680,0),
- (date('now','start of year','-1 year','+2 months','+2 days'),3,1,'60100002',960,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),3,1,'60100043',960,0),
  (date('now','start of year','-1 year','+2 months','+2 days'),3,2,'50100',-960,0),
- (date('now','start of year','-1 year','+2 months','+2 days'),4,1,'60100002',1440,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),4,1,'60100043',1440,0),
  (date('now','start of year','-1 year','+2 months','+2 days'),4,2,'50200',-1440,0),
- (date('now','start of year','-1 year','+2 months','+2 days'),5,1,'60100002',720,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),5,1,'60100043',720,0),
  (date('now','start of year','-1 year','+2 months','+2 days'),5,2,'50500',-720,0),
  (date('now','start of year','-1 year','+2 months','+2 days'),6,1,'1200',2500,0),
  (date('now','start of year','-1 year','+2 months','+2 days'),6,2,'2200',-2500,0),
@@ -849,8 +889,8 @@ INSERT INTO kgkto (datum,lfd,kg,konto,cent,abstimm) VALUES
  (date('now','start of year','-1 year','+10 months','+25 days'),1,2,'2250',-50000,0);
 
 INSERT INTO spende (jdatum,jlfd,mid,sortname,art,gliederung,quittung,prozint,prozbuv,prozlv,prozbzv,prozkv,prozov) VALUES
- (date('now','start of year','-1 year','+2 months','+2 days'),1,2,'Bäcker, Jürgen, 00000002','M','LINDENAU-MITTE','1900-01-01',0,2000,3000,0,3500,1500),
- (date('now','start of year','-1 year','+2 months','+2 days'),6,2,'Bäcker, Jürgen, 00000002','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),
+ (date('now','start of year','-1 year','+2 months','+2 days'),1,43,'Hartmann, Gerda, 00000043','M','LINDENAU-MITTE','1900-01-01',0,2000,3000,0,3500,1500),
+ (date('now','start of year','-1 year','+2 months','+2 days'),6,43,'Hartmann, Gerda, 00000043','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),
  (date('now','start of year','-1 year','+3 months','+13 days'),1,6,'Öztürk, Ayşe, 00000006','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),
  (date('now','start of year','-1 year','+3 months','+27 days'),1,6,'Öztürk, Ayşe, 00000006','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),
  (date('now','start of year','-1 year','+5 months','+11 days'),1,5,'Weiß, Günther, 00000005','Z','LINDENAU','1900-01-01',0,0,0,0,10000,0),

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,9 +309,11 @@ void ZahlungDtaus::pDateiErst()
         return;
     }
     fileCreated = true;
-    erstellt = pfad;
+    // The treasurer is to find the file: a name without a directory lies in
+    // the working directory, which the dialog does not show.
+    erstellt = QFileInfo(pfad).absoluteFilePath();
     pSetEnabled();
-    Meldung::hinweis(meldungTitel, "Datei ist erstellt");
+    Meldung::hinweis(meldungTitel, "Datei ist erstellt: " + erstellt);
 }
 
 void ZahlungDtaus::pAbschluss()

@@ -23,7 +23,9 @@ class QPushButton;
 // are locked once prepared, and an own account the file cannot carry is
 // refused before that, with a message; the file path may change until the
 // file is written, and the file is written to the path shown at that
-// moment. A file that cannot be written whole changes nothing: a file
+// moment; the message that it is written ("Datei ist erstellt: ...") names
+// its whole path, also where the field holds a name relative to the working
+// directory. A file that cannot be written whole changes nothing: a file
 // written before stays in place and counts as written. After a file was
 // written, leaving without "&Ok" asks first. When "&Ok" finds that the
 // file's debits are no longer open in the run (another program closed it
@@ -92,7 +94,7 @@ private:
     bool prepared = false;
     bool contentPrinted = false;
     bool fileCreated = false;
-    QString erstellt;  // the path of the file created
+    QString erstellt;  // the whole path of the file created
     QDate lastschriftDatum = QDate(1900, 1, 1);
     DtausEigen eigen;
     Lastschriften lastschriften{DtausFormat::regeln()};

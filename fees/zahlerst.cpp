@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -190,10 +191,7 @@ bool einMitglied(const Mitglied& m, const ZahlParameter& p, const QDate& heute, 
     const long long cent = betrag(m, QDate(jahr, 1, 1));
     if (!einfueger.einfuegen(i, form, m.mid, cent, jahr))
         return false;
-    ++e->zaehler[ZahlArten().at(i).position(form)];
-    // A sum beyond the range stays at its end.
-    if (__builtin_add_overflow(e->summe[i], cent, &e->summe[i]))
-        e->summe[i] = cent > 0 ? LLONG_MAX : LLONG_MIN;
+    e->zaehle(i, ZahlArten().at(i).position(form), jahr, cent);
     return true;
 }
 
@@ -242,18 +240,30 @@ QString ZahlErgebnis::status() const
     return s;
 }
 
+void ZahlErgebnis::zaehle(int art, int pos, int jahr, long long cent)
+{
+    ++zaehler[pos];
+    Posten& p = posten[art][jahr];
+    ++p.anzahl;
+    if (__builtin_add_overflow(p.summe, cent, &p.summe))
+        p.summe = cent > 0 ? LLONG_MAX : LLONG_MIN;
+}
+
 QString ZahlErgebnis::zusammenfassung() const
 {
+    QSet<int> jahre;
+    for (const QMap<int, Posten>& art : posten)
+        for (auto it = art.cbegin(); it != art.cend(); ++it)
+            jahre.insert(it.key());
+    const bool mitJahr = jahre.size() > 1;
     QString text = "Zahlungen sind erstellt<table>";
-    for (int i = 0; i < ZahlArten().size(); ++i) {
-        const ZahlArt& art = ZahlArten().at(i);
-        const int anzahl = istD(i) ? zaehler[ZahlPosDtaus] : zaehler[art.posMail] + zaehler[art.posBrief];
-        if (anzahl > 0)
-            text += QString("<tr><td align=right>%1</td><td>%2</td><td align=right>%3</td></tr>")
-                        .arg(anzahl)
-                        .arg(art.summe)
-                        .arg(UtilCentText(summe[i], QLocale()), 9);
-    }
+    for (int i = 0; i < ZahlArten().size(); ++i)
+        for (auto it = posten[i].cbegin(); it != posten[i].cend(); ++it)
+            text += QString("<tr><td align=right>%1</td><td>%2</td>%3<td align=right>%4</td></tr>")
+                        .arg(it->anzahl)
+                        .arg(ZahlArten().at(i).summe,
+                             mitJahr ? QString("<td>%1</td>").arg(it.key()) : QString(),
+                             QString("%1").arg(UtilCentText(it->summe, QLocale()), 9));
     return text + "</table>";
 }
 

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QIntValidator>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -65,16 +66,27 @@ struct ZahlParameter {
     bool brief[9] = {};
 };
 
-// What a creation found: rows per position of the progress string and the
-// sum of the amounts per kind of ZahlArten().
+// What a creation found: rows per position of the progress string, and
+// rows and the sum of their amounts per kind of ZahlArten() and fee year.
 struct ZahlErgebnis {
+    struct Posten {
+        int anzahl = 0;
+        long long summe = 0;  // a sum beyond the range stays at its end
+    };
     int zaehler[ZahlStatusLaenge] = {};
-    long long summe[9] = {};
+    // Per kind of ZahlArten(): its rows by fee year.
+    QMap<int, Posten> posten[9];
+
+    // Counts a row of kind index `art`, fee year `jahr` and amount `cent`
+    // at its position `pos` of the progress string.
+    void zaehle(int art, int pos, int jahr, long long cent);
     bool gefunden() const;
     // The progress string of the run: "J" where rows were made, else "N".
     QString status() const;
     // The closing message: a table of the kinds with rows, their counts and
-    // sums.
+    // sums. A run whose rows collect more than one fee year (arrears beside
+    // the current year) has a line per kind and fee year, each naming its
+    // year after the kind; a run of one fee year does not name it.
     QString zusammenfassung() const;
 };
 

@@ -1,13 +1,101 @@
 // The demo association must be consistent with what the program itself
-// writes: search keys made by SuchName, bookings that sum to zero.
+// writes: search keys made by SuchName, bookings that sum to zero, members
+// in the payment states the program's own steps leave them in, and a
+// collection of the fees that reaches every member who owes, walked as the
+// program walks it, whatever day the demo is opened on.
 
+#include <QPrinter>
 #include <QSqlQuery>
 
+#include "bookkeeping/spendeaufteilung.h"
 #include "core/adressspeicher.h"
+#include "core/parameterspeicher.h"
 #include "core/util.h"
+#include "core/utilformat.h"
+#include "fees/dtausformat.h"
+#include "fees/lastschriften.h"
 #include "fees/platzhalter.h"
+#include "fees/zahlabschluss.h"
+#include "fees/zahlbrieflauf.h"
+#include "fees/zahlerst.h"
+#include "fees/zahllauf.h"
+#include "fees/zahlmaillauf.h"
+#include "tests/support/smtppeer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
+
+namespace {
+
+// Days on which a treasurer opens the demo for the first time: in the
+// demo's own December, with its open run; in the next January, when the
+// members who paid for the demo's year owe the next one; and a year on,
+// when some owe two years.
+const QList<QDate> ladetage = {QDate(2026, 12, 15), QDate(2027, 1, 15), QDate(2028, 2, 1)};
+
+// The day the demo's open run was made.
+const QDate laufTag(2026, 12, 1);
+
+// The demo loaded into a fresh database on `tag`.
+bool lade(TestDb& db, const QDate& tag)
+{
+    QString fehler;
+    if (!loadSqlFile(db.path(), sourcePath("db/demo.sql"), tag, &fehler)) {
+        qWarning("%s", qPrintable(fehler));
+        return false;
+    }
+    db.reopen();
+    UtilInit(true);
+    return true;
+}
+
+// The run parameters as the run dialog takes them from the stored
+// settings, with every kind ticked, as the dialog opens.
+ZahlParameter parameter()
+{
+    ParameterSpeicher::Werte w;
+    if (!ParameterSpeicher::gruppe("Zahlungen", &w))
+        qWarning("settings not read");
+    ZahlParameter p;
+    const char* const tage[4] = {"TageLast", "TageMahn1", "TageMahn2", "TageMahn3"};
+    for (int t = 0; t < 4; ++t)
+        p.tage[t] = w.value(QString("Zahlungen/") + tage[t]).toInt();
+    for (int i = 0; i < ZahlArten().size(); ++i) {
+        const ZahlArt& art = ZahlArten().at(i);
+        if (art.art == QLatin1Char('D')) {
+            p.textMail[i] = w.value(ZahlKontoDtausKey);
+            p.mail[i] = p.brief[i] = true;
+            continue;
+        }
+        p.textMail[i] = w.value(art.textMail);
+        p.textBrief[i] = w.value(art.textBrief);
+        p.mail[i] = !p.textMail[i].isEmpty();
+        p.brief[i] = !p.textBrief[i].isEmpty();
+    }
+    return p;
+}
+
+// The members who owe a fee on `tag` as the run's selection finds them:
+// regular members who have not left and have not paid up to the year's
+// end. Left aside are those whom the program leaves to the treasurer on
+// purpose: blocked ("X") and reminded for the third time ("3").
+QString geschuldet(const QDate& tag)
+{
+    return QString("SELECT mid FROM mitglied WHERE mid<1000000 AND austritt>'%1' AND bezahlt<'%2-12-31' "
+                   "AND zahlstatus NOT IN ('X','3')")
+        .arg(UtilDbDatum(tag))
+        .arg(tag.year());
+}
+
+// Each member's last membership fee booked: the main booking of her
+// contribution record of kind M, its amount (negative: a debit that came
+// back) and its cost centre, which names the fee year ("BEITRAG 2026").
+const QString letzteBeitraege =
+    "WITH beitrag AS (SELECT s.mid,s.jdatum,s.jlfd,k.cent,j.kost FROM spende s JOIN kgkto k ON k.datum=s.jdatum "
+    "AND k.lfd=s.jlfd AND k.kg=1 JOIN journdat j ON j.datum=s.jdatum AND j.lfd=s.jlfd WHERE s.art='M'), "
+    "letzter AS (SELECT b.* FROM beitrag b WHERE NOT EXISTS (SELECT 1 FROM beitrag c WHERE c.mid=b.mid AND "
+    "(c.jdatum>b.jdatum OR (c.jdatum=b.jdatum AND c.jlfd>b.jlfd)))) ";
+
+}  // namespace
 
 class TstDemoData : public QObject
 {
@@ -18,6 +106,11 @@ private slots:
     void searchKeys();
     void bookingsBalance();
     void textModulesNeedNoWrapping();
+    void zahlungsstand_data();
+    void zahlungsstand();
+    void offenerLaufWieVomProgramm();
+    void einzugErreichtJedenSchuldner_data();
+    void einzugErreichtJedenSchuldner();
 };
 
 void TstDemoData::loads()
@@ -80,6 +173,131 @@ void TstDemoData::textModulesNeedNoWrapping()
                 QVERIFY2(zeile.length() <= 76, qPrintable(q.value(0).toString() + ": " + zeile));
     }
     QVERIFY(module >= 17);
+}
+
+void TstDemoData::zahlungsstand_data()
+{
+    // The members that break a rule of the program's own steps.
+    QTest::addColumn<QString>("verstoss");
+    QTest::newRow("a status a run's closing wrote: the member owed then")
+        << "SELECT mid FROM mitglied WHERE zahlstatus IN ('R','1','2','3','L') AND "
+           "bezahlt>=substr(statusdatum,1,4)||'-12-31'";
+    QTest::newRow("a fee booked after the status date cleared the status")
+        << "SELECT m.mid FROM mitglied m WHERE m.zahlstatus>'!' AND EXISTS (SELECT 1 FROM spende s WHERE "
+           "s.mid=m.mid AND s.art='M' AND s.jdatum>m.statusdatum)";
+    QTest::newRow("method G exactly after a debit that came back")
+        << letzteBeitraege + "SELECT m.mid FROM mitglied m LEFT JOIN letzter l ON l.mid=m.mid WHERE "
+                             "m.zahlart IN ('L','G') AND (m.zahlart='G')<>(IFNULL(l.cent,0)<0)";
+    QTest::newRow("paid up to the end of the year of the last fee, not when it came back")
+        << letzteBeitraege + "SELECT m.mid FROM mitglied m JOIN letzter l ON l.mid=m.mid WHERE "
+                             "(l.cent>0)<>(m.bezahlt>=substr(l.kost,-4)||'-12-31')";
+}
+
+// No member is in a payment state the program never leaves one in: a
+// closed run writes a status only for a member who owed, booking a fee
+// clears the status and moves the paid-until date to the end of the fee's
+// year, and a debit booked back makes the method "G" and takes that date
+// back; so on every day the demo may be opened.
+void TstDemoData::zahlungsstand()
+{
+    QFETCH(QString, verstoss);
+    for (const QDate& tag : ladetage) {
+        TestDb db;
+        QVERIFY(lade(db, tag));
+        const QString mids = db.rows("SELECT mid FROM (" + verstoss + ") ORDER BY mid");
+        QVERIFY2(mids.isEmpty(), qPrintable(tag.toString(Qt::ISODate) + ": " + mids.split('\n').join(' ')));
+    }
+}
+
+// The demo's open run is the one the program makes on its day from the
+// members as they are, but for what the treasurer changed in it by hand
+// (the block on member 8); the members invoiced since then (41 and 42)
+// were not yet due on that day.
+void TstDemoData::offenerLaufWieVomProgramm()
+{
+    TestDb db;
+    QVERIFY(lade(db, ladetage.first()));
+    const QString zeilen = "SELECT mid,art,form,bausteinm,bausteinb,cent,statusneu,done,jahr FROM zahllauf "
+                           "ORDER BY mid";
+    const QString lauf = db.rows(zeilen);
+    QString status;
+    QCOMPARE(ZahlStatusLesen(&status), SqlZeile::Gefunden);
+    ZahlErgebnis e;
+    QVERIFY(ZahlLaufErstellen(parameter(), laufTag, &e));
+    QCOMPARE(db.rows(zeilen), lauf);
+    QCOMPARE(e.status(), status);
+}
+
+void TstDemoData::einzugErreichtJedenSchuldner_data()
+{
+    QTest::addColumn<QDate>("tag");
+    for (const QDate& tag : ladetage)
+        QTest::newRow(qPrintable(tag.toString(Qt::ISODate))) << tag;
+}
+
+// A treasurer opens the demo and collects the fees as the program leads
+// her: a new run, its e-mails sent, its letters printed, its direct debits
+// written to a file, then the run closed. Every member who owes is reached:
+// she has a row, it is carried out, and the closing moves her on (a new
+// payment status, or paid up when debited).
+void TstDemoData::einzugErreichtJedenSchuldner()
+{
+    QFETCH(QDate, tag);
+    TestDb db;
+    QVERIFY(lade(db, tag));
+    SmtpPeer peer;
+    QVERIFY(peer.isValid());
+    db.setParam("Mail/Port", QString::number(peer.port()));
+    const QString stand = "SELECT mid,zahlstatus,statusdatum,bezahlt FROM mitglied WHERE mid IN ("
+                          + geschuldet(tag) + ") ORDER BY mid";
+    const QStringList vorher = db.rows(stand).split('\n');
+    QVERIFY(vorher.size() >= 10);
+
+    ZahlErgebnis erstellt;
+    QVERIFY(ZahlLaufErstellen(parameter(), tag, &erstellt));
+    QCOMPARE(db.rows(geschuldet(tag) + " AND mid NOT IN (SELECT mid FROM zahllauf) ORDER BY mid"), QString());
+
+    MailEinstellungen mail;
+    QVERIFY(MailEinstellungenLesen(&mail));
+    const ZahlMailErgebnis mails = ZahlMailLauf(mail).ausfuehren(LaufAuswahl());
+    QVERIFY2(mails.ende == ZahlMailErgebnis::Ende::Fertig, qPrintable(mails.meldung()));
+
+    BriefLayout layout;
+    QVERIFY(BriefLayoutLesen(&layout));
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(db.filePath("briefe.pdf"));
+    const ZahlBriefErgebnis briefe = ZahlBriefLauf(drucker, layout).ausfuehren(LaufAuswahl());
+    QVERIFY2(briefe.ende == ZahlBriefErgebnis::Ende::Gedruckt, qPrintable(briefe.meldung()));
+
+    Lastschriften lastschriften(DtausFormat::regeln());
+    QVERIFY(lastschriften.vorbereiten(false));
+    QCOMPARE(lastschriften.zahlen().fehler, 0);
+    QVERIFY(lastschriften.zahlen().gut > 0);
+    ParameterSpeicher::Werte dtaus;
+    QVERIFY(ParameterSpeicher::gruppe("dtaus", &dtaus));
+    const DtausEigen eigen{dtaus.value("dtaus/name"), dtaus.value("dtaus/konto"), dtaus.value("dtaus/blz")};
+    QString fehler;
+    QVERIFY2(DtausFormat::schreiben(db.filePath("demo.dta"), eigen, tag, lastschriften, &fehler),
+             qPrintable(fehler));
+    QCOMPARE(lastschriften.abschliessen(tag), LastschriftAbschluss::Vermerkt);
+    QVERIFY(Lastschriften::entfernen());
+    QCOMPARE(db.rows("SELECT mid FROM zahllauf WHERE done<>'J' ORDER BY mid"), QString());
+
+    SpendeAufteilung spende;
+    ZahlungAbschluss abschluss(spende, tag);
+    QVERIFY(abschluss.ausfuehren());
+    QVERIFY2(abschluss.fehlgeschlagen().isEmpty(), qPrintable(abschluss.warnung()));
+    QCOMPARE(db.count("SELECT mid FROM zahllauf"), 0);
+    QStringList mids;
+    for (const QString& m : vorher)
+        mids << m.section('|', 0, 0);
+    const QStringList nachher = db.rows("SELECT mid,zahlstatus,statusdatum,bezahlt FROM mitglied WHERE mid IN ("
+                                        + mids.join(',') + ") ORDER BY mid")
+                                    .split('\n');
+    QCOMPARE(nachher.size(), vorher.size());
+    for (int i = 0; i < vorher.size(); ++i)
+        QVERIFY2(nachher.at(i) != vorher.at(i), qPrintable("not moved on: " + nachher.at(i)));
 }
 
 VEMO_TEST_MAIN(TstDemoData)

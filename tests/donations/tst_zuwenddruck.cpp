@@ -752,13 +752,13 @@ void TstZuwenddruck::demoAssociation()
     QVERIFY2(seiten >= 3, qPrintable(QString::number(seiten)));
     QCOMPARE(PdfDruck::pages(pdf.lastFile()), seiten);
     QVERIFY(db.count("SELECT * FROM spende WHERE quittung='" + heute() + "'") >= seiten);
-    // Last year's fee and donation of member 2 on one receipt; member 6's
+    // Last year's fee and donation of member 43 on one receipt; member 6's
     // refunded donation on none.
     const QString t = PdfDruck::text(pdf.lastFile());
     // The letterhead once on every page, the association's lines below it.
     QCOMPARE(t.count("Velmarogruppe Deutschland"), seiten);
     QCOMPARE(t.count(UtilSpendeAdr(1)), seiten);
-    QVERIFY(t.contains("Jürgen Bäcker"));
+    QVERIFY(t.contains("Gerda Hartmann"));
     QVERIFY(PdfDruck::folge(t, {"73,00", UtilZahlwort(7300)}));
     QVERIFY(!t.contains("Öztürk"));
     QCOMPARE(db.count("SELECT * FROM spende WHERE mid=6 AND quittung='2200-12-31'"), 2);

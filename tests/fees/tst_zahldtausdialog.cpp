@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -77,13 +78,15 @@ struct Maske {
     }
     void vorbereiten() { schritt("&Vorbereiten", "Datei ist vorbereitet"); }
     void inhalt() { schritt("&Inhaltsliste", "Inhaltsliste ist gedruckt"); }
-    void erstellen() { schritt("&Datei erstellen", "Datei ist erstellt"); }
-    // Every step up to the written file.
-    void bisZurDatei()
+    // Writes the file; the message names where it went.
+    void erstellen(const QString& pfad) { schritt("&Datei erstellen", "Datei ist erstellt: " + pfad); }
+    // Every step up to the file written, which the message names by its
+    // whole path.
+    void bisZurDatei(const QString& pfad)
     {
         vorbereiten();
         inhalt();
-        erstellen();
+        erstellen(pfad);
     }
     // Closes the debits on this debit date.
     void abschliessen(const QDate& tag)
@@ -210,6 +213,8 @@ private slots:
     void nichtGeoeffnetOk();
     void neueDateiWahl();
     void dateiNameWieGewaehlt();
+    void dateiImArbeitsverzeichnis_data();
+    void dateiImArbeitsverzeichnis();
     void langerEigenerName();
     void eigeneDatenFalsch_data();
     void eigeneDatenFalsch();
@@ -263,7 +268,7 @@ void TstZahlDtausDialog::ganzerWeg()
 
         m.inhalt();
         QCOMPARE(m.schritte(), QString("01110"));
-        m.erstellen();
+        m.erstellen(db.filePath("lastschrift.dta"));
         QCOMPARE(m.schritte(), QString("01111"));
         QVERIFY(m.datum->isEnabled());
 
@@ -299,7 +304,7 @@ void TstZahlDtausDialog::jahrDesLaufs()
     const QString liste = PdfDruck::text(pdf.lastFile());
     QVERIFY(PdfDruck::folge(liste, {"MITGLIEDSNR.", "7", "JAHRESBEITRAG", "VG", "2025"}));
     QVERIFY(PdfDruck::folge(liste, {"MITGLIEDSNR.", "12", "JAHRESBEITRAG", "VG", "2024"}));
-    m.erstellen();
+    m.erstellen(db.filePath("lastschrift.dta"));
     const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QStringList zwecke;
@@ -476,7 +481,7 @@ void TstZahlDtausDialog::schreibfehler()
     {
         ZahlungDtaus d;
         Maske m(d);
-        m.bisZurDatei();
+        m.bisZurDatei(vorher);
         QCOMPARE(m.schritte(), QString("01111"));
         const QByteArray erste = dateiInhalt(vorher);
 
@@ -513,7 +518,7 @@ void TstZahlDtausDialog::nichtGeoeffnetOk()
     {
         ZahlungDtaus d;
         Maske m(d);
-        m.bisZurDatei();
+        m.bisZurDatei(db.filePath("lastschrift.dta"));
         const QString ziel = db.filePath("fehlt/lastschrift.dta");
         m.datei->setText(ziel);
         ModalAnswerer a;
@@ -544,7 +549,7 @@ void TstZahlDtausDialog::neueDateiWahl()
     }
     QCOMPARE(m.datei->text(), neu);
     QCOMPARE(m.schritte(), QString("01110"));
-    m.erstellen();
+    m.erstellen(neu);
     QVERIFY(!QFile::exists(db.filePath("lastschrift.dta")));
     const DtausLeser leser(dateiInhalt(neu));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
@@ -570,11 +575,44 @@ void TstZahlDtausDialog::dateiNameWieGewaehlt()
         m.b("&Wählen")->click();
         VERIFY_ANSWERED(a);
     }
-    m.erstellen();
+    m.erstellen(gewaehlt);
     const DtausLeser leser(dateiInhalt(gewaehlt));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QCOMPARE(leser.lastschriften().size(), 2);
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(), gewaehlt);
+}
+
+void TstZahlDtausDialog::dateiImArbeitsverzeichnis_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("ort");
+    QTest::newRow("a name alone, as the demo's") << "DTAUS0.TXT" << "DTAUS0.TXT";
+    QTest::newRow("blanks around it") << "  DTAUS0.TXT " << "DTAUS0.TXT";
+    QTest::newRow("in a directory below") << "ablage/beitrag.dta" << "ablage/beitrag.dta";
+    QTest::newRow("through a directory and back") << "ablage/../beitrag.dta" << "beitrag.dta";
+}
+
+// A file named relative to the working directory is written there, and the
+// message says where that is, by its whole path; the name is kept as
+// typed, for the next file.
+void TstZahlDtausDialog::dateiImArbeitsverzeichnis()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, ort);
+    LaufDb db;
+    PdfDruck pdf(db.dir());
+    QVERIFY(QDir(db.dir()).mkpath("arbeit/ablage"));
+    const QString arbeit = db.filePath("arbeit");
+    Arbeitsverzeichnis wd(arbeit);
+    QVERIFY(wd.isValid());
+    db.setParam("dtaus/datei", feld);
+    ZahlungDtaus d;
+    Maske m(d);
+    m.bisZurDatei(arbeit + "/" + ort);
+    const DtausLeser leser(dateiInhalt(arbeit + "/" + ort));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.lastschriften().size(), 2);
+    QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(), feld.trimmed());
 }
 
 // An own name that grows past its 27 characters in the character set is
@@ -586,7 +624,7 @@ void TstZahlDtausDialog::langerEigenerName()
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
-    m.bisZurDatei();
+    m.bisZurDatei(db.filePath("lastschrift.dta"));
     const QString gekuerzt = "GRUENE SOEHNE BAECKER MUELL";
     const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
@@ -656,7 +694,7 @@ void TstZahlDtausDialog::eigenesKontoBeimVorbereiten()
     QVERIFY(!tabelleDa());
 
     m.konto->setText("0-3001234567");
-    m.bisZurDatei();
+    m.bisZurDatei(db.filePath("lastschrift.dta"));
     const DtausLeser leser(dateiInhalt(db.filePath("lastschrift.dta")));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QCOMPARE(leser.kopf().konto, QString("3001234567"));
@@ -730,7 +768,7 @@ void TstZahlDtausDialog::ohneLastschriftDatum()
     ZahlungDtaus d;
     Maske m(d);
     QVERIFY(!m.datum);
-    m.bisZurDatei();
+    m.bisZurDatei(db.filePath("lastschrift.dta"));
     m.b("&Ok")->click();
     pruefeErledigt(db, QString());
 }
@@ -741,7 +779,7 @@ void TstZahlDtausDialog::datumBis1900()
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
-    m.bisZurDatei();
+    m.bisZurDatei(db.filePath("lastschrift.dta"));
     m.abschliessen(QDate(1900, 12, 31));
     QCOMPARE(erledigt(db), QString("7J 9N 12J 15N 20N"));
 }
@@ -770,7 +808,7 @@ void TstZahlDtausDialog::abschlussFehler()
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
-    m.bisZurDatei();
+    m.bisZurDatei(db.filePath("lastschrift.dta"));
     if (!fall.isEmpty())
         db.fail(fall);
     const QString vorher = db.snapshot();
@@ -803,7 +841,7 @@ void TstZahlDtausDialog::abschlussNachAnderemProgramm()
     ZahlungDtaus d;
     Maske m(d);
     d.show();
-    m.bisZurDatei();
+    m.bisZurDatei(db.filePath("lastschrift.dta"));
     QVERIFY(anderesProgramm(db, "UPDATE zahllauf SET done='J',bausteinb='2027-01-02' WHERE art='D' AND mid IN (7,12);"
                                 "UPDATE parameter SET wert='DNNNNJNNNNNNNNNNJ' WHERE key='Status/Zahlungen'"));
     const QString vorher = db.snapshot();
@@ -829,7 +867,7 @@ void TstZahlDtausDialog::verwerfen()
     ZahlungDtaus d;
     Maske m(d);
     d.show();
-    m.bisZurDatei();
+    m.bisZurDatei(db.filePath("lastschrift.dta"));
     m.verlassen([&m] { m.b("&Abbrechen")->click(); }, QMessageBox::Cancel);
     m.verlassen([&d] { d.close(); }, QMessageBox::Cancel);
     m.verlassen([&d] { d.close(); }, QMessageBox::Ok);
@@ -882,7 +920,7 @@ void TstZahlDtausDialog::demoVerein()
     PdfDruck pdf(db.dir());
     ZahlungDtaus d;
     Maske m(d);
-    m.bisZurDatei();
+    m.bisZurDatei(db.filePath("demo.dta"));
     const DtausLeser leser(dateiInhalt(db.filePath("demo.dta")));
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QList<int> mids;

@@ -148,11 +148,12 @@ QString zeile(int mid, const char* art, const char* form, const QString& m, cons
     return QString("%1|%2|%3|%4|%5|%6|%7|N|N|N").arg(mid).arg(art, form, m, b).arg(cent).arg(neu);
 }
 
-QString summenZeile(int n, const QString& text, const QString& betrag)
+// A line of the summary; with `jahr` the fee year it names.
+QString summenZeile(int n, const QString& text, const QString& betrag, const QString& jahr = QString())
 {
-    return QString("<tr><td align=right>%1</td><td>%2</td><td align=right>%3</td></tr>")
+    return QString("<tr><td align=right>%1</td><td>%2</td>%3<td align=right>%4</td></tr>")
         .arg(n)
-        .arg(text)
+        .arg(text, jahr.isEmpty() ? QString() : "<td>" + jahr + "</td>")
         .arg(betrag, 9);
 }
 
@@ -191,6 +192,8 @@ private slots:
     void bedingungen();
     void anteilig_data();
     void anteilig();
+    void zusammenfassungJeBeitragsjahr_data();
+    void zusammenfassungJeBeitragsjahr();
     void nichtsGefunden();
     void laufFehlschlag_data();
     void laufFehlschlag();
@@ -631,6 +634,54 @@ void TstZahlungErst::anteilig()
     ZahlungErst d;
     QVERIFY(bestaetige(d));
     QCOMPARE(db->rows("SELECT art,cent,jahr FROM zahllauf"), erwartet);
+}
+
+void TstZahlungErst::zusammenfassungJeBeitragsjahr_data()
+{
+    // Members "mid|zahlart|zahlstatus|fee", paid up to the end of the year
+    // `n` years back as the last field; the summary's lines
+    // "count|row|fee year|sum", the year empty where none is shown.
+    QTest::addColumn<QStringList>("mitglieder");
+    QTest::addColumn<QStringList>("zeilen");
+    const int y = heute().year();
+    const auto jahr = [y](int zurueck) { return QString::number(y - zurueck); };
+    QTest::newRow("the current year alone") << QStringList{"1|V| |3600|1", "2|V| |4800|1", "3|L|R|6000|1"}
+                                            << QStringList{"2|Rechnungen||84,00", "1|Lastschriften||60,00"};
+    QTest::newRow("one earlier year alone") << QStringList{"1|V| |3600|2", "2|L|R|6000|2", "3|V|1|1200|2"}
+                                            << QStringList{"1|Rechnungen||36,00", "1|Lastschriften||60,00",
+                                                           "1|2. Mahnungen||12,00"};
+    QTest::newRow("arrears beside the current year")
+        << QStringList{"1|V| |3600|2", "2|V| |4800|1", "3|V| |1200|1", "4|L|R|3600|3", "5|L|R|6000|1",
+                       "6|V|1|3600|2", "7|V| |1800|2"}
+        << QStringList{"2|Rechnungen|" + jahr(1) + "|54,00", "2|Rechnungen|" + jahr(0) + "|60,00",
+                       "1|Lastschriften|" + jahr(2) + "|36,00", "1|Lastschriften|" + jahr(0) + "|60,00",
+                       "1|2. Mahnungen|" + jahr(1) + "|36,00"};
+    QTest::newRow("each kind of one year, the years apart")
+        << QStringList{"1|V| |3600|3", "2|V| |4800|3", "3|L|R|6000|2"}
+        << QStringList{"2|Rechnungen|" + jahr(2) + "|84,00", "1|Lastschriften|" + jahr(1) + "|60,00"};
+}
+
+// When the rows of a run collect more than one fee year, the treasurer sees
+// what is collected for which: a line per kind and year, each naming its
+// year, the years of a kind in order. A run of one fee year, whichever,
+// does not name it.
+void TstZahlungErst::zusammenfassungJeBeitragsjahr()
+{
+    QFETCH(QStringList, mitglieder);
+    QFETCH(QStringList, zeilen);
+    alleParameter(*db);
+    for (const QString& m : mitglieder) {
+        const QStringList f = m.split('|');
+        fuegeEin(*db, {f.at(0).toInt(), f.at(1), f.at(2), "2000-01-01", "-", f.at(3).toLongLong(),
+                       QString("%1-12-31").arg(heute().year() - f.at(4).toInt())});
+    }
+    QString summe = "Zahlungen sind erstellt<table>";
+    for (const QString& z : zeilen) {
+        const QStringList f = z.split('|');
+        summe += summenZeile(f.at(0).toInt(), f.at(1), f.at(3), f.at(2));
+    }
+    ZahlungErst d;
+    QVERIFY(starte(d, summe + "</table>"));
 }
 
 // A run that finds no member due still discards the open one, and leaves

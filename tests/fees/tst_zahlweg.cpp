@@ -351,7 +351,7 @@ void TstZahlweg::dtausDatei()
     });
     answerer.messageBox(dtausTitel, "Datei ist vorbereitet");
     answerer.messageBox(dtausTitel, "Inhaltsliste ist gedruckt");
-    answerer.messageBox(dtausTitel, "Datei ist erstellt");
+    answerer.messageBox(dtausTitel, "Datei ist erstellt: " + pfad);
     eintrag("&Dtaus Datei")->trigger();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(gut, QString("3"));

@@ -90,6 +90,18 @@ Umask::~Umask()
     ::umask(mode_t(vorher));
 }
 
+Arbeitsverzeichnis::Arbeitsverzeichnis(const QString& pfad)
+    : vorher(QDir::currentPath())
+    , gewechselt(QDir::setCurrent(pfad))
+{
+}
+
+Arbeitsverzeichnis::~Arbeitsverzeichnis()
+{
+    if (gewechselt)
+        QDir::setCurrent(vorher);
+}
+
 Schreibschutz::Schreibschutz(const QString& pfad)
     : pfad(pfad)
 {

@@ -47,6 +47,24 @@ private:
     unsigned vorher;
 };
 
+// While it exists, the process works in this directory, as a program
+// started from there: a relative file name lies in it.
+class Arbeitsverzeichnis
+{
+public:
+    explicit Arbeitsverzeichnis(const QString& pfad);
+    ~Arbeitsverzeichnis();
+    Arbeitsverzeichnis(const Arbeitsverzeichnis&) = delete;
+    Arbeitsverzeichnis& operator=(const Arbeitsverzeichnis&) = delete;
+
+    // Whether the process works there now.
+    bool isValid() const { return gewechselt; }
+
+private:
+    QString vorher;
+    bool gewechselt = false;
+};
+
 // While it exists, nothing may be written in a directory, or into a file:
 // its mode without write bits, and for root (whom the mode does not stop)
 // the immutable flag (chattr +i) as well. Whether it took effect is tried

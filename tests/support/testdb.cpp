@@ -19,7 +19,9 @@ QString sourcePath(const QString& relative)
     return QStringLiteral(VEMO_SOURCE_DIR) + '/' + relative;
 }
 
-bool loadSqlFile(const QString& dbFile, const QString& sqlFile, QString* error)
+namespace {
+
+bool readSqlFile(const QString& sqlFile, QByteArray* sql, QString* error)
 {
     QFile f(sqlFile);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -27,7 +29,12 @@ bool loadSqlFile(const QString& dbFile, const QString& sqlFile, QString* error)
             *error = "cannot read " + sqlFile;
         return false;
     }
-    const QByteArray sql = f.readAll();
+    *sql = f.readAll();
+    return true;
+}
+
+bool execSql(const QString& dbFile, const QByteArray& sql, QString* error)
+{
     sqlite3* db = nullptr;
     if (sqlite3_open(QFile::encodeName(dbFile).constData(), &db) != SQLITE_OK) {
         if (error)
@@ -42,6 +49,23 @@ bool loadSqlFile(const QString& dbFile, const QString& sqlFile, QString* error)
     sqlite3_free(msg);
     sqlite3_close(db);
     return ok;
+}
+
+}  // namespace
+
+bool loadSqlFile(const QString& dbFile, const QString& sqlFile, QString* error)
+{
+    QByteArray sql;
+    return readSqlFile(sqlFile, &sql, error) && execSql(dbFile, sql, error);
+}
+
+bool loadSqlFile(const QString& dbFile, const QString& sqlFile, const QDate& heute, QString* error)
+{
+    QByteArray sql;
+    if (!readSqlFile(sqlFile, &sql, error))
+        return false;
+    sql.replace("'now'", "'" + heute.toString(Qt::ISODate).toLatin1() + "'");
+    return execSql(dbFile, sql, error);
 }
 
 TestDb::TestDb(bool withSchema)

@@ -1,6 +1,7 @@
 #ifndef VEMO_TESTDB_H
 #define VEMO_TESTDB_H
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -202,6 +203,10 @@ sqlite3* defaultHandle();
 
 // Loads a file of SQL statements into a database file through SQLite itself.
 bool loadSqlFile(const QString& dbFile, const QString& sqlFile, QString* error = nullptr);
+// The same on the day `heute`, for a file that dates rows relative to the
+// day it is loaded (SQLite's 'now', as the demo does): each 'now' in its
+// statements is that day.
+bool loadSqlFile(const QString& dbFile, const QString& sqlFile, const QDate& heute, QString* error = nullptr);
 
 // Path of a file of the source tree (e.g. "db/schema.sql").
 QString sourcePath(const QString& relative);
