@@ -1,12 +1,13 @@
+#include <QFile>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/druck.h"
 #include "tests/support/pdfdruck.h"
+#include "tests/support/programmlauf.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
 
@@ -147,10 +148,9 @@ void TstDruck::druckDateiGanz()
     f.close();
 
     QCOMPARE(DruckDateiGanz(datei), ganz);
-    QProcess pdfinfo;
-    pdfinfo.start("pdfinfo", {datei});
-    QVERIFY(pdfinfo.waitForFinished());
-    const QString klage = QString::fromLocal8Bit(pdfinfo.readAllStandardError());
+    const ProgrammLauf pdfinfo = ProgrammBefragen("pdfinfo", {datei});
+    QVERIFY(pdfinfo.gelaufen);
+    const QString klage = QString::fromLocal8Bit(pdfinfo.fehlerAusgabe);
     QVERIFY2(klage.isEmpty() == ganz, qPrintable(klage));
 }
 

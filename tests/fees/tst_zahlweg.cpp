@@ -336,7 +336,6 @@ void TstZahlweg::dtausDatei()
     QString gut, fehlerhaft;
 
     ModalAnswerer answerer;
-    answerer.setTimeout(60000);
     answerer.dialog<ZahlungDtaus>([&](ZahlungDtaus* d) {
         findeWidget<QLineEdit>(d, "datei")->setText(pfad);
         klicke(d, "&Vorbereiten");

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +14,8 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/support/programmlauf.h"
 
 QByteArray dateiInhalt(const QString& pfad)
 {
@@ -40,13 +41,9 @@ bool schreibeCsvPython(const QString& pfad, const QList<QStringList>& zeilen, co
     for (const QStringList& z : zeilen)
         reihen.append(QJsonArray::fromStringList(z));
     // The interpreter with Debian's packages, not whatever comes first.
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", skript, pfad, kodierung, trenner, optionen});
-    if (!python.waitForStarted())
-        return false;
-    python.write(QJsonDocument(reihen).toJson(QJsonDocument::Compact));
-    python.closeWriteChannel();
-    return python.waitForFinished() && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    return ProgrammBefragen("/usr/bin/python3", {"-c", skript, pfad, kodierung, trenner, optionen},
+                            QJsonDocument(reihen).toJson(QJsonDocument::Compact))
+        .ok();
 }
 
 QList<QStringList> leseCsvPython(const QString& pfad, const QString& trenner, const QString& kodierung, bool* ok)
@@ -54,16 +51,13 @@ QList<QStringList> leseCsvPython(const QString& pfad, const QString& trenner, co
     static const char* const skript = "import csv, json, sys\n"
                                       "with open(sys.argv[1], newline='', encoding=sys.argv[2]) as f:\n"
                                       "    json.dump(list(csv.reader(f, delimiter=sys.argv[3])), sys.stdout)\n";
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", skript, pfad, kodierung, trenner});
-    const bool gelesen = python.waitForFinished() && python.exitStatus() == QProcess::NormalExit
-                         && python.exitCode() == 0;
+    const ProgrammLauf python = ProgrammBefragen("/usr/bin/python3", {"-c", skript, pfad, kodierung, trenner});
     if (ok)
-        *ok = gelesen;
+        *ok = python.ok();
     QList<QStringList> zeilen;
-    if (!gelesen)
+    if (!python.ok())
         return zeilen;
-    for (const QJsonValue& z : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    for (const QJsonValue& z : QJsonDocument::fromJson(python.ausgabe).array()) {
         QStringList felder;
         for (const QJsonValue& f : z.toArray())
             felder << f.toString();

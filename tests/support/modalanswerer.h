@@ -57,7 +57,11 @@ public:
         return dialog<T>([](T* d) { d->reject(); });
     }
 
-    // How long a modal widget may stay open unanswered (ms).
+    // How long a modal widget may stay open once answered (ms): then it is
+    // closed and counts as a failure, so that a test never hangs. A guard
+    // against hanging only: on a loaded machine the code under test may
+    // take long to close what it was answered, and a test must not fail
+    // for that.
     void setTimeout(int ms) { timeoutMs = ms; }
 
     bool allAnswered() const;
@@ -90,7 +94,7 @@ private:
     QList<Qt::CursorShape> seenCursors;
     QPointer<QWidget> lingering;
     qint64 lingeringSince = 0;
-    int timeoutMs = 10000;
+    int timeoutMs = 120000;
     bool stopped = false;
 };
 

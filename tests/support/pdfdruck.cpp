@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
 
+#include "tests/support/programmlauf.h"
 #include "widgets/druckwahl.h"
 
 PdfDruck::PdfDruck(const QString& dir)
@@ -45,10 +45,8 @@ PdfDruck::~PdfDruck()
 
 QString PdfDruck::text(const QString& pdfFile)
 {
-    QProcess p;
-    p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdfFile, "-"});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const ProgrammLauf p = ProgrammBefragen("pdftotext", {"-layout", "-enc", "UTF-8", pdfFile, "-"});
+    return QString::fromUtf8(p.ausgabe).normalized(QString::NormalizationForm_KC);
 }
 
 bool PdfDruck::folge(const QString& text, const QStringList& woerter)
@@ -61,10 +59,8 @@ bool PdfDruck::folge(const QString& text, const QStringList& woerter)
 
 int PdfDruck::pages(const QString& pdfFile)
 {
-    QProcess p;
-    p.start("pdfinfo", {pdfFile});
-    p.waitForFinished(60000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const ProgrammLauf p = ProgrammBefragen("pdfinfo", {pdfFile});
+    const QString out = QString::fromUtf8(p.ausgabe);
     const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(out);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
@@ -76,9 +72,7 @@ QString PdfDruck::pagePng(const QString& pdfFile, int page, int dpi, const QRect
     if (crop.isValid())
         args << "-x" << QString::number(crop.x()) << "-y" << QString::number(crop.y()) << "-W"
              << QString::number(crop.width()) << "-H" << QString::number(crop.height());
-    QProcess p;
-    p.start("pdftoppm", args << "-singlefile" << pdfFile << base);
-    p.waitForFinished(60000);
+    ProgrammBefragen("pdftoppm", args << "-singlefile" << pdfFile << base);
     return base + ".png";
 }
 
@@ -99,10 +93,8 @@ QList<PdfDruck::Wort> PdfDruck::woerterWie(const QList<Wort>& woerter, const QSt
 
 QList<PdfDruck::Wort> PdfDruck::bbox(const QString& pdfFile, QList<QSizeF>* seiten)
 {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-enc", "UTF-8", pdfFile, "-"});
-    p.waitForFinished(60000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const ProgrammLauf p = ProgrammBefragen("pdftotext", {"-bbox", "-enc", "UTF-8", pdfFile, "-"});
+    const QString html = QString::fromUtf8(p.ausgabe);
     static const QRegularExpression muster("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|"
                                           "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
                                           "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "fees/smtp.h"
+#include "tests/support/programmlauf.h"
 
 // The SMTP client's limits for tests: each of them `ms`, or all of them
 // divided by `teiler`, in the proportions RFC 5321 gives them, so that a
@@ -88,7 +89,9 @@ public:
             args << "--ablehnen";
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start("/usr/bin/python3", args);
-        QDeadlineTimer frist(20000);
+        // Python starts slowly on a loaded machine; the limit only keeps a
+        // server that never comes up from holding the test.
+        QDeadlineTimer frist(ProgrammFristMs);
         while (!prozess.canReadLine() && !frist.hasExpired()
                && prozess.state() != QProcess::NotRunning)
             prozess.waitForReadyRead(200);

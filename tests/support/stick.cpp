@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "tests/support/programmlauf.h"
 
 Stick::Stick()
 {
@@ -43,15 +44,14 @@ Stick::~Stick()
 
 bool Stick::ausfuehren(const QString& programm, const QStringList& argumente, QString* ausgabe)
 {
-    QProcess p;
-    p.start(programm, argumente);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        grund = programm + " " + argumente.join(' ') + ": " + QString::fromLocal8Bit(p.readAllStandardError()).trimmed()
-                + p.errorString();
+    const ProgrammLauf p = ProgrammAusfuehren(programm, argumente);
+    if (!p.ok()) {
+        grund = programm + " " + argumente.join(' ') + ": " + QString::fromLocal8Bit(p.fehlerAusgabe).trimmed()
+                + p.warum;
         return false;
     }
     if (ausgabe)
-        *ausgabe = QString::fromLocal8Bit(p.readAllStandardOutput());
+        *ausgabe = QString::fromLocal8Bit(p.ausgabe);
     return true;
 }
 
