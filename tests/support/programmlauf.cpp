@@ -25,6 +25,7 @@ ProgrammLauf ProgrammAusfuehren(const QString& programm, const QStringList& argu
     lauf.ausgabe = p.readAllStandardOutput();
     lauf.fehlerAusgabe = p.readAllStandardError();
     if (p.exitStatus() != QProcess::NormalExit) {
+        lauf.abgestuerzt = true;
         lauf.warum = programm + ": crashed (" + p.errorString() + ")";
         return lauf;
     }

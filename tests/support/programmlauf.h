@@ -11,13 +11,16 @@
 // wrong, so each is waited for until it ends. Only a program that hangs is
 // given up, after ProgrammFristMs, far beyond what any of them takes on
 // the slowest machine (and below the test function's own watchdog, so that
-// the test says which program it was): it is killed then.
+// the test says which program it was): it is killed then. The same limit
+// holds for the programs a test keeps running beside it (a second program
+// on the file, one that holds a lock): how long it waits for their answers.
 
 inline constexpr int ProgrammFristMs = 240000;
 
 // What became of a run of an outside program.
 struct ProgrammLauf {
     bool gelaufen = false;    // it started and ended by itself
+    bool abgestuerzt = false; // it ended by a signal
     int exitCode = -1;        // its exit code, when it ended by itself
     QByteArray ausgabe;       // its standard output
     QByteArray fehlerAusgabe; // its standard error

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "tests/support/programmlauf.h"
 #include "tests/support/testdb.h"
 
 namespace {
@@ -27,7 +28,7 @@ SperrProzess::SperrProzess(const TestDb& db, int ms)
 SperrProzess::SperrProzess(const QString& datei, int ms)
 {
     prozess.start("/usr/bin/python3", {"-c", skript, datei, QString::number(ms)});
-    while (prozess.waitForReadyRead(10000))
+    while (prozess.waitForReadyRead(ProgrammFristMs))
         if (prozess.canReadLine()) {
             gesperrt = prozess.readLine().trimmed() == "gesperrt";
             break;
@@ -42,7 +43,7 @@ SperrProzess::~SperrProzess()
 bool SperrProzess::freigegeben()
 {
     if (prozess.state() != QProcess::NotRunning)
-        prozess.waitForFinished(30000);
+        prozess.waitForFinished(ProgrammFristMs);
     frei = frei || prozess.readAll().contains("frei");
     return frei && prozess.exitStatus() == QProcess::NormalExit && prozess.exitCode() == 0;
 }
@@ -71,10 +72,9 @@ bool pythonAbsturz(const QString& datei, const QString& sql, bool wal, int seite
                                        "if wal:\n"
                                        "    c.execute('COMMIT')\n"
                                        "os.kill(os.getpid(), signal.SIGKILL)\n";
-    QProcess p;
-    p.start("/usr/bin/python3", {"-c", absturz, datei, sql, wal ? QStringLiteral("wal") : QString::number(seiten)});
-    p.waitForFinished(60000);
-    return p.exitStatus() == QProcess::CrashExit;
+    return ProgrammAusfuehren("/usr/bin/python3",
+                              {"-c", absturz, datei, sql, wal ? QStringLiteral("wal") : QString::number(seiten)})
+        .abgestuerzt;
 }
 
 }  // namespace

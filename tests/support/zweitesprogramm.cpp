@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 
+#include "tests/support/programmlauf.h"
+
 ZweitesProgramm::ZweitesProgramm(const QString& datei)
 {
     prozess.start(QCoreApplication::applicationDirPath() + "/vemo_zweitesprogramm", {datei});
-    while (prozess.waitForReadyRead(20000))
+    while (prozess.waitForReadyRead(ProgrammFristMs))
         if (prozess.canReadLine()) {
             bereit = prozess.readLine().trimmed() == "bereit";
             break;
@@ -26,7 +28,7 @@ QStringList ZweitesProgramm::befehl(const QString& befehl)
 {
     QStringList zeilen;
     prozess.write((befehl + "\n").toUtf8());
-    prozess.waitForBytesWritten(10000);
+    prozess.waitForBytesWritten(ProgrammFristMs);
     while (true) {
         while (prozess.canReadLine()) {
             const QString zeile = QString::fromUtf8(prozess.readLine()).trimmed();
@@ -34,7 +36,7 @@ QStringList ZweitesProgramm::befehl(const QString& befehl)
             if (!zeile.startsWith("box "))
                 return zeilen;
         }
-        if (prozess.state() == QProcess::NotRunning || !prozess.waitForReadyRead(20000))
+        if (prozess.state() == QProcess::NotRunning || !prozess.waitForReadyRead(ProgrammFristMs))
             break;
     }
     // It ended: what it wrote last.
@@ -46,7 +48,7 @@ QStringList ZweitesProgramm::befehl(const QString& befehl)
 
 int ZweitesProgramm::ende()
 {
-    if (prozess.state() != QProcess::NotRunning && !prozess.waitForFinished(20000))
+    if (prozess.state() != QProcess::NotRunning && !prozess.waitForFinished(ProgrammFristMs))
         return -1;
     return prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1;
 }
