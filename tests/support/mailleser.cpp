@@ -3,9 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include "tests/support/programmlauf.h"
 
 MailGelesen MailLesen(const QByteArray& nachricht)
 {
@@ -26,15 +27,12 @@ MailGelesen MailLesen(const QByteArray& nachricht)
         "  'zeichensatz': m.get_content_charset() or '', 'kodierung': str(m.get('Content-Transfer-Encoding', '')),\n"
         "  'text': m.get_content().replace('\\r\\n', '\\n'), 'maengel': [type(x).__name__ for x in d]}))\n";
     MailGelesen g;
-    QProcess p;
-    p.start("/usr/bin/python3", {"-c", leser});
-    p.write(nachricht);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        g.fehler = "python: " + QString::fromUtf8(p.readAllStandardError());
+    const ProgrammLauf p = ProgrammBefragen("/usr/bin/python3", {"-c", leser}, nachricht);
+    if (!p.ok()) {
+        g.fehler = p.gelaufen ? "python: " + QString::fromUtf8(p.fehlerAusgabe) : p.warum;
         return g;
     }
-    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const QJsonObject o = QJsonDocument::fromJson(p.ausgabe).object();
     g.absender = o.value("absender").toInt();
     g.name = o.value("name").toString();
     g.adresse = o.value("adresse").toString();
