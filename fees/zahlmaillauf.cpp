@@ -229,7 +229,11 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
         return e;
     }
     if (!e.fehler.isEmpty()) {
-        e.ende = Ende::Fehlgeschlagen;
+        // A run another program closed or made anew meanwhile (a notice
+        // may have gone as it did) is told as such, the failed notices
+        // named.
+        const bool geaendert = ZahlLaufPruefen(lauf.gelesen.kennung) == ZahlLaufStand::Geaendert;
+        e.ende = geaendert ? Ende::LaufGeaendert : Ende::Fehlgeschlagen;
         return e;
     }
     // The positions of the run read, only while it is the open one.

@@ -59,10 +59,11 @@
 // and names the member whose notice was sent, and the caller then ends the
 // program as for any write to a replaced file (SqlDateiUnveraendert(),
 // core/utilsql.h). When it has closed the run or made it anew for another
-// year, the notice counts as sent, and the run stops at the next row as
-// for any run changed. When it has made the same run anew, or changed the
-// row otherwise, so that the row is no longer on its way, the run stops
-// and names the member whose notice was sent but is marked nowhere.
+// year, the notice counts as sent, and the run ends as for any run changed,
+// at the next row it claims or after its last, also where notices failed.
+// When it has made the same run anew, or changed the row otherwise, so
+// that the row is no longer on its way, the run stops and names the member
+// whose notice was sent but is marked nowhere.
 //
 // A request to stop takes effect at the next point where nothing is in
 // flight: at once while a mail is begun (before its final dot), else once

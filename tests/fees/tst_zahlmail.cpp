@@ -843,19 +843,25 @@ private slots:
     // counts as sent; the message says what the other program did, and
     // promises no question the next run will not ask: the row is no longer
     // on its way. Nothing of the run as the other program left it is
-    // marked.
+    // marked. A notice that fails after it does not hide what the other
+    // program did.
     void laufBeiAnnahmeGeaendert_data()
     {
         QTest::addColumn<int>("zeilen");
         QTest::addColumn<QString>("anderes");
         QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("letzterBaustein");  // the text module of the last row
         const QString geschlossen = "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen'";
         const QString geaendert = "Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu "
                                   "erstellt. Der Lauf wurde angehalten, im neuen Zahllauf wurde nichts "
                                   "vermerkt.\n1 Email gesendet";
-        QTest::newRow("run closed") << 3 << geschlossen << geaendert;
-        QTest::newRow("run closed at its last mail") << 1 << geschlossen << geaendert;
-        QTest::newRow("run made anew for the next year") << 3 << "UPDATE zahllauf SET jahr=2027,done='N'" << geaendert;
+        QTest::newRow("run closed") << 3 << geschlossen << geaendert << "T";
+        QTest::newRow("run closed at its last mail") << 1 << geschlossen << geaendert << "T";
+        QTest::newRow("run closed, the notice after it failing")
+            << 2 << geschlossen << geaendert + ", 1 Email nicht gesendet:\nMID 2: Textbaustein FEHLT nicht gefunden"
+            << "FEHLT";
+        QTest::newRow("run made anew for the next year")
+            << 3 << "UPDATE zahllauf SET jahr=2027,done='N'" << geaendert << "T";
         // The same members, kinds and year: only the row tells it.
         QTest::newRow("the same run made anew")
             << 3
@@ -864,18 +870,20 @@ private slots:
                "(3,'N','R','M','T',1003,'N',2026)"
             << "Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden: ein "
                "anderes Programm hat den Zahllauf inzwischen neu erstellt oder ihre Zeile darin geändert. Der Lauf "
-               "wurde abgebrochen.";
+               "wurde abgebrochen."
+            << "T";
     }
     void laufBeiAnnahmeGeaendert()
     {
         QFETCH(int, zeilen);
         QFETCH(QString, anderes);
         QFETCH(QString, meldung);
+        QFETCH(QString, letzterBaustein);
         SmtpPeer::Verhalten langsam;
         langsam.verzoegern = 1.5;
         neuerServer(langsam);
         for (int mid = 1; mid <= zeilen; ++mid)
-            zeile(mid, "R");
+            zeile(mid, "R", "M", "N", "N", mid == zeilen ? letzterBaustein : "T");
         db->exec("UPDATE zahllauf SET jahr=2026");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         QString danach;
