@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/zeichensatz.h"
 #include "fees/platzhalter.h"
 #include "fees/smtp.h"
-#include "core/zeichensatz.h"
 #include "fees/smtpnachricht.h"
 #include "tests/support/mailleser.h"
 #include "tests/support/smtppeer.h"
@@ -16,7 +16,7 @@
 #include "tests/support/testmain.h"
 
 // The bytes of a notice as they go to the server after DATA: headers,
-// folded and Q-encoded where needed, and the wrapped body.
+// folded and encoded where needed, and the wrapped body.
 class TestSmtp : public QObject
 {
     Q_OBJECT

@@ -466,8 +466,6 @@ void TstAkkredListe::failureKeepsDialogOpen()
     QCOMPARE(db->rows(temporaereTabellen), QString());
 }
 
-// A first name or a postcode the address lacks (NULL, as another program
-// may store it) reads as empty: in the line and in the sort keys.
 // The list stays ISO 8859-1, as its readers expect: a letter beyond it
 // goes as its base letters, and "?" stands only for a character that has
 // none. `zeile` is the member's line as the file's bytes.
@@ -510,6 +508,8 @@ void TstAkkredListe::namesBeyondLatin1()
              kopf + "50,\"Bea\",\"Berger\",\"Bergweg 5\",\"80331\",\"M\xfcnchen\",\"D\",\"KV Berg\",,,\n" + zeile);
 }
 
+// A first name or a postcode the address lacks (NULL, as another program
+// may store it) reads as empty: in the line and in the sort keys.
 void TstAkkredListe::emptyAddressFields()
 {
     QVERIFY(db->exec("INSERT INTO verband (namekurz,ebene,teilvon) VALUES ('OV Leer',4,'KV Berg');\n"
