@@ -99,15 +99,14 @@ DruckAbsatz::DruckAbsatz(QPainter* painter, const QString& text, qreal breite)
     layout.beginLayout();
     for (QTextLine z = layout.createLine(); z.isValid(); z = layout.createLine()) {
         z.setLineWidth(qMax<qreal>(breite, 0));
-        z.setPosition(QPointF(0, zeilen * abstand));
-        ++zeilen;
+        z.setPosition(QPointF(0, z.lineNumber() * abstand));
     }
     layout.endLayout();
 }
 
 void DruckAbsatz::zeichne(QPainter* painter, QPointF erste, qreal unten) const
 {
-    for (int i = 0; i < zeilen; ++i) {
+    for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine z = layout.lineAt(i);
         if (erste.y() + z.y() + z.descent() > unten)
             break;

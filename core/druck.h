@@ -61,14 +61,13 @@ public:
     DruckAbsatz(QPainter* painter, const QString& text, qreal breite);
 
     // The height of its lines, at least one line's spacing.
-    qreal hoehe() const { return qMax<qreal>(zeilen, 1) * abstand; }
+    qreal hoehe() const { return qMax(layout.lineCount(), 1) * abstand; }
     // Draws the lines, the first one's baseline at `erste`; a line whose
     // descent would reach below `unten` is left out with all after it.
     void zeichne(QPainter* painter, QPointF erste, qreal unten = std::numeric_limits<qreal>::max()) const;
 
 private:
     QTextLayout layout;
-    int zeilen = 0;
     qreal abstand = 0;
 };
 
