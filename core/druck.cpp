@@ -106,13 +106,22 @@ DruckAbsatz::DruckAbsatz(QPainter* painter, const QString& text, qreal breite)
 
 void DruckAbsatz::zeichne(QPainter* painter, QPointF erste, qreal unten) const
 {
+    const bool begrenzt = unten < std::numeric_limits<qreal>::max();
+    if (begrenzt) {
+        QRectF flaeche = painter->window();
+        flaeche.setBottom(unten);
+        painter->save();
+        painter->setClipRect(flaeche, Qt::IntersectClip);
+    }
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine z = layout.lineAt(i);
-        if (erste.y() + z.y() + z.descent() > unten)
+        if (erste.y() + z.y() > unten)
             break;
         // A line is drawn from its top, which lies its ascent above its baseline.
         z.draw(painter, QPointF(erste.x(), erste.y() - z.ascent()));
     }
+    if (begrenzt)
+        painter->restore();
 }
 
 namespace {

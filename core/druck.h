@@ -62,8 +62,10 @@ public:
 
     // The height of its lines, at least one line's spacing.
     qreal hoehe() const { return qMax(layout.lineCount(), 1) * abstand; }
-    // Draws the lines, the first one's baseline at `erste`; a line whose
-    // descent would reach below `unten` is left out with all after it.
+    // Draws the lines, the first one's baseline at `erste`, cut off at
+    // `unten`: a line whose letters stand above it is drawn, its
+    // descenders cut there; a line whose baseline lies below it is left
+    // out with all after it.
     void zeichne(QPainter* painter, QPointF erste, qreal unten = std::numeric_limits<qreal>::max()) const;
 
 private:

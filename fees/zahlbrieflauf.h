@@ -49,7 +49,9 @@ class QPrinter;
 // address is kept whole within the paper (set smaller where a line is
 // wider); the subject is cut at the text field's right edge; the body wraps
 // within the text field, inside a word wider than the field as well, and
-// the lines below its bottom edge are left out: each letter is one page.
+// is cut off at its bottom edge (a line whose letters stand above it is
+// printed, its descenders cut; the lines below are left out): each letter
+// is one page.
 
 // The letter layout as the settings give it: distances in millimetres,
 // sizes in points.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QtMath>
 #include <QtTest>
 
 #include <memory>
@@ -374,6 +375,83 @@ private slots:
             }
         QVERIFY(!darunter);
         QVERIFY(davor);
+    }
+
+    // The bottom margin falling on the body's last line: `lage` is where
+    // it lies, as a share of the line's descent below its baseline (0.5:
+    // half way down the descenders) or, negative, of its ascent above it.
+    // `steht` is whether that line is printed.
+    void unterkante_data()
+    {
+        QTest::addColumn<double>("lage");
+        QTest::addColumn<bool>("steht");
+        QTest::newRow("through the descenders") << 0.5 << true;
+        QTest::newRow("just below the baseline") << 0.2 << true;
+        QTest::newRow("through the letters") << -0.5 << false;
+    }
+    // A line whose letters stand above the bottom margin is printed, cut
+    // off there like everything that would reach below it; a line the
+    // margin runs through is left out. The layout is found from the
+    // printer's font metrics, so that the margin falls where the case says.
+    void unterkante()
+    {
+        QFETCH(double, lage);
+        QFETCH(bool, steht);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setFullPage(true);
+        QFont fett("Helvetica");
+        fett.setWeight(QFont::Bold);
+        fett.setPointSize(12);
+        QFont normal("Helvetica");
+        normal.setPointSize(12);
+        const int hs = QFontMetrics(fett, &printer).height();
+        const int ascent = QFontMetrics(normal, &printer).ascent();
+        const QFontMetricsF fm(normal, &printer);
+        const QRect seite = printer.pageRect(QPrinter::DevicePixel).toRect();
+        // Text top and bottom margin in millimetres, and the number of the
+        // line the margin falls on.
+        int t = 0, b = 0, zeile = 0;
+        for (int tt = 80; tt <= 130 && zeile == 0; ++tt)
+            for (int bb = 15; bb <= 40 && zeile == 0; ++bb) {
+                BriefLayout l;
+                l.t = tt;
+                l.b = bb;
+                const BriefMasse m = BriefMasseFuer(l, printer.logicalDpiX(), printer.logicalDpiY());
+                const double erste = m.t + 3 * hs + ascent;
+                const double unten = seite.bottom() - seite.top() - m.b + 1;
+                const int i = int((unten - erste) / fm.lineSpacing() + (lage > 0 ? 0 : 1));
+                const double abstand = unten - (erste + i * fm.lineSpacing());
+                const double soll = lage > 0 ? lage * fm.descent() : lage * fm.ascent();
+                if (i > 2 && qAbs(abstand - soll) < 0.1 * fm.descent()) {
+                    t = tt;
+                    b = bb;
+                    zeile = i + 1;
+                }
+            }
+        QVERIFY(zeile > 0);
+        db->setParam("Mail/T", QString::number(t));
+        db->setParam("Mail/B", QString::number(b));
+        db->exec("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
+                 "('M','00000001','Mustermann','Erika','Hauptstraße 5','04910','Lindenau')");
+        QStringList zeilen;
+        for (int i = 1; i <= 200; ++i)
+            zeilen << QString("Zeile%1 gjpqy").arg(i);
+        db->exec("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('LANG','Betreff','" + zeilen.join('\n')
+                 + "')");
+        db->exec("INSERT INTO zahllauf (mid,art,form,bausteinb) VALUES (1,'R','B','LANG')");
+        QCOMPARE(lauf().meldung(), gedruckt(1));
+
+        const QList<PdfDruck::Wort> w = PdfDruck::words(pdf->lastFile());
+        const int letzte = steht ? zeile : zeile - 1;
+        QCOMPARE(woerter(w, QString("Zeile%1").arg(letzte)).size(), 1);
+        QCOMPARE(woerter(w, QString("Zeile%1").arg(letzte + 1)).size(), 0);
+        // Nothing is drawn below the margin.
+        const QImage bild(PdfDruck::pagePng(pdf->lastFile(), 1, 72));
+        const double rand = bild.height() - punkte(b);
+        for (int y = qCeil(rand) + 1; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                QVERIFY2(qGray(bild.pixel(x, y)) > 128, qPrintable(QString("%1, %2").arg(x).arg(y)));
     }
 
     // A text too wide for its place on the letter: a line of the address,
