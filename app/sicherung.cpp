@@ -56,16 +56,18 @@ void wiederOeffnen(QSqlDatabase& db)
 }
 
 // Why a copy failed, as a line below "Fehler beim Kopieren": the file that
-// could not be read or written, or the backup that cannot be brought up to
-// date; empty when there is nothing to add.
+// could not be read or written, the database whose damaged list of tables
+// keeps the lock from being taken, or the backup that cannot be brought up
+// to date; empty when there is nothing to add.
 QString warum(const SaveBefund& befund)
 {
     switch (befund.art) {
     case SaveBefund::Unlesbar:
     case SaveBefund::Unbeschreibbar:
         return befund.dateiFehler();
-    case SaveBefund::KeineDatenbank:
     case SaveBefund::Beschaedigt:
+        return "Die Datenbank " + befund.datei + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.";
+    case SaveBefund::KeineDatenbank:
     case SaveBefund::Fremd:
     case SaveBefund::Schreibgeschuetzt:
     case SaveBefund::Belegt:

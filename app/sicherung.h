@@ -9,9 +9,11 @@ class QFileDialog;
 // open it again afterwards; when it cannot be opened again the program ends
 // with exit code 1 (VemoEnde). When the lock on the file cannot be had in the usual
 // wait, nothing is copied and the box says so. A damaged database is not
-// written over an earlier backup, and a damaged backup (the box names it),
-// one with part of its data still in a "-wal" file beside it, or one with a
-// crash's unfinished change in a "-journal" file beside it, is not restored.
+// written over an earlier backup; one whose list of tables SQLite cannot
+// read cannot be held for either copy, and the box names it. A damaged
+// backup (the box names it), one with part of its data still in a "-wal"
+// file beside it, or one with a crash's unfinished change in a "-journal"
+// file beside it, is not restored.
 
 // Asks for a file and writes a byte copy of the database file into it.
 void SaveSave();

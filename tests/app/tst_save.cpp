@@ -171,7 +171,9 @@ private slots:
     void restoreRefusesDamagedBackup();
     void restoreRefusesBackupWithHotJournal();
     void copyOfUnreadableSourceLeavesNothing();
+    void damagedDatabaseKeepsOldBackup_data();
     void damagedDatabaseKeepsOldBackup();
+    void restoreOntoDamagedDatabaseTellsIt();
     void restoreRefusesBackupWithWal();
     void walDatabaseWaitsForOtherProgram_data();
     void walDatabaseWaitsForOtherProgram();
@@ -648,33 +650,79 @@ void TstSave::copyOfUnreadableSourceLeavesNothing()
     QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"ziel.db"}));
 }
 
+namespace {
+
+// Overwrites a page of the database file as a failing disk does: `seite`
+// "tabelle" one in the midst of the chart of accounts, "schema" the list of
+// tables on the first page, right behind the file's header.
+void seiteZerstoeren(TestDb& db, const QString& seite)
+{
+    QFile f(db.path());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 groesse = db.value("PRAGMA page_size").toLongLong();
+    const qint64 ab = seite == "schema" ? 100 : f.size() / 2 / groesse * groesse;
+    QVERIFY(f.seek(ab));
+    QVERIFY(f.write(QByteArray(int(groesse - ab % groesse), char(0x7f))) == groesse - ab % groesse);
+    f.close();
+    // The program reads the file as it is now, not as its cache keeps it.
+    db.reopen();
+}
+
+}  // namespace
+
+void TstSave::damagedDatabaseKeepsOldBackup_data()
+{
+    QTest::addColumn<QString>("seite");
+    QTest::addColumn<QString>("grund");  // the box's line below "Fehler beim Kopieren"
+    QTest::newRow("a table's page") << "tabelle"
+                                    << "Die Datenbank ist beschädigt: die Prüfung ihrer Seiten schlägt fehl. Es "
+                                       "wurde keine Sicherung geschrieben.";
+    QTest::newRow("the schema page") << "schema"
+                                     << "Die Datenbank %1 ist beschädigt: SQLite kann ihren Aufbau nicht lesen.";
+}
+
 // Every page is checked before a backup is written: a damaged database is
 // not copied over the backup made before, and the box says why.
 void TstSave::damagedDatabaseKeepsOldBackup()
 {
+    QFETCH(QString, seite);
+    QFETCH(QString, grund);
     gross(*db);
     const QString ziel = ablage->filePath("alt.sav");
     QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
-    {
-        // A page in the midst of the chart of accounts overwritten, as by a
-        // failing disk; the list of tables on the first page stays whole.
-        QFile f(db->path());
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        const qint64 seite = db->value("PRAGMA page_size").toLongLong();
-        QVERIFY(f.seek(f.size() / 2 / seite * seite));
-        QVERIFY(f.write(QByteArray(int(seite), char(0x7f))) == seite);
-    }
+    seiteZerstoeren(*db, seite);
     ModalAnswerer answerer;
     dateiWaehlen(answerer, ziel);
     ueberschreibenBestaetigen(answerer);
-    answerer.messageBox("Datensicherung",
-                        "Fehler beim Kopieren\nDie Datenbank ist beschädigt: die Prüfung ihrer Seiten schlägt "
-                        "fehl. Es wurde keine Sicherung geschrieben.");
+    answerer.messageBox("Datensicherung", "Fehler beim Kopieren\n" + grund.arg(db->path()));
     SaveSave();
     VERIFY_ANSWERED(answerer);
     QCOMPARE(dateiInhalt(ziel), QByteArray("alte Sicherung"));
     QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), QStringList({"alt.sav"}));
     QVERIFY(QSqlDatabase::database().isOpen());
+}
+
+// A database whose list of tables was damaged under the program cannot be
+// held for a restore: the box says that the database is damaged, not the
+// sound backup, and the file stays as it was.
+void TstSave::restoreOntoDamagedDatabaseTellsIt()
+{
+    const QString sicherung = ablage->filePath("vemo.db.2026-03-05.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    gross(*db);
+    seiteZerstoeren(*db, "schema");
+    const QByteArray vorher = dateiInhalt(db->path());
+    ModalAnswerer answerer;
+    dateiWaehlen(answerer, sicherung);
+    answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);
+    answerer.messageBox("Datenwiederherstellung",
+                        "Fehler beim Kopieren\nDie Datenbank " + db->path()
+                            + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.");
+    QVERIFY(!SaveRestore());
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(db->path()), vorher);
+    QVERIFY(endeCodes.isEmpty());
 }
 
 // A backup whose database was in WAL mode, with committed members still in
