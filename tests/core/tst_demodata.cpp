@@ -2,7 +2,8 @@
 // writes: search keys made by SuchName, bookings that sum to zero, members
 // in the payment states the program's own steps leave them in, and a
 // collection of the fees that reaches every member who owes, walked as the
-// program walks it, whatever day the demo is opened on.
+// program walks it, whatever day the demo is opened on, and from its own
+// open run on into the next year.
 
 #include <QPrinter>
 #include <QSqlQuery>
@@ -95,6 +96,97 @@ const QString letzteBeitraege =
     "letzter AS (SELECT b.* FROM beitrag b WHERE NOT EXISTS (SELECT 1 FROM beitrag c WHERE c.mid=b.mid AND "
     "(c.jdatum>b.jdatum OR (c.jdatum=b.jdatum AND c.jlfd>b.jlfd)))) ";
 
+// The rules of the program's own steps, each with the query of the
+// members that break it.
+QList<QPair<QString, QString>> zahlungsregeln()
+{
+    return {
+        {"a status a run's closing wrote: the member owed then",
+         "SELECT mid FROM mitglied WHERE zahlstatus IN ('R','1','2','3','L') AND "
+         "bezahlt>=substr(statusdatum,1,4)||'-12-31'"},
+        {"a fee booked after the status date cleared the status",
+         "SELECT m.mid FROM mitglied m WHERE m.zahlstatus>'!' AND EXISTS (SELECT 1 FROM spende s WHERE "
+         "s.mid=m.mid AND s.art='M' AND s.jdatum>m.statusdatum)"},
+        {"method G exactly after a debit that came back",
+         letzteBeitraege + "SELECT m.mid FROM mitglied m LEFT JOIN letzter l ON l.mid=m.mid WHERE "
+                           "m.zahlart IN ('L','G') AND (m.zahlart='G')<>(IFNULL(l.cent,0)<0)"},
+        {"paid up to the end of the year of the last fee, not when it came back",
+         letzteBeitraege + "SELECT m.mid FROM mitglied m JOIN letzter l ON l.mid=m.mid WHERE "
+                           "(l.cent>0)<>(m.bezahlt>=substr(l.kost,-4)||'-12-31')"},
+    };
+}
+
+// Carries out the open run on `tag` through the program's engines: its
+// e-mails sent, its letters printed, its direct debits written to a file,
+// every row but the blocked ones done; then the run closed.
+void ausfuehren(TestDb& db, const QDate& tag)
+{
+    MailEinstellungen mail;
+    QVERIFY(MailEinstellungenLesen(&mail));
+    const ZahlMailErgebnis mails = ZahlMailLauf(mail).ausfuehren(LaufAuswahl());
+    QVERIFY2(mails.ende == ZahlMailErgebnis::Ende::Fertig, qPrintable(mails.meldung()));
+
+    BriefLayout layout;
+    QVERIFY(BriefLayoutLesen(&layout));
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(db.filePath("briefe.pdf"));
+    const ZahlBriefErgebnis briefe = ZahlBriefLauf(drucker, layout).ausfuehren(LaufAuswahl());
+    QVERIFY2(briefe.ende == ZahlBriefErgebnis::Ende::Gedruckt, qPrintable(briefe.meldung()));
+
+    Lastschriften lastschriften(DtausFormat::regeln());
+    QVERIFY(lastschriften.vorbereiten(false));
+    QCOMPARE(lastschriften.zahlen().fehler, 0);
+    QVERIFY(lastschriften.zahlen().gut > 0);
+    ParameterSpeicher::Werte dtaus;
+    QVERIFY(ParameterSpeicher::gruppe("dtaus", &dtaus));
+    const DtausEigen eigen{dtaus.value("dtaus/name"), dtaus.value("dtaus/konto"), dtaus.value("dtaus/blz")};
+    QString fehler;
+    QVERIFY2(DtausFormat::schreiben(db.filePath("demo.dta"), eigen, tag, lastschriften, &fehler),
+             qPrintable(fehler));
+    QCOMPARE(lastschriften.abschliessen(tag), LastschriftAbschluss::Vermerkt);
+    QVERIFY(Lastschriften::entfernen());
+    QCOMPARE(db.rows("SELECT mid FROM zahllauf WHERE done<>'J' AND sperren<>'J' ORDER BY mid"), QString());
+
+    SpendeAufteilung spende;
+    ZahlungAbschluss abschluss(spende, tag);
+    QVERIFY(abschluss.ausfuehren());
+    QVERIFY2(abschluss.fehlgeschlagen().isEmpty(), qPrintable(abschluss.warnung()));
+    QCOMPARE(db.count("SELECT mid FROM zahllauf"), 0);
+}
+
+// One run on `tag`: made, carried out and closed, reaching every member
+// who owes.
+void einziehen(TestDb& db, const QDate& tag)
+{
+    const QString tagText = tag.toString(Qt::ISODate);
+    const QString stand = "SELECT mid,zahlstatus,statusdatum,bezahlt FROM mitglied WHERE mid IN ("
+                          + geschuldet(tag) + ") ORDER BY mid";
+    const QStringList vorher = db.rows(stand).split('\n');
+    QVERIFY2(vorher.size() >= 10, qPrintable(tagText));
+
+    ZahlErgebnis erstellt;
+    QVERIFY(ZahlLaufErstellen(parameter(), tag, &erstellt));
+    QCOMPARE(db.rows(geschuldet(tag) + " AND mid NOT IN (SELECT mid FROM zahllauf) ORDER BY mid"), QString());
+    ausfuehren(db, tag);
+    if (QTest::currentTestFailed())
+        return;
+
+    QStringList mids;
+    for (const QString& m : vorher)
+        mids << m.section('|', 0, 0);
+    const QStringList nachher = db.rows("SELECT mid,zahlstatus,statusdatum,bezahlt FROM mitglied WHERE mid IN ("
+                                        + mids.join(',') + ") ORDER BY mid")
+                                    .split('\n');
+    QCOMPARE(nachher.size(), vorher.size());
+    for (int i = 0; i < vorher.size(); ++i)
+        QVERIFY2(nachher.at(i) != vorher.at(i), qPrintable(tagText + " not moved on: " + nachher.at(i)));
+    // The states the program's own steps left keep the rules the demo is
+    // held to.
+    for (const auto& [name, verstoss] : zahlungsregeln())
+        QVERIFY2(db.rows("SELECT mid FROM (" + verstoss + ")").isEmpty(), qPrintable(tagText + ": " + name));
+}
+
 }  // namespace
 
 class TstDemoData : public QObject
@@ -177,20 +269,9 @@ void TstDemoData::textModulesNeedNoWrapping()
 
 void TstDemoData::zahlungsstand_data()
 {
-    // The members that break a rule of the program's own steps.
     QTest::addColumn<QString>("verstoss");
-    QTest::newRow("a status a run's closing wrote: the member owed then")
-        << "SELECT mid FROM mitglied WHERE zahlstatus IN ('R','1','2','3','L') AND "
-           "bezahlt>=substr(statusdatum,1,4)||'-12-31'";
-    QTest::newRow("a fee booked after the status date cleared the status")
-        << "SELECT m.mid FROM mitglied m WHERE m.zahlstatus>'!' AND EXISTS (SELECT 1 FROM spende s WHERE "
-           "s.mid=m.mid AND s.art='M' AND s.jdatum>m.statusdatum)";
-    QTest::newRow("method G exactly after a debit that came back")
-        << letzteBeitraege + "SELECT m.mid FROM mitglied m LEFT JOIN letzter l ON l.mid=m.mid WHERE "
-                             "m.zahlart IN ('L','G') AND (m.zahlart='G')<>(IFNULL(l.cent,0)<0)";
-    QTest::newRow("paid up to the end of the year of the last fee, not when it came back")
-        << letzteBeitraege + "SELECT m.mid FROM mitglied m JOIN letzter l ON l.mid=m.mid WHERE "
-                             "(l.cent>0)<>(m.bezahlt>=substr(l.kost,-4)||'-12-31')";
+    for (const auto& [name, verstoss] : zahlungsregeln())
+        QTest::newRow(qPrintable(name)) << verstoss;
 }
 
 // No member is in a payment state the program never leaves one in: a
@@ -230,74 +311,42 @@ void TstDemoData::offenerLaufWieVomProgramm()
 
 void TstDemoData::einzugErreichtJedenSchuldner_data()
 {
-    QTest::addColumn<QDate>("tag");
+    QTest::addColumn<QDate>("geladen");
+    // Whether the treasurer first carries out the demo's open run, on the
+    // day she opens the demo.
+    QTest::addColumn<bool>("offenerLauf");
+    // The days of the runs she then makes and carries out.
+    QTest::addColumn<QList<QDate>>("laeufe");
     for (const QDate& tag : ladetage)
-        QTest::newRow(qPrintable(tag.toString(Qt::ISODate))) << tag;
+        QTest::newRow(qPrintable(tag.toString(Qt::ISODate))) << tag << false << QList<QDate>{tag};
+    QTest::newRow("its open run first, then the next year's runs")
+        << ladetage.first() << true << QList<QDate>{QDate(2027, 1, 15), QDate(2027, 2, 15)};
 }
 
 // A treasurer opens the demo and collects the fees as the program leads
-// her: a new run, its e-mails sent, its letters printed, its direct debits
-// written to a file, then the run closed. Every member who owes is reached:
-// she has a row, it is carried out, and the closing moves her on (a new
-// payment status, or paid up when debited).
+// her, run after run: a new run, carried out and closed. Every member who
+// owes is reached each time: she has a row, it is carried out, and the
+// closing moves her on (a new payment status, or paid up when debited).
 void TstDemoData::einzugErreichtJedenSchuldner()
 {
-    QFETCH(QDate, tag);
+    QFETCH(QDate, geladen);
+    QFETCH(bool, offenerLauf);
+    QFETCH(QList<QDate>, laeufe);
     TestDb db;
-    QVERIFY(lade(db, tag));
+    QVERIFY(lade(db, geladen));
     SmtpPeer peer;
     QVERIFY(peer.isValid());
     db.setParam("Mail/Port", QString::number(peer.port()));
-    const QString stand = "SELECT mid,zahlstatus,statusdatum,bezahlt FROM mitglied WHERE mid IN ("
-                          + geschuldet(tag) + ") ORDER BY mid";
-    const QStringList vorher = db.rows(stand).split('\n');
-    QVERIFY(vorher.size() >= 10);
-
-    ZahlErgebnis erstellt;
-    QVERIFY(ZahlLaufErstellen(parameter(), tag, &erstellt));
-    QCOMPARE(db.rows(geschuldet(tag) + " AND mid NOT IN (SELECT mid FROM zahllauf) ORDER BY mid"), QString());
-
-    MailEinstellungen mail;
-    QVERIFY(MailEinstellungenLesen(&mail));
-    const ZahlMailErgebnis mails = ZahlMailLauf(mail).ausfuehren(LaufAuswahl());
-    QVERIFY2(mails.ende == ZahlMailErgebnis::Ende::Fertig, qPrintable(mails.meldung()));
-
-    BriefLayout layout;
-    QVERIFY(BriefLayoutLesen(&layout));
-    QPrinter drucker(QPrinter::HighResolution);
-    drucker.setOutputFormat(QPrinter::PdfFormat);
-    drucker.setOutputFileName(db.filePath("briefe.pdf"));
-    const ZahlBriefErgebnis briefe = ZahlBriefLauf(drucker, layout).ausfuehren(LaufAuswahl());
-    QVERIFY2(briefe.ende == ZahlBriefErgebnis::Ende::Gedruckt, qPrintable(briefe.meldung()));
-
-    Lastschriften lastschriften(DtausFormat::regeln());
-    QVERIFY(lastschriften.vorbereiten(false));
-    QCOMPARE(lastschriften.zahlen().fehler, 0);
-    QVERIFY(lastschriften.zahlen().gut > 0);
-    ParameterSpeicher::Werte dtaus;
-    QVERIFY(ParameterSpeicher::gruppe("dtaus", &dtaus));
-    const DtausEigen eigen{dtaus.value("dtaus/name"), dtaus.value("dtaus/konto"), dtaus.value("dtaus/blz")};
-    QString fehler;
-    QVERIFY2(DtausFormat::schreiben(db.filePath("demo.dta"), eigen, tag, lastschriften, &fehler),
-             qPrintable(fehler));
-    QCOMPARE(lastschriften.abschliessen(tag), LastschriftAbschluss::Vermerkt);
-    QVERIFY(Lastschriften::entfernen());
-    QCOMPARE(db.rows("SELECT mid FROM zahllauf WHERE done<>'J' ORDER BY mid"), QString());
-
-    SpendeAufteilung spende;
-    ZahlungAbschluss abschluss(spende, tag);
-    QVERIFY(abschluss.ausfuehren());
-    QVERIFY2(abschluss.fehlgeschlagen().isEmpty(), qPrintable(abschluss.warnung()));
-    QCOMPARE(db.count("SELECT mid FROM zahllauf"), 0);
-    QStringList mids;
-    for (const QString& m : vorher)
-        mids << m.section('|', 0, 0);
-    const QStringList nachher = db.rows("SELECT mid,zahlstatus,statusdatum,bezahlt FROM mitglied WHERE mid IN ("
-                                        + mids.join(',') + ") ORDER BY mid")
-                                    .split('\n');
-    QCOMPARE(nachher.size(), vorher.size());
-    for (int i = 0; i < vorher.size(); ++i)
-        QVERIFY2(nachher.at(i) != vorher.at(i), qPrintable("not moved on: " + nachher.at(i)));
+    if (offenerLauf) {
+        ausfuehren(db, geladen);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (const QDate& tag : laeufe) {
+        einziehen(db, tag);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 VEMO_TEST_MAIN(TstDemoData)
