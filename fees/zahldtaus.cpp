@@ -302,16 +302,17 @@ void ZahlungDtaus::pDateiErst()
     case DtausFeld::Keins:
         break;
     }
-    const QString pfad = pPfad();
+    // The treasurer is to find the file, or see where it failed: a name
+    // without a directory lies in the working directory, which the dialog
+    // does not show, so the messages name the whole path.
+    const QString pfad = QFileInfo(pPfad()).absoluteFilePath();
     QString fehler;
     if (!DtausFormat::schreiben(pfad, eigen, heute, lastschriften, &fehler, [this] { pSaveParam(); })) {
         Meldung::fehler(pfad, fehler);
         return;
     }
     fileCreated = true;
-    // The treasurer is to find the file: a name without a directory lies in
-    // the working directory, which the dialog does not show.
-    erstellt = QFileInfo(pfad).absoluteFilePath();
+    erstellt = pfad;
     pSetEnabled();
     Meldung::hinweis(meldungTitel, "Datei ist erstellt: " + erstellt);
 }

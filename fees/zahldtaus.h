@@ -23,14 +23,14 @@ class QPushButton;
 // are locked once prepared, and an own account the file cannot carry is
 // refused before that, with a message; the file path may change until the
 // file is written, and the file is written to the path shown at that
-// moment; the message that it is written ("Datei ist erstellt: ...") names
-// its whole path, also where the field holds a name relative to the working
-// directory. A file that cannot be written whole changes nothing: a file
-// written before stays in place and counts as written. After a file was
-// written, leaving without "&Ok" asks first. When "&Ok" finds that the
-// file's debits are no longer open in the run (another program closed it
-// or carried them out), it marks nothing, says that the file must not be
-// handed to the bank and closes the dialog. The dialog drops zwidtaus when
+// moment; the message that it is written ("Datei ist erstellt: ...") and
+// the one that it could not be name its whole path, also where the field
+// holds a name relative to the working directory. A file that cannot be
+// written whole changes nothing: a file written before stays in place and
+// counts as written. After a file was written, leaving without "&Ok" asks
+// first. When "&Ok" finds that the file's debits are no longer open in the
+// run (another program closed it or carried them out), it marks nothing,
+// says that the file must not be handed to the bank and closes the dialog. The dialog drops zwidtaus when
 // it goes. When its settings cannot be read, it does not open and says so.
 //
 // The dialog only drives: the debits are prepared, read and closed by

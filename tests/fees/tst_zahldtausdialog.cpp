@@ -460,22 +460,28 @@ void TstZahlDtausDialog::inhaltslisteVollerDatentraeger()
 void TstZahlDtausDialog::schreibfehler_data()
 {
     QTest::addColumn<bool>("voll");
-    QTest::newRow("missing directory") << false;
-    QTest::newRow("full disk") << true;
+    // The field names the file relative to the working directory.
+    QTest::addColumn<bool>("relativ");
+    QTest::newRow("missing directory") << false << false;
+    QTest::newRow("missing directory below the working directory") << false << true;
+    QTest::newRow("full disk") << true << false;
 }
 
-// A file that cannot be written shows the system's reason and changes
-// nothing: the file written before stays in place and remains the created
-// one, and no debit is marked. Only a file that was opened has saved its
-// path in the settings.
+// A file that cannot be written shows the system's reason under its whole
+// path and changes nothing: the file written before stays in place and
+// remains the created one, and no debit is marked. Only a file that was
+// opened has saved its path in the settings.
 void TstZahlDtausDialog::schreibfehler()
 {
     QFETCH(bool, voll);
+    QFETCH(bool, relativ);
     LaufDb db;
     PdfDruck pdf(db.dir());
     VolleAblage ablage;
     QVERIFY(ablage.isValid());
     QVERIFY(ablage.fuellen(0));
+    Arbeitsverzeichnis wd(db.dir());
+    QVERIFY(wd.isValid());
     const QString ziel = voll ? ablage.filePath("lastschrift.dta") : db.filePath("fehlt/lastschrift.dta");
     const QString vorher = db.filePath("lastschrift.dta");
     {
@@ -485,7 +491,7 @@ void TstZahlDtausDialog::schreibfehler()
         QCOMPARE(m.schritte(), QString("01111"));
         const QByteArray erste = dateiInhalt(vorher);
 
-        m.datei->setText(ziel);
+        m.datei->setText(relativ ? QString("fehlt/lastschrift.dta") : ziel);
         {
             ModalAnswerer a;
             a.messageBox(ziel, voll ? QString("Auf dem Gerät ist kein Speicherplatz mehr verfügbar") : QString("Datei oder Verzeichnis nicht gefunden"));
