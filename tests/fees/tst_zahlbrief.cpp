@@ -57,6 +57,46 @@ QList<PdfDruck::Wort> woerter(const QList<PdfDruck::Wort>& alle, const QString& 
     return w;
 }
 
+// Text top and bottom margin (millimetres) and text size (points) that
+// put the bottom margin where `lage` says on a line of the body, found
+// from the printer's font metrics; the number of that line, 0 when none
+// do. The margins go in whole millimetres, and at one size the line
+// spacing of a font may lie near a multiple of them, so that the margin
+// never falls where wanted: the letter's size first, then others.
+int randAufZeile(double lage, int* t, int* b, int* pt)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    const QRect seite = printer.pageRect(QPrinter::DevicePixel).toRect();
+    for (const int groesse : {12, 10, 11, 13, 14}) {
+        *pt = groesse;
+        QFont fett("Helvetica");
+        fett.setWeight(QFont::Bold);
+        fett.setPointSize(*pt);
+        QFont normal("Helvetica");
+        normal.setPointSize(*pt);
+        const int hs = QFontMetrics(fett, &printer).height();
+        const int ascent = QFontMetrics(normal, &printer).ascent();
+        const QFontMetricsF fm(normal, &printer);
+        const double soll = lage > 0 ? lage * fm.descent() : lage * fm.ascent();
+        for (*t = 80; *t <= 130; ++*t)
+            for (*b = 15; *b <= 40; ++*b) {
+                BriefLayout l;
+                l.t = *t;
+                l.b = *b;
+                const BriefMasse m = BriefMasseFuer(l, printer.logicalDpiX(), printer.logicalDpiY());
+                const double erste = m.t + 3 * hs + ascent;
+                const double unten = seite.bottom() - seite.top() - m.b + 1;
+                const int i = int((unten - erste) / fm.lineSpacing() + (lage > 0 ? 0 : 1));
+                const double abstand = unten - (erste + i * fm.lineSpacing());
+                if (i > 2 && qAbs(abstand - soll) < 0.1 * fm.descent())
+                    return i + 1;
+            }
+    }
+    return 0;
+}
+
 }  // namespace
 
 class TestZahlBrief : public QObject
@@ -391,47 +431,17 @@ private slots:
     }
     // A line whose letters stand above the bottom margin is printed, cut
     // off there like everything that would reach below it; a line the
-    // margin runs through is left out. The layout is found from the
-    // printer's font metrics, so that the margin falls where the case says.
+    // margin runs through is left out.
     void unterkante()
     {
         QFETCH(double, lage);
         QFETCH(bool, steht);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setFullPage(true);
-        QFont fett("Helvetica");
-        fett.setWeight(QFont::Bold);
-        fett.setPointSize(12);
-        QFont normal("Helvetica");
-        normal.setPointSize(12);
-        const int hs = QFontMetrics(fett, &printer).height();
-        const int ascent = QFontMetrics(normal, &printer).ascent();
-        const QFontMetricsF fm(normal, &printer);
-        const QRect seite = printer.pageRect(QPrinter::DevicePixel).toRect();
-        // Text top and bottom margin in millimetres, and the number of the
-        // line the margin falls on.
-        int t = 0, b = 0, zeile = 0;
-        for (int tt = 80; tt <= 130 && zeile == 0; ++tt)
-            for (int bb = 15; bb <= 40 && zeile == 0; ++bb) {
-                BriefLayout l;
-                l.t = tt;
-                l.b = bb;
-                const BriefMasse m = BriefMasseFuer(l, printer.logicalDpiX(), printer.logicalDpiY());
-                const double erste = m.t + 3 * hs + ascent;
-                const double unten = seite.bottom() - seite.top() - m.b + 1;
-                const int i = int((unten - erste) / fm.lineSpacing() + (lage > 0 ? 0 : 1));
-                const double abstand = unten - (erste + i * fm.lineSpacing());
-                const double soll = lage > 0 ? lage * fm.descent() : lage * fm.ascent();
-                if (i > 2 && qAbs(abstand - soll) < 0.1 * fm.descent()) {
-                    t = tt;
-                    b = bb;
-                    zeile = i + 1;
-                }
-            }
+        int t = 0, b = 0, pt = 0;
+        const int zeile = randAufZeile(lage, &t, &b, &pt);
         QVERIFY(zeile > 0);
         db->setParam("Mail/T", QString::number(t));
         db->setParam("Mail/B", QString::number(b));
+        db->setParam("Mail/Pt", QString::number(pt));
         db->exec("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
                  "('M','00000001','Mustermann','Erika','Hauptstraße 5','04910','Lindenau')");
         QStringList zeilen;
@@ -446,12 +456,19 @@ private slots:
         const int letzte = steht ? zeile : zeile - 1;
         QCOMPARE(woerter(w, QString("Zeile%1").arg(letzte)).size(), 1);
         QCOMPARE(woerter(w, QString("Zeile%1").arg(letzte + 1)).size(), 0);
-        // Nothing is drawn below the margin.
-        const QImage bild(PdfDruck::pagePng(pdf->lastFile(), 1, 72));
-        const double rand = bild.height() - punkte(b);
-        for (int y = qCeil(rand) + 1; y < bild.height(); ++y)
+        // Nothing is drawn below the margin: the page there, from a pixel
+        // below it on, seen finely enough that a descender reaching there
+        // would show.
+        const int dpi = 300;
+        const QSizeF papier = QPrinter(QPrinter::HighResolution).paperRect(QPrinter::Point).size() * dpi / 72;
+        const int rand = qCeil(papier.height() - punkte(b) * dpi / 72) + 1;
+        const QImage bild(PdfDruck::pagePng(pdf->lastFile(), 1, dpi,
+                                            QRect(0, rand, qFloor(papier.width()), qFloor(papier.height()) - rand)));
+        QVERIFY(bild.height() > punkte(b) * dpi / 72 - 3);
+        for (int y = 0; y < bild.height(); ++y)
             for (int x = 0; x < bild.width(); ++x)
-                QVERIFY2(qGray(bild.pixel(x, y)) > 128, qPrintable(QString("%1, %2").arg(x).arg(y)));
+                if (qGray(bild.pixel(x, y)) <= 128)
+                    QFAIL(qPrintable(QString("drawn at %1, %2 below the margin").arg(x).arg(y)));
     }
 
     // A text too wide for its place on the letter: a line of the address,
