@@ -88,6 +88,7 @@ public:
         rc = sqlite3_open_v2(QFile::encodeName(datei).constData(), &h, flags, nullptr);
         if (rc != SQLITE_OK)
             return;
+        dateiOffen = true;
         // The codes that tell a crash's unfinished change from a file that
         // may not be written.
         sqlite3_extended_result_codes(h, 1);
@@ -153,7 +154,7 @@ public:
     // struck a step that writes.
     SaveBefund fehler(bool schreiben) const
     {
-        if (rc == SQLITE_READONLY_ROLLBACK)
+        if (rc == SQLITE_READONLY_ROLLBACK || (!schreiben && journalBleibt()))
             return befund(SaveBefund::Unvollendet, datei);
         switch (rc & 0xff) {
         case SQLITE_BUSY:
@@ -178,6 +179,19 @@ public:
     sqlite3* h = nullptr;
     int rc = SQLITE_OK;
     QString datei;
+
+private:
+    // Whether a read of the open file failed at a crash's unfinished change
+    // that SQLite undoes by its -journal: the journal may not be written
+    // (it cannot be opened for writing) or removed once the change is undone
+    // (its folder may not be written), so it stays to be undone again.
+    bool journalBleibt() const
+    {
+        return dateiOffen && (rc == SQLITE_IOERR_DELETE || (rc & 0xff) == SQLITE_CANTOPEN)
+               && QFileInfo::exists(datei + "-journal");
+    }
+
+    bool dateiOffen = false;
 };
 
 // A file that can be opened as a database at all: it exists and is no

@@ -46,7 +46,8 @@ struct SaveBefund {
         Belegt,             // another program holds a lock that was not given up in the wait
         Schreibgeschuetzt,  // it may not be written where it has to be: to bring it up to date
         Unvollendet,        // a crash's unfinished change (its -journal beside it) that only a
-                            // connection allowed to write can undo, and this one may not
+                            // connection allowed to write can undo, and this one may not, or
+                            // whose -journal or folder may not be written
     };
     Art art = Gut;
     QString datei;
@@ -84,9 +85,10 @@ SaveKopie SaveEinspielen(const QString& quelle, const QString& datei, SaveBefund
 // program, brought up to date where it is of an earlier version. The file is
 // opened for writing (never created), so that what a crash left
 // half-written is rolled back first by SQLite's own recovery (which cannot
-// be where the file may not be written: Unvollendet); the check reads only
-// the file's header and its list of tables and columns, so it takes as long
-// for a large database as for a small one.
+// be where the file, its -journal or their folder may not be written:
+// Unvollendet); the check reads only the file's header and its list of
+// tables and columns, so it takes as long for a large database as for a
+// small one.
 SaveBefund SaveIstDatenbank(const QString& datei);
 
 // The whole check of a backup before it is restored: a database of the

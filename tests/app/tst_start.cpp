@@ -63,6 +63,8 @@ private slots:
     void damagedFileToldAsDamaged_data();
     void damagedFileToldAsDamaged();
     void unfinishedChangeOnReadOnlyFile();
+    void unfinishedChangeThatCannotBeUndoneHere_data();
+    void unfinishedChangeThatCannotBeUndoneHere();
     void unreadableFileToldInGerman_data();
     void unreadableFileToldInGerman();
     void laterColumnsStayUsable();
@@ -511,6 +513,57 @@ void TstStart::unfinishedChangeOnReadOnlyFile()
     QCOMPARE(dateiInhalt(path), datei);
     QCOMPARE(dateiInhalt(path + "-journal"), journal);
 
+    const QString kopie = db.filePath("kopie.db");
+    QVERIFY(QFile::copy(path, kopie) && QFile::copy(path + "-journal", kopie + "-journal"));
+    ModalAnswerer answerer;
+    QString nachher;
+    answerer.dialog<VemoMain>([&](VemoMain* w) {
+        nachher = db.snapshot();
+        w->reject();
+    });
+    QCOMPARE(VemoStart({"vemo", kopie}), 0);
+    VERIFY_ANSWERED(answerer);
+    QVERIFY(nachher == vorher);
+}
+
+void TstStart::unfinishedChangeThatCannotBeUndoneHere_data()
+{
+    QTest::addColumn<QString>("geschuetzt");
+    QTest::newRow("folder may not be written") << "ordner";
+    QTest::newRow("journal may not be written") << "journal";
+}
+
+// The file itself may be written, but not the journal SQLite undoes the
+// crash's change by, or the folder it must be removed from once the change
+// is undone: the box tells the unfinished change as on a read-only medium,
+// not a file that cannot be read, and never advises a new database. Copied
+// to a writable place, the program starts on the data as before the crash.
+void TstStart::unfinishedChangeThatCannotBeUndoneHere()
+{
+    QFETCH(QString, geschuetzt);
+    TestDb db;
+    vieleZeilen(db);
+    const QString vorher = db.snapshot();
+    const QString path = db.filePath("absturz.db");
+    QVERIFY(QFile::copy(db.path(), path));
+    QVERIFY(AbsturzBeimSchreiben(path, "UPDATE mitglied SET bezahlt='2026-12-31'; DELETE FROM kontenplan"));
+    {
+        Schreibschutz schutz(geschuetzt == "ordner" ? db.dir() : path + "-journal");
+        if (!schutz.wirkt())
+            VEMO_SKIP_FEHLERFALL("the " + geschuetzt + " cannot be made read-only here: " + schutz.warum());
+        ModalAnswerer answerer;
+        keinZugriff(answerer, "Die Datenbank " + path
+                                  + " enthält eine unvollendete Änderung, etwa von einem abgestürzten Programm. Sie "
+                                    "muss zuerst zurückgenommen werden, und dazu muss die Datei geschrieben werden "
+                                    "dürfen; hier darf sie das nicht.\n\nBitte die Datei zusammen mit der Datei "
+                                  + path
+                                  + "-journal neben ihr an einen Ort kopieren, an dem geschrieben werden darf, und "
+                                    "Vemo dort starten.");
+        QCOMPARE(VemoStart({"vemo", path}), -1);
+        VERIFY_ANSWERED(answerer);
+        QCOMPARE(flag_db, 0);
+    }
+    QVERIFY(QFile::exists(path + "-journal"));
     const QString kopie = db.filePath("kopie.db");
     QVERIFY(QFile::copy(path, kopie) && QFile::copy(path + "-journal", kopie + "-journal"));
     ModalAnswerer answerer;
