@@ -57,8 +57,9 @@ void wiederOeffnen(QSqlDatabase& db)
 
 // Why a copy failed, as a line below "Fehler beim Kopieren": the file that
 // could not be read or written, the database whose damaged list of tables
-// keeps the lock from being taken, or the backup that cannot be brought up
-// to date; empty when there is nothing to add.
+// keeps the lock from being taken, the database that may not be written
+// where the lock needs it (a restore, or leaving WAL mode), or the backup
+// that cannot be brought up to date; empty when there is nothing to add.
 QString warum(const SaveBefund& befund)
 {
     switch (befund.art) {
@@ -67,11 +68,12 @@ QString warum(const SaveBefund& befund)
         return befund.dateiFehler();
     case SaveBefund::Beschaedigt:
         return "Die Datenbank " + befund.datei + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.";
+    case SaveBefund::Schreibgeschuetzt:
+    case SaveBefund::Unvollendet:
+        return "Die Datenbank " + befund.datei + " darf nicht geschrieben werden.";
     case SaveBefund::KeineDatenbank:
     case SaveBefund::Fremd:
-    case SaveBefund::Schreibgeschuetzt:
     case SaveBefund::Belegt:
-    case SaveBefund::Unvollendet:
         return "Die Sicherung kann nicht auf den Stand dieser Programmversion gebracht werden.";
     case SaveBefund::Gut:
     case SaveBefund::Fehlt:

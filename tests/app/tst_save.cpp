@@ -174,6 +174,7 @@ private slots:
     void damagedDatabaseKeepsOldBackup_data();
     void damagedDatabaseKeepsOldBackup();
     void restoreOntoDamagedDatabaseTellsIt();
+    void restoreOntoReadOnlyDatabaseTellsIt();
     void restoreRefusesBackupWithWal();
     void walDatabaseWaitsForOtherProgram_data();
     void walDatabaseWaitsForOtherProgram();
@@ -719,6 +720,33 @@ void TstSave::restoreOntoDamagedDatabaseTellsIt()
     answerer.messageBox("Datenwiederherstellung",
                         "Fehler beim Kopieren\nDie Datenbank " + db->path()
                             + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.");
+    QVERIFY(!SaveRestore());
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(dateiInhalt(db->path()), vorher);
+    QVERIFY(endeCodes.isEmpty());
+}
+
+// A database file that may not be written, where a write the program tried
+// left its journal beside it: the lock for a restore cannot be had, since
+// SQLite would first undo that write in the file. The box says that the
+// database may not be written, not that the sound backup cannot be brought
+// up to date, and the file stays as it was.
+void TstSave::restoreOntoReadOnlyDatabaseTellsIt()
+{
+    const QString sicherung = ablage->filePath("vemo.db.2026-03-05.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    db->setParam("Save/Directory", QFileInfo(ablage->path()).absoluteFilePath());
+    Schreibschutz schutz(db->path());
+    if (!schutz.wirkt())
+        VEMO_SKIP_FEHLERFALL("the database cannot be made read-only here: " + schutz.warum());
+    QVERIFY(!QSqlQuery().exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')"));
+    QVERIFY(QFile::exists(db->path() + "-journal"));
+    const QByteArray vorher = dateiInhalt(db->path());
+    ModalAnswerer answerer;
+    dateiWaehlen(answerer, sicherung);
+    answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok);
+    answerer.messageBox("Datenwiederherstellung",
+                        "Fehler beim Kopieren\nDie Datenbank " + db->path() + " darf nicht geschrieben werden.");
     QVERIFY(!SaveRestore());
     VERIFY_ANSWERED(answerer);
     QCOMPARE(dateiInhalt(db->path()), vorher);
