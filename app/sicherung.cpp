@@ -58,8 +58,10 @@ void wiederOeffnen(QSqlDatabase& db)
 // Why a copy failed, as a line below "Fehler beim Kopieren": the file that
 // could not be read or written, the database whose damaged list of tables
 // keeps the lock from being taken, the database that may not be written
-// where the lock needs it (a restore, or leaving WAL mode), or the backup
-// that cannot be brought up to date; empty when there is nothing to add.
+// where the lock needs it (a restore, or leaving WAL mode), the file that
+// is no database of the program (one another program left without a table),
+// or the backup that cannot be brought up to date; empty when there is
+// nothing to add.
 QString warum(const SaveBefund& befund)
 {
     switch (befund.art) {
@@ -73,6 +75,7 @@ QString warum(const SaveBefund& befund)
         return "Die Datenbank " + befund.datei + " darf nicht geschrieben werden.";
     case SaveBefund::KeineDatenbank:
     case SaveBefund::Fremd:
+        return "Die Datei " + befund.datei + " ist keine Datenbank von Vemo.";
     case SaveBefund::Belegt:
         return "Die Sicherung kann nicht auf den Stand dieser Programmversion gebracht werden.";
     case SaveBefund::Gut:

@@ -542,8 +542,11 @@ SaveKopie SaveSichern(const QString& datei, const QString& ziel, SaveBefund* b)
     DateiSperre sperre(datei, false);
     if (!sperre.gehalten)
         return sperreGescheitert(sperre.warum, b);
+    // A file that can no longer be read, or that another program has left
+    // without a table of the program's, is told as such; damaged is only
+    // what fails the check of its pages.
     const SaveBefund heil = sperre.heil();
-    if (heil.art == SaveBefund::Unlesbar) {
+    if (heil.art == SaveBefund::Unlesbar || heil.art == SaveBefund::KeineDatenbank) {
         melden(b, heil);
         return SaveKopie::Fehler;
     }
@@ -570,9 +573,10 @@ SaveKopie SaveEinspielen(const QString& quelle, const QString& datei, SaveBefund
     if (bereit)
         bereit = befund(SaveBefund::Unbeschreibbar, datei, FehlerGrund(errno));
     // The copy is no concern of the treasurer's: what could not be written
-    // is the database file.
+    // is the database file, and what is no database of the program is the
+    // backup.
     if (bereit.datei == neu)
-        bereit.datei = datei;
+        bereit.datei = bereit.art == SaveBefund::KeineDatenbank || bereit.art == SaveBefund::Fremd ? quelle : datei;
     melden(b, bereit);
     QFile::remove(neu);
     QFile::remove(neu + "-journal");

@@ -65,14 +65,17 @@ struct SaveBefund {
 enum class SaveKopie {
     Fertig,       // copied whole
     Belegt,       // the lock was not to be had; nothing copied
-    Beschaedigt,  // the database failed the check; nothing written
+    Beschaedigt,  // the database failed the check of its pages; nothing written
     Fehler,       // the copy failed; the target keeps what it held (the
-                  // SaveBefund tells a file's input/output error)
+                  // SaveBefund tells why: a file's input/output error, a
+                  // file that is no database of the program ...)
 };
 
 // The backup: the database file `datei` held against writing, checked
 // under that lock and copied to `ziel` (SaveKopieren). *befund (may be
-// null) tells a failure: which file could not be read or written.
+// null) tells a failure: which file could not be read or written, or that
+// the database is no longer the program's (another program dropped a
+// table of it).
 SaveKopie SaveSichern(const QString& datei, const QString& ziel, SaveBefund* befund = nullptr);
 // The restore: the database file `datei` held against any use; the backup
 // `quelle` copied beside it, brought up to date where it is of an earlier

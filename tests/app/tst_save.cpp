@@ -680,10 +680,14 @@ void TstSave::damagedDatabaseKeepsOldBackup_data()
                                        "wurde keine Sicherung geschrieben.";
     QTest::newRow("the schema page") << "schema"
                                      << "Die Datenbank %1 ist beschädigt: SQLite kann ihren Aufbau nicht lesen.";
+    // Not damaged, but no longer the program's: told as such.
+    QTest::newRow("a table dropped by another program") << "weg"
+                                                        << "Die Datei %1 ist keine Datenbank von Vemo.";
 }
 
-// Every page is checked before a backup is written: a damaged database is
-// not copied over the backup made before, and the box says why.
+// Every page is checked before a backup is written: a damaged database, or
+// one no longer the program's, is not copied over the backup made before,
+// and the box says why.
 void TstSave::damagedDatabaseKeepsOldBackup()
 {
     QFETCH(QString, seite);
@@ -691,7 +695,10 @@ void TstSave::damagedDatabaseKeepsOldBackup()
     gross(*db);
     const QString ziel = ablage->filePath("alt.sav");
     QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
-    seiteZerstoeren(*db, seite);
+    if (seite == "weg")
+        QVERIFY(anderesProgramm(*db, "DROP TABLE lieferant"));
+    else
+        seiteZerstoeren(*db, seite);
     ModalAnswerer answerer;
     dateiWaehlen(answerer, ziel);
     ueberschreibenBestaetigen(answerer);
