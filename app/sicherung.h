@@ -8,9 +8,11 @@ class QFileDialog;
 // of core/save.h. Both close the default connection around the copy and
 // open it again afterwards; when it cannot be opened again the program ends
 // with exit code 1 (VemoEnde). When the lock on the file cannot be had in the usual
-// wait, nothing is copied and the box says so. A damaged database is not
-// written over an earlier backup; one whose list of tables SQLite cannot
-// read cannot be held for either copy, and the box names it. A damaged
+// wait, nothing is copied and the box says so. A damaged database, or one
+// another program left without a table of the program's, is not written
+// over an earlier backup; one whose list of tables SQLite cannot read, or
+// that may not be written where the lock needs it, cannot be held for
+// either copy; the box names it and says which of these it is. A damaged
 // backup (the box names it), one with part of its data still in a "-wal"
 // file beside it, or one with a crash's unfinished change in a "-journal"
 // file beside it, is not restored.
