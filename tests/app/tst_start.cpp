@@ -62,9 +62,8 @@ private slots:
     void refusesFileLackingTables();
     void damagedFileToldAsDamaged_data();
     void damagedFileToldAsDamaged();
+    void unfinishedChangeOnReadOnlyFile_data();
     void unfinishedChangeOnReadOnlyFile();
-    void unfinishedChangeThatCannotBeUndoneHere_data();
-    void unfinishedChangeThatCannotBeUndoneHere();
     void unreadableFileToldInGerman_data();
     void unreadableFileToldInGerman();
     void laterColumnsStayUsable();
@@ -481,11 +480,27 @@ void TstStart::damagedFileToldAsDamaged()
     QCOMPARE(dateiInhalt(path), bytes);
 }
 
-// A crash left a change half-written, its journal hot, in a file that may
-// not be written: SQLite cannot undo it there. The box tells what is to be
-// done, and done so, the program starts on the data as before the crash.
+void TstStart::unfinishedChangeOnReadOnlyFile_data()
+{
+    QTest::addColumn<QString>("geschuetzt");
+    // Whether the file's bytes stay as the crash left them: where only the
+    // journal's removal fails, SQLite has written the old pages back.
+    QTest::addColumn<bool>("dateiBleibt");
+    QTest::newRow("file may not be written") << "datei" << true;
+    QTest::newRow("folder may not be written") << "ordner" << false;
+    QTest::newRow("journal may not be written") << "journal" << true;
+}
+
+// A crash left a change half-written, its journal hot, and SQLite cannot
+// undo it here: the file, the journal it undoes the change by, or the
+// folder the journal must be removed from once the change is undone may
+// not be written. The box tells the unfinished change and what is to be
+// done, not a file that cannot be read, and never advises a new database;
+// done so, the program starts on the data as before the crash.
 void TstStart::unfinishedChangeOnReadOnlyFile()
 {
+    QFETCH(QString, geschuetzt);
+    QFETCH(bool, dateiBleibt);
     TestDb db;
     vieleZeilen(db);
     const QString vorher = db.snapshot();
@@ -495,60 +510,8 @@ void TstStart::unfinishedChangeOnReadOnlyFile()
     const QByteArray datei = dateiInhalt(path);
     const QByteArray journal = dateiInhalt(path + "-journal");
     {
-        Schreibschutz schutz(path);
-        if (!schutz.wirkt())
-            VEMO_SKIP_FEHLERFALL("the file cannot be made read-only here: " + schutz.warum());
-        ModalAnswerer answerer;
-        keinZugriff(answerer, "Die Datenbank " + path
-                                  + " enthält eine unvollendete Änderung, etwa von einem abgestürzten Programm. Sie "
-                                    "muss zuerst zurückgenommen werden, und dazu muss die Datei geschrieben werden "
-                                    "dürfen; hier darf sie das nicht.\n\nBitte die Datei zusammen mit der Datei "
-                                  + path
-                                  + "-journal neben ihr an einen Ort kopieren, an dem geschrieben werden darf, und "
-                                    "Vemo dort starten.");
-        QCOMPARE(VemoStart({"vemo", path}), -1);
-        VERIFY_ANSWERED(answerer);
-        QCOMPARE(flag_db, 0);
-    }
-    QCOMPARE(dateiInhalt(path), datei);
-    QCOMPARE(dateiInhalt(path + "-journal"), journal);
-
-    const QString kopie = db.filePath("kopie.db");
-    QVERIFY(QFile::copy(path, kopie) && QFile::copy(path + "-journal", kopie + "-journal"));
-    ModalAnswerer answerer;
-    QString nachher;
-    answerer.dialog<VemoMain>([&](VemoMain* w) {
-        nachher = db.snapshot();
-        w->reject();
-    });
-    QCOMPARE(VemoStart({"vemo", kopie}), 0);
-    VERIFY_ANSWERED(answerer);
-    QVERIFY(nachher == vorher);
-}
-
-void TstStart::unfinishedChangeThatCannotBeUndoneHere_data()
-{
-    QTest::addColumn<QString>("geschuetzt");
-    QTest::newRow("folder may not be written") << "ordner";
-    QTest::newRow("journal may not be written") << "journal";
-}
-
-// The file itself may be written, but not the journal SQLite undoes the
-// crash's change by, or the folder it must be removed from once the change
-// is undone: the box tells the unfinished change as on a read-only medium,
-// not a file that cannot be read, and never advises a new database. Copied
-// to a writable place, the program starts on the data as before the crash.
-void TstStart::unfinishedChangeThatCannotBeUndoneHere()
-{
-    QFETCH(QString, geschuetzt);
-    TestDb db;
-    vieleZeilen(db);
-    const QString vorher = db.snapshot();
-    const QString path = db.filePath("absturz.db");
-    QVERIFY(QFile::copy(db.path(), path));
-    QVERIFY(AbsturzBeimSchreiben(path, "UPDATE mitglied SET bezahlt='2026-12-31'; DELETE FROM kontenplan"));
-    {
-        Schreibschutz schutz(geschuetzt == "ordner" ? db.dir() : path + "-journal");
+        const QString ziel = geschuetzt == "datei" ? path : geschuetzt == "ordner" ? db.dir() : path + "-journal";
+        Schreibschutz schutz(ziel);
         if (!schutz.wirkt())
             VEMO_SKIP_FEHLERFALL("the " + geschuetzt + " cannot be made read-only here: " + schutz.warum());
         ModalAnswerer answerer;
@@ -563,7 +526,10 @@ void TstStart::unfinishedChangeThatCannotBeUndoneHere()
         VERIFY_ANSWERED(answerer);
         QCOMPARE(flag_db, 0);
     }
-    QVERIFY(QFile::exists(path + "-journal"));
+    if (dateiBleibt)
+        QCOMPARE(dateiInhalt(path), datei);
+    QCOMPARE(dateiInhalt(path + "-journal"), journal);
+
     const QString kopie = db.filePath("kopie.db");
     QVERIFY(QFile::copy(path, kopie) && QFile::copy(path + "-journal", kopie + "-journal"));
     ModalAnswerer answerer;
