@@ -16,6 +16,7 @@
 
 #include "core/save.h"
 #include "tests/support/dateien.h"
+#include "tests/support/programmlauf.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 #include "tests/support/volleablage.h"
@@ -66,7 +67,7 @@ public:
         p.setProcessEnvironment(env);
         p.start("/bin/sh", QStringList{vemo("run.sh")} + argumente);
         Lauf l;
-        if (!p.waitForFinished(60000)) {
+        if (!p.waitForFinished(ProgrammFristMs)) {
             p.kill();
             p.waitForFinished();
             return l;

@@ -346,7 +346,7 @@ void TstStart::olderFileNotWorkedOn()
     std::unique_ptr<Schreibschutz> schutz;
     QString warum;
     if (hindernis == "sperre") {
-        sperre = std::make_unique<SperrProzess>(path, 15000);
+        sperre = std::make_unique<SperrProzess>(path, SperrProzess::BisZurFreigabe);
         QVERIFY(sperre->isValid());
         warum = "Die Datenbank " + path
                 + " wird von einem anderen Programm benutzt. Sie stammt von einer älteren Programmversion und muss "

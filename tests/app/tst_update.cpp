@@ -1,13 +1,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "app/programmupdate.h"
 #include "core/update.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/programmlauf.h"
 #include "tests/support/testmain.h"
 
 namespace {
@@ -129,10 +129,7 @@ QString TstUpdate::archiv(const QString& name, const QMap<QString, QByteArray>& 
     }
     const QString ziel = QDir(tmp->path()).filePath(name);
     QDir().mkpath(QFileInfo(ziel).absolutePath());
-    QProcess tar;
-    tar.setWorkingDirectory(inhaltDir.path());
-    tar.start("tar", {"cf", ziel, "."});
-    tar.waitForFinished();
+    ProgrammBefragen("tar", {"cf", ziel, "-C", inhaltDir.path(), "."});
     return ziel;
 }
 

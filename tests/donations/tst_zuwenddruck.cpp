@@ -386,7 +386,7 @@ void TstZuwenddruck::recordWaitsForLock_data()
 }
 
 // Another program holds the write lock when Yes is answered and lets it go
-// while the program waits for it, as it always does: the dates are stored.
+// once the program waits for it, as it always does: the dates are stored.
 void TstZuwenddruck::recordWaitsForLock()
 {
     QFETCH(bool, ausEditor);
@@ -399,7 +399,7 @@ void TstZuwenddruck::recordWaitsForLock()
     const int seiten = ausEditor ? 3 : 7;
     const auto jaUnterSperre = [&](QMessageBox* box) {
         QCOMPARE(box->text(), frage(seiten));
-        anderes = std::make_unique<SperrProzess>(db, 1500);
+        anderes = std::make_unique<SperrProzess>(db, SperrProzess::BisZumWarten);
         QVERIFY(anderes->isValid());
         box->button(QMessageBox::Yes)->click();
     };

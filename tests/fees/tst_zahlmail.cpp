@@ -1090,11 +1090,16 @@ private slots:
     {
         QFETCH(int, wann);
         QFETCH(QChar, marke);
+        // A reply the server keeps back comes after the crash, however slow
+        // the machine: the one to RCPT and the final one never do while the
+        // test lasts, the final one after the lock only on the test's sign.
         SmtpPeer::Verhalten langsam;
         if (wann == 0)
-            langsam.verzoegernRcpt = 10;
+            langsam.verzoegernRcpt = ProgrammFristMs / 1000;
+        else if (wann == 1)
+            langsam.verzoegern = ProgrammFristMs / 1000;
         else
-            langsam.verzoegern = wann == 1 ? 10 : 1;
+            langsam.aufZeichen = true;
         neuerServer(langsam);
         zeile(1, "R");
         zeile(2, "R");
@@ -1102,26 +1107,27 @@ private slots:
 
         QProcess anderes;
         anderes.start(ZAHLMAILPROZESS, {db->path()});
-        QVERIFY(anderes.waitForStarted());
+        QVERIFY(anderes.waitForStarted(ProgrammFristMs));
         std::unique_ptr<DbSperre> sperre;
         if (wann == 0) {
             QTRY_VERIFY_WITH_TIMEOUT(db->value("SELECT done FROM zahllauf WHERE mid=1").toString().startsWith('V'),
-                                     10000);
+                                     ProgrammFristMs);
             QTest::qWait(500);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(peer->mails(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(peer->mails(), 1, ProgrammFristMs);
             if (wann == 2) {
-                // The reply comes after a second; the mark then waits for
-                // this lock.
+                // The reply comes once this lock is held; the mark then
+                // waits for it, far less than the driver's time-out.
                 sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
                 QVERIFY(sperre->isValid());
-                QTest::qWait(2000);
+                peer->antworten();
+                QTest::qWait(500);
             } else {
                 QTest::qWait(300);
             }
         }
         anderes.kill();
-        QVERIFY(anderes.waitForFinished());
+        QVERIFY(anderes.waitForFinished(ProgrammFristMs));
         QCOMPARE(anderes.exitStatus(), QProcess::CrashExit);
         sperre.reset();
         const QString done = db->value("SELECT done FROM zahllauf WHERE mid=1").toString();
@@ -1169,13 +1175,13 @@ private slots:
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         QProcess anderes;
         anderes.start(ZAHLMAILPROZESS, {db->path()});
-        QVERIFY(anderes.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(db->count("SELECT mid FROM zahllauf WHERE done<>'N'") > 0, 10000);
+        QVERIFY(anderes.waitForStarted(ProgrammFristMs));
+        QTRY_VERIFY_WITH_TIMEOUT(db->count("SELECT mid FROM zahllauf WHERE done<>'N'") > 0, ProgrammFristMs);
         const ZahlMailErgebnis e = lauf();
         // This run serves the application's events: it may have seen the
         // other one end.
         if (anderes.state() != QProcess::NotRunning)
-            QVERIFY(anderes.waitForFinished(60000));
+            QVERIFY(anderes.waitForFinished(ProgrammFristMs));
         QCOMPARE(anderes.exitStatus(), QProcess::NormalExit);
         QCOMPARE(anderes.exitCode(), 0);
         QStringList an = empfaenger();

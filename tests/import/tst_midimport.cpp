@@ -13,7 +13,11 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include "app/vemomain.h"
 #include "core/adressspeicher.h"
@@ -23,6 +27,7 @@
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/programmlauf.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
@@ -682,11 +687,10 @@ void TstMIDImport::abgebrochen()
     kind.setProcessEnvironment(umgebung);
     kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     kind.start(QCoreApplication::applicationFilePath(), {"form"});
-    QVERIFY(kind.waitForStarted());
-    // Killed once its first batch is committed.
-    QTRY_VERIFY_WITH_TIMEOUT(db->count("SELECT * FROM mitglied WHERE mid" + bereich) > 0, 120000);
+    // Killed once its first batch is committed, in the midst of the next.
+    QVERIFY(ProgrammSagt(kind, "gespeichert"));
     kind.kill();
-    QVERIFY(kind.waitForFinished());
+    QVERIFY(kind.waitForFinished(ProgrammFristMs));
     QCOMPARE(kind.exitStatus(), QProcess::CrashExit);
 
     db->reopen();
@@ -721,12 +725,31 @@ void TstMIDImport::abgebrochen()
 
 void TstMIDImport::kindImport(const QStringList& auftrag)
 {
-    // Imports the list into the file in batches of 50 ms until it is
-    // killed.
+    // Imports the list into the file in batches of 50 ms. Once another
+    // connection sees the first batch committed and the next one is under
+    // way, it says so and stops there, until it is killed.
     QVERIFY(auftrag.size() == 2);
     QSqlDatabase verbindung = QSqlDatabase::addDatabase("QSQLITE");
     verbindung.setDatabaseName(auftrag.at(0));
     QVERIFY(verbindung.open());
+    QSqlDatabase blick = QSqlDatabase::addDatabase("QSQLITE", "blick");
+    blick.setDatabaseName(auftrag.at(0));
+    QVERIFY(blick.open());
+    const auto mitglieder = [&blick] {
+        QSqlQuery q("SELECT count(*) FROM mitglied", blick);
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    const int vorher = mitglieder();
+    QTimer wache;
+    connect(&wache, &QTimer::timeout, [&] {
+        if (!sqlite3_get_autocommit(defaultHandle()) && mitglieder() > vorher) {
+            std::fputs("gespeichert\n", stdout);
+            std::fflush(stdout);
+            for (;;)
+                pause();
+        }
+    });
+    wache.start(0);
     UtilInit(true);
     MIDLauf::setzeStapelDauer(50);
     Form f;

@@ -41,3 +41,17 @@ ProgrammLauf ProgrammBefragen(const QString& programm, const QStringList& argume
         QTest::qFail(qPrintable(lauf.warum), __FILE__, __LINE__);
     return lauf;
 }
+
+bool ProgrammSagt(QProcess& prozess, const QByteArray& zeile)
+{
+    // Once it ends (or hangs), what it wrote before is read to its end.
+    bool kommtMehr = true;
+    while (true) {
+        while (prozess.canReadLine())
+            if (prozess.readLine().trimmed() == zeile)
+                return true;
+        if (!kommtMehr)
+            return false;
+        kommtMehr = prozess.waitForReadyRead(ProgrammFristMs);
+    }
+}

@@ -2,6 +2,7 @@
 #define VEMO_PROGRAMMLAUF_H
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -41,5 +42,11 @@ ProgrammLauf ProgrammAusfuehren(const QString& programm, const QStringList& argu
 // reader would have said. What it says by its exit code is the caller's.
 ProgrammLauf ProgrammBefragen(const QString& programm, const QStringList& argumente,
                               const QByteArray& eingabe = QByteArray());
+
+// Waits until a program kept running beside the test writes this line on
+// its standard output (lines before it are passed over): the handshake by
+// which it tells that it has reached a point. False when it ends first, or
+// writes nothing more within ProgrammFristMs.
+bool ProgrammSagt(QProcess& prozess, const QByteArray& zeile);
 
 #endif

@@ -38,8 +38,9 @@ inline SmtpFristen SmtpFristenGeteilt(int teiler)
 // SMTPUTF8 any command with a byte beyond ASCII. It keeps the raw bytes of
 // every connection in both directions and of every message it accepted.
 // It may be slow (a late reply to RCPT, a late final reply after the
-// message is stored), close the connection instead of the final reply, or
-// refuse every message at its final dot.
+// message is stored, or one that waits for the test's sign), close the
+// connection instead of the final reply, or refuse every message at its
+// final dot.
 // Lives as long as the object. Header-only, so that benchmarks can use it
 // as well.
 class SmtpPeer
@@ -59,6 +60,7 @@ public:
         double verzoegernRcpt = 0;  // seconds before the reply to RCPT
         bool schliessen = false;    // close instead of the final reply, the message stored
         bool ablehnen = false;      // refuse each message at its final dot, storing nothing
+        bool aufZeichen = false;    // the final "250" only after antworten(), the message stored
     };
 
     explicit SmtpPeer(const QString& user = QString(), const QString& password = QString(),
@@ -87,6 +89,8 @@ public:
             args << "--schliessen";
         if (verhalten.ablehnen)
             args << "--ablehnen";
+        if (verhalten.aufZeichen)
+            args << "--auf-zeichen";
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start("/usr/bin/python3", args);
         // Python starts slowly on a loaded machine; the limit only keeps a
@@ -102,10 +106,12 @@ public:
 
     ~SmtpPeer()
     {
+        // It ends as soon as its input does, also in the midst of a late
+        // reply.
         prozess.closeWriteChannel();
-        if (!prozess.waitForFinished(5000)) {
+        if (!prozess.waitForFinished(ProgrammFristMs)) {
             prozess.kill();
-            prozess.waitForFinished(5000);
+            prozess.waitForFinished(ProgrammFristMs);
         }
     }
 
@@ -116,7 +122,8 @@ public:
     int port() const { return serverPort; }
 
     // What the client sent on connection n (from 1), and what the server
-    // answered; waits up to 10 s for the connection to end.
+    // answered; waits for the connection to end (a connection that never
+    // ends is given up after ProgrammFristMs).
     QByteArray gesendet(int n) { return datei(QString("conn-%1.c2s").arg(n)); }
     QByteArray empfangen(int n) { return datei(QString("conn-%1.s2c").arg(n)); }
     // The bytes of the m-th message accepted (from 1), as the server
@@ -124,6 +131,13 @@ public:
     // the recipients, one a line.
     QByteArray mail(int m) { return datei(QString("mail-%1.eml").arg(m)); }
     QByteArray umschlag(int m) { return datei(QString("mail-%1.env").arg(m)); }
+    // The sign for a server with aufZeichen: the final replies it keeps
+    // back, now and later, go out.
+    void antworten()
+    {
+        QFile zeichen(ordner.filePath("weiter"));
+        zeichen.open(QIODevice::WriteOnly);
+    }
     // The number of messages accepted so far.
     int mails() const
     {
@@ -139,7 +153,7 @@ private:
     QByteArray datei(const QString& name)
     {
         const QString pfad = ordner.filePath(name);
-        QDeadlineTimer frist(10000);
+        QDeadlineTimer frist(ProgrammFristMs);
         while (!QFile::exists(pfad) && !frist.hasExpired())
             QThread::msleep(10);
         QFile f(pfad);

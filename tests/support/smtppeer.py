@@ -23,7 +23,9 @@ and accepts exactly that pair.
 A slow or failing server: --verzoegern SEK stores each message and only
 then waits SEK seconds before its final "250"; --verzoegern-rcpt SEK waits
 that long before it answers RCPT; --schliessen stores each message and
-closes the connection instead of answering the final dot; --ablehnen
+closes the connection instead of answering the final dot; --auf-zeichen
+stores each message and gives its final "250" only once a file "weiter"
+is in the directory (the test's sign, whenever it is ready); --ablehnen
 refuses each message at its final dot ("554 Transaction failed") and
 stores nothing of it. With --direkt the clients talk to aiosmtpd
 itself and no connection is recorded (for measuring). With --zeilenweise
@@ -51,8 +53,10 @@ def schreibe(pfad, daten):
 
 
 class Ablage:
-    def __init__(self, ordner, verzoegern=0.0, verzoegern_rcpt=0.0, schliessen=False, ablehnen=False):
+    def __init__(self, ordner, verzoegern=0.0, verzoegern_rcpt=0.0, schliessen=False, ablehnen=False,
+                 auf_zeichen=False):
         self.ordner = ordner
+        self.auf_zeichen = auf_zeichen
         self.zaehler = itertools.count(1)
         self.verzoegern = verzoegern
         self.verzoegern_rcpt = verzoegern_rcpt
@@ -75,6 +79,8 @@ class Ablage:
             server.transport.abort()
             return "250 OK"
         await asyncio.sleep(self.verzoegern)
+        while self.auf_zeichen and not os.path.exists(os.path.join(self.ordner, "weiter")):
+            await asyncio.sleep(0.01)
         return "250 OK"
 
 
@@ -136,9 +142,10 @@ async def main():
     args.add_argument("--verzoegern-rcpt", type=float, default=0.0)
     args.add_argument("--schliessen", action="store_true")
     args.add_argument("--ablehnen", action="store_true")
+    args.add_argument("--auf-zeichen", action="store_true")
     a = args.parse_args()
 
-    ablage = Ablage(a.ordner, a.verzoegern, a.verzoegern_rcpt, a.schliessen, a.ablehnen)
+    ablage = Ablage(a.ordner, a.verzoegern, a.verzoegern_rcpt, a.schliessen, a.ablehnen, a.auf_zeichen)
     optionen = dict(decode_data=False, auth_require_tls=False, hostname="vemo-test",
                     enable_SMTPUTF8=a.smtputf8)
     if a.user is not None:

@@ -10,29 +10,42 @@
 
 namespace {
 
-const char* const skript = "import sqlite3, sys, time\n"
+const char* const skript = "import sqlite3, sys\n"
                            "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
                            "c.execute('BEGIN IMMEDIATE')\n"
                            "print('gesperrt', flush=True)\n"
-                           "time.sleep(int(sys.argv[2]) / 1000)\n"
+                           "sys.stdin.readline()\n"
                            "c.execute('ROLLBACK')\n"
                            "print('frei', flush=True)\n";
 
 }  // namespace
 
-SperrProzess::SperrProzess(const TestDb& db, int ms)
-    : SperrProzess(db.path(), ms)
+SperrProzess::SperrProzess(const TestDb& db, Dauer dauer)
+    : SperrProzess(db.path(), dauer)
 {
 }
 
-SperrProzess::SperrProzess(const QString& datei, int ms)
+SperrProzess::SperrProzess(const QString& datei, Dauer dauer)
+    : dauer(dauer)
 {
-    prozess.start("/usr/bin/python3", {"-c", skript, datei, QString::number(ms)});
-    while (prozess.waitForReadyRead(ProgrammFristMs))
-        if (prozess.canReadLine()) {
-            gesperrt = prozess.readLine().trimmed() == "gesperrt";
-            break;
-        }
+    prozess.start("/usr/bin/python3", {"-c", skript, datei});
+    gesperrt = ProgrammSagt(prozess, "gesperrt");
+    if (!gesperrt || dauer != BisZumWarten)
+        return;
+    // The first time the connection would wait, the lock goes, and the
+    // statement tries again at once. Called again, the lock is gone and
+    // something else holds the file: it gives up, as after the time-out.
+    sqlite3_busy_handler(
+        defaultHandle(),
+        [](void* sperre, int) {
+            auto* s = static_cast<SperrProzess*>(sperre);
+            if (s->losgelassen)
+                return 0;
+            s->loslassen();
+            return s->frei ? 1 : 0;
+        },
+        this);
+    wacht = true;
 }
 
 SperrProzess::~SperrProzess()
@@ -40,12 +53,29 @@ SperrProzess::~SperrProzess()
     freigegeben();
 }
 
+void SperrProzess::loslassen()
+{
+    losgelassen = true;
+    if (prozess.state() == QProcess::NotRunning)
+        return;
+    prozess.write("\n");
+    prozess.waitForBytesWritten(ProgrammFristMs);
+    frei = ProgrammSagt(prozess, "frei");
+}
+
 bool SperrProzess::freigegeben()
 {
+    const bool imWarten = losgelassen;
+    if (!losgelassen)
+        loslassen();
+    if (wacht) {
+        wacht = false;
+        wartenWieDerTreiber();
+    }
     if (prozess.state() != QProcess::NotRunning)
         prozess.waitForFinished(ProgrammFristMs);
-    frei = frei || prozess.readAll().contains("frei");
-    return frei && prozess.exitStatus() == QProcess::NormalExit && prozess.exitCode() == 0;
+    return frei && (dauer != BisZumWarten || imWarten) && prozess.exitStatus() == QProcess::NormalExit
+           && prozess.exitCode() == 0;
 }
 
 namespace {

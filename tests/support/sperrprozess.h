@@ -5,31 +5,49 @@
 
 class TestDb;
 
-// Another program that holds the database's write lock for a while and then
-// lets it go: a second process (Python's sqlite3 module through
-// /usr/bin/python3) that begins an IMMEDIATE transaction on the file, keeps
-// it for `ms` milliseconds and rolls it back. The constructor returns once
-// the lock is held. Unlike DbSperre the program's connection waits for the
-// lock as it always does, so a write that waits as usual goes through once
-// the lock is gone. The destructor waits for the process to end.
+// Another program that holds the database's write lock and then lets it
+// go: a second process (Python's sqlite3 module through /usr/bin/python3)
+// that begins an IMMEDIATE transaction on the file and rolls it back when
+// it is told. The constructor returns once the lock is held. Unlike
+// DbSperre the program's connections wait for the lock as they always do.
+// Nothing depends on how fast either side runs:
+// - BisZurFreigabe: it holds the lock until freigegeben() or its end, so a
+//   write of the program gives up after the driver's time-out, however
+//   late the program reaches it.
+// - BisZumWarten: it lets go only once the default connection waits for
+//   the lock (SQLite calls its busy handler), and that wait lasts until the
+//   lock is gone, so a write that waits as usual goes through. A write
+//   that does not wait at all fails, as before any other program's lock.
+//   The handler is this object's until freigegeben(), which gives the
+//   connection the driver's own time-out again.
+// The destructor lets the lock go and waits for the process to end.
 class SperrProzess
 {
 public:
-    SperrProzess(const TestDb& db, int ms);
-    SperrProzess(const QString& datei, int ms);
+    enum Dauer { BisZurFreigabe, BisZumWarten };
+
+    SperrProzess(const TestDb& db, Dauer dauer);
+    SperrProzess(const QString& datei, Dauer dauer);
     ~SperrProzess();
     SperrProzess(const SperrProzess&) = delete;
     SperrProzess& operator=(const SperrProzess&) = delete;
 
     // Whether the lock was taken.
     bool isValid() const { return gesperrt; }
-    // Waits until the lock is given back; true when it was.
+    // Lets the lock go when it is still held and waits for the process to
+    // end; true when it gave the lock back (BisZumWarten: as the default
+    // connection waited for it).
     bool freigegeben();
 
 private:
+    void loslassen();
+
     QProcess prozess;
+    Dauer dauer;
     bool gesperrt = false;
-    bool frei = false;
+    bool losgelassen = false;  // told to let go
+    bool frei = false;         // it said it did
+    bool wacht = false;        // the default connection's busy handler is ours
 };
 
 // Another program that dies in the middle of a write, as after a crash or

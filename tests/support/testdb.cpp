@@ -119,6 +119,12 @@ sqlite3* defaultHandle()
     return SqlHandle();
 }
 
+void wartenWieDerTreiber()
+{
+    if (sqlite3* h = defaultHandle())
+        sqlite3_busy_timeout(h, 5000);
+}
+
 bool anderesProgramm(const TestDb& db, const QString& sql)
 {
     return anderesProgramm(db.path(), sql);
@@ -255,9 +261,7 @@ void DbSperre::release()
         sqlite3_close_v2(andere);
         andere = nullptr;
         gesperrt = false;
-        // The driver's own time-out.
-        if (sqlite3* h = defaultHandle())
-            sqlite3_busy_timeout(h, 5000);
+        wartenWieDerTreiber();
     }
     if (ausgeloest) {
         QSqlQuery q;

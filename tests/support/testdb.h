@@ -200,6 +200,9 @@ private:
 
 // The SQLite handle of the default connection (SqlHandle()).
 sqlite3* defaultHandle();
+// Gives the default connection the driver's own wait for another
+// program's lock again, after a test took it over.
+void wartenWieDerTreiber();
 
 // Loads a file of SQL statements into a database file through SQLite itself.
 bool loadSqlFile(const QString& dbFile, const QString& sqlFile, QString* error = nullptr);

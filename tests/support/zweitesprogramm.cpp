@@ -7,20 +7,16 @@
 ZweitesProgramm::ZweitesProgramm(const QString& datei)
 {
     prozess.start(QCoreApplication::applicationDirPath() + "/vemo_zweitesprogramm", {datei});
-    while (prozess.waitForReadyRead(ProgrammFristMs))
-        if (prozess.canReadLine()) {
-            bereit = prozess.readLine().trimmed() == "bereit";
-            break;
-        }
+    bereit = ProgrammSagt(prozess, "bereit");
 }
 
 ZweitesProgramm::~ZweitesProgramm()
 {
     if (prozess.state() != QProcess::NotRunning) {
         prozess.closeWriteChannel();
-        if (!prozess.waitForFinished(10000))
+        if (!prozess.waitForFinished(ProgrammFristMs))
             prozess.kill();
-        prozess.waitForFinished(10000);
+        prozess.waitForFinished(ProgrammFristMs);
     }
 }
 
