@@ -129,9 +129,7 @@ bool wiederherstellbar(const QString& quelle)
         return true;
     case SaveBefund::Fremd:
         Meldung::fehler("Datenwiederherstellung",
-                        "Die Datei ist keine Datenbank von Vemo: sie enthält Trigger, Sichten, virtuelle Tabellen "
-                        "oder berechnete Spalten, die Vemo nicht anlegt. "
-                            + nichts);
+                        "Die Datei ist keine Datenbank von Vemo: " + befund.fremdInhalt() + ". " + nichts);
         return false;
     case SaveBefund::Beschaedigt:
         Meldung::fehler("Datenwiederherstellung", "Die Datei " + quelle

@@ -70,9 +70,7 @@ QString ursache(const SaveBefund& b)
         return "Die Datenbank " + datei + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.\n\n"
                + zurueckkopieren(datei);
     case SaveBefund::Fremd:
-        return "Die Datei " + datei
-               + " ist keine Datenbank von Vemo: sie enthält Trigger, Sichten, virtuelle Tabellen oder berechnete "
-                 "Spalten, die Vemo nicht anlegt.";
+        return "Die Datei " + datei + " ist keine Datenbank von Vemo: " + b.fremdInhalt() + ".";
     case SaveBefund::Belegt:
         return "Die Datenbank " + datei + " wird von einem anderen Programm benutzt."
                + (b.veraltet ? " " + aelter + "; das geht erst, wenn das andere Programm sie freigibt." : QString());

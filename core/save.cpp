@@ -62,6 +62,9 @@ const Tabellen& programmTabellen()
                 << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
         sqlite3_finalize(stmt);
         sqlite3_close(h);
+        // Without the list every file would pass for one of the program's.
+        if (t.isEmpty())
+            qFatal("the program's tables cannot be read from its schema");
         return t;
     }();
     return tabellen;
@@ -479,6 +482,14 @@ QString SaveBefund::dateiFehler() const
         return QString();
     return QString("Die Datei kann nicht %1 werden: %2 (%3)")
         .arg(art == Unlesbar ? "gelesen" : "geschrieben", datei, grund);
+}
+
+QString SaveBefund::fremdInhalt() const
+{
+    if (art != Fremd)
+        return QString();
+    return QStringLiteral("sie enthält Trigger, Sichten, virtuelle Tabellen oder berechnete Spalten, die Vemo nicht "
+                          "anlegt");
 }
 
 SaveBefund SaveIstDatenbank(const QString& datei)

@@ -59,6 +59,10 @@ struct SaveBefund {
     // "Die Datei kann nicht gelesen werden: DATEI (GRUND)", or
     // "... geschrieben werden ..." for Unbeschreibbar; empty for any other art.
     QString dateiFehler() const;
+    // What a file of another making holds that the program does not make,
+    // "sie enthält Trigger, ... die Vemo nicht anlegt", for Fremd; empty for
+    // any other art.
+    QString fremdInhalt() const;
 };
 
 // What became of a copy under the lock.
