@@ -11,7 +11,9 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "bookkeeping/kontozeilen.h"
 #include "core/druck.h"
@@ -68,10 +70,34 @@ public:
     QString fehler() const { return grund; }
 
 private:
+    // The cells of a row that may take more than one line: the booking
+    // text, wrapped, and the identifiers, kept whole.
+    struct Zellen {
+        Zellen(const KontoAuszug& a, const KontoZeilen& z);
+        // In the order of the columns.
+        std::array<const DruckZeilen*, 5> alle() const { return {&beleg, &gegenkonto, &kost, &text, &beschluss}; }
+
+        DruckAbsatz text;
+        DruckGanz beleg, gegenkonto, kost, beschluss;
+    };
+
     // One pass over the lines of the account; returns the pages it needed,
     // 0 when the lines cannot be read whole (`grund` says why).
     int durchlauf(bool zeichnen);
-    void zeile(const KontoZeilen& zeilen, const DruckAbsatz& text, int y);
+    // Per cell of a row, a count of its lines.
+    using Stand = std::array<int, 5>;
+
+    // Lays out the row of the current line from the baseline y, drawn or
+    // not; returns the baseline of the row after it.
+    int zeile(const KontoZeilen& zeilen, bool zeichnen, int y);
+    // Whether the row begins on the current page, at the baseline y.
+    bool beginntHier(const Zellen& zellen, int y) const;
+    // How many of each cell's lines from `von` on fit below the baseline y.
+    Stand passend(const Zellen& zellen, const Stand& von, int y) const;
+    void zeichneTeil(const KontoZeilen& zeilen, const Zellen& zellen, const Stand& von, const Stand& n, int y,
+                     bool erster);
+    // Begins the next page of the pass; returns the first row's baseline.
+    int neueSeite(bool zeichnen);
     void kopf(bool spalten);
     void kopfSaldo(const QString& label, QDate tag, long long betragKopf, int y);
     void kopfRechts(const QString& label, const QString& wert, int y);
@@ -87,13 +113,18 @@ private:
     QString druckzeit;
 
     int L, D, G, W, H, y0;
+    // The captions' baseline and the first row's on every page: lower by
+    // what a filter wrapped in the header takes.
+    int titelY, oben;
     int x3, x4, x5, x6, textRechts, saldoRechts, beschlussLinks;
     int wertX, labelX, betragRechts;
     qreal blank;
     QString ktoText;
 
     // The columns of a row, each ending a blank before the next begins.
-    DruckSpalte beleg, betrag, gegenkonto, kost, datum, saldoSpalte, beschluss;
+    DruckSpalte beleg, betrag, gegenkonto, kost, datum, text, saldoSpalte, beschluss;
+    // The cost centre the statement is filtered by, in the header's font.
+    std::optional<DruckGanz> filterZelle;
 
     long long anfangssaldo = 0;
     long long saldo = 0;
@@ -138,15 +169,35 @@ KontoAuszug::KontoAuszug(QPrinter* printer, QPainter* painter, const QString& ko
     blank = QFontMetricsF(wFont, painter->device()).horizontalAdvance(QLatin1Char(' '));
 
     const auto rechtsbuendig = Qt::AlignRight;
-    beleg = {0, qreal(8 * G), rechtsbuendig, DruckPassung::Kuerzen};
+    // Voucher, counter-account, cost centre and resolution are kept whole
+    // (DruckGanz), the booking text wraps.
+    beleg = {0, qreal(8 * G), rechtsbuendig};
     betrag = {8 * G + blank, qreal(9 * D + 9 * G), rechtsbuendig, DruckPassung::Verkleinern};
     gegenkonto = {qreal(x3), x4 - blank};
     kost = {qreal(x4), x5 - blank};
     datum = {qreal(x5), x6 - blank, Qt::AlignLeft, DruckPassung::Verkleinern};
+    text = {qreal(x6), qreal(textRechts)};
     saldoSpalte = {textRechts + blank, qreal(saldoRechts), rechtsbuendig, DruckPassung::Verkleinern};
     beschluss = {qreal(beschlussLinks), qreal(W)};
 
     ktoText = UtilKtoText(konto);
+    titelY = y0 + 4 * L;
+    if (!filter.isEmpty()) {
+        painter->setFont(wFontBold);
+        filterZelle.emplace(painter, DruckSpalte{qreal(x6), qreal(W)}, filter);
+        painter->setFont(wFont);
+        titelY += qRound(filterZelle->hoehe() - filterZelle->hoehe(1));
+    }
+    oben = titelY + L;
+}
+
+KontoAuszug::Zellen::Zellen(const KontoAuszug& a, const KontoZeilen& z)
+    : text(a.painter, a.text, z.butext)
+    , beleg(a.painter, a.beleg, z.beleg)
+    , gegenkonto(a.painter, a.gegenkonto, z.gegenkonto())
+    , kost(a.painter, a.kost, z.kost)
+    , beschluss(a.painter, a.beschluss, z.beschluss)
+{
 }
 
 int KontoAuszug::drucken()
@@ -183,36 +234,92 @@ int KontoAuszug::durchlauf(bool zeichnen)
             anfangssaldo += zeilen.cent;
         if (zeilen.vorZeitraum())
             continue;
-
-        const DruckAbsatz text(painter, zeilen.butext, textRechts - x6);
-        const int h = qMax(L, qRound(text.hoehe()));
-        if (seite == 0 || y + h + L > H) {
-            if (zeichnen && seite > 0)
-                printer->newPage();
-            ++seite;
-            if (zeichnen)
-                kopf(true);
-            y = y0 + 5 * L;
-        }
-        if (zeichnen)
-            zeile(zeilen, text, y);
-        y += h;
+        y = zeile(zeilen, zeichnen, y);
     }
     grund = zeilen.fehlerText();
     return grund.isEmpty() ? seite : 0;
 }
 
-// One row on the baseline y; the booking text wraps within its column.
-void KontoAuszug::zeile(const KontoZeilen& zeilen, const DruckAbsatz& text, int y)
+int KontoAuszug::neueSeite(bool zeichnen)
 {
-    DruckInSpalte(painter, beleg, y, zeilen.beleg);
-    DruckBetrag(painter, betrag, zeilen.cent, y);
-    DruckInSpalte(painter, gegenkonto, y, zeilen.gegenkonto());
-    DruckInSpalte(painter, kost, y, zeilen.kost);
-    DruckInSpalte(painter, datum, y, UtilAnzeigeDatum(UtilDatumAusDb(zeilen.datum)));
-    text.zeichne(painter, QPointF(x6, y));
-    DruckBetrag(painter, saldoSpalte, saldo, y);
-    DruckInSpalte(painter, beschluss, y, zeilen.beschluss);
+    if (zeichnen && seite > 0)
+        printer->newPage();
+    ++seite;
+    if (zeichnen)
+        kopf(true);
+    return oben;
+}
+
+// A row goes onto the next page when it does not fit below the rows
+// before it. One taller than a whole page begins where it is, when its
+// first line fits, and its lines go on on the pages after: none is lost
+// at a page's foot. Voucher, amount, counter-account, cost centre, date,
+// balance and resolution begin on its first line.
+int KontoAuszug::zeile(const KontoZeilen& zeilen, bool zeichnen, int y)
+{
+    const Zellen zellen(*this, zeilen);
+    if (!beginntHier(zellen, y))
+        y = neueSeite(zeichnen);
+    Stand von{};
+    for (bool erster = true;; erster = false) {
+        const Stand n = passend(zellen, von, y);
+        if (zeichnen)
+            zeichneTeil(zeilen, zellen, von, n, y, erster);
+        int teil = L;
+        bool fertig = true;
+        for (size_t i = 0; i < von.size(); ++i) {
+            if (n[i] > 0)
+                teil = qMax(teil, qRound(zellen.alle()[i]->hoehe(n[i])));
+            von[i] += n[i];
+            fertig = fertig && von[i] >= zellen.alle()[i]->zeilen();
+        }
+        if (fertig)
+            return y + teil;
+        y = neueSeite(zeichnen);
+    }
+}
+
+bool KontoAuszug::beginntHier(const Zellen& zellen, int y) const
+{
+    if (seite == 0)
+        return false;
+    int h = L;
+    for (const DruckZeilen* z : zellen.alle())
+        h = qMax(h, qRound(z->hoehe()));
+    if (y + h + L <= H)
+        return true;
+    return oben + h + L > H && y + 2 * L <= H;
+}
+
+KontoAuszug::Stand KontoAuszug::passend(const Zellen& zellen, const Stand& von, int y) const
+{
+    Stand n{};
+    for (size_t i = 0; i < n.size(); ++i) {
+        const DruckZeilen* z = zellen.alle()[i];
+        // On a page of its own a cell takes a line at least.
+        n[i] = qMax(z->passen(von[i], H - L - y), y == oben && von[i] < z->zeilen() ? 1 : 0);
+    }
+    return n;
+}
+
+// The lines `n` of each cell from `von` on, from the baseline y, in the
+// order of the columns, as a reader of the print takes them; the first
+// part of a row with its amount, date and balance.
+void KontoAuszug::zeichneTeil(const KontoZeilen& zeilen, const Zellen& zellen, const Stand& von, const Stand& n,
+                              int y, bool erster)
+{
+    const auto zelle = [&](size_t i) { zellen.alle()[i]->zeichne(painter, y, von[i], n[i]); };
+    zelle(0);
+    if (erster)
+        DruckBetrag(painter, betrag, zeilen.cent, y);
+    zelle(1);
+    zelle(2);
+    if (erster)
+        DruckInSpalte(painter, datum, y, UtilAnzeigeDatum(UtilDatumAusDb(zeilen.datum)));
+    zelle(3);
+    if (erster)
+        DruckBetrag(painter, saldoSpalte, saldo, y);
+    zelle(4);
 }
 
 // The header is drawn in the bold font and laid out with the normal one's
@@ -233,17 +340,17 @@ void KontoAuszug::kopf(bool spalten)
 
     if (!spalten)
         return;
-    if (!filter.isEmpty()) {
+    if (filterZelle) {
         DruckInSpalte(painter, ganz({qreal(x5), x6 - blank}), y0 + 2 * L, "OP-Name");
-        DruckInSpalte(painter, {qreal(x6), qreal(W)}, y0 + 2 * L, filter);
+        filterZelle->zeichne(painter, y0 + 2 * L, 0, filterZelle->zeilen());
     }
-    const int y = y0 + 4 * L;
+    const int y = titelY;
     DruckInSpalte(painter, ganz(beleg), y, "Beleg");
     DruckInSpalte(painter, betrag, y, "Betrag");
     DruckInSpalte(painter, ganz(gegenkonto), y, "G.-Konto");
     DruckInSpalte(painter, ganz(kost), y, "OP-Name");
     DruckInSpalte(painter, datum, y, "Datum");
-    DruckInSpalte(painter, ganz({qreal(x6), qreal(textRechts)}), y, "Buchungstext");
+    DruckInSpalte(painter, ganz(text), y, "Buchungstext");
     DruckInSpalte(painter, saldoSpalte, y, "Saldo");
     DruckInSpalte(painter, ganz(beschluss), y, "Beschluss");
     painter->setFont(wFont);

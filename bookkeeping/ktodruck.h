@@ -21,9 +21,13 @@ class WKonto;
 // breaks its own pages and numbers them; the caller starts a new page only
 // between two statements. An empty filter prints every line, otherwise only
 // the lines whose cost centre, upper-cased, equals the filter. Every text
-// stays within its column: a text too wide is cut ("…"), amounts and dates
-// are kept whole in a smaller font, and the booking text wraps within its
-// column, inside a word wider than the column as well. Returns the
+// stays within its column: voucher, counter-account, cost centre and
+// resolution (and the filter in the header) are kept whole, set smaller
+// down to a legible size or else wrapped within their column; amounts and
+// dates are kept whole in a smaller font; the account's caption is cut
+// ("…"); the booking text wraps within its column, inside a word wider than
+// the column as well. A row grows with its tallest cell; one taller than a
+// page goes on on the next. Returns the
 // number of pages printed, at least 1; 0 when the lines cannot be read
 // whole (the statement may then be printed in part, its balances wrong),
 // with SQLite's reason in *fehler, which is empty otherwise.

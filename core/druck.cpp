@@ -34,21 +34,24 @@ void DruckInit()
 namespace {
 
 // `schrift` set just small enough that `text` is no wider than `breite` on
-// `geraet`, or at 1 point when even that is too wide.
-QFont verkleinert(QFont schrift, const QPaintDevice* geraet, const QString& text, qreal breite)
+// `geraet`, but not below `mindestPunkte`; a text too wide even then is
+// left at that size.
+QFont verkleinert(QFont schrift, const QPaintDevice* geraet, const QString& text, qreal breite,
+                  qreal mindestPunkte = 1)
 {
     const bool punkte = schrift.pointSizeF() > 0;
+    const qreal boden = punkte ? mindestPunkte : mindestPunkte * geraet->logicalDpiY() / 72;
     // Font widths do not scale exactly with the size: shrink until it fits.
     for (qreal w = QFontMetricsF(schrift, geraet).horizontalAdvance(text); w > breite;
          w = QFontMetricsF(schrift, geraet).horizontalAdvance(text)) {
         const qreal groesse = punkte ? schrift.pointSizeF() : schrift.pixelSize();
-        if (groesse <= 1)
+        if (groesse <= boden)
             break;
-        const qreal neu = qMax<qreal>(1, groesse * breite / w * 0.99);
+        const qreal neu = qMax(boden, groesse * breite / w * 0.99);
         if (punkte)
             schrift.setPointSizeF(neu);
         else
-            schrift.setPixelSize(int(neu));
+            schrift.setPixelSize(qMax(1, int(neu)));
     }
     return schrift;
 }
@@ -58,6 +61,31 @@ QFont verkleinert(QFont schrift, const QPaintDevice* geraet, const QString& text
 QString alsAbsatz(QString text)
 {
     return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+// Lays `text` out in lines no wider than `breite`, at blanks and, inside a
+// word wider than that, anywhere.
+void umbrechen(QTextLayout& layout, qreal breite, qreal abstand)
+{
+    QTextOption umbruch;
+    umbruch.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(umbruch);
+    layout.beginLayout();
+    for (QTextLine z = layout.createLine(); z.isValid(); z = layout.createLine()) {
+        z.setLineWidth(qMax<qreal>(breite, 0));
+        z.setPosition(QPointF(0, z.lineNumber() * abstand));
+    }
+    layout.endLayout();
+}
+
+// Where a text `breite` wide starts in `spalte`.
+qreal anfang(const DruckSpalte& spalte, qreal breite)
+{
+    if (spalte.ausrichtung & Qt::AlignRight)
+        return spalte.rechts - breite;
+    if (spalte.ausrichtung & Qt::AlignHCenter)
+        return spalte.links + (spalte.rechts - spalte.links - breite) / 2;
+    return spalte.links;
 }
 
 }  // namespace
@@ -78,50 +106,108 @@ void DruckInSpalte(QPainter* painter, const DruckSpalte& spalte, qreal grundlini
         if (fm.horizontalAdvance(zeile) > breite)
             zeile = fm.elidedText(zeile, Qt::ElideRight, breite);
     }
-    const qreal w = fm.horizontalAdvance(zeile);
-    qreal x = spalte.links;
-    if (spalte.ausrichtung & Qt::AlignRight)
-        x = spalte.rechts - w;
-    else if (spalte.ausrichtung & Qt::AlignHCenter)
-        x = spalte.links + (breite - w) / 2;
-    painter->drawText(QPointF(x, grundlinie), zeile);
+    painter->drawText(QPointF(anfang(spalte, fm.horizontalAdvance(zeile)), grundlinie), zeile);
     painter->setFont(schrift);
 }
 
-DruckAbsatz::DruckAbsatz(QPainter* painter, const QString& text, qreal breite)
-    : layout(alsAbsatz(text), painter->font(), painter->device())
+int DruckZeilen::passen(int von, qreal raum) const
 {
-    const QFontMetricsF fm(painter->font(), painter->device());
-    abstand = fm.lineSpacing();
-    QTextOption umbruch;
-    umbruch.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(umbruch);
-    layout.beginLayout();
-    for (QTextLine z = layout.createLine(); z.isValid(); z = layout.createLine()) {
-        z.setLineWidth(qMax<qreal>(breite, 0));
-        z.setPosition(QPointF(0, z.lineNumber() * abstand));
-    }
-    layout.endLayout();
+    const int rest = qMax(anzahl - von, 0);
+    if (rest == 0 || raum < zeile)
+        return 0;
+    if (abstand <= 0)
+        return rest;
+    return qMin(rest, int((raum - zeile) / abstand) + 1);
 }
 
-void DruckAbsatz::zeichne(QPainter* painter, QPointF erste, qreal unten) const
+DruckAbsatz::DruckAbsatz(QPainter* painter, const DruckSpalte& spalte, const QString& text)
+    : layout(alsAbsatz(text), painter->font(), painter->device())
+    , links(spalte.links)
 {
-    const bool begrenzt = unten < std::numeric_limits<qreal>::max();
-    if (begrenzt) {
-        QRectF flaeche = painter->window();
-        flaeche.setBottom(unten);
-        painter->save();
-        painter->setClipRect(flaeche, Qt::IntersectClip);
+    abstand = QFontMetricsF(painter->font(), painter->device()).lineSpacing();
+    zeile = abstand;
+    umbrechen(layout, spalte.rechts - spalte.links, abstand);
+    anzahl = layout.lineCount();
+}
+
+void DruckAbsatz::zeichne(QPainter* painter, qreal grundlinie, int von, int n) const
+{
+    for (int i = qMax(von, 0); i < qMin(von + n, anzahl); ++i) {
+        const QTextLine z = layout.lineAt(i);
+        // A line is drawn from its top, which lies its ascent above its
+        // baseline; the layout places it `i` spacings below the first.
+        z.draw(painter, QPointF(links, grundlinie + (i - von) * abstand - z.y() - z.ascent()));
     }
+}
+
+void DruckAbsatz::zeichneBis(QPainter* painter, qreal erste, qreal unten) const
+{
+    QRectF flaeche = painter->window();
+    flaeche.setBottom(unten);
+    painter->save();
+    painter->setClipRect(flaeche, Qt::IntersectClip);
+    int n = 0;
+    while (n < anzahl && erste + n * abstand <= unten)
+        ++n;
+    zeichne(painter, erste, 0, n);
+    painter->restore();
+}
+
+DruckGanz::DruckGanz(QPainter* painter, const DruckSpalte& spalte, const QString& text)
+    : spalte(spalte)
+    , schrift(painter->font())
+{
+    const QPaintDevice* geraet = painter->device();
+    zeile = QFontMetricsF(schrift, geraet).lineSpacing();
+    abstand = zeile;
+    if (!text.isEmpty()) {
+        const QString absatz = alsAbsatz(text);
+        teile = absatz.split(QChar::LineSeparator);
+        einpassen(geraet, absatz);
+    }
+    anzahl = int(teile.size());
+    // A line at the column's left edge needs no width.
+    if (spalte.ausrichtung & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const QFontMetricsF fm(schrift, geraet);
+        for (const QString& t : std::as_const(teile))
+            breiten << fm.horizontalAdvance(t);
+    }
+}
+
+void DruckGanz::einpassen(const QPaintDevice* geraet, const QString& absatz)
+{
+    const qreal breite = spalte.rechts - spalte.links;
+    const QFontMetricsF fm(schrift, geraet);
+    QString breitestes;
+    qreal weiteste = 0;
+    for (const QString& t : std::as_const(teile))
+        if (const qreal w = fm.horizontalAdvance(t); w > weiteste) {
+            weiteste = w;
+            breitestes = t;
+        }
+    if (breite <= 0 || weiteste <= breite)
+        return;
+    schrift = verkleinert(schrift, geraet, breitestes, breite, DruckMindestPunkte);
+    const QFontMetricsF kleiner(schrift, geraet);
+    abstand = kleiner.lineSpacing();
+    if (kleiner.horizontalAdvance(breitestes) <= breite)
+        return;
+    QTextLayout layout(absatz, schrift, geraet);
+    umbrechen(layout, breite, abstand);
+    teile.clear();
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine z = layout.lineAt(i);
-        if (erste.y() + z.y() > unten)
-            break;
-        // A line is drawn from its top, which lies its ascent above its baseline.
-        z.draw(painter, QPointF(erste.x(), erste.y() - z.ascent()));
+        teile << absatz.mid(z.textStart(), z.textLength()).remove(QChar::LineSeparator).trimmed();
     }
-    if (begrenzt)
-        painter->restore();
+}
+
+void DruckGanz::zeichne(QPainter* painter, qreal grundlinie, int von, int n) const
+{
+    const QFont vorher = painter->font();
+    painter->setFont(schrift);
+    for (int i = qMax(von, 0); i < qMin(von + n, anzahl); ++i)
+        painter->drawText(QPointF(anfang(spalte, breiten.value(i)), grundlinie + (i - von) * abstand), teile[i]);
+    painter->setFont(vorher);
 }
 
 namespace {

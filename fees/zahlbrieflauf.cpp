@@ -67,6 +67,7 @@ BriefMasse BriefMasseFuer(const BriefLayout& layout, int dpiX, int dpiY)
     BriefMasse m;
     m.adrL = BriefEinheiten(layout.adrL, dpiX);
     m.adrT = BriefEinheiten(layout.adrT, dpiY);
+    m.adrBreite = BriefEinheiten(BriefAdressfeldMm, dpiX);
     m.l = BriefEinheiten(layout.l, dpiX);
     m.r = BriefEinheiten(layout.r, dpiX);
     m.t = BriefEinheiten(layout.t, dpiY);
@@ -151,27 +152,29 @@ bool ZahlBriefLauf::Druck::neueSeite()
 
 void ZahlBriefLauf::Druck::zeichne(const Platzhalter& a, const QString& betreff, const QString& text)
 {
-    // The address is kept whole within the paper; subject and body stay
-    // within the text field.
+    // The address is kept whole within its field, the subject within the
+    // text field, where the body follows it.
     painter.setFont(adrSchrift);
     const int h = painter.fontMetrics().height();
     const int y = masse.adrT + h;
     const int schritt = (3 * h) / 2;
-    const DruckSpalte adresse{qreal(masse.adrL), qreal(seite.width()), Qt::AlignLeft, DruckPassung::Verkleinern};
+    const qreal adrRechts = qMin<qreal>(qreal(masse.adrL) + masse.adrBreite, seite.width());
+    const DruckSpalte adresse{qreal(masse.adrL), adrRechts, Qt::AlignLeft, DruckPassung::Verkleinern};
     DruckInSpalte(&painter, adresse, y, a.vname.isEmpty() ? a.nname : a.vname + " " + a.nname);
     DruckInSpalte(&painter, adresse, y + schritt, a.strasse);
     DruckInSpalte(&painter, adresse, y + 2 * schritt, a.plz + " " + a.ort);
 
     painter.setFont(betreffSchrift);
     const int hs = painter.fontMetrics().height();
-    const QRect feld(QPoint(masse.l, masse.t + 3 * hs),
+    const DruckGanz titel(&painter, {qreal(masse.l), qreal(seite.right() - seite.left() - masse.r + 1)}, betreff);
+    titel.zeichne(&painter, masse.t + hs, 0, titel.zeilen());
+    const int weiter = qRound(titel.hoehe() - titel.hoehe(1));
+    const QRect feld(QPoint(masse.l, masse.t + 3 * hs + weiter),
                      QPoint(seite.right() - seite.left() - masse.r, seite.bottom() - seite.top() - masse.b));
-    DruckInSpalte(&painter, {qreal(feld.left()), qreal(feld.left() + feld.width())}, masse.t + hs, betreff);
 
     painter.setFont(textSchrift);
-    const DruckAbsatz absatz(&painter, text, feld.width());
-    absatz.zeichne(&painter, QPointF(feld.left(), feld.top() + painter.fontMetrics().ascent()),
-                   feld.top() + feld.height());
+    const DruckAbsatz absatz(&painter, {qreal(feld.left()), qreal(feld.left() + feld.width())}, text);
+    absatz.zeichneBis(&painter, feld.top() + painter.fontMetrics().ascent(), feld.top() + feld.height());
 }
 
 bool ZahlBriefLauf::Druck::beenden(QString* meldung)

@@ -46,12 +46,18 @@ class QPrinter;
 // bottom margins of the text field); Mail/AdrPt and Mail/Pt are the font
 // sizes of address and text in points. A missing or unreadable setting
 // counts as 0 (for a font size: the application's default size). The
-// address is kept whole within the paper (set smaller where a line is
-// wider); the subject is cut at the text field's right edge; the body wraps
-// within the text field, inside a word wider than the field as well, and
-// is cut off at its bottom edge (a line whose letters stand above it is
-// printed, its descenders cut; the lines below are left out): each letter
-// is one page.
+// address is kept whole within the address field of a window envelope,
+// BriefAdressfeldMm wide from Mail/AdrL (and within the paper): a line
+// wider than that is set smaller. The subject stands whole within the text
+// field: set smaller down to a legible size, or else wrapped, the body
+// moving down by its further lines. The body wraps within the text field,
+// inside a word wider than the field as well, and is cut off at its bottom
+// edge (a line whose letters stand above it is printed, its descenders
+// cut; the lines below are left out): each letter is one page.
+
+// The width of the address field, in millimetres: what the window of an
+// envelope shows of a letter (DIN 5008).
+constexpr int BriefAdressfeldMm = 85;
 
 // The letter layout as the settings give it: distances in millimetres,
 // sizes in points.
@@ -74,6 +80,7 @@ bool BriefLayoutLesen(BriefLayout* layout);
 struct BriefMasse {
     int adrL = 0;
     int adrT = 0;
+    int adrBreite = 0;  // BriefAdressfeldMm
     int l = 0;
     int r = 0;
     int t = 0;

@@ -1,13 +1,16 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <memory>
 
 #include "bookkeeping/ktodruck.h"
+#include "core/druck.h"
 #include "tests/bookkeeping/buchungen.h"
 #include "tests/support/lesefehler.h"
 #include "tests/support/modalanswerer.h"
@@ -56,6 +59,59 @@ QString woerter(const QString& stamm, int n)
     return w.join(' ');
 }
 
+// The statements of `konten` for a period one after the other, as the
+// statement run prints them, in one print job; the pages of each.
+QList<int> druckeAlle(const QStringList& konten, QDate von, QDate bis)
+{
+    QList<int> seiten;
+    QString fehler;
+    const bool gedruckt = KontoDruckRahmen(nullptr, "Test", [&](QPrinter* printer, QPainter* painter) {
+        for (qsizetype i = 0; i < konten.size() && fehler.isEmpty(); ++i) {
+            if (i > 0)
+                printer->newPage();
+            seiten << DruckKonto(printer, painter, konten[i], von, bis, QString(), &fehler);
+        }
+        return fehler;
+    });
+    if (!gedruckt)
+        seiten.clear();
+    return seiten;
+}
+
+QString betragText(long long cent)
+{
+    return QLocale::system().toString(cent / 100.0, 'f', 2);
+}
+
+// Whether `woerter` holds `folge` one after the other from `ab` on; *ab
+// moves behind it.
+bool findeFolge(const QStringList& woerter, const QStringList& folge, qsizetype* ab)
+{
+    for (qsizetype i = *ab; i + folge.size() <= woerter.size(); ++i) {
+        if (woerter.mid(i, folge.size()) == folge) {
+            *ab = i + folge.size();
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList wortweise(const QString& text)
+{
+    return text.split(' ', Qt::SkipEmptyParts);
+}
+
+// The words of a printed line whose boxes lie beside `neben` (their
+// middles within its height).
+QList<PdfDruck::Wort> aufZeile(const QList<PdfDruck::Wort>& woerter, const PdfDruck::Wort& neben)
+{
+    QList<PdfDruck::Wort> z;
+    for (const PdfDruck::Wort& w : woerter)
+        if (w.page == neben.page && w.box.center().y() > neben.box.top() && w.box.center().y() < neben.box.bottom())
+            z << w;
+    return z;
+}
+
 }  // namespace
 
 class TstDruckKonto : public QObject
@@ -74,8 +130,13 @@ private slots:
     void negativRot();
     void spalten_data();
     void spalten();
+    void kennungen_data();
+    void kennungen();
+    void seitenhoherText_data();
+    void seitenhoherText();
     void demoDatenbank();
     void demoSpalten();
+    void demoZeilen();
     void nichtLesbar_data();
     void nichtLesbar();
     void rahmenAbbruch();
@@ -382,6 +443,189 @@ void TstDruckKonto::spalten()
         QVERIFY2(!PdfDruck::woerterWie(w, muster).isEmpty(), qPrintable(muster + "\n" + a.text()));
 }
 
+void TstDruckKonto::kennungen_data()
+{
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<bool>("umbrochen");  // too wide even at the smallest size
+
+    // As the demo association has them, a little wider than their columns.
+    QTest::newRow("voucher") << "beleg" << "RE 2026-0117" << false;
+    QTest::newRow("cost centre") << "kost" << "WAHLKAMPF 2026" << false;
+    QTest::newRow("resolution") << "beschluss" << "KV-Vorstand 2025/14" << false;
+    QTest::newRow("counter-account of 15 digits") << "gegen" << "123456789012345" << false;
+    QTest::newRow("long voucher") << "beleg" << "KASSENBELEG-2025-000000000000123456789" << true;
+    QTest::newRow("long cost centre") << "kost" << "GESCHÄFTSSTELLE LANDESVERBAND NORDOST" << true;
+    QTest::newRow("long resolution") << "beschluss" << woerter("Beschluss", 8) << true;
+}
+
+// Voucher, counter-account, cost centre and resolution stand whole: set
+// smaller, but not below the smallest size, and where that is not enough
+// wrapped within their column, the row growing so that the next one stands
+// below; never cut.
+void TstDruckKonto::kennungen()
+{
+    QFETCH(QString, feld);
+    QFETCH(QString, wert);
+    QFETCH(bool, umbrochen);
+    TestDb db;
+    Buchung b{"2025-03-10", 1, "1200", "2000", 1234, "OV-NORD", "Saalmiete", "", "V 1", "B-17"};
+    if (feld == "beleg")
+        b.beleg = wert;
+    else if (feld == "kost")
+        b.kost = wert;
+    else if (feld == "beschluss")
+        b.beschluss = wert;
+    else
+        b.gegen = wert;
+    buche(db, b);
+    buche(db, {"2025-03-11", 1, "1200", "2000", 100, "", "Danach", "", "", ""});
+    PdfDruck pdf(db.dir());
+    const Auszug a = drucke(pdf, "1200", maerz, juni);
+    QCOMPARE(a.seiten, 1);
+    const QStringList fehler = PdfDruck::ueberdeckungen(a.file);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+
+    const QStringList roh = PdfDruck::rohWoerter(a.file);
+    QVERIFY2(roh.join(QString()).contains(QString(wert).remove(' ')), qPrintable(roh.join(' ')));
+    qsizetype ab = 0;
+    QVERIFY(umbrochen || findeFolge(roh, wortweise(wert), &ab));
+
+    // The words of the identifier, not smaller than the smallest size: a
+    // word's box grows with its font's size.
+    const QList<PdfDruck::Wort> w = PdfDruck::words(a.file);
+    const QList<PdfDruck::Wort> tag = PdfDruck::woerterWie(w, "10\\.03\\.2025");
+    const QList<PdfDruck::Wort> danach = PdfDruck::woerterWie(w, "11\\.03\\.2025");
+    QCOMPARE(tag.size(), 1);
+    QCOMPARE(danach.size(), 1);
+    DruckInit();
+    const double boden = DruckMindestPunkte / wFont.pointSizeF() * tag[0].box.height();
+    QList<PdfDruck::Wort> teile;
+    for (const PdfDruck::Wort& x : w)
+        if (x.page == 1 && x.box.top() > tag[0].box.top() - tag[0].box.height() && x.box.bottom() < danach[0].box.top()
+            && QString(wert).remove(' ').contains(x.text) && x.text.size() > 1)
+            teile << x;
+    QVERIFY(!teile.isEmpty());
+    double unten = 0;
+    for (const PdfDruck::Wort& x : std::as_const(teile)) {
+        QVERIFY2(x.box.height() > boden * 0.98,
+                 qPrintable(QString("%1: %2 < %3").arg(x.text).arg(x.box.height()).arg(boden)));
+        unten = qMax(unten, x.box.bottom());
+    }
+    // A voucher's lines end at the column's right edge, one as the other.
+    QMap<int, double> zeilenEnde;
+    for (const PdfDruck::Wort& x : std::as_const(teile))
+        zeilenEnde[qRound(x.box.top())] = qMax(zeilenEnde.value(qRound(x.box.top())), x.box.right());
+    for (const double ende : std::as_const(zeilenEnde))
+        QVERIFY(feld != "beleg" || qAbs(ende - zeilenEnde.first()) < 0.5);
+    // On the row's line where it fits; else on lines of its own, all above
+    // the next row.
+    QCOMPARE(aufZeile(teile, tag[0]).size() == teile.size(), !umbrochen);
+    QVERIFY2(danach[0].box.top() > unten - 0.5, qPrintable(QString("%1 %2").arg(danach[0].box.top()).arg(unten)));
+}
+
+void TstDruckKonto::seitenhoherText_data()
+{
+    QTest::addColumn<int>("davor");  // rows before it; -1: as many as leave the room of one line
+    QTest::addColumn<int>("woerter");
+    QTest::addColumn<QString>("beleg");
+    // As long as a text of about 3,000 characters, taller than a page.
+    QTest::newRow("after a few rows") << 5 << 400 << "B-1";
+    QTest::newRow("over three pages and more") << 0 << 1400 << "B-1";
+    // The voucher, wrapped, goes on on the next page as well.
+    QTest::newRow("in the last line's room, a wrapped voucher") << -1 << 400 << QString(60, 'X');
+}
+
+// A booking text taller than a page begins where its row begins and goes
+// on over the following pages, with their headers: every word of it is
+// printed, once and in order, within the pages' printable area, and the
+// next row follows its last line.
+void TstDruckKonto::seitenhoherText()
+{
+    QFETCH(int, davor);
+    QFETCH(int, woerter);
+    QFETCH(QString, beleg);
+    // The printer as the print frame chooses it into a file.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (davor < 0) {
+        // The rows stand a line apart from five lines below the header's
+        // first baseline, one centimetre and a line from the top.
+        DruckInit();
+        const QFontMetrics fm(wFont, &printer);
+        const int L = fm.lineSpacing();
+        const int oben = printer.resolution() * 100 / 254 + 6 * L;
+        davor = (int(printer.pageRect(QPrinter::DevicePixel).height()) - 2 * L - oben) / L;
+    }
+    TestDb db;
+    for (int i = 1; i <= davor; ++i)
+        buche(db, {"2025-03-02", i, "1200", "2000", 100, "", QString("Davor%1").arg(i), "", "", ""});
+    QStringList text;
+    for (int i = 1; i <= woerter; ++i)
+        text << QString("Wort%1").arg(i);
+    buche(db, {"2025-03-10", 1, "1200", "2000", 4711, "", text.join(' '), "", "V 1", beleg});
+    buche(db, {"2025-03-11", 1, "1200", "2000", 100, "", "Danach", "", "", ""});
+    PdfDruck pdf(db.dir());
+    const Auszug a = drucke(pdf, "1200", maerz, juni);
+    const int n = a.seiten;
+    QVERIFY(n >= 2);
+    QCOMPARE(PdfDruck::pages(a.file), n);
+    const QStringList fehler = PdfDruck::ueberdeckungen(a.file);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+
+    const QRectF flaeche = printer.pageRect(QPrinter::Point).adjusted(-0.5, -0.5, 0.5, 0.5);
+    const QList<PdfDruck::Wort> w = PdfDruck::words(a.file);
+    int seite = 0;
+    double oben = 0;
+    QMap<int, int> kopf;
+    for (const PdfDruck::Wort& x : w) {
+        QVERIFY2(flaeche.contains(x.box), qPrintable(x.text));
+        if (x.text == "Seite:")
+            ++kopf[x.page];
+    }
+    for (int p = 1; p <= n; ++p)
+        QCOMPARE(kopf.value(p), 1);
+    const QStringList roh = PdfDruck::rohWoerter(a.file);
+    for (int i = 1; i <= woerter; ++i) {
+        const QList<PdfDruck::Wort> wort = PdfDruck::woerterWie(w, QString("Wort%1").arg(i));
+        QCOMPARE(wort.size(), 1);
+        QCOMPARE(roh.count(QString("Wort%1").arg(i)), 1);
+        // Line by line down the pages.
+        QVERIFY2(wort[0].page > seite || (wort[0].page == seite && wort[0].box.top() >= oben - 0.5),
+                 qPrintable(QString::number(i)));
+        if (wort[0].page > seite || wort[0].box.top() > oben + 0.5) {
+            seite = wort[0].page;
+            oben = wort[0].box.top();
+        }
+    }
+    QVERIFY(seite >= 2);
+    // The row begins on the first page, below the rows before it, and its
+    // voucher, amount and resolution stand beside its first line.
+    const PdfDruck::Wort erstes = PdfDruck::woerterWie(w, "Wort1")[0];
+    QCOMPARE(erstes.page, 1);
+    for (const PdfDruck::Wort& x : PdfDruck::woerterWie(w, "Davor\\d+"))
+        QVERIFY(x.box.bottom() < erstes.box.top() + 0.5);
+    const QList<PdfDruck::Wort> zeile = aufZeile(w, erstes);
+    for (const QString& muster : {QString("47,11"), QString("10\\.03\\.2025"), QString("V")})
+        QVERIFY2(!PdfDruck::woerterWie(zeile, muster).isEmpty(), qPrintable(muster));
+    qsizetype ab = 0;
+    QVERIFY(findeFolge(roh, {QString("Wort%1").arg(woerter)}, &ab));
+    QVERIFY(findeFolge(roh, {"1,00", "2000", "11.03.2025", "Danach"}, &ab));
+    const PdfDruck::Wort nach = PdfDruck::woerterWie(w, "Danach")[0];
+    QCOMPARE(nach.page, seite);
+    QVERIFY(nach.box.top() > oben);
+    // The voucher whole, its lines on the pages they fall on.
+    QSet<int> belegSeiten;
+    QString belegText;
+    for (const PdfDruck::Wort& x : PdfDruck::woerterWie(w, "B-1|X+")) {
+        belegSeiten << x.page;
+        belegText += x.text;
+    }
+    QCOMPARE(belegText, beleg);
+    QCOMPARE(belegSeiten.size(), beleg.size() > 3 ? 2 : 1);
+}
+
 void TstDruckKonto::demoDatenbank()
 {
     TestDb db;
@@ -424,21 +668,12 @@ void TstDruckKonto::demoSpalten()
     TestDb db;
     QString error;
     QVERIFY2(loadSqlFile(db.path(), sourcePath("db/demo.sql"), &error), qPrintable(error));
-    const QDate von(2026, 1, 1), bis(2026, 12, 31);
     const QStringList konten = db.rows("SELECT DISTINCT konto FROM kgkto WHERE datum>='2026-01-01' AND "
                                        "datum<='2026-12-31' ORDER BY konto")
                                    .split('\n');
     QVERIFY(konten.size() > 5);
     PdfDruck pdf(db.dir());
-    QString fehler;
-    QVERIFY(KontoDruckRahmen(nullptr, "Test", [&](QPrinter* printer, QPainter* painter) {
-        for (qsizetype i = 0; i < konten.size() && fehler.isEmpty(); ++i) {
-            if (i > 0)
-                printer->newPage();
-            DruckKonto(printer, painter, konten[i], von, bis, QString(), &fehler);
-        }
-        return fehler;
-    }));
+    QCOMPARE(druckeAlle(konten, QDate(2026, 1, 1), QDate(2026, 12, 31)).size(), konten.size());
     const QStringList ueber = PdfDruck::ueberdeckungen(pdf.lastFile());
     QVERIFY2(ueber.isEmpty(), qPrintable(ueber.join('\n')));
     const QList<PdfDruck::Wort> w = PdfDruck::words(pdf.lastFile());
@@ -451,8 +686,81 @@ void TstDruckKonto::demoSpalten()
         QVERIFY2(tag.match(x.text).captured(0) == x.text, qPrintable(x.text));
     }
     QVERIFY(tage > konten.size());
-    // The office's cost centre, wider than its column, keeps its beginning.
-    QVERIFY(!PdfDruck::woerterWie(w, "GESCH\\S*").isEmpty());
+    // The office's cost centre, wider than the column at the print's size,
+    // stands whole.
+    QVERIFY(!PdfDruck::woerterWie(w, "GESCHÄFTSSTELLE").isEmpty());
+}
+
+// Every row of the demo association's statements of its year stands whole,
+// as a reader takes the print in the order it was drawn: voucher, amount,
+// counter-account, cost centre, date, booking text, running balance and
+// resolution, each identifier whole, no word cut ("…"). Each amount is
+// printed whole as often as the statements show it: in its row, as a
+// running balance, and as the opening and end balance of each page.
+void TstDruckKonto::demoZeilen()
+{
+    TestDb db;
+    QString error;
+    QVERIFY2(loadSqlFile(db.path(), sourcePath("db/demo.sql"), &error), qPrintable(error));
+    const QDate von(2026, 1, 1), bis(2026, 12, 31);
+    const QStringList konten = db.rows("SELECT DISTINCT konto FROM kgkto WHERE datum>='2026-01-01' AND "
+                                       "datum<='2026-12-31' ORDER BY konto")
+                                   .split('\n');
+    PdfDruck pdf(db.dir());
+    const QList<int> seiten = druckeAlle(konten, von, bis);
+    QCOMPARE(seiten.size(), konten.size());
+    const QStringList roh = PdfDruck::rohWoerter(pdf.lastFile());
+    for (const QString& w : roh)
+        QVERIFY2(!w.contains(QChar(0x2026)), qPrintable(w));
+
+    // The rows as the bookings give them, read without the program: by
+    // date and number, the balance running from the year's first day
+    // without the accrual bookings after it.
+    QMap<QString, int> betraege;
+    qsizetype ab = 0;
+    int zeilen = 0;
+    for (qsizetype k = 0; k < konten.size(); ++k) {
+        QSqlQuery q;
+        QVERIFY(q.prepare("SELECT k.datum,k.cent,j.beleg,j.kost,j.butext,j.beschluss,j.art,(SELECT g.konto FROM "
+                          "kgkto g WHERE g.datum=k.datum AND g.lfd=k.lfd AND g.kg<>k.kg ORDER BY g.kg LIMIT 1) "
+                          "FROM kgkto k JOIN journdat j ON j.datum=k.datum AND j.lfd=k.lfd WHERE k.konto=? AND "
+                          "k.datum BETWEEN '2026-01-01' AND '2026-12-31' ORDER BY k.datum,k.lfd,k.kg"));
+        q.addBindValue(konten[k]);
+        QVERIFY(q.exec());
+        long long saldo = 0;
+        long long anfang = 0;
+        while (q.next()) {
+            const QString datum = q.value(0).toString();
+            const long long cent = q.value(1).toLongLong();
+            const bool abgrenzung = q.value(6).toString() == "A";
+            if (!abgrenzung || datum == "2026-01-01")
+                saldo += cent;
+            if (abgrenzung && datum == "2026-01-01")
+                anfang += cent;
+            const QStringList folge = wortweise(q.value(2).toString()) + QStringList{betragText(cent)}
+                                      + wortweise(q.value(7).toString()) + wortweise(q.value(3).toString())
+                                      + QStringList{QDate::fromString(datum, Qt::ISODate).toString("dd.MM.yyyy")}
+                                      + wortweise(q.value(4).toString()) + QStringList{betragText(saldo)}
+                                      + wortweise(q.value(5).toString());
+            QVERIFY2(findeFolge(roh, folge, &ab),
+                     qPrintable(konten[k] + ": " + folge.join(' ') + "\n" + roh.mid(ab, 40).join(' ')));
+            ++betraege[betragText(cent)];
+            ++betraege[betragText(saldo)];
+            ++zeilen;
+        }
+        // From the year's first day the opening balance holds its accrual
+        // bookings; the end balance is the last running one.
+        betraege[betragText(anfang)] += seiten[k];
+        betraege[betragText(saldo)] += seiten[k];
+    }
+    QVERIFY(zeilen > 50);
+
+    QMap<QString, int> gedruckt;
+    const QRegularExpression betrag("-?\\d{1,3}(\\.\\d{3})*,\\d\\d");
+    for (const PdfDruck::Wort& w : PdfDruck::words(pdf.lastFile()))
+        if (betrag.match(w.text).captured(0) == w.text)
+            ++gedruckt[w.text];
+    QCOMPARE(gedruckt, betraege);
 }
 
 void TstDruckKonto::nichtLesbar_data()

@@ -476,6 +476,53 @@ private slots:
     // whether the page keeps all of it, the patterns of words the page must
     // show, and where (the address field or the text field) every word
     // that reads so must lie.
+    // A subject too wide for the text field stands whole, its amount
+    // too: set smaller, or wrapped with the body moving down below it.
+    void betreff_data()
+    {
+        QTest::addColumn<QString>("betreff");
+        QTest::addColumn<QStringList>("ganz");  // words that must stand whole
+        QTest::newRow("a little too wide")
+            << "Mitgliedsbeitrag %jahr% für Maximiliane Mustermann-Lüdenscheid, fällig bis 31.01.: %betrag% EUR"
+            << QStringList{"Mustermann-Lüdenscheid,", "31.01.:", "1.234,00", "EUR"};
+        QStringList lang;
+        for (int i = 1; i <= 100; ++i)
+            lang << QString("Betreff%1").arg(i);
+        QTest::newRow("over several lines") << lang.join(' ') + " %betrag% EUR"
+                                            << QStringList{"Betreff1", "Betreff100", "1.234,00", "EUR"};
+    }
+    void betreff()
+    {
+        QFETCH(QString, betreff);
+        QFETCH(QStringList, ganz);
+        db->exec("INSERT INTO adresse (art,key,name1,name2,strasse,plz,ort) VALUES "
+                 "('M','00000001','Mustermann','Erika','Hauptstraße 5','04910','Lindenau')");
+        QSqlQuery q;
+        QVERIFY(q.prepare("INSERT INTO textbaustein (bez,subject,inhalt) VALUES ('W',?,'Brieftext folgt')"));
+        q.addBindValue(betreff);
+        QVERIFY(q.exec());
+        db->exec("INSERT INTO zahllauf (mid,art,form,bausteinb,cent) VALUES (1,'R','B','W',123400)");
+        QCOMPARE(lauf().meldung(), gedruckt(1));
+        const QStringList fehler = PdfDruck::ueberdeckungen(pdf->lastFile());
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+        const QList<PdfDruck::Wort> w = PdfDruck::words(pdf->lastFile());
+        const QSizeF papier = QPrinter(QPrinter::HighResolution).paperRect(QPrinter::Point).size();
+        const QRectF feld = QRectF(punkte(25), punkte(95), papier.width() - punkte(45), papier.height() - punkte(115))
+                                .adjusted(-0.5, -0.5, 0.5, 0.5);
+        double unten = 0;
+        for (const QString& wort : ganz) {
+            const QList<PdfDruck::Wort> x = PdfDruck::woerterWie(w, QRegularExpression::escape(wort));
+            QVERIFY2(x.size() == 1, qPrintable(wort + "\n" + PdfDruck::text(pdf->lastFile())));
+            QVERIFY2(feld.contains(x[0].box), qPrintable(wort));
+        }
+        for (const PdfDruck::Wort& x : w)
+            if (x.box.top() > punkte(95) - 0.5 && !x.text.startsWith("Brieftext") && x.text != "folgt")
+                unten = qMax(unten, x.box.bottom());
+        // The body below the subject's last line.
+        const PdfDruck::Wort text = woerter(w, "Brieftext")[0];
+        QVERIFY2(text.box.top() > unten, qPrintable(QString("%1 %2").arg(text.box.top()).arg(unten)));
+    }
+
     void spalten_data()
     {
         QTest::addColumn<QString>("feld");
@@ -492,13 +539,14 @@ private slots:
         QStringList betreff;
         for (int i = 1; i <= 30; ++i)
             betreff << QString("Betreff%1").arg(i);
-        QTest::newRow("subject") << "subject" << betreff.join(' ') << false
+        QTest::newRow("subject") << "subject" << betreff.join(' ') << true
                                  << QStringList{"Betreff1", "Betreff\\d+"} << "textfeld";
         QTest::newRow("word of the body") << "inhalt" << "Anfang" + QString(300, 'x') + "Ende" << true
                                           << QStringList{"Anfangx+", "x+"} << "textfeld";
     }
-    // The address stays whole within the paper, subject and body within the
-    // text field; no word lies on another or runs past the paper.
+    // The address stays whole within the address field of a window
+    // envelope, subject and body within the text field; no word lies on
+    // another or runs past the paper.
     void spalten()
     {
         QFETCH(QString, feld);
@@ -534,7 +582,7 @@ private slots:
         // begin a little before a glyph's origin.
         const QSizeF papier = QPrinter(QPrinter::HighResolution).paperRect(QPrinter::Point).size();
         const QRectF bereich =
-            (platz == "adresse" ? QRectF(punkte(12), 0, papier.width() - punkte(12), punkte(95))
+            (platz == "adresse" ? QRectF(punkte(12), 0, punkte(BriefAdressfeldMm), punkte(95))
                                 : QRectF(punkte(25), punkte(95), papier.width() - punkte(45),
                                          papier.height() - punkte(115)))
                 .adjusted(-0.5, -0.5, 0.5, 0.5);

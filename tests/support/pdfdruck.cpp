@@ -49,6 +49,13 @@ QString PdfDruck::text(const QString& pdfFile)
     return QString::fromUtf8(p.ausgabe).normalized(QString::NormalizationForm_KC);
 }
 
+QStringList PdfDruck::rohWoerter(const QString& pdfFile)
+{
+    const ProgrammLauf p = ProgrammBefragen("pdftotext", {"-raw", "-enc", "UTF-8", pdfFile, "-"});
+    static const QRegularExpression leer("\\s+");
+    return QString::fromUtf8(p.ausgabe).normalized(QString::NormalizationForm_KC).split(leer, Qt::SkipEmptyParts);
+}
+
 bool PdfDruck::folge(const QString& text, const QStringList& woerter)
 {
     QStringList teile;

@@ -40,6 +40,9 @@ public:
 
     // The text of a PDF as pdftotext -layout reads it, NFKC-normalised.
     static QString text(const QString& pdfFile);
+    // The words of a PDF as pdftotext -raw reads them: in the order they
+    // were drawn, NFKC-normalised.
+    static QStringList rohWoerter(const QString& pdfFile);
     // Whether `text` holds these words one after the other, separated by
     // any white space, as pdftotext lays out a printed line.
     static bool folge(const QString& text, const QStringList& woerter);
