@@ -110,16 +110,25 @@ private:
     }
 
     // Writes the fields of a line at their columns. A number is kept whole:
-    // a field that would touch the one before it moves right, so that a
-    // blank stays between. A text ends a blank before the column of the
-    // next field (where a number ends, or a text begins), the last one at
-    // the line's end, and is cut there.
+    // one that ends at its column (an amount) keeps that end, set smaller
+    // where the field before it leaves too little room, so that the sum
+    // stands under the amounts; one that begins at its column moves right
+    // where it would touch the field before, so that a blank stays between.
+    // A text ends a blank before the column of the next field (where a
+    // number ends, or a text begins), the last one at the line's end, and
+    // is cut there.
     void schreibe(const QList<Feld>& felder, const QFont& font)
     {
         painter.setFont(font);
         int frei = 0;
         for (qsizetype i = 0; i < felder.size(); ++i) {
             const Feld& f = felder[i];
+            if (f.ganz && f.rechts && f.anfang() < frei && f.spalte > frei) {
+                DruckInSpalte(&painter, {frei * spalte, f.spalte * spalte, Qt::AlignRight, DruckPassung::Verkleinern},
+                              y, f.text);
+                frei = f.spalte + 1;
+                continue;
+            }
             const int anfang = qMax(f.anfang(), frei);
             const bool letztes = i + 1 == felder.size();
             const int ende = f.ganz || letztes ? spaltenBreite : qMin(felder[i + 1].spalte - 1, spaltenBreite);

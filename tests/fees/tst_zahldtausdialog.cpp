@@ -221,6 +221,8 @@ private slots:
     void eigenesKontoBeimVorbereiten_data();
     void eigenesKontoBeimVorbereiten();
     void inhaltslisteBreit();
+    void summeBuendig_data();
+    void summeBuendig();
     void listenSpalten_data();
     void listenSpalten();
     void ohneLastschriftDatum();
@@ -723,6 +725,49 @@ void TstZahlDtausDialog::inhaltslisteBreit()
              qPrintable(text));
     QVERIFY2(!text.contains("LUEDENSCHEID"), qPrintable(text));
     QVERIFY2(PdfDruck::folge(text, {"Summe:", "100.000.083,00"}), qPrintable(text));
+}
+
+void TstZahlDtausDialog::summeBuendig_data()
+{
+    QTest::addColumn<long long>("cent");  // of a third debit, 0 for none
+    QTest::addColumn<QString>("betrag");
+    QTest::addColumn<QString>("summe");
+    QTest::newRow("a short sum") << 0LL << QString() << "84,00";
+    QTest::newRow("a sum of 12 characters") << 100000000LL << "1.000.000,00" << "1.000.084,00";
+    QTest::newRow("a sum of 13 characters") << 1000000000LL << "10.000.000,00" << "10.000.084,00";
+    QTest::newRow("a sum of 14 characters") << 9999999900LL << "99.999.999,00" << "100.000.083,00";
+}
+
+// The content list's sum ends where the amounts above it end, however
+// long it is, and stands as a word of its own beside its label.
+void TstZahlDtausDialog::summeBuendig()
+{
+    QFETCH(long long, cent);
+    QFETCH(QString, betrag);
+    QFETCH(QString, summe);
+    LaufDb db;
+    if (cent > 0)
+        lastschrift(db, 30, "Erika Mustermann", "4711", "28050100", cent);
+    PdfDruck pdf(db.dir());
+    ZahlungDtaus d;
+    Maske m(d);
+    m.vorbereiten();
+    m.inhalt();
+    const QStringList fehler = PdfDruck::ueberdeckungen(pdf.lastFile());
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+    const QList<PdfDruck::Wort> w = PdfDruck::words(pdf.lastFile());
+    QStringList betraege{"36,00", "48,00"};
+    if (!betrag.isEmpty())
+        betraege << betrag;
+    const QList<PdfDruck::Wort> s = PdfDruck::woerterWie(w, QRegularExpression::escape(summe));
+    QCOMPARE(s.size(), 1);
+    QCOMPARE(PdfDruck::woerterWie(w, "Summe:").size(), 1);
+    for (const QString& b : betraege) {
+        const QList<PdfDruck::Wort> zeile = PdfDruck::woerterWie(w, QRegularExpression::escape(b));
+        QCOMPARE(zeile.size(), 1);
+        QVERIFY2(qAbs(zeile[0].box.right() - s[0].box.right()) < 0.5,
+                 qPrintable(QString("%1 ends at %2, the sum at %3").arg(b).arg(zeile[0].box.right()).arg(s[0].box.right())));
+    }
 }
 
 void TstZahlDtausDialog::listenSpalten_data()
