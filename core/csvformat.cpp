@@ -310,17 +310,27 @@ void CsvSchreiber::schreibeBytes(const QByteArray& bytes)
 
 void CsvSchreiber::write(const QString& value, bool quoted, bool last)
 {
-    const bool begrenzen = quoted && begrenzer != 0 && begrenzer != ' ';
-    if (begrenzen)
-        puffer += begrenzer;
+    // A delimiter that is a blank, or the separator itself, quotes nothing.
+    const bool begrenzerTaugt = begrenzer != 0 && begrenzer != ' ' && begrenzer != trenner;
     // The delimiter inside the value becomes a blank, also where the
     // narrower set made it (a letter composed, a base letter).
     QByteArray bytes = ZeichenLatin1(value);
     if (begrenzer != 0)
         bytes.replace(begrenzer, ' ');
+    char um = quoted && begrenzerTaugt ? begrenzer : char(0);
+    // A value that holds the separator or a line end would split its line
+    // where it stands bare: it stands within delimiters all the same, the
+    // file's own, or double quotes where it has none.
+    const bool teilt = (trenner != 0 && bytes.contains(trenner)) || bytes.contains('\n') || bytes.contains('\r');
+    if (um == 0 && teilt) {
+        um = begrenzerTaugt ? begrenzer : trenner == '"' ? '\'' : '"';
+        bytes.replace(um, ' ');
+    }
+    if (um != 0)
+        puffer += um;
     schreibeBytes(bytes);
-    if (begrenzen)
-        puffer += begrenzer;
+    if (um != 0)
+        puffer += um;
     if (!last && trenner != 0)
         puffer += trenner;
 }

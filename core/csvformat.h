@@ -104,7 +104,13 @@ private:
 // text is put into ISO 8859-1 by the program's one rule for narrower
 // character sets (core/zeichensatz.h: a letter beyond it as its base
 // letters, "?" only for a character that has none), and then its
-// delimiter characters become blanks.
+// delimiter characters become blanks. A value written quoted stands within
+// the delimiter; none, a blank, or the separator itself as delimiter
+// quotes nothing. Every line keeps its number of fields: a value that
+// holds the separator or a line end stands within delimiters also where
+// it is not written quoted or the file has no delimiter (then within
+// double quotes, or apostrophes where the double quote is the separator),
+// their characters inside it as blanks.
 // The file takes its name only when closeFile() succeeds (core/
 // schreibdatei.h): until then, after any failure and when the writer is
 // dropped unfinished, an earlier file of that name stays as it was and no

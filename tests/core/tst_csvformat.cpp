@@ -89,6 +89,8 @@ private slots:
     void write_data();
     void write();
     void otherReader();
+    void keepsColumns_data();
+    void keepsColumns();
     void writeFails_data();
     void writeFails();
     void toDate_data();
@@ -492,8 +494,24 @@ void TstCsvFormat::write_data()
     QTest::newRow("no separator") << "" << q << QStringList{"a", "b"} << "q-" << QByteArray("\"a\"b\n");
     QTest::newRow("no delimiter") << "," << "" << QStringList{"a\"", "b"} << "qq" << QByteArray("a\",b\n");
     QTest::newRow("blank delimiter") << "," << " " << QStringList{"a b", "c"} << "qq" << QByteArray("a b,c\n");
+    // A value that holds the separator stands within delimiters, quoted or
+    // not, with or without a delimiter set.
     QTest::newRow("semicolon and apostrophe") << ";" << "'" << QStringList{"it's", "x;y"} << "q-"
-                                              << QByteArray("'it s';x;y\n");
+                                              << QByteArray("'it s';'x;y'\n");
+    QTest::newRow("no delimiter, separator in a value") << "," << "" << QStringList{"48,00", "b\"", "1,5"} << "qq-"
+                                                        << QByteArray("\"48,00\",b\",\"1,5\"\n");
+    QTest::newRow("no delimiter, double quote within") << "," << "" << QStringList{"5\" Disketten, rot"} << "q"
+                                                       << QByteArray("\"5  Disketten, rot\"\n");
+    QTest::newRow("blank delimiter, separator in a value") << ";" << " " << QStringList{"a;b", "c d"} << "qq"
+                                                           << QByteArray("\"a;b\";c d\n");
+    QTest::newRow("line feed in a bare value") << "," << q << QStringList{"Zeile\nzwei", "x"} << "--"
+                                               << QByteArray("\"Zeile\nzwei\",x\n");
+    QTest::newRow("double quote as separator") << "\"" << "" << QStringList{"sagt \"ja\"", "b"} << "qq"
+                                               << QByteArray("'sagt \"ja\"'\"b\n");
+    // A delimiter that is the separator quotes nothing: the value's
+    // separators are delimiters, and so blanks.
+    QTest::newRow("delimiter is the separator") << "," << "," << QStringList{"a,b", "c"} << "qq"
+                                                << QByteArray("a b,c\n");
     // Composed first: a letter stored with a combining mark is the letter
     // ISO 8859-1 has; what it lacks even then becomes its base letters, and
     // "?" only where there are none.
@@ -558,6 +576,62 @@ void TstCsvFormat::otherReader()
     for (QStringList& z : werte)
         z[2] = "sagt  hallo \nzweimal";
     QCOMPARE(gelesen, werte);
+}
+
+void TstCsvFormat::keepsColumns_data()
+{
+    QTest::addColumn<QString>("trenner");
+    QTest::addColumn<QString>("begrenzer");
+    QTest::addColumn<QString>("anfuehrung");  // the quote character of the other program's reader
+    QTest::addColumn<QStringList>("gelesen");   // the values, as the reader takes them
+    // The values: an amount with a decimal comma, a name with a semicolon,
+    // a text with double quotes, two lines, a date; the first, second and
+    // fourth written quoted, as the exports write texts.
+    const QString q = "\"";
+    QTest::newRow("comma, no delimiter")
+        << "," << "" << q << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+    QTest::newRow("semicolon, no delimiter")
+        << ";" << "" << q << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+    QTest::newRow("comma, blank delimiter")
+        << "," << " " << q << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+    QTest::newRow("full stop, double quote")
+        << "." << q << q << QStringList{"48,00", "Müller; Sohn", "sagt  hallo ", "Zeile\nzwei", "01.02.2026"};
+    QTest::newRow("semicolon, apostrophe")
+        << ";" << "'" << "'" << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+    QTest::newRow("double quote as separator, no delimiter")
+        << q << "" << "'" << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+    QTest::newRow("comma as delimiter too")
+        << "," << "," << q << QStringList{"48 00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+}
+
+// Whatever separator and delimiter the treasurer sets, another program's
+// reader takes every line of an export with the header's number of fields
+// and the values as written (delimiters inside them as blanks).
+void TstCsvFormat::keepsColumns()
+{
+    QFETCH(QString, trenner);
+    QFETCH(QString, begrenzer);
+    QFETCH(QString, anfuehrung);
+    QFETCH(QStringList, gelesen);
+    const QStringList kopf{"Beitrag", "Name", "Text", "Adresse", "Datum"};
+    const QStringList werte{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.csv");
+    CsvSchreiber csv;
+    QVERIFY(csv.oeffnen(path, zeichen(trenner), zeichen(begrenzer)));
+    for (qsizetype i = 0; i < kopf.size(); ++i)
+        csv.write(kopf[i], true, i + 1 == kopf.size());
+    csv.newLine();
+    for (int n = 0; n < 2; ++n) {
+        for (qsizetype i = 0; i < werte.size(); ++i)
+            csv.write(werte[i], i != 2 && i != 4, i + 1 == werte.size());
+        csv.newLine();
+    }
+    QVERIFY(csv.closeFile());
+    bool ok = false;
+    const Zeilen zeilen = leseCsvPython(path, trenner, "latin-1", &ok, anfuehrung);
+    QVERIFY2(ok, dateiInhalt(path).constData());
+    QCOMPARE(zeilen, Zeilen({kopf, gelesen, gelesen}));
 }
 
 void TstCsvFormat::writeFails_data()

@@ -104,6 +104,8 @@ struct Form {
     QComboBox* zahlstatus() const { return at<QComboBox>(3, 2); }
     QComboBox* sortierung() const { return at<QComboBox>(4, 2); }
     QLineEdit* datei() const { return at<QLineEdit>(5, 2); }
+    QLineEdit* trenner() const { return at<QLineEdit>(6, 2); }
+    QLineEdit* begrenzer() const { return at<QLineEdit>(6, 4); }
     QPushButton* exportKnopf() const { return at<QPushButton>(7, 1); }
     QPushButton* abbruch() const { return at<QPushButton>(7, 2); }
 
@@ -141,6 +143,8 @@ private slots:
     void einheiten();
     void unitFromChooser();
     void englishLocale();
+    void trennzeichen_data();
+    void trennzeichen();
     void staleTableIgnored();
     void refusedOverwrite();
     void failureKeepsDialogOpen_data();
@@ -359,6 +363,60 @@ void TstAkkredListe::englishLocale()
     f.waehle("LV Nord", 2, 0, db->filePath("akkred.csv"));
     QCOMPARE(exportiere(f), kopf + QByteArray(m3).replace("\"48,00\"", "\"48.00\"")
                                 + QByteArray(m12).replace("\"60,00\"", "\"60.00\""));
+}
+
+void TstAkkredListe::trennzeichen_data()
+{
+    QTest::addColumn<QString>("trenner");
+    QTest::addColumn<QString>("begrenzer");
+    QTest::addColumn<QByteArray>("erwartet");
+    // Without a delimiter the texts go bare, but for a fee whose decimal
+    // comma is the separator: it stands within double quotes.
+    QTest::newRow("comma, delimiter emptied")
+        << "," << ""
+        << QByteArray("MID,Vorname,Nachname,Strasse,PLZ,Stadt,Land,Gliederung,Bezahlt bis,Beitrag,Zahlart\n"
+                      "3,Siobh\xe1n,O`Neill,Am \"Deich\" 5,24103,Kiel,D,LV Nord (KV Berg),31.12.2023,\"48,00\","
+                      "! Lastschrift !\n"
+                      "12,Anke,de Boer,Altstadtweg 2,20457,Hamburg,D,OV Altstadt,28.02.2024,\"60,00\",Lastschrift\n");
+    QTest::newRow("semicolon, delimiter emptied")
+        << ";" << ""
+        << QByteArray("MID;Vorname;Nachname;Strasse;PLZ;Stadt;Land;Gliederung;Bezahlt bis;Beitrag;Zahlart\n"
+                      "3;Siobh\xe1n;O`Neill;Am \"Deich\" 5;24103;Kiel;D;LV Nord (KV Berg);31.12.2023;48,00;"
+                      "! Lastschrift !\n"
+                      "12;Anke;de Boer;Altstadtweg 2;20457;Hamburg;D;OV Altstadt;28.02.2024;60,00;Lastschrift\n");
+    // The date, written bare, holds a full stop as separator.
+    QTest::newRow("full stop")
+        << "." << "\""
+        << QByteArray(kopf).replace(',', '.')
+               + "3.\"Siobh\xe1n\".\"O`Neill\".\"Am  Deich  5\".\"24103\".\"Kiel\".\"D\".\"LV Nord (KV Berg)\"."
+                 "\"31.12.2023\".\"48,00\".\"! Lastschrift !\"\n"
+                 "12.\"Anke\".\"de Boer\".\"Altstadtweg 2\".\"20457\".\"Hamburg\".\"D\".\"OV Altstadt\"."
+                 "\"28.02.2024\".\"60,00\".\"Lastschrift\"\n";
+}
+
+// Whatever separator and delimiter the treasurer sets, every line of the
+// list has the header's eleven fields, as another program's reader takes
+// them; the delimiter emptied, the texts go bare as they always did.
+void TstAkkredListe::trennzeichen()
+{
+    QFETCH(QString, trenner);
+    QFETCH(QString, begrenzer);
+    QFETCH(QByteArray, erwartet);
+    Form f;
+    f.waehle("LV Nord", 2, 0, db->filePath("akkred.csv"));
+    f.trenner()->setText(trenner);
+    f.begrenzer()->setText(begrenzer);
+    QCOMPARE(exportiere(f), erwartet);
+    bool ok = false;
+    const QList<QStringList> zeilen = leseCsvPython(db->filePath("akkred.csv"), trenner, "latin-1", &ok);
+    QVERIFY(ok);
+    const QString strasse = begrenzer.isEmpty() ? "Am \"Deich\" 5" : "Am  Deich  5";
+    QCOMPARE(zeilen, QList<QStringList>({{"MID", "Vorname", "Nachname", "Strasse", "PLZ", "Stadt", "Land",
+                                          "Gliederung", "Bezahlt bis", "Beitrag", "Zahlart"},
+                                         {"3", "Siobhán", "O`Neill", strasse, "24103", "Kiel", "D",
+                                          "LV Nord (KV Berg)", "31.12.2023", "48,00", "! Lastschrift !"},
+                                         {"12", "Anke", "de Boer", "Altstadtweg 2", "20457", "Hamburg", "D",
+                                          "OV Altstadt", "28.02.2024", "60,00", "Lastschrift"}}));
 }
 
 void TstAkkredListe::staleTableIgnored()

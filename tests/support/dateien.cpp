@@ -46,12 +46,15 @@ bool schreibeCsvPython(const QString& pfad, const QList<QStringList>& zeilen, co
         .ok();
 }
 
-QList<QStringList> leseCsvPython(const QString& pfad, const QString& trenner, const QString& kodierung, bool* ok)
+QList<QStringList> leseCsvPython(const QString& pfad, const QString& trenner, const QString& kodierung, bool* ok,
+                                 const QString& anfuehrung)
 {
     static const char* const skript = "import csv, json, sys\n"
                                       "with open(sys.argv[1], newline='', encoding=sys.argv[2]) as f:\n"
-                                      "    json.dump(list(csv.reader(f, delimiter=sys.argv[3])), sys.stdout)\n";
-    const ProgrammLauf python = ProgrammBefragen("/usr/bin/python3", {"-c", skript, pfad, kodierung, trenner});
+                                      "    json.dump(list(csv.reader(f, delimiter=sys.argv[3], quotechar=sys.argv[4])),"
+                                      " sys.stdout)\n";
+    const ProgrammLauf python =
+        ProgrammBefragen("/usr/bin/python3", {"-c", skript, pfad, kodierung, trenner, anfuehrung});
     if (ok)
         *ok = python.ok();
     QList<QStringList> zeilen;

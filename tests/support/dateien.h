@@ -24,11 +24,12 @@ bool schreibeDatei(const QString& pfad, const QByteArray& bytes);
 bool schreibeCsvPython(const QString& pfad, const QList<QStringList>& zeilen, const QString& trenner = ",",
                        const QString& kodierung = "utf-8", const QString& optionen = QString());
 // Reads a file as another program's CSV reader does: Python's csv module
-// (csv.reader with the given separator, '"' as quote character and its
+// (csv.reader with the given separator and quote character and its
 // defaults otherwise), in the given encoding. *ok is false when Python
 // failed or could not read the file.
 QList<QStringList> leseCsvPython(const QString& pfad, const QString& trenner = ",",
-                                 const QString& kodierung = "latin-1", bool* ok = nullptr);
+                                 const QString& kodierung = "latin-1", bool* ok = nullptr,
+                                 const QString& anfuehrung = "\"");
 
 // The permission bits of a file (as 0600), -1 when it does not exist.
 int dateiModus(const QString& pfad);
