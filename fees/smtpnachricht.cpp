@@ -288,8 +288,11 @@ QByteArray woerterGefaltet(const QByteArray& kopf, const QList<QByteArray>& woer
 
 // Where the body line that starts at `pos` ends, and where the next one
 // starts (before its blanks and LF are skipped). A word longer than the
-// line stays whole up to the limit of any line, the stuffed dot counted.
-int zeilenEnde(const QString& text, int pos, int* naechste)
+// line stays whole: in quoted-printable (`achtBit` false), where the
+// encoded lines keep within 76 characters whatever the line's length, as
+// it is; in 8 bit up to the 998 octets of any line, one octet for each
+// character in ISO 8859-1, the stuffed dot counted.
+int zeilenEnde(const QString& text, int pos, bool achtBit, int* naechste)
 {
     const int n = text.size();
     int i = pos;
@@ -304,19 +307,16 @@ int zeilenEnde(const QString& text, int pos, int* naechste)
         *naechste = blank;
         return blank;
     }
-    const int grenze = pos + zeileGrenze - (text[pos] == '.' ? 1 : 0);
+    const int grenze = achtBit ? pos + zeileGrenze - (text[pos] == '.' ? 1 : 0) : n;
     while (i < n && i < grenze && text[i] != ' ' && text[i] != '\n')
         ++i;
-    // A cut inside a word keeps a pair of surrogates together.
-    if (i < n && i - 1 > pos && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
-        --i;
     *naechste = i;
     return i;
 }
 
 // The body's lines: composed, wrapped, the blanks at their ends dropped;
-// neither stuffed nor encoded yet.
-QStringList rumpfZeilen(QString text)
+// neither stuffed nor encoded yet; for a body in 8 bit or quoted-printable.
+QStringList rumpfZeilen(QString text, bool achtBit)
 {
     // A text stored with CR LF line ends must not send bare CRs, and no
     // other CR may reach the server either: one that takes a bare CR for a
@@ -331,7 +331,7 @@ QStringList rumpfZeilen(QString text)
     int pos = 0;
     while (pos < text.size()) {
         int naechste = 0;
-        const int ende = zeilenEnde(text, pos, &naechste);
+        const int ende = zeilenEnde(text, pos, achtBit, &naechste);
         QString zeile = text.mid(pos, ende - pos);
         while (zeile.endsWith(' '))
             zeile.chop(1);
@@ -450,7 +450,7 @@ QByteArray SmtpNachricht::rumpf(const QString& text)
 {
     const bool latin1 = ZeichenInLatin1(text);
     QByteArray aus;
-    for (QString zeile : rumpfZeilen(text)) {
+    for (QString zeile : rumpfZeilen(text, latin1)) {
         if (!latin1) {
             aus += qpZeile(zeile);
             continue;

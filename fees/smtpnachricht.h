@@ -36,8 +36,9 @@
 // with a line beginning with "." stuffed with a second one; any other goes
 // in UTF-8, quoted-printable, its encoded lines within 76 characters. No
 // bare CR or LF reaches the server: a CR that does not end a line, and a
-// NUL, become blanks. No line passes the 998 octets a server must take: a
-// word longer than that is cut there.
+// NUL, become blanks. No line passes the 998 octets a server must take: in
+// 8 bit a word longer than that is cut there; in quoted-printable a word
+// of any length stays whole, its encoded lines soft-broken.
 struct SmtpNachricht {
     QString mailFrom;      // the sender's address
     QString mailFromName;  // the sender's display name; empty: From holds the address alone

@@ -303,6 +303,12 @@ private slots:
         QTest::newRow("the stuffed dot counts")
             << "." + QString(1200, 'v')
             << QByteArray(".." + QByteArray(996, 'v') + "\r\n" + QByteArray(204, 'v') + "\r\n");
+        // Quoted-printable needs no cut: a long word goes on in soft-broken
+        // encoded lines.
+        QTest::newRow("utf-8: a word past 998 stays whole")
+            << "Ł " + QString(1200, 'w')
+            << QByteArray("=C5=81\r\n" + QByteArray(QByteArray(75, 'w') + "=\r\n").repeated(15) + QByteArray(75, 'w')
+                          + "\r\n");
         QTest::newRow("NUL as a blank") << QString("a") + QChar(0) + "b" << QByteArray("a b\r\n");
         QTest::newRow("NUL at a line's end dropped") << QString("a") + QChar(0) + "\nb" << QByteArray("a\r\nb\r\n");
     }
@@ -676,14 +682,17 @@ private slots:
             << "Łukasz Wróbel" << "Beitrag für Mai" << "Hallo Jürgen" << "Hallo Jürgen\n" << "iso-8859-1";
         QTest::newRow("only the body beyond iso 8859-1")
             << "Kasse" << "Beitrag" << "Hallo Łukasz" << "Hallo Łukasz\n" << "utf-8";
-        // Wrapped at blanks as any body is, a word past 998 characters cut
-        // there without splitting a character.
+        // Wrapped at blanks as any body is; a word of any length, in 998
+        // characters and in 2,400 bytes, comes as it was typed: its encoded
+        // lines are soft-broken, no line break is added.
         const QString lodz = QString("Łódź ").repeated(15).trimmed();
         const QString lachen = QString("😀").repeated(600);
         QTest::newRow("long lines and words")
             << "Łukasz Wróbel-Kowalczyk, Skarbnik Koła Powiatowego Lindenau und Vertreterin Şükrü Çelik"
             << QString("Şükrü ").repeated(15).trimmed() << lodz + " " + lodz + "\nx" + lachen
-            << lodz + "\n" + lodz + "\nx" + lachen.left(996) + "\n" + lachen.mid(996) + "\n" << "utf-8";
+            << lodz + "\n" + lodz + "\nx" + lachen + "\n" << "utf-8";
+        QTest::newRow("a long word beside a letter beyond iso 8859-1")
+            << "Kasse" << "Beitrag" << "Ł " + QString(1200, 'w') << "Ł\n" + QString(1200, 'w') + "\n" << "utf-8";
     }
     void jenseitsLatin1()
     {
