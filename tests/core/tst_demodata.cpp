@@ -187,6 +187,25 @@ void einziehen(TestDb& db, const QDate& tag)
         QVERIFY2(db.rows("SELECT mid FROM (" + verstoss + ")").isEmpty(), qPrintable(tagText + ": " + name));
 }
 
+// A fee's bookings: its main booking and the bookings of its split over
+// the levels, made together on its date under its text and cost centre;
+// the sum each account was booked.
+QMap<QString, long long> beitragsBuchungen(const QString& datum, int lfd)
+{
+    QSqlQuery q;
+    q.prepare("SELECT k.konto,SUM(k.cent) FROM kgkto k JOIN journdat j ON j.datum=k.datum AND j.lfd=k.lfd "
+              "JOIN journdat h ON h.datum=j.datum AND h.butext=j.butext AND h.kost=j.kost "
+              "WHERE h.datum=? AND h.lfd=? GROUP BY k.konto");
+    q.addBindValue(datum);
+    q.addBindValue(lfd);
+    QMap<QString, long long> konten;
+    if (!q.exec())
+        qWarning("fee bookings not read");
+    while (q.next())
+        konten.insert(q.value(0).toString(), q.value(1).toLongLong());
+    return konten;
+}
+
 }  // namespace
 
 class TstDemoData : public QObject
@@ -197,6 +216,7 @@ private slots:
     void loads();
     void searchKeys();
     void bookingsBalance();
+    void returnedDebitReversesSplit();
     void textModulesNeedNoWrapping();
     void zahlungsstand_data();
     void zahlungsstand();
@@ -236,6 +256,39 @@ void TstDemoData::bookingsBalance()
                       "WHERE k.datum IS NULL"), 0);
     QCOMPARE(db.count("SELECT s.jdatum FROM spende s LEFT JOIN journdat j ON s.jdatum=j.datum AND s.jlfd=j.lfd "
                       "WHERE j.datum IS NULL"), 0);
+}
+
+// A debit that came back is booked back share by share: each account the
+// fee and its split were booked on gets back exactly what it got, so that
+// no level keeps a share the member never paid (a booking back to another
+// level's account balances as well, and shows only here).
+void TstDemoData::returnedDebitReversesSplit()
+{
+    TestDb db;
+    QVERIFY(loadSqlFile(db.path(), sourcePath("db/demo.sql")));
+    // Each fee whose main booking is negative, with the fee of the same
+    // amount before it that it takes back.
+    QSqlQuery q;
+    QVERIFY(q.exec("SELECT r.jdatum,r.jlfd,(SELECT o.jdatum||'|'||o.jlfd FROM spende o JOIN kgkto ko ON "
+                   "ko.datum=o.jdatum AND ko.lfd=o.jlfd AND ko.kg=1 WHERE o.mid=r.mid AND o.art='M' AND "
+                   "o.jdatum<r.jdatum AND ko.cent=-kr.cent ORDER BY o.jdatum DESC,o.jlfd DESC LIMIT 1) "
+                   "FROM spende r JOIN kgkto kr ON kr.datum=r.jdatum AND kr.lfd=r.jlfd AND kr.kg=1 "
+                   "WHERE r.art='M' AND kr.cent<0"));
+    int rueck = 0;
+    while (q.next()) {
+        ++rueck;
+        const QString datum = q.value(0).toString();
+        const QStringList vorher = q.value(2).toString().split('|');
+        QVERIFY2(vorher.size() == 2, qPrintable(datum + ": no fee it takes back"));
+        const QMap<QString, long long> zurueck = beitragsBuchungen(datum, q.value(1).toInt());
+        QMap<QString, long long> eingezogen = beitragsBuchungen(vorher[0], vorher[1].toInt());
+        // The bank, the member's account and a share on each level's account.
+        QVERIFY2(eingezogen.size() >= 5, qPrintable(vorher[0]));
+        for (long long& cent : eingezogen)
+            cent = -cent;
+        QCOMPARE(zurueck, eingezogen);
+    }
+    QVERIFY(rueck >= 1);
 }
 
 // A mail body is wrapped at 76 characters: a line of a text module that is
