@@ -88,6 +88,7 @@
 #include "core/util.h"
 #include "core/utilformat.h"
 #include "core/utilsql.h"
+#include "core/zeichensatz.h"
 #include "donations/spendenexport.h"
 #include "donations/zuwendvorbereitung.h"
 #include "fees/dtausformat.h"
@@ -721,7 +722,8 @@ bool akkreditierung()
 // The bare way: one statement selects the members of the subtree with
 // their addresses in member order, and each row is written as the list's
 // line. The generated members have no home unit, so the unit field is the
-// member's unit.
+// member's unit. A text goes into ISO 8859-1 by the program's one rule
+// (names such as "Ayşe" as "Ayse"), its delimiters as blanks.
 bool akkreditierungOhne()
 {
     const QDate heute = QDate::currentDate();
@@ -739,7 +741,7 @@ bool akkreditierungOhne()
     if (!q.exec() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QChar komma = QLocale().decimalPoint().at(0);
-    auto text = [](QByteArray& z, const QString& s) { z += '"' + s.toLatin1() + '"'; };
+    auto text = [](QByteArray& z, const QString& s) { z += '"' + ZeichenLatin1(s).replace('"', ' ') + '"'; };
     f.write("\"MID\",\"Vorname\",\"Nachname\",\"Strasse\",\"PLZ\",\"Stadt\",\"Land\",\"Gliederung\","
             "\"Bezahlt bis\",\"Beitrag\",\"Zahlart\"\n");
     QByteArray z;
