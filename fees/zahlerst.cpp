@@ -274,7 +274,7 @@ bool ZahlLaufErstellen(const ZahlParameter& p, const QDate& heute, ZahlErgebnis*
     SqlTransaktion t;
     if (!t.begin() || !ZahllaufLoeschen() || !alleMitglieder(p, heute, ergebnis, fortschritt))
         return false;
-    if (ergebnis->gefunden() && !ZahlStatusSchreiben(ergebnis->status()))
+    if (ergebnis->gefunden() && (!ZahlStatusSchreiben(ergebnis->status()) || !ZahlLaufZeichnen()))
         return false;
     return t.commit();
 }

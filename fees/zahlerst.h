@@ -91,8 +91,8 @@ struct ZahlErgebnis {
 };
 
 // Creates the run for `heute` in one transaction: the previous run goes,
-// the new rows come, each with its fee year, and the progress string is
-// written when any row was made. `fortschritt` is told the number of the
+// the new rows come, each with its fee year, and the progress string and
+// the run's sign (ZahlLaufZeichnen()) are written when any row was made. `fortschritt` is told the number of the
 // member being decided: of the first, and then of one every 50 ms, so that
 // a dialog can show it and serve its events without slowing the run.
 // False, with the previous run still in place, when any statement fails.

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -132,12 +133,17 @@ bool ZahlStatusDtausErledigt()
 bool ZahlLaufKennung(QByteArray* kennung)
 {
     kennung->clear();
+    QString zeichen;
+    if (ParameterSpeicher::lesen(ZahlLaufZeichenKey, &zeichen) == SqlZeile::Fehler)
+        return false;
     // Read straight from SQLite: a large association's run has hundreds of
     // thousands of rows, and each step that checks its run reads them all.
     SqlLeser q("SELECT mid,art,IFNULL(jahr,0) FROM zahllauf ORDER BY mid");
     if (!q.start({}))
         return false;
     QCryptographicHash summe(QCryptographicHash::Sha1);
+    summe.addData(zeichen.toUtf8());
+    summe.addData("\n");
     while (q.next()) {
         summe.addData(q.utf8(0));
         summe.addData("|");
@@ -158,6 +164,29 @@ ZahlLaufStand ZahlLaufPruefen(const QByteArray& kennung)
     if (!ZahlLaufKennung(&jetzt))
         return ZahlLaufStand::Fehler;
     return jetzt == kennung ? ZahlLaufStand::Gleich : ZahlLaufStand::Geaendert;
+}
+
+bool ZahlLaufZeichnen()
+{
+    return ParameterSpeicher::schreiben(ZahlLaufZeichenKey,
+                                        QString::number(QRandomGenerator::system()->generate64(), 16));
+}
+
+ZahlLaufStand ZahlLaufWache::pruefen()
+{
+    // Changes of this connection leave the number as it is: it tells what
+    // other connections committed.
+    QSqlQuery q;
+    if (SqlErsteZeile(q, "PRAGMA data_version") != SqlZeile::Gefunden)
+        return ZahlLaufStand::Fehler;
+    const qint64 jetzt = q.value(0).toLongLong();
+    q.finish();
+    if (jetzt == stand)
+        return ZahlLaufStand::Gleich;
+    const ZahlLaufStand s = ZahlLaufPruefen(kennung);
+    if (s == ZahlLaufStand::Gleich)
+        stand = jetzt;
+    return s;
 }
 
 int ZahlBeitragsjahr(const QDate& bezahlt, const QDate& eintritt, int laufJahr)
@@ -189,6 +218,6 @@ bool ZahlStatusSchreiben(const QString& status)
 
 bool ZahllaufLoeschen()
 {
-    return ParameterSpeicher::loeschen(statusKey) && ParameterSpeicher::loeschen(ZahlJahrKey)
-        && SqlAusfuehren("DELETE FROM zahllauf");
+    return ParameterSpeicher::loeschen(statusKey) && ParameterSpeicher::loeschen(ZahlLaufZeichenKey)
+        && ParameterSpeicher::loeschen(ZahlJahrKey) && SqlAusfuehren("DELETE FROM zahllauf");
 }

@@ -103,15 +103,42 @@ bool ZahlStatusErledigt(const QList<int>& positionen);
 // The same for position 0 by the DTAUS dialog's rule.
 bool ZahlStatusDtausErledigt();
 
-// What tells one run from another: its rows' members with the kind and the
-// fee year of each. A run closed and made anew has another one (other
-// members, kinds or years) unless it is the same run again; what the run
-// editor and the steps change in a row (form, amount, blocked, done, debit
-// date) leaves it as it is. False when the rows cannot be read.
+// What tells one run from another: the sign its creation gave it
+// (ZahlLaufZeichnen()), and its rows' members with the kind and the fee
+// year of each. A run made anew has another one, also when it holds the
+// same members, kinds and years; so has a run whose rows another program
+// changed to other members, kinds or years, sign or not (an older copy of
+// the program gave none). What the run editor and the steps change in a
+// row (form, amount, blocked, done, debit date) leaves it as it is. False
+// when the rows or the sign cannot be read.
 bool ZahlLaufKennung(QByteArray* kennung);
 // Whether the open run is still the one of `kennung`.
 enum class ZahlLaufStand { Gleich, Geaendert, Fehler };
 ZahlLaufStand ZahlLaufPruefen(const QByteArray& kennung);
+
+// Where the sign of the open run is kept.
+inline const QString ZahlLaufZeichenKey = QStringLiteral("Status/ZahlungenLauf");
+// Gives the run being made a sign of its own, drawn at random. Creating a
+// run calls it with its progress string; closing the run removes it
+// (ZahllaufLoeschen()). False when it cannot be written.
+bool ZahlLaufZeichnen();
+
+// ZahlLaufPruefen() for a step that checks its run before each row it
+// carries out: the rows are read again only when another program has
+// committed a change to the database since the run was last found the
+// same (SQLite's data_version), so that a run of many rows is not read
+// whole for each of them while nobody else writes.
+class ZahlLaufWache
+{
+public:
+    ZahlLaufWache() = default;
+    explicit ZahlLaufWache(const QByteArray& kennung) : kennung(kennung) {}
+    ZahlLaufStand pruefen();
+
+private:
+    QByteArray kennung;
+    qint64 stand = -1;  // the data_version at which the run was last the same
+};
 
 // The fee year: the year whose fee a member owes first, the year of the
 // first day not paid for. That is the day after the paid-until date, or the
@@ -136,9 +163,9 @@ bool ZahlStatusSchreiben(const QString& status);
 // remove it, so that no such row outlives the run it was made for.
 inline const QString ZahlJahrKey = QStringLiteral("Status/ZahlungenJahr");
 
-// Removes the run: its progress string, a run's year an older copy kept
-// (ZahlJahrKey), then every row of zahllauf. False at the first statement
-// that fails.
+// Removes the run: its progress string, its sign, a run's year an older
+// copy kept (ZahlJahrKey), then every row of zahllauf. False at the first
+// statement that fails.
 bool ZahllaufLoeschen();
 
 #endif

@@ -164,6 +164,7 @@ void alterLauf(TestDb& db)
     db.exec("INSERT INTO zahllauf (mid,sperren,art,form,manuell,bausteinm,bausteinb,cent,statusneu,done) VALUES "
             "(901,'J','R','M','J','ALT','ALT',100,'R','J'),(902,'N','D','B','N','1200','',200,'L','N')");
     db.setParam("Status/Zahlungen", "JDNNNNNNNNNNNNNNN");
+    db.setParam("Status/ZahlungenLauf", "alt");
     db.setParam("Status/ZahlungenJahr", QString::number(heute().year() - 1));
 }
 
@@ -708,6 +709,8 @@ void TstZahlungErst::laufFehlschlag_data()
         {"row in the middle", "BEFORE INSERT ON zahllauf WHEN NEW.mid=3"},
         {"last row", "BEFORE INSERT ON zahllauf WHEN NEW.mid=5"},
         {"progress string", "BEFORE INSERT ON parameter WHEN NEW.key='Status/Zahlungen'"},
+        {"run's sign", "BEFORE INSERT ON parameter WHEN NEW.key='Status/ZahlungenLauf'"},
+        {"old run's sign", "BEFORE DELETE ON parameter WHEN OLD.key='Status/ZahlungenLauf'"},
         {"year an older copy kept", "BEFORE DELETE ON parameter WHEN OLD.key='Status/ZahlungenJahr'"},
         {"old run", "BEFORE DELETE ON zahllauf"}};
     for (const auto& [name, wann] : stellen) {
@@ -753,8 +756,10 @@ void TstZahlungErst::laufFehlschlag()
 
     QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>").arg(summenZeile(5, "Rechnungen", "180,00"))));
     QCOMPARE(db->count("SELECT mid FROM zahllauf"), 5);
-    QCOMPARE(db->rows("SELECT key,wert FROM parameter WHERE key LIKE 'Status/%' ORDER BY key"),
+    QCOMPARE(db->rows("SELECT key,wert FROM parameter WHERE key LIKE 'Status/%' AND key<>'Status/ZahlungenLauf'"),
              QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN"));
+    // The new run has a sign of its own.
+    QCOMPARE(db->count("SELECT key FROM parameter WHERE key='Status/ZahlungenLauf' AND wert NOT IN ('','alt')"), 1);
 }
 
 // Saving the parameters is all or nothing; a failed save creates no run.

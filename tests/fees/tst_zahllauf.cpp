@@ -1,3 +1,4 @@
+#include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -23,6 +24,9 @@ private slots:
     void zeilenJahr();
     void kennung_data();
     void kennung();
+    void neuErstellt();
+    void wache_data();
+    void wache();
 };
 
 // The steps of a run find each kind by its letter, and the loops over the
@@ -304,6 +308,63 @@ void TstZahllauf::kennung()
     if (!anderes.isEmpty())
         db.exec(anderes);
     QCOMPARE(int(ZahlLaufPruefen(kennung)), stand);
+}
+
+// A run made anew is another run, also when it holds the same members,
+// kinds and fee years: its sign is new.
+void TstZahllauf::neuErstellt()
+{
+    TestDb db;
+    db.exec("INSERT INTO mitglied (mid) VALUES (1),(2);\nINSERT INTO adresse (art,key,mail) VALUES "
+            "('M','00000001','a@example.org'),('M','00000002','b@example.org')");
+    ZahlParameter p;
+    p.textMail[0] = "T";
+    p.mail[0] = true;
+    ZahlErgebnis e;
+    QVERIFY(ZahlLaufErstellen(p, QDate(2026, 3, 2), &e));
+    const QString zeilen = db.rows("SELECT * FROM zahllauf ORDER BY mid");
+    QByteArray kennung;
+    QVERIFY(ZahlLaufKennung(&kennung));
+    QCOMPARE(ZahlLaufPruefen(kennung), ZahlLaufStand::Gleich);
+    QVERIFY(ZahlLaufErstellen(p, QDate(2026, 3, 2), &e));
+    QCOMPARE(db.rows("SELECT * FROM zahllauf ORDER BY mid"), zeilen);
+    QCOMPARE(ZahlLaufPruefen(kennung), ZahlLaufStand::Geaendert);
+}
+
+void TstZahllauf::wache_data()
+{
+    QTest::addColumn<QString>("anderes");
+    QTest::addColumn<int>("stand");
+    const int gleich = int(ZahlLaufStand::Gleich);
+    const int geaendert = int(ZahlLaufStand::Geaendert);
+    QTest::newRow("nothing") << QString() << gleich;
+    QTest::newRow("a booking") << "INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')" << gleich;
+    QTest::newRow("an amount") << "UPDATE zahllauf SET cent=1 WHERE mid=3" << gleich;
+    QTest::newRow("another kind") << "UPDATE zahllauf SET art='2' WHERE mid=7" << geaendert;
+    QTest::newRow("made anew") << "UPDATE parameter SET wert='b' WHERE key='Status/ZahlungenLauf'" << geaendert;
+}
+
+// The watch of a step over its run sees every change of the run another
+// program commits, also one that follows a change elsewhere it looked at,
+// and keeps seeing it.
+void TstZahllauf::wache()
+{
+    QFETCH(QString, anderes);
+    QFETCH(int, stand);
+    TestDb db;
+    db.exec("INSERT INTO zahllauf (mid,art,form,cent,jahr) VALUES "
+            "(2,'R','M',1002,2026),(3,'D','B',1003,2026),(7,'1','M',1007,2026)");
+    db.setParam("Status/ZahlungenLauf", "a");
+    QByteArray kennung;
+    QVERIFY(ZahlLaufKennung(&kennung));
+    ZahlLaufWache w(kennung);
+    QCOMPARE(w.pruefen(), ZahlLaufStand::Gleich);
+    if (!anderes.isEmpty())
+        QVERIFY(anderesProgramm(db, anderes));
+    QCOMPARE(int(w.pruefen()), stand);
+    QVERIFY(anderesProgramm(db, "UPDATE zahllauf SET jahr=2027 WHERE mid=2"));
+    QCOMPARE(w.pruefen(), ZahlLaufStand::Geaendert);
+    QCOMPARE(w.pruefen(), ZahlLaufStand::Geaendert);
 }
 
 VEMO_TEST_MAIN(TstZahllauf)
