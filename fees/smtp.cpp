@@ -85,6 +85,26 @@ bool istAscii(const QByteArray& bytes)
     return true;
 }
 
+// The AUTH PLAIN token of user and password in the bytes `kodieren` makes
+// of them (RFC 4616, the authorisation identity empty).
+template <typename Kodierung>
+QString anmeldung(const QString& user, const QString& passwd, Kodierung kodieren)
+{
+    QByteArray plain(1, '\0');
+    plain += kodieren(user);
+    plain += '\0';
+    plain += kodieren(passwd);
+    return QString::fromLatin1(plain.toBase64());
+}
+
+bool inLatin1(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xff)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 Smtp::Smtp(const SmtpZugang& zugang)
@@ -93,11 +113,12 @@ Smtp::Smtp(const SmtpZugang& zugang)
     , fristen(zugang.fristen)
 {
     if (!zugang.user.isEmpty()) {
-        QByteArray plain(1, '\0');
-        plain += zugang.user.toLatin1();
-        plain += '\0';
-        plain += zugang.passwd.toLatin1();
-        authToken = QString::fromLatin1(plain.toBase64());
+        authToken = anmeldung(zugang.user, zugang.passwd, [](const QString& t) { return t.toUtf8(); });
+        if (inLatin1(zugang.user + zugang.passwd)) {
+            authLatin1 = anmeldung(zugang.user, zugang.passwd, [](const QString& t) { return t.toLatin1(); });
+            if (authLatin1 == authToken)
+                authLatin1.clear();
+        }
     }
     state = Verbinden;
     replyFill = 0;
@@ -138,6 +159,8 @@ bool Smtp::sendMail(const QString& von, const QString& an, const QByteArray& nac
     replyFill = 0;
     ergebnis = SmtpAusgang::NichtGesendet;
     fehlerText.clear();
+    abgelaufen = false;
+    latin1Versucht = false;
     if (!pAdressen()) {
         state = Fertig;
         return false;
@@ -241,6 +264,7 @@ void Smtp::pError()
 void Smtp::pTimeOut()
 {
     // After QUIT a server that keeps the connection open is left alone.
+    abgelaufen = state < Vorbei;
     pEnde(state == Verbinden ? "Keine Verbindung zum Server" : "Der Server antwortet nicht");
 }
 
@@ -356,8 +380,7 @@ void Smtp::pSchritt(int code, const QByteArray& antwort)
             pAbgelehnt("die Begrüßung", antwort);
         break;
     case Absender:
-        weiter(code == 235 ? 235 : 250, pMailFrom(), Empfaenger, fristen.befehl,
-               authToken.isEmpty() ? "die Begrüßung" : "die Anmeldung");
+        pNachAnmeldung(code, antwort);
         break;
     case Empfaenger:
         weiter(250, "RCPT To:<" + an + ">\r\n", Daten, fristen.befehl, "den Absender");
@@ -418,6 +441,25 @@ void Smtp::pNachEhlo(const QByteArray& antwort)
         pBefehl(pMailFrom(), Empfaenger, fristen.befehl);
     else
         pBefehl("AUTH PLAIN " + authToken.toLatin1() + "\r\n", Absender, fristen.befehl);
+}
+
+void Smtp::pNachAnmeldung(int code, const QByteArray& antwort)
+{
+    if (code == 250 || code == 235) {
+        // A login taken in ISO 8859-1 is the one of every later mail.
+        if (latin1Versucht) {
+            authToken = authLatin1;
+            authLatin1.clear();
+        }
+        pBefehl(pMailFrom(), Empfaenger, fristen.befehl);
+        return;
+    }
+    if (!authToken.isEmpty() && !authLatin1.isEmpty() && !latin1Versucht && code / 100 == 5) {
+        latin1Versucht = true;
+        pBefehl("AUTH PLAIN " + authLatin1.toLatin1() + "\r\n", Absender, fristen.befehl);
+        return;
+    }
+    pAbgelehnt(authToken.isEmpty() ? "die Begrüßung" : "die Anmeldung", antwort);
 }
 
 QByteArray Smtp::pMailFrom() const

@@ -18,6 +18,13 @@
 // ever leaves the object inside the AUTH line. One object may send many
 // mails one after the other; each starts afresh.
 //
+// User name and password go into AUTH PLAIN in UTF-8, as SASL PLAIN (RFC
+// 4616) has it, so that ASCII credentials are the same bytes as ever. Where
+// they hold letters beyond ASCII that ISO 8859-1 has as well, a server that
+// refuses them is asked once more with them in ISO 8859-1, as older servers
+// read them; once that was taken, the object's later mails log in that way
+// at once.
+//
 // sendMail() does not return to the caller's event loop while it waits,
 // but processes the application's events itself, so a run dialog's cancel
 // button still reaches its slot during a mail. The wait returns as soon as
@@ -114,6 +121,10 @@ public:
     // success).
     SmtpAusgang ausgang() const { return ergebnis; }
     QString fehler() const { return fehlerText; }
+    // Whether the last mail's dialogue ended because the server let a limit
+    // of SmtpFristen pass without the reply awaited (or the connection was
+    // not made in time).
+    bool zeitAbgelaufen() const { return abgelaufen; }
 
 private slots:
     void pConnected();
@@ -132,6 +143,9 @@ private:
     void pAbgelehnt(const QString& was, const QByteArray& antwort);
     // After EHLO: whether the addresses can go, and the next command.
     void pNachEhlo(const QByteArray& antwort);
+    // The reply to HELO or to AUTH: MAIL, or the login once more in ISO
+    // 8859-1.
+    void pNachAnmeldung(int code, const QByteArray& antwort);
     void pScheitern(const QString& grund);
     void pEnde(const QString& grund);
     void pAbbrechen(const QString& grund, SmtpAusgang ausgang);
@@ -155,6 +169,10 @@ private:
     QByteArray mailDaten;
     SmtpSchritte schritte;
     QString authToken;
+    // The login in ISO 8859-1, to try once after a refusal; empty when it
+    // would be the same bytes, when it cannot be had, or once it was taken.
+    QString authLatin1;
+    bool latin1Versucht = false;  // in this dialogue
     QString smtpHost;
     int smtpPort = 25;
     SmtpFristen fristen;
@@ -167,6 +185,7 @@ private:
     int replyFill = 0;
     SmtpAusgang ergebnis = SmtpAusgang::NichtGesendet;
     QString fehlerText;
+    bool abgelaufen = false;
     // The addresses as they go to the server, and whether one of them needs
     // SMTPUTF8.
     QByteArray an;

@@ -256,10 +256,10 @@ private slots:
         QTest::newRow("AUTH PLAIN")
             << "kasse" << "geheim" << "geheim" << true
             << QByteArray("EHLO kv.example\r\nAUTH PLAIN " + token + "\r\n");
-        const QByteArray latin = QByteArray("\0kasse\0s\xfc\xdf", 10).toBase64();
-        QTest::newRow("password in ISO 8859-1")
+        const QByteArray utf8 = QByteArray("\0kasse\0s\xc3\xbc\xc3\x9f", 12).toBase64();
+        QTest::newRow("password in UTF-8")
             << "kasse" << "süß" << "süß" << true
-            << QByteArray("EHLO kv.example\r\nAUTH PLAIN " + latin + "\r\n");
+            << QByteArray("EHLO kv.example\r\nAUTH PLAIN " + utf8 + "\r\n");
         const QByteArray falsch = QByteArray("\0kasse\0falsch", 13).toBase64();
         QTest::newRow("wrong password")
             << "kasse" << "falsch" << "geheim" << false
@@ -303,6 +303,76 @@ private slots:
         // The password leaves only inside the AUTH token.
         if (!passwd.isEmpty())
             QVERIFY(!gesendet.contains(passwd.toLatin1()));
+    }
+
+    void anmeldung_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("passwd");
+        QTest::addColumn<QString>("serverPasswd");
+        QTest::addColumn<bool>("latin1Server");  // an older server, reading ISO 8859-1
+        QTest::addColumn<QByteArrayList>("erste");  // the AUTH lines of the first mail's dialogue
+        QTest::addColumn<QByteArrayList>("zweite");  // of the second mail's
+        const auto token = [](const QByteArray& user, const QByteArray& passwd) {
+            return "AUTH PLAIN " + (QByteArray(1, '\0') + user + '\0' + passwd).toBase64();
+        };
+        const QByteArray gruesse = "Gr\xc3\xbc\xc3\x9f" "e2026";
+        QTest::newRow("umlauts in UTF-8")
+            << "kassenprüfer" << "Grüße2026" << "Grüße2026" << false
+            << QByteArrayList{token("kassenpr\xc3\xbc" "fer", gruesse)}
+            << QByteArrayList{token("kassenpr\xc3\xbc" "fer", gruesse)};
+        QTest::newRow("a euro sign")
+            << "kasse" << "Beitrag€" << "Beitrag€" << false << QByteArrayList{token("kasse", "Beitrag\xe2\x82\xac")}
+            << QByteArrayList{token("kasse", "Beitrag\xe2\x82\xac")};
+        QTest::newRow("an older server: once more in ISO 8859-1, then at once")
+            << "kassenprüfer" << "Grüße2026" << "Grüße2026" << true
+            << QByteArrayList{token("kassenpr\xc3\xbc" "fer", gruesse),
+                              token("kassenpr\xfc" "fer", "Gr\xfc\xdf" "e2026")}
+            << QByteArrayList{token("kassenpr\xfc" "fer", "Gr\xfc\xdf" "e2026")};
+        QTest::newRow("ASCII: the same bytes, no second try")
+            << "kasse" << "geheim" << "anders" << true << QByteArrayList{token("kasse", "geheim")}
+            << QByteArrayList{token("kasse", "geheim")};
+        QTest::newRow("wrong password beyond ASCII: both refused")
+            << "kasse" << "süß" << "sus" << false
+            << QByteArrayList{token("kasse", "s\xc3\xbc\xc3\x9f"), token("kasse", "s\xfc\xdf")}
+            << QByteArrayList{token("kasse", "s\xc3\xbc\xc3\x9f"), token("kasse", "s\xfc\xdf")};
+    }
+    // User and password reach the server as typed: in UTF-8, which a
+    // server reading SASL PLAIN as RFC 4616 has it takes, and a "€" with
+    // them. An older server that reads them as ISO 8859-1 is asked once
+    // more in that form, and the client's next mail logs in so at once; a
+    // login of ASCII alone is asked for once.
+    void anmeldung()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, passwd);
+        QFETCH(QString, serverPasswd);
+        QFETCH(bool, latin1Server);
+        QFETCH(QByteArrayList, erste);
+        QFETCH(QByteArrayList, zweite);
+        SmtpPeer::Verhalten verhalten;
+        verhalten.anmeldungLatin1 = latin1Server;
+        SmtpPeer peer(verhalten, user, serverPasswd);
+        QVERIFY(peer.isValid());
+        SmtpZugang zugang;
+        zugang.host = "127.0.0.1";
+        zugang.port = peer.port();
+        zugang.user = user;
+        zugang.passwd = passwd;
+        Smtp smtp(zugang);
+        const bool ok = passwd == serverPasswd;
+        const QByteArray nachricht = "Subject: Test\r\n\r\nHallo\r\n";
+        for (int n = 1; n <= 2; ++n) {
+            QCOMPARE(smtp.sendMail("kasse@kv.example", "anna@example.org", nachricht), ok);
+            QByteArrayList auth;
+            for (const QByteArray& zeile : peer.gesendet(n).split('\n'))
+                if (zeile.startsWith("AUTH "))
+                    auth << zeile.trimmed();
+            QCOMPARE(auth, n == 1 ? erste : zweite);
+        }
+        QCOMPARE(peer.mails(), ok ? 2 : 0);
+        if (!ok)
+            QVERIFY2(smtp.fehler().startsWith("Der Server lehnt die Anmeldung ab: 535"), qPrintable(smtp.fehler()));
     }
 
     // The client speaks with the server, the login and the bytes it is

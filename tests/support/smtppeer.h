@@ -33,14 +33,15 @@ inline SmtpFristen SmtpFristenGeteilt(int teiler)
 
 // A real SMTP server on 127.0.0.1 at a free port (aiosmtpd, run by the
 // Debian python with tests/support/smtppeer.py), with AUTH PLAIN when a
-// user is given and SMTPUTF8 when asked for. It refuses message lines
+// user is given (user and password compared as UTF-8 bytes, or as an older
+// server's ISO 8859-1) and SMTPUTF8 when asked for. It refuses message lines
 // longer than RFC 5321 allows (998 octets before CR LF), and without
 // SMTPUTF8 any command with a byte beyond ASCII. It keeps the raw bytes of
 // every connection in both directions and of every message it accepted.
 // It may be slow (a late reply to RCPT, a late final reply after the
 // message is stored, or one that waits for the test's sign), close the
-// connection instead of the final reply, or refuse every message at its
-// final dot.
+// connection instead of the final reply, refuse every message at its
+// final dot, or take connections and never answer.
 // Lives as long as the object. Header-only, so that benchmarks can use it
 // as well.
 class SmtpPeer
@@ -61,6 +62,8 @@ public:
         bool schliessen = false;    // close instead of the final reply, the message stored
         bool ablehnen = false;      // refuse each message at its final dot, storing nothing
         bool aufZeichen = false;    // the final "250" only after antworten(), the message stored
+        bool anmeldungLatin1 = false;  // reads user and password as ISO 8859-1 bytes, not UTF-8
+        bool stumm = false;         // takes each connection and never answers
     };
 
     explicit SmtpPeer(const QString& user = QString(), const QString& password = QString(),
@@ -91,6 +94,10 @@ public:
             args << "--ablehnen";
         if (verhalten.aufZeichen)
             args << "--auf-zeichen";
+        if (verhalten.anmeldungLatin1)
+            args << "--anmeldung-latin1";
+        if (verhalten.stumm)
+            args << "--stumm";
         prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         prozess.start("/usr/bin/python3", args);
         // Python starts slowly on a loaded machine; the limit only keeps a
@@ -132,10 +139,11 @@ public:
     QByteArray mail(int m) { return datei(QString("mail-%1.eml").arg(m)); }
     QByteArray umschlag(int m) { return datei(QString("mail-%1.env").arg(m)); }
     // The sign for a server with aufZeichen: the final replies it keeps
-    // back, now and later, go out.
-    void antworten()
+    // back, now and later, go out; with `m`, the one to the m-th message
+    // (from 1) alone.
+    void antworten(int m = 0)
     {
-        QFile zeichen(ordner.filePath("weiter"));
+        QFile zeichen(ordner.filePath(m > 0 ? QString("weiter-%1").arg(m) : QString("weiter")));
         zeichen.open(QIODevice::WriteOnly);
     }
     // The number of messages accepted so far.

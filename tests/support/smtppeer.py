@@ -18,14 +18,20 @@ without, a command with a byte beyond ASCII is refused ("500 Error: strict
 ASCII mode").
 
 With --user and --password it offers AUTH PLAIN and LOGIN over plain TCP
-and accepts exactly that pair.
+and accepts exactly that pair, read as UTF-8 bytes, as SASL PLAIN (RFC
+4616) has it and as servers do; with --anmeldung-latin1 as ISO 8859-1
+bytes, as an older server may.
+
+With --stumm it takes every connection and never answers, as a server
+that hangs; the connection is recorded once the client gives up.
 
 A slow or failing server: --verzoegern SEK stores each message and only
 then waits SEK seconds before its final "250"; --verzoegern-rcpt SEK waits
 that long before it answers RCPT; --schliessen stores each message and
 closes the connection instead of answering the final dot; --auf-zeichen
-stores each message and gives its final "250" only once a file "weiter"
-is in the directory (the test's sign, whenever it is ready); --ablehnen
+stores each message and gives its final "250" only once a file "weiter",
+or "weiter-<m>" for the m-th message, is in the directory (the test's
+sign, whenever it is ready); --ablehnen
 refuses each message at its final dot ("554 Transaction failed") and
 stores nothing of it. With --direkt the clients talk to aiosmtpd
 itself and no connection is recorded (for measuring). With --zeilenweise
@@ -71,7 +77,8 @@ class Ablage:
     async def handle_DATA(self, server, session, envelope):
         if self.ablehnen:
             return "554 Transaction failed"
-        basis = os.path.join(self.ordner, "mail-%d" % next(self.zaehler))
+        nummer = next(self.zaehler)
+        basis = os.path.join(self.ordner, "mail-%d" % nummer)
         umschlag = [envelope.mail_from] + list(envelope.rcpt_tos)
         schreibe(basis + ".env", "".join(z + "\n" for z in umschlag).encode("utf-8", "surrogateescape"))
         schreibe(basis + ".eml", envelope.original_content)
@@ -79,7 +86,8 @@ class Ablage:
             server.transport.abort()
             return "250 OK"
         await asyncio.sleep(self.verzoegern)
-        while self.auf_zeichen and not os.path.exists(os.path.join(self.ordner, "weiter")):
+        zeichen = [os.path.join(self.ordner, name) for name in ("weiter", "weiter-%d" % nummer)]
+        while self.auf_zeichen and not any(os.path.exists(z) for z in zeichen):
             await asyncio.sleep(0.01)
         return "250 OK"
 
@@ -89,6 +97,8 @@ class StrengerServer(SMTP):
 
 
 def pruefer(benutzer, passwort):
+    # Compares the bytes the client sent with the pair in the server's
+    # encoding.
     def pruefe(server, session, envelope, mechanism, auth_data):
         ok = (isinstance(auth_data, LoginPassword)
               and auth_data.login == benutzer and auth_data.password == passwort)
@@ -143,13 +153,16 @@ async def main():
     args.add_argument("--schliessen", action="store_true")
     args.add_argument("--ablehnen", action="store_true")
     args.add_argument("--auf-zeichen", action="store_true")
+    args.add_argument("--anmeldung-latin1", action="store_true")
+    args.add_argument("--stumm", action="store_true")
     a = args.parse_args()
 
     ablage = Ablage(a.ordner, a.verzoegern, a.verzoegern_rcpt, a.schliessen, a.ablehnen, a.auf_zeichen)
     optionen = dict(decode_data=False, auth_require_tls=False, hostname="vemo-test",
                     enable_SMTPUTF8=a.smtputf8)
     if a.user is not None:
-        optionen["authenticator"] = pruefer(a.user.encode("latin-1"), a.password.encode("latin-1"))
+        kodierung = "latin-1" if a.anmeldung_latin1 else "utf-8"
+        optionen["authenticator"] = pruefer(a.user.encode(kodierung), a.password.encode(kodierung))
     loop = asyncio.get_running_loop()
     smtp = await loop.create_server(lambda: StrengerServer(ablage, **optionen), "127.0.0.1", 0)
     smtp_port = smtp.sockets[0].getsockname()[1]
@@ -158,6 +171,16 @@ async def main():
     async def verbindung(c_leser, c_schreiber):
         basis = os.path.join(a.ordner, "conn-%d" % next(verbindungen))
         c2s, s2c = bytearray(), bytearray()
+        if a.stumm:
+            try:
+                while daten := await c_leser.read(65536):
+                    c2s.extend(daten)
+            except (ConnectionError, OSError):
+                pass
+            c_schreiber.close()
+            schreibe(basis + ".s2c", b"")
+            schreibe(basis + ".c2s", bytes(c2s))
+            return
         s_leser, s_schreiber = await asyncio.open_connection("127.0.0.1", smtp_port)
         await asyncio.gather(weiter(c_leser, s_schreiber, c2s),
                              weiter(s_leser, c_schreiber, s2c, a.zeilenweise))
