@@ -17,7 +17,11 @@
 
 sqlite3* SqlHandle()
 {
-    const QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    return SqlHandle(QSqlDatabase::database(QSqlDatabase::defaultConnection, false));
+}
+
+sqlite3* SqlHandle(const QSqlDatabase& db)
+{
     if (!db.isOpen())
         return nullptr;
     const QVariant h = db.driver()->handle();
@@ -38,6 +42,8 @@ struct GeoeffneteDatei {
 };
 GeoeffneteDatei geoeffnet;
 std::function<void()> beiErsetzterDatei;
+// How many SqlErsetzteDateiAufschieben live.
+int aufgeschoben = 0;
 
 bool kennung(const QByteArray& name, dev_t* geraet, ino_t* inode)
 {
@@ -90,9 +96,19 @@ bool SqlDateiUnveraendert()
 {
     if (!SqlDateiErsetzt())
         return true;
-    if (beiErsetzterDatei)
+    if (beiErsetzterDatei && aufgeschoben == 0)
         beiErsetzterDatei();
     return false;
+}
+
+SqlErsetzteDateiAufschieben::SqlErsetzteDateiAufschieben()
+{
+    ++aufgeschoben;
+}
+
+SqlErsetzteDateiAufschieben::~SqlErsetzteDateiAufschieben()
+{
+    --aufgeschoben;
 }
 
 void SqlBeiErsetzterDatei(std::function<void()> melden)
@@ -167,12 +183,24 @@ void SqlBinden(QSqlQuery& q, const QStringList& werte, QStringList* gebunden)
     }
 }
 
-bool SqlBelegt(const QSqlQuery& q)
+// SQLite's primary result code of the last statement of q; -1 without one.
+static int ergebnisCode(const QSqlQuery& q)
 {
     // The driver reports SQLite's result code.
     bool zahl = false;
     const int code = q.lastError().nativeErrorCode().toInt(&zahl) & 0xff;
-    return zahl && (code == 5 || code == 6 || code == 8);  // BUSY, LOCKED, READONLY
+    return zahl ? code : -1;
+}
+
+bool SqlBelegt(const QSqlQuery& q)
+{
+    return SqlGesperrt(q) || ergebnisCode(q) == SQLITE_READONLY;
+}
+
+bool SqlGesperrt(const QSqlQuery& q)
+{
+    const int code = ergebnisCode(q);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 // Runs a statement on the default connection, whatever state our

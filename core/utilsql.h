@@ -18,9 +18,10 @@ struct sqlite3;
 // (see SqlTransaktion), every routine here that runs a statement refuses:
 // it runs nothing and reports failure.
 
-// The SQLite handle behind the default connection, or nullptr when the
-// connection is not open or not SQLite.
+// The SQLite handle behind the default connection (or `db`), or nullptr
+// when the connection is not open or not SQLite.
 sqlite3* SqlHandle();
+sqlite3* SqlHandle(const QSqlDatabase& db);
 
 // Opens `db` (a connection of the driver QSQLITE) on its file and sets it up
 // as the program works on it (SqlVerbindungEinrichten). The start, the
@@ -58,6 +59,20 @@ void SqlBeiErsetzterDatei(std::function<void()> melden);
 // mail that went but cannot be marked); SqlDateiUnveraendert() then ends
 // the program.
 bool SqlDateiErsetzt();
+// While an object of this class lives, a write refused because the file was
+// replaced is refused alone: the function handed to SqlBeiErsetzterDatei()
+// does not run. For such work, so that no write of it ends the program
+// before it has told what it leaves undone; it learns why a write failed
+// from SqlDateiErsetzt(), and once the object is gone, its caller's
+// SqlDateiUnveraendert() ends the program.
+class SqlErsetzteDateiAufschieben
+{
+public:
+    SqlErsetzteDateiAufschieben();
+    ~SqlErsetzteDateiAufschieben();
+    SqlErsetzteDateiAufschieben(const SqlErsetzteDateiAufschieben&) = delete;
+    SqlErsetzteDateiAufschieben& operator=(const SqlErsetzteDateiAufschieben&) = delete;
+};
 
 // A free text ready for a statement: apostrophes as backticks, white space
 // simplified (or, for a body of lines, kept as typed), half characters as
@@ -87,6 +102,9 @@ void SqlBinden(QSqlQuery& q, const QStringList& werte, QStringList* gebunden);
 // locked by another program or read-only: trying it again at once is of no
 // use.
 bool SqlBelegt(const QSqlQuery& q);
+// Whether it failed because another program holds the database (busy or
+// locked, not read-only): it may go through once that program lets go.
+bool SqlGesperrt(const QSqlQuery& q);
 // Whether the statement that failed last on the default connection met a
 // fault of the machine rather than of its row: a full or failing disk, a
 // lock, a file that may not be written. Such a fault strikes every row

@@ -1,6 +1,8 @@
 #include "fees/zahllaufzeilen.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -70,6 +72,21 @@ bool zeilenLesen(QChar form, const LaufAuswahl& auswahl, LaufZeilen* z)
     return true;
 }
 
+// Of `zeilen`, the members whose row `db` does not hold as done; all of
+// them when a row cannot be read.
+QStringList unvermerkt(const QSqlDatabase& db, const QList<LaufZeile>& zeilen)
+{
+    QStringList mids;
+    for (const LaufZeile& zeile : zeilen) {
+        QSqlQuery q(db);
+        if (q.prepare("SELECT 1 FROM zahllauf WHERE " + LaufZeileBedingung(zeile.form) + " AND done='J'"))
+            LaufZeileBinden(q, zeile);
+        if (SqlErsteZeile(q) != SqlZeile::Gefunden)
+            mids << zeile.mid;
+    }
+    return mids;
+}
+
 }  // namespace
 
 bool LaufZeilenLesen(QChar form, const LaufAuswahl& auswahl, LaufZeilen* gelesen)
@@ -99,4 +116,29 @@ void LaufZeileBinden(QSqlQuery& q, const LaufZeile& zeile)
     q.addBindValue(zeile.baustein);
     q.addBindValue(zeile.cent);
     q.addBindValue(zeile.jahrWert);
+}
+
+QStringList LaufZeilenUnvermerkt(const QList<LaufZeile>& zeilen, const QString& datei)
+{
+    if (datei.isEmpty())
+        return unvermerkt(QSqlDatabase::database(), zeilen);
+    QStringList alle;
+    for (const LaufZeile& zeile : zeilen)
+        alle << zeile.mid;
+    if (zeilen.isEmpty() || !QFileInfo(datei).isFile())
+        return alle;
+    const QString name = QStringLiteral("vemo-laufzeilen");
+    QStringList mids = alle;
+    {
+        // Read as any check of a file reads it: never created nor written,
+        // waiting for another program's lock, the file's schema not trusted.
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(datei);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000");
+        if (db.open() && SqlVerbindungEinrichten(SqlHandle(db)))
+            mids = unvermerkt(db, zeilen);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return mids;
 }

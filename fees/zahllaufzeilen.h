@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QSqlQuery;
 
@@ -54,5 +55,12 @@ bool LaufZeilenLesen(QChar form, const LaufAuswahl& auswahl, LaufZeilen* gelesen
 // WHERE clause, and its values bound by position on q, in this order.
 QString LaufZeileBedingung(QChar form);
 void LaufZeileBinden(QSqlQuery& q, const LaufZeile& zeile);
+
+// Of the rows `zeilen` a run carried out, the members whose row the
+// database does not hold as done ("J") now, as the run read it: on the
+// default connection, or, with `datei`, in that file read on a connection
+// of its own (the file now under the name of one replaced meanwhile). All
+// of them when the rows cannot be read, or there is no such file.
+QStringList LaufZeilenUnvermerkt(const QList<LaufZeile>& zeilen, const QString& datei = QString());
 
 #endif

@@ -14,8 +14,9 @@
 // under "Zahlungen Email" (an error as such, failed notices as a warning)
 // and closes the dialog; when the mail settings cannot be read, it sends
 // nothing, says so and stays open. When another program replaced the
-// database file during the run, the message names the mail that went
-// unmarked, and then the program ends as it does for a replaced file.
+// database file during the run, the message names every mail of the run
+// that the file now in place does not know as sent, and then the program
+// ends as it does for a replaced file.
 class ZahlungMail : public ZahlLaufDialog
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <QLocalServer>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include "core/adressspeicher.h"
@@ -49,64 +50,55 @@ bool laeuft(const QString& zeichen)
 }
 
 // Changes the mark of a row from `von` to `zu`, in a commit of its own; the
-// rows changed, -1 when the statement fails.
-int markieren(const QString& mid, const QString& von, const QString& zu)
+// rows changed, -1 when the statement fails (*gesperrt, when given, then
+// tells whether another program held the database).
+int markieren(const QString& mid, const QString& von, const QString& zu, bool* gesperrt = nullptr)
 {
     QSqlQuery q;
+    if (gesperrt)
+        *gesperrt = false;
     if (!q.prepare("UPDATE zahllauf SET done=? WHERE mid=? AND IFNULL(done,'')=IFNULL(?,'')"))
         return -1;
     q.addBindValue(zu);
     q.addBindValue(mid);
     q.addBindValue(von);
-    return SqlAusfuehren(q) ? q.numRowsAffected() : -1;
+    if (SqlAusfuehren(q))
+        return q.numRowsAffected();
+    if (gesperrt)
+        *gesperrt = SqlGesperrt(q);
+    return -1;
 }
 
-// Why a row the run read is no longer as it was for a mark: the run is
-// still the one of `kennung`, so the row itself was changed and only its
-// notice fails (*grund says so); another program closed or remade the
-// run, which stops; or the run cannot be read, which stops it as well.
-Ende zeileWeg(const QByteArray& kennung, QString* grund)
+// "MID a, MID b, ...", the first 20 named.
+QString mitglieder(const QStringList& mids)
 {
-    switch (ZahlLaufPruefen(kennung)) {
-    case ZahlLaufStand::Gleich:
-        *grund = geaendert;
-        return Ende::Fehlgeschlagen;
-    case ZahlLaufStand::Geaendert:
-        return Ende::LaufGeaendert;
-    case ZahlLaufStand::Fehler:
-        break;
-    }
-    return Ende::NichtGelesen;
-}
-
-// What became of a mail the server took, by the rows its mark changed (-1
-// when it failed). A row no longer on its way in a run another program
-// closed or made anew (other members, kinds or years) is no failure of the
-// mark: the mail counts as sent, and the next row or the end finds the run
-// changed. In the run as it was read, or one made anew alike, the row was
-// changed under the mail, which is then marked nowhere.
-Ende vermerkt(int erledigt, const QByteArray& kennung)
-{
-    if (erledigt < 0)
-        return Ende::NichtVermerkt;
-    if (erledigt > 0 || ZahlLaufPruefen(kennung) == ZahlLaufStand::Geaendert)
-        return Ende::Fertig;
-    return Ende::ZeileGeaendert;
+    QStringList liste;
+    for (const QString& mid : mids)
+        liste << "MID " + mid;
+    return ZahlMailGenannt(liste).join(", ");
 }
 
 }  // namespace
 
-// One call of ausfuehren(): what it read, its sign, what it asks.
+// One call of ausfuehren(): what it read, its sign, what it asks, what it
+// sent.
 struct ZahlMailLauf::Lauf {
     // Takes a new sign; false when it cannot be had.
     bool zeichenSetzen();
     QString marke(QChar stufe) const { return stufe + name; }
     bool abgebrochen() const { return abbruch && *abbruch; }
+    void melden(const QString& text) const
+    {
+        if (fortschritt)
+            fortschritt(text);
+    }
 
     LaufZeilen gelesen;
+    ZahlLaufWache wache;       // the run read, before each claim
     QLocalServer zeichen;
     QString name;              // of the sign, in the row's marks
     QStringList wiederholen;   // the members whose unknown notices go again
+    QList<LaufZeile> gesendet; // the rows whose notice the server took
     const bool* abbruch = nullptr;
     std::function<void(const QString&)> fortschritt;
 };
@@ -132,7 +124,8 @@ QStringList ZahlMailGenannt(const QStringList& alle)
 
 bool ZahlMailErgebnis::istFehler() const
 {
-    return ende != Ende::Fertig && ende != Ende::Fehlgeschlagen && ende != Ende::Abgebrochen;
+    return ende != Ende::Fertig && ende != Ende::Fehlgeschlagen && ende != Ende::Abgebrochen
+        && ende != Ende::ServerAntwortetNicht;
 }
 
 QString ZahlMailErgebnis::meldung() const
@@ -140,10 +133,22 @@ QString ZahlMailErgebnis::meldung() const
     const QString nichtVermerkt = "Die Email an Mitglied " + halt
                                   + " wurde gesendet, konnte aber nicht als gesendet vermerkt werden";
     const QString abgebrochen = QStringLiteral("Der Lauf wurde abgebrochen.");
+    const QString ersetzt = QStringLiteral("die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine "
+                                           "Datenwiederherstellung in einem anderen Programm), verschoben oder "
+                                           "gelöscht. ");
+    const QString hinweis = QStringLiteral("\nDen Mailserver und den Absender stellt Dienstprogramme → Setup → "
+                                           "Mail/Brief ein.");
     // What went and what did not, the failed notices named.
     QString zahlen = anzahl(gesendet.size()) + " gesendet";
     if (!fehler.isEmpty())
         zahlen += ", " + anzahl(fehler.size()) + " nicht gesendet:\n" + ZahlMailGenannt(fehler).join('\n');
+    // The notices that went and that the database does not know as sent.
+    const QString ohneVermerk =
+        unvermerkt.isEmpty() ? QString()
+                             : "\nIn diesem Lauf gesendet, in der Datenbank jetzt aber nicht als gesendet "
+                               "vermerkt: " + mitglieder(unvermerkt);
+    // The same beside the one the message names first.
+    const QString weitere = unvermerkt == QStringList{halt} ? QString() : ohneVermerk;
     switch (ende) {
     case Ende::NichtVermerkbar:
         return "Die Email an Mitglied " + halt
@@ -152,27 +157,38 @@ QString ZahlMailErgebnis::meldung() const
                + abgebrochen;
     case Ende::NichtVermerkt:
         return nichtVermerkt + ". Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: bitte nicht. "
-               + abgebrochen;
+               + abgebrochen + weitere;
+    case Ende::VermerkWartet:
+        return nichtVermerkt + ": ein anderes Programm hält die Datenbank. " + abgebrochen
+               + "\nBleibt die Datei, wie sie ist, fragt der nächste Lauf, ob die Email noch einmal gesendet werden "
+                 "soll: bitte nicht. Ersetzt das andere Programm sie (etwa durch eine Datenwiederherstellung), "
+                 "fragt er nicht; in diesem Lauf gesendet wurden die Emails an: "
+               + mitglieder(gesendet);
     case Ende::ZeileGeaendert:
         return nichtVermerkt
                + ": ein anderes Programm hat den Zahllauf inzwischen neu erstellt oder ihre Zeile darin geändert. "
-               + abgebrochen;
+               + abgebrochen + weitere;
     case Ende::DateiErsetzt:
-        return nichtVermerkt
-               + ": die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine Datenwiederherstellung in "
-                 "einem anderen Programm), verschoben oder gelöscht. "
-               + abgebrochen;
+        if (gesendet.contains(halt))
+            return nichtVermerkt + ": " + ersetzt + abgebrochen + weitere;
+        return "Die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine Datenwiederherstellung in einem "
+               "anderen Programm), verschoben oder gelöscht. " + abgebrochen
+               + (gesendet.isEmpty() ? QStringLiteral("\nIn diesem Lauf wurde keine Email gesendet.") : ohneVermerk);
     case Ende::NichtGelesen:
         return "Der Zahllauf kann nicht gelesen werden";
     case Ende::OhneZeichen:
         return "Der Lauf kann nicht beginnen: er kann anderen Programmen nicht anzeigen, dass er Emails sendet.";
     case Ende::LaufGeaendert:
         return "Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu erstellt. Der Lauf wurde "
-               "angehalten, im neuen Zahllauf wurde nichts vermerkt.\n" + zahlen;
+               "angehalten, im neuen Zahllauf wurde nichts vermerkt.\n" + zahlen + ohneVermerk;
+    case Ende::ServerAntwortetNicht:
+        return "Der Mailserver hat nicht rechtzeitig geantwortet. Der Lauf wurde angehalten, damit nicht jede "
+               "weitere Email ebenso lange auf ihn wartet.\n" + zahlen
+               + (offen.isEmpty() ? QString() : "\nNicht mehr versucht: " + mitglieder(offen)) + hinweis;
     case Ende::Abgebrochen:
         return "Der Lauf wurde abgebrochen. " + zahlen;
     case Ende::Fehlgeschlagen:
-        return zahlen + "\nDen Mailserver und den Absender stellt Dienstprogramme → Setup → Mail/Brief ein.";
+        return zahlen + hinweis;
     case Ende::StandNichtGespeichert:
         return "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.";
     case Ende::Fertig:
@@ -191,63 +207,98 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
                                           const std::function<void(const QString&)>& fortschritt,
                                           const bool* abbruch)
 {
+    // A file replaced under the run refuses its writes without ending the
+    // program, so that the run can tell what went first.
+    SqlErsetzteDateiAufschieben aufschieben;
     ZahlMailErgebnis e;
     Lauf lauf;
     lauf.abbruch = abbruch;
     lauf.fortschritt = fortschritt;
     if (!LaufZeilenLesen(QLatin1Char('M'), auswahl, &lauf.gelesen)) {
         e.ende = Ende::NichtGelesen;
-        return e;
-    }
-    if (!lauf.zeichenSetzen()) {
+    } else if (!lauf.zeichenSetzen()) {
         e.ende = Ende::OhneZeichen;
-        return e;
+    } else {
+        lauf.wache = ZahlLaufWache(lauf.gelesen.kennung);
+        fragen(lauf);
+        zeilenSenden(lauf, &e);
+        if (e.ende == Ende::Fertig)
+            e.ende = laufEnde(lauf, e);
     }
-    fragen(lauf);
-    for (const LaufZeile& zeile : std::as_const(lauf.gelesen.zeilen)) {
-        if (lauf.abgebrochen())
-            break;
+    nachDemLauf(lauf, &e);
+    return e;
+}
+
+void ZahlMailLauf::zeilenSenden(Lauf& lauf, ZahlMailErgebnis* e)
+{
+    const QList<LaufZeile>& zeilen = lauf.gelesen.zeilen;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const LaufZeile& zeile = zeilen.at(i);
+        if (lauf.abgebrochen()) {
+            e->ende = Ende::Abgebrochen;
+            return;
+        }
         QString grund;
         const Ende v = senden(zeile, lauf, &grund);
-        if (v == Ende::Fertig) {
-            e.gesendet << zeile.mid;
+        if (v == Ende::Fertig)
             continue;
-        }
-        if (v == Ende::Fehlgeschlagen) {
-            e.fehler << "MID " + zeile.mid + ": " + grund;
+        if (v == Ende::Fehlgeschlagen || v == Ende::ServerAntwortetNicht)
+            e->fehler << "MID " + zeile.mid + ": " + grund;
+        if (v == Ende::Fehlgeschlagen)
             continue;
+        if (v == Ende::ServerAntwortetNicht) {
+            for (int j = i + 1; j < zeilen.size(); ++j)
+                e->offen << zeilen.at(j).mid;
         }
-        if (v == Ende::Abgebrochen)
-            break;
-        e.ende = v;
-        e.halt = zeile.mid;
-        return e;
+        e->ende = v;
+        if (v != Ende::Abgebrochen)
+            e->halt = zeile.mid;
+        return;
     }
+}
 
-    if (lauf.abgebrochen()) {
-        e.ende = Ende::Abgebrochen;
-        return e;
-    }
+Ende ZahlMailLauf::laufEnde(Lauf& lauf, const ZahlMailErgebnis& e)
+{
     if (!e.fehler.isEmpty()) {
         // A run another program closed or made anew meanwhile (a notice
         // may have gone as it did) is told as such, the failed notices
         // named.
-        const bool geaendert = ZahlLaufPruefen(lauf.gelesen.kennung) == ZahlLaufStand::Geaendert;
-        e.ende = geaendert ? Ende::LaufGeaendert : Ende::Fehlgeschlagen;
-        return e;
+        return lauf.wache.pruefen() == ZahlLaufStand::Geaendert ? Ende::LaufGeaendert : Ende::Fehlgeschlagen;
     }
     // The positions of the run read, only while it is the open one.
     SqlTransaktion t;
-    if (!t.begin()) {
-        e.ende = Ende::StandNichtGespeichert;
-        return e;
-    }
-    const ZahlLaufStand stand = ZahlLaufPruefen(lauf.gelesen.kennung);
+    if (!t.begin())
+        return Ende::StandNichtGespeichert;
+    const ZahlLaufStand stand = lauf.wache.pruefen();
     if (stand == ZahlLaufStand::Geaendert)
-        e.ende = Ende::LaufGeaendert;
-    else if (stand == ZahlLaufStand::Fehler || !ZahlStatusErledigt(lauf.gelesen.positionen) || !t.commit())
-        e.ende = Ende::StandNichtGespeichert;
-    return e;
+        return Ende::LaufGeaendert;
+    if (stand == ZahlLaufStand::Fehler || !ZahlStatusErledigt(lauf.gelesen.positionen) || !t.commit())
+        return Ende::StandNichtGespeichert;
+    return Ende::Fertig;
+}
+
+void ZahlMailLauf::nachDemLauf(const Lauf& lauf, ZahlMailErgebnis* e)
+{
+    for (const LaufZeile& zeile : lauf.gesendet)
+        e->gesendet << zeile.mid;
+    // Another file in the database's place, whenever it came: what this
+    // run sent is looked for in it.
+    if (SqlDateiErsetzt()) {
+        e->ende = Ende::DateiErsetzt;
+        e->unvermerkt =
+            LaufZeilenUnvermerkt(lauf.gesendet, QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
+                                                    .databaseName());
+        return;
+    }
+    switch (e->ende) {
+    case Ende::NichtVermerkt:
+    case Ende::ZeileGeaendert:
+    case Ende::LaufGeaendert:
+        e->unvermerkt = LaufZeilenUnvermerkt(lauf.gesendet);
+        break;
+    default:  // every notice marked, or (VermerkWartet) the database held by another program
+        break;
+    }
 }
 
 // The notices a run left on their way when its program ended: the
@@ -263,7 +314,7 @@ void ZahlMailLauf::fragen(Lauf& lauf) const
 }
 
 // Sends the notice of one row: its claim, the mail, its marks.
-Ende ZahlMailLauf::senden(const LaufZeile& zeile, const Lauf& lauf, QString* grund)
+Ende ZahlMailLauf::senden(const LaufZeile& zeile, Lauf& lauf, QString* grund)
 {
     if (istMarke(zeile.done)) {
         if (laeuft(zeile.done.mid(1))) {
@@ -283,16 +334,26 @@ Ende ZahlMailLauf::senden(const LaufZeile& zeile, const Lauf& lauf, QString* gru
     const Ende anspruch = beanspruchen(zeile, lauf, grund);
     if (anspruch != Ende::Fertig)
         return anspruch;
-    if (lauf.fortschritt)
-        lauf.fortschritt(zeile.mid);
+    lauf.melden(zeile.mid);
     return uebergeben(zeile, n, lauf, grund);
 }
 
-// Claims the row for this run in a commit of its own, while it is still
-// the row the run read, not blocked and marked as it was read. Fertig
-// when it is this run's now.
-Ende ZahlMailLauf::beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QString* grund)
+// Claims the row for this run in a transaction of its own, while the run
+// is still the one read and the row is as the run read it, not blocked and
+// marked as it was read. Fertig when it is this run's now.
+Ende ZahlMailLauf::beanspruchen(const LaufZeile& zeile, Lauf& lauf, QString* grund)
 {
+    SqlTransaktion t;
+    if (!t.begin())
+        return Ende::NichtVermerkbar;
+    switch (lauf.wache.pruefen()) {
+    case ZahlLaufStand::Gleich:
+        break;
+    case ZahlLaufStand::Geaendert:
+        return Ende::LaufGeaendert;
+    case ZahlLaufStand::Fehler:
+        return Ende::NichtGelesen;
+    }
     QSqlQuery q;
     if (!q.prepare("UPDATE zahllauf SET done=? WHERE " + LaufZeileBedingung(QLatin1Char('M'))
                    + " AND IFNULL(sperren,'')<>'J' AND IFNULL(done,'')=IFNULL(?,'')"))
@@ -302,49 +363,45 @@ Ende ZahlMailLauf::beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QStrin
     q.addBindValue(zeile.done);
     if (!SqlAusfuehren(q))
         return Ende::NichtVermerkbar;
-    if (q.numRowsAffected() == 1)
-        return Ende::Fertig;
-    return zeileWeg(lauf.gelesen.kennung, grund);
+    if (q.numRowsAffected() != 1) {
+        // The run is the one read: its row was changed.
+        *grund = geaendert;
+        return Ende::Fehlgeschlagen;
+    }
+    return t.commit() ? Ende::Fertig : Ende::NichtVermerkbar;
 }
 
 // Hands the mail of a claimed row to the server: on its way just before
 // the final dot, done at the server's final reply; given back as it was
 // when it did not go.
-Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, const Lauf& lauf, QString* grund)
+Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, Lauf& lauf, QString* grund)
 {
-    int aufDemWeg = -2;    // the mark before the dot: not yet tried
-    int erledigt = -2;     // the mark at the server's reply
-    bool ersetzt = false;  // the database file replaced under the mail
+    int aufDemWeg = -2;     // the mark before the dot: not yet tried
+    int erledigt = -2;      // the mark at the server's reply
+    bool gesperrt = false;  // that mark met another program's lock
     SmtpSchritte s;
     s.vorDemPunkt = [&] {
         aufDemWeg = markieren(zeile.mid, lauf.marke(beansprucht), lauf.marke(unterwegs));
         return aufDemWeg == 1;
     };
-    s.angenommen = [&] {
-        // Another program's restore may have replaced the file while the
-        // server kept its reply: neither file takes the mark (SQLite refuses
-        // it as well once the file has gone), and the mail is named before
-        // the program ends.
-        if (!SqlDateiErsetzt())
-            erledigt = markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J"));
-        ersetzt = erledigt < 0 && SqlDateiErsetzt();
-    };
+    // A file replaced while the server kept its reply refuses the mark
+    // (SQLite refuses it as well once the file has gone).
+    s.angenommen = [&] { erledigt = markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J"), &gesperrt); };
     s.abbrechen = [&lauf] { return lauf.abgebrochen(); };
-    s.wartet = [&](const QString& worauf) {
-        if (lauf.fortschritt)
-            lauf.fortschritt(zeile.mid + ": " + worauf);
-    };
+    s.wartet = [&](const QString& worauf) { lauf.melden(zeile.mid + ": " + worauf); };
     smtp.sendMail(n.mailFrom, n.mailTo, n.datenJetzt(), s);
+    const Ende fehlschlag = smtp.zeitAbgelaufen() ? Ende::ServerAntwortetNicht : Ende::Fehlgeschlagen;
 
     switch (smtp.ausgang()) {
     case SmtpAusgang::Gesendet:
-        return ersetzt ? Ende::DateiErsetzt : vermerkt(erledigt, lauf.gelesen.kennung);
+        lauf.gesendet << zeile;
+        return vermerkt(zeile, erledigt, gesperrt, lauf);
     case SmtpAusgang::Ungewiss:
         // The row stays on its way: the next run asks.
         *grund = smtp.fehler()
                  + "; ob der Server die Email angenommen hat, ist nicht bekannt. Der nächste Lauf fragt, ob sie "
                    "noch einmal gesendet wird";
-        return Ende::Fehlgeschlagen;
+        return fehlschlag;
     case SmtpAusgang::NichtGesendet:
     case SmtpAusgang::Abgebrochen:
         break;
@@ -356,10 +413,43 @@ Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, co
     const int zurueck = markieren(zeile.mid, lauf.marke(aufDemWeg == 1 ? unterwegs : beansprucht), zeile.done);
     if (aufDemWeg == -1 || zurueck == -1)
         return Ende::NichtVermerkbar;
-    if (aufDemWeg == 0)
-        return zeileWeg(lauf.gelesen.kennung, grund);
+    if (aufDemWeg == 0) {
+        // Taken from the run before its dot: its row was changed, or the
+        // run is no longer the one read.
+        switch (lauf.wache.pruefen()) {
+        case ZahlLaufStand::Gleich:
+            *grund = geaendert;
+            return Ende::Fehlgeschlagen;
+        case ZahlLaufStand::Geaendert:
+            return Ende::LaufGeaendert;
+        case ZahlLaufStand::Fehler:
+            return Ende::NichtGelesen;
+        }
+    }
     if (smtp.ausgang() == SmtpAusgang::Abgebrochen)
         return Ende::Abgebrochen;
     *grund = smtp.fehler();
-    return Ende::Fehlgeschlagen;
+    return fehlschlag;
+}
+
+// The mark of a mail the server took, by the rows it changed (-1 when it
+// failed). While another program holds the database the run waits for it,
+// so that it learns whether the file stays or is replaced, as long as the
+// treasurer lets it. A row no longer on its way was taken from the run:
+// the run was closed or made anew, or the row changed; the mail is then
+// marked nowhere.
+Ende ZahlMailLauf::vermerkt(const LaufZeile& zeile, int erledigt, bool gesperrt, Lauf& lauf)
+{
+    while (erledigt < 0 && gesperrt && !SqlDateiErsetzt()) {
+        lauf.melden(zeile.mid + ": wartet auf die Datenbank, die ein anderes Programm hält, um die Email als "
+                                "gesendet zu vermerken");
+        if (lauf.abgebrochen())
+            return Ende::VermerkWartet;
+        erledigt = markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J"), &gesperrt);
+    }
+    if (erledigt < 0)
+        return Ende::NichtVermerkt;
+    if (erledigt > 0)
+        return Ende::Fertig;
+    return lauf.wache.pruefen() == ZahlLaufStand::Geaendert ? Ende::LaufGeaendert : Ende::ZeileGeaendert;
 }

@@ -21,12 +21,17 @@
 // its member's address is missing, when its row is no longer as the run
 // read it (another program sent, blocked or changed it), or when the mail
 // cannot go or the server does not take it; the run goes on with the next
-// row. When another program has closed the run meanwhile, or made it anew
-// for another year, the run stops at once and marks nothing of the new
-// one. Only a run that ends without abort and without a failure marks the
-// e-mail positions of the kinds it met (every kind with a form-"M" row,
-// passed over or not) as carried out in Status/Zahlungen, and only while
-// the run is still the one it read.
+// row. Once the server has let a notice's dialogue run out of time (it
+// took the connection and does not answer), the run stops there and names
+// the members it did not try, so that no further notice waits as long at
+// the same server. When another program has closed the run meanwhile, or
+// made it anew (for another year, or for the same one), the run stops at
+// once and marks nothing of the new one: each row is claimed only while
+// the run is still the one read (ZahlLaufKennung()). Only a run that ends
+// without abort and without a failure marks the e-mail positions of the
+// kinds it met (every kind with a form-"M" row, passed over or not) as
+// carried out in Status/Zahlungen, and only while the run is still the
+// one it read.
 //
 // Each notice goes in three commits of its own, so that no write lock is
 // held while the server is waited for and no notice goes twice:
@@ -45,25 +50,30 @@
 // and the mark, or no reply came to the dot) is named to the treasurer,
 // and goes again only when the treasurer says so (setRueckfrage()).
 //
-// A notice counts as sent only when its mark is stored: when a mark cannot
-// be written (another program holds the database for longer than the
-// driver waits, a full disk) the run stops, before the mail goes when it
-// is the claim, and naming the member whose notice was sent but not marked
-// when it is the last mark. So it does when a row whose mail did not go
-// cannot be given back, naming that member.
+// A notice counts as sent once the server took it; the run knows every
+// notice that went in it. No notice goes whose claim or mark before the
+// dot cannot be written (another program holds the database for longer
+// than the driver waits, a full disk): the run stops there and names the
+// member. When the mark after the server's reply cannot be written because
+// another program holds the database, the run waits for it, saying so,
+// until the mark is written, the file is found replaced, or the treasurer
+// stops the run; any other failure of that mark stops the run. A row whose
+// mail did not go and that cannot be given back stops the run as well,
+// naming that member.
 //
 // The server's reply to the final dot may come minutes late, and another
-// program may have changed the database meanwhile. When it has put
-// another file in the database's place (a restore), the last mark is not
-// written, neither into the new file nor into the old one: the run stops
-// and names the member whose notice was sent, and the caller then ends the
-// program as for any write to a replaced file (SqlDateiUnveraendert(),
-// core/utilsql.h). When it has closed the run or made it anew for another
-// year, the notice counts as sent, and the run ends as for any run changed,
-// at the next row it claims or after its last, also where notices failed.
-// When it has made the same run anew, or changed the row otherwise, so
-// that the row is no longer on its way, the run stops and names the member
-// whose notice was sent but is marked nowhere.
+// program may change the database at any time. When the run stops because
+// another program put another file in the database's place (a restore),
+// moved or deleted it, or closed the run, made it anew or changed a row on
+// its way, its message names every member whose notice went in this run
+// and is not marked done in the database now: in the file now under the
+// database's name (read on a connection of its own) when it was replaced.
+// A file replaced at any moment of the run is found at its end at the
+// latest: the run then ends as DateiErsetzt whatever else it met. No
+// write of the run ends the program meanwhile (SqlErsetzteDateiAufschieben,
+// core/utilsql.h); the caller ends it after the message, as for any write
+// to a replaced file (SqlDateiUnveraendert()). No message promises a
+// question of the next run that the file in place will not ask.
 //
 // A request to stop takes effect at the next point where nothing is in
 // flight: at once while a mail is begun (before its final dot), else once
@@ -79,29 +89,35 @@ struct ZahlMailErgebnis {
         NichtGelesen,           // the run's rows cannot be read
         NichtVermerkbar,        // stopped before the mail to `halt`: its mark cannot be written
         NichtVermerkt,          // stopped after the mail to `halt`: sent, its mark not stored, the row on its way
+        VermerkWartet,          // asked to stop while the mark of the mail to `halt` waited for another
+                                // program's lock: sent, the row on its way
         ZeileGeaendert,         // stopped after the mail to `halt`: sent, its row changed meanwhile, marked nowhere
-        DateiErsetzt,           // stopped after the mail to `halt`: sent, the database file replaced meanwhile
+        DateiErsetzt,           // the database file replaced, moved or deleted meanwhile: stopped
         StandNichtGespeichert,  // every notice sent, the positions not stored
         LaufGeaendert,          // another program closed or remade the run: stopped, nothing of it marked
+        ServerAntwortetNicht,   // the server let the notice of `halt` run out of time: stopped (offen)
         OhneZeichen,            // the run cannot show other programs that it goes: nothing sent
     };
     Ende ende = Ende::Fertig;
-    // The members whose notices were sent and marked, or sent as another
-    // program closed or remade the run.
-    QStringList gesendet;
-    QStringList fehler;    // "MID n: why" of every notice that failed
-    QString halt;          // the member the run stopped at
+    QStringList gesendet;    // every member whose notice the server took in this run
+    QStringList fehler;      // "MID n: why" of every notice that failed
+    QString halt;            // the member the run stopped at
+    // Of `gesendet`, the members not marked done in the database now, when
+    // the run stopped for a file replaced, a run changed or a mark not
+    // stored.
+    QStringList unvermerkt;
+    QStringList offen;       // the members not tried when the server did not answer
 
     // Whether the run ended in an error the treasurer must see as such
     // (the mails themselves may have gone): a stop for a mark, rows that
     // cannot be read, a progress string not stored, a run changed, a file
     // replaced.
     bool istFehler() const;
-    // Whether notices failed: a warning that names where the mail settings
-    // are.
-    bool istWarnung() const { return ende == Ende::Fehlgeschlagen; }
+    // Whether notices failed, or the server did not answer: a warning that
+    // names where the mail settings are.
+    bool istWarnung() const { return ende == Ende::Fehlgeschlagen || ende == Ende::ServerAntwortetNicht; }
     // The run's closing message: how many notices went and how many did
-    // not, the failed ones named, the first 20.
+    // not, the failed ones named, the first 20 of each list.
     QString meldung() const;
 };
 
@@ -131,14 +147,23 @@ public:
 private:
     struct Lauf;
 
+    // The notices of the rows read, one after the other, until the last or
+    // a stop; e->ende Fertig when every row was carried out.
+    void zeilenSenden(Lauf& lauf, ZahlMailErgebnis* e);
     // What became of one row's notice: Fertig when it was sent and marked,
     // Fehlgeschlagen when it was not sent or its outcome is unknown (the
     // run goes on, *grund says why), Abgebrochen when the run was asked to
     // stop before it went; any other end stops the run there.
-    ZahlMailErgebnis::Ende senden(const LaufZeile& zeile, const Lauf& lauf, QString* grund);
-    static ZahlMailErgebnis::Ende beanspruchen(const LaufZeile& zeile, const Lauf& lauf, QString* grund);
-    ZahlMailErgebnis::Ende uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, const Lauf& lauf,
+    ZahlMailErgebnis::Ende senden(const LaufZeile& zeile, Lauf& lauf, QString* grund);
+    static ZahlMailErgebnis::Ende beanspruchen(const LaufZeile& zeile, Lauf& lauf, QString* grund);
+    ZahlMailErgebnis::Ende uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, Lauf& lauf,
                                       QString* grund);
+    static ZahlMailErgebnis::Ende vermerkt(const LaufZeile& zeile, int erledigt, bool gesperrt, Lauf& lauf);
+    // After the last row: the positions of the run read, while it is the
+    // open one and no notice failed.
+    static ZahlMailErgebnis::Ende laufEnde(Lauf& lauf, const ZahlMailErgebnis& e);
+    // What every end tells of the notices that went.
+    static void nachDemLauf(const Lauf& lauf, ZahlMailErgebnis* e);
     void fragen(Lauf& lauf) const;
 
     Smtp smtp;

@@ -7,9 +7,13 @@
 // "wiederherstellen DATEI" restores the backup DATEI as the restore does
 // (its connection closed, the backup put in the file's place, the file
 // opened again), so that a program beside it finds its file replaced, and
-// answers "wiederhergestellt" or "nicht wiederhergestellt". Each box
-// the program shows is written as "box CAPTION|TEXT" (line breaks as "\n")
-// and answered with Ok. The program's own end ends the process.
+// answers "wiederhergestellt" or "nicht wiederhergestellt"; "erstellen"
+// makes the payment run anew as "&Erstellen" does with every kind ticked
+// and the stored settings, and answers "erstellt N" (its rows) or "nicht
+// erstellt"; "abschliessen" closes the run as "&Abschliessen" does and
+// answers "abgeschlossen" or "nicht abgeschlossen". Each box the program
+// shows is written as "box CAPTION|TEXT" (line breaks as "\n") and
+// answered with Ok. The program's own end ends the process.
 
 #include <QApplication>
 #include <QDate>
@@ -25,8 +29,12 @@
 
 #include "app/sprache.h"
 #include "app/start.h"
+#include "bookkeeping/spendeaufteilung.h"
+#include "core/parameterspeicher.h"
 #include "core/save.h"
 #include "core/util.h"
+#include "fees/zahlabschluss.h"
+#include "fees/zahlerst.h"
 
 namespace {
 
@@ -34,6 +42,28 @@ void sagen(const QString& zeile)
 {
     std::printf("%s\n", zeile.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// The run's parameters as the dialog "Erstellung Zahlungsdaten" takes
+// them from the stored settings with every kind ticked.
+ZahlParameter parameter()
+{
+    ParameterSpeicher::Werte werte;
+    ParameterSpeicher::gruppe("Zahlungen", &werte);
+    ZahlParameter p;
+    for (int i = 0; i < ZahlArten().size(); ++i) {
+        const ZahlArt& art = ZahlArten().at(i);
+        if (art.art == QLatin1Char('D')) {
+            p.textMail[i] = werte.value(ZahlKontoDtausKey);
+            p.mail[i] = p.brief[i] = true;
+            continue;
+        }
+        p.textMail[i] = werte.value(art.textMail);
+        p.textBrief[i] = werte.value(art.textBrief);
+        p.mail[i] = !p.textMail[i].isEmpty();
+        p.brief[i] = !p.textBrief[i].isEmpty();
+    }
+    return p;
 }
 
 }  // namespace
@@ -72,6 +102,16 @@ int main(int argc, char** argv)
             QSqlDatabase::database().close();
             const bool fertig = SaveEinspielen(QString::fromStdString(befehl.substr(17)), datei) == SaveKopie::Fertig;
             sagen(fertig && VemoOeffnen(datei).isEmpty() ? "wiederhergestellt" : "nicht wiederhergestellt");
+        } else if (befehl == "erstellen") {
+            ZahlErgebnis e;
+            QSqlQuery zeilen;
+            const bool erstellt = ZahlLaufErstellen(parameter(), QDate::currentDate(), &e)
+                                  && zeilen.exec("SELECT count(*) FROM zahllauf") && zeilen.next();
+            sagen(erstellt ? QString("erstellt %1").arg(zeilen.value(0).toInt()) : QString("nicht erstellt"));
+        } else if (befehl == "abschliessen") {
+            SpendeAufteilung spende;
+            ZahlungAbschluss abschluss(spende, QDate::currentDate());
+            sagen(abschluss.ausfuehren() ? "abgeschlossen" : "nicht abgeschlossen");
         }
     }
     return 0;

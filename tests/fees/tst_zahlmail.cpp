@@ -86,6 +86,23 @@ private:
     }
 
 
+    // What the run tells while the server holds its reply to the notice of
+    // `mid`.
+    static QString annahme(int mid) { return QString("%1: wartet auf die Annahme der Email").arg(mid); }
+
+    // A member the payment run collects a fee from by e-mail, with its
+    // notice's text module stored for the run's creation; the run itself
+    // is made by the program ("erstellen" of the second program).
+    void mitglied(int mid, const QString& mail = QString())
+    {
+        db->exec(QString("INSERT INTO mitglied (mid) VALUES (%1)").arg(mid));
+        db->exec(QString("INSERT INTO adresse (art,key,name1,name2,mail) VALUES ('M','%1','Name%2','Vorname','%3')")
+                     .arg(MitgliedKey(mid))
+                     .arg(mid)
+                     .arg(mail.isNull() ? QString("m%1@example.org").arg(mid) : mail));
+        db->setParam("Zahlungen/TextRechM", "T");
+    }
+
     // The recipients of the mails the server took, in order.
     QStringList empfaenger()
     {
@@ -678,22 +695,72 @@ private slots:
         QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
     }
 
-    // The server has taken the first mail, but its mark cannot be committed
-    // (a reader of another program keeps the write from the file): the run
-    // stops before the next mail and names the member whose notice was sent
-    // but not marked. The next run asks about that notice before it sends
-    // anything, and sends it again only when told to.
+    void gesendetNichtVermerkt_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("wartend");  // what the run does while it waits for the lock
+        const QString wann = "BEFORE UPDATE ON zahllauf WHEN NEW.mid=1 AND NEW.done='J'";
+        const QStringList faelle = TestDb::faults(wann);
+        QTest::newRow("statement fails") << faelle.at(0) << QString();
+        QTest::newRow("rollback") << faelle.at(1) << QString();
+        QTest::newRow("disk full") << faelle.at(2) << QString();
+        QTest::newRow("a reader, the run stopped while it waits") << faelle.at(3) << "abbrechen";
+        QTest::newRow("a reader that goes while the run waits") << faelle.at(3) << "freigeben";
+    }
+    // The server has taken the first mail, but its mark cannot be committed:
+    // the run stops before the next mail and names the member whose notice
+    // was sent but not marked. The next run asks about that notice before
+    // it sends anything, and sends it again only when told to. While
+    // another program holds the database (a reader that keeps the write
+    // from the file), the run waits for it and says so: a lock that goes
+    // lets the mark through and the run go on; stopped while it waits, the
+    // run names the notices it sent and promises no question of a file that
+    // another program may put in place meanwhile.
     void gesendetNichtVermerkt()
     {
+        QFETCH(QString, fall);
+        QFETCH(QString, wartend);
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        db->readerOn("BEFORE UPDATE ON zahllauf WHEN NEW.mid=1 AND NEW.done='J'");
-        QCOMPARE(lauf().meldung(),
-                 QString("Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden. "
-                         "Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: bitte nicht. Der Lauf "
-                         "wurde abgebrochen."));
+        db->fail(fall);
+        bool abbruch = false;
+        bool gewartet = false;
+        const QString wartet = "1: wartet auf die Datenbank, die ein anderes Programm hält, um die Email als "
+                               "gesendet zu vermerken";
+        const ZahlMailErgebnis erster = lauf(
+            {},
+            [&](const QString& text) {
+                if (text != wartet || gewartet)
+                    return;
+                gewartet = true;
+                if (wartend == "abbrechen")
+                    abbruch = true;
+                else
+                    db->allowAgain();
+            },
+            &abbruch);
         db->allowAgain();
+        QCOMPARE(gewartet, !wartend.isEmpty());
+        if (wartend == "freigeben") {
+            QCOMPARE(erster.meldung(), QString("Fertig: 3 Emails gesendet"));
+            QCOMPARE(empfaenger(), QStringList({"m1@example.org", "m2@example.org", "m3@example.org"}));
+            QCOMPARE(laufErledigt(*db), QString("1J 2J 3J"));
+            return;
+        }
+        if (wartend.isEmpty())
+            QCOMPARE(erster.meldung(),
+                     QString("Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden. "
+                             "Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: bitte nicht. Der "
+                             "Lauf wurde abgebrochen."));
+        else
+            QCOMPARE(erster.meldung(),
+                     QString("Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt "
+                             "werden: ein anderes Programm hält die Datenbank. Der Lauf wurde abgebrochen.\nBleibt "
+                             "die Datei, wie sie ist, fragt der nächste Lauf, ob die Email noch einmal gesendet "
+                             "werden soll: bitte nicht. Ersetzt das andere Programm sie (etwa durch eine "
+                             "Datenwiederherstellung), fragt er nicht; in diesem Lauf gesendet wurden die Emails "
+                             "an: MID 1"));
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
         QVERIFY2(laufErledigt(*db).startsWith("1U"), qPrintable(laufErledigt(*db)));
         QCOMPARE(laufErledigt(*db).section(' ', 1), QString("2N 3N"));
@@ -832,19 +899,23 @@ private slots:
             QVERIFY(peer->mail(m).contains("Subject: Beitrag 2026\r\n"));
         QCOMPARE(db->snapshot(), vorher);
         QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
+        // The notice sent before is not marked in the run made anew.
         QCOMPARE(e.meldung(), QString("Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu "
                                       "erstellt. Der Lauf wurde angehalten, im neuen Zahllauf wurde nichts "
                                       "vermerkt.\n%1 gesendet")
-                                  .arg(gesendet == 1 ? "1 Email" : "0 Emails"));
+                                      .arg(gesendet == 1 ? "1 Email" : "0 Emails")
+                                  + (gesendet == 1 ? "\nIn diesem Lauf gesendet, in der Datenbank jetzt aber nicht "
+                                                     "als gesendet vermerkt: MID 1"
+                                                   : ""));
     }
 
     // Another program closes the run, or makes it anew, while the server
     // keeps its reply to the first mail's final dot. The mail went and
-    // counts as sent; the message says what the other program did, and
+    // counts as sent; the run stops at once, tries no later notice, and
+    // says what the other program did and whose notice went unmarked; it
     // promises no question the next run will not ask: the row is no longer
     // on its way. Nothing of the run as the other program left it is
-    // marked. A notice that fails after it does not hide what the other
-    // program did.
+    // marked.
     void laufBeiAnnahmeGeaendert_data()
     {
         QTest::addColumn<int>("zeilen");
@@ -854,12 +925,11 @@ private slots:
         const QString geschlossen = "DELETE FROM zahllauf;DELETE FROM parameter WHERE key='Status/Zahlungen'";
         const QString geaendert = "Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu "
                                   "erstellt. Der Lauf wurde angehalten, im neuen Zahllauf wurde nichts "
-                                  "vermerkt.\n1 Email gesendet";
+                                  "vermerkt.\n1 Email gesendet\nIn diesem Lauf gesendet, in der Datenbank jetzt "
+                                  "aber nicht als gesendet vermerkt: MID 1";
         QTest::newRow("run closed") << 3 << geschlossen << geaendert << "T";
         QTest::newRow("run closed at its last mail") << 1 << geschlossen << geaendert << "T";
-        QTest::newRow("run closed, the notice after it failing")
-            << 2 << geschlossen << geaendert + ", 1 Email nicht gesendet:\nMID 2: Textbaustein FEHLT nicht gefunden"
-            << "FEHLT";
+        QTest::newRow("run closed, the notice after it not tried") << 2 << geschlossen << geaendert << "FEHLT";
         QTest::newRow("run made anew for the next year")
             << 3 << "UPDATE zahllauf SET jahr=2027,done='N'" << geaendert << "T";
         // The same members, kinds and year: only the row tells it.
@@ -897,6 +967,259 @@ private slots:
         QCOMPARE(e.meldung(), meldung);
         QCOMPARE(peer->mails(), 1);
         QCOMPARE(db->snapshot(), danach);
+    }
+
+    void ersetztImLauf_data()
+    {
+        QTest::addColumn<QString>("sichern");          // what the run tells as the backup is made; "": before it
+        QTest::addColumn<QString>("wiederherstellen");  // what it tells as the other program restores it
+        QTest::addColumn<int>("mails");
+        QTest::addColumn<QString>("meldung");
+        QTest::addColumn<QString>("danach");  // the rows' marks in the file restored
+        const QString ersetzt = "die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine "
+                                "Datenwiederherstellung in einem anderen Programm), verschoben oder gelöscht. Der "
+                                "Lauf wurde abgebrochen.";
+        const QString ohne = "\nIn diesem Lauf gesendet, in der Datenbank jetzt aber nicht als gesendet vermerkt: ";
+        QTest::newRow("before the first notice")
+            << QString() << "1" << 0 << "Die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine "
+                                       "Datenwiederherstellung in einem anderen Programm), verschoben oder gelöscht. "
+                                       "Der Lauf wurde abgebrochen.\nIn diesem Lauf wurde keine Email gesendet."
+            << "1N 2N 3N";
+        QTest::newRow("between two notices")
+            << QString() << "2" << 1
+            << "Die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine Datenwiederherstellung in einem "
+               "anderen Programm), verschoben oder gelöscht. Der Lauf wurde abgebrochen." + ohne + "MID 1"
+            << "1N 2N 3N";
+        QTest::newRow("while the server holds a reply")
+            << QString() << annahme(2) << 2
+            << "Die Email an Mitglied 2 wurde gesendet, konnte aber nicht als gesendet vermerkt werden: " + ersetzt
+                   + ohne + "MID 1, MID 2"
+            << "1N 2N 3N";
+        // The backup knows the first notice as sent: it is not named.
+        QTest::newRow("a backup made amid the run")
+            << "2" << annahme(3) << 3
+            << "Die Email an Mitglied 3 wurde gesendet, konnte aber nicht als gesendet vermerkt werden: " + ersetzt
+                   + ohne + "MID 2, MID 3"
+            << "1J 2V 3N";
+    }
+    // Another program restores a backup before, between or during the
+    // notices of a run: the run stops, the program does not end before the
+    // run has told it, and the message names every member whose notice
+    // went in this run and is not marked in the file now in place, not only
+    // the one in flight; no later notice goes.
+    void ersetztImLauf()
+    {
+        QFETCH(QString, sichern);
+        QFETCH(QString, wiederherstellen);
+        QFETCH(int, mails);
+        QFETCH(QString, meldung);
+        QFETCH(QString, danach);
+        SmtpPeer::Verhalten haelt;
+        haelt.aufZeichen = true;
+        neuerServer(haelt);
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        const QString sicherung = db->filePath("vorher.sav");
+        if (sichern.isEmpty())
+            QVERIFY(QFile::copy(db->path(), sicherung));
+        QCOMPARE(VemoOeffnen(db->path()), QString());
+        QList<int> enden;
+        VemoEndeErsetzen([&enden](int code) { enden << code; });
+        ZweitesProgramm anderes(db->path());
+        QVERIFY(anderes.isValid());
+
+        QStringList gezeigt;
+        const ZahlMailErgebnis e = lauf({}, [&](const QString& text) {
+            gezeigt << text;
+            if (text == sichern)
+                QVERIFY(QFile::copy(db->path(), sicherung));
+            if (text == wiederherstellen)
+                QCOMPARE(anderes.befehl("wiederherstellen " + sicherung), QStringList{"wiederhergestellt"});
+            if (text.endsWith(": wartet auf die Annahme der Email"))
+                peer->antworten(text.section(':', 0, 0).toInt());
+        });
+        QCOMPARE(e.ende, ZahlMailErgebnis::Ende::DateiErsetzt);
+        QCOMPARE(e.meldung(), meldung);
+        QCOMPARE(peer->mails(), mails);
+        QCOMPARE(enden, QList<int>());
+        // No notice after the one at work as the file was replaced was begun.
+        const int zuletzt = wiederherstellen.section(':', 0, 0).toInt();
+        QVERIFY2(!gezeigt.contains(QString::number(zuletzt + 1)), qPrintable(gezeigt.join(" | ")));
+        db->reopen();
+        // A row claimed as the backup was made keeps its claim, without the
+        // run's sign here.
+        QCOMPARE(laufErledigt(*db).remove(QRegularExpression("(?<=V)[0-9a-f]+")), danach);
+    }
+
+    // Another program restores a backup whose copy takes longer than the
+    // run waits for a lock, while the server keeps its reply to the second
+    // notice: the mark of that notice finds the database held and waits,
+    // saying so, until the file is in place, and then names both notices
+    // that went, instead of promising a question the file in place will
+    // not ask.
+    void ersetztNachLangerSperre()
+    {
+        SmtpPeer::Verhalten haelt;
+        haelt.aufZeichen = true;
+        neuerServer(haelt);
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        const QString sicherung = db->filePath("vorher.sav");
+        QVERIFY(QFile::copy(db->path(), sicherung));
+        QCOMPARE(VemoOeffnen(db->path()), QString());
+        QList<int> enden;
+        VemoEndeErsetzen([&enden](int code) { enden << code; });
+
+        // The restore as it goes: the file held against any use, the copy
+        // put in its place, the lock let go.
+        std::unique_ptr<DbSperre> sperre;
+        bool ersetzt = false;
+        const ZahlMailErgebnis e = lauf({}, [&](const QString& text) {
+            if (text == annahme(2)) {
+                sperre = std::make_unique<DbSperre>(*db, "EXCLUSIVE");
+                QVERIFY(sperre->isValid());
+            }
+            if (text.endsWith(": wartet auf die Annahme der Email"))
+                peer->antworten(text.section(':', 0, 0).toInt());
+            if (text.startsWith("2: wartet auf die Datenbank") && !ersetzt) {
+                ersetzt = true;
+                const QString kopie = db->filePath("kopie.db");
+                QVERIFY(QFile::copy(sicherung, kopie));
+                QCOMPARE(::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(db->path()).constData()), 0);
+                sperre.reset();
+            }
+        });
+        QVERIFY(ersetzt);
+        QCOMPARE(e.ende, ZahlMailErgebnis::Ende::DateiErsetzt);
+        QCOMPARE(e.meldung(), QString("Die Email an Mitglied 2 wurde gesendet, konnte aber nicht als gesendet "
+                                      "vermerkt werden: die Datei der Datenbank wurde inzwischen ersetzt (etwa durch "
+                                      "eine Datenwiederherstellung in einem anderen Programm), verschoben oder "
+                                      "gelöscht. Der Lauf wurde abgebrochen.\nIn diesem Lauf gesendet, in der "
+                                      "Datenbank jetzt aber nicht als gesendet vermerkt: MID 1, MID 2"));
+        QVERIFY(!e.meldung().contains("fragt"));
+        QCOMPARE(peer->mails(), 2);
+        QCOMPARE(enden, QList<int>());
+        db->reopen();
+        QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
+    }
+
+    void laufVonAnderemProgramm_data()
+    {
+        QTest::addColumn<QString>("wann");    // what the run tells as the other program acts
+        QTest::addColumn<QString>("befehl");  // of the second program
+        QTest::addColumn<int>("mails");
+        QTest::addColumn<QString>("meldung");
+        const QString anfang = "Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu erstellt. "
+                               "Der Lauf wurde angehalten, im neuen Zahllauf wurde nichts vermerkt.\n";
+        const QString ohne = "\nIn diesem Lauf gesendet, in der Datenbank jetzt aber nicht als gesendet vermerkt: ";
+        QTest::newRow("made anew, the same year, while the server holds a reply")
+            << annahme(2) << "erstellen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2";
+        QTest::newRow("closed while the server holds a reply")
+            << annahme(2) << "abschliessen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2";
+        QTest::newRow("made anew as a notice is begun")
+            << "2" << "erstellen" << 1 << anfang + "1 Email gesendet" + ohne + "MID 1";
+        // The second notice fails without a mark that would see the change:
+        // the claim of the third sees it.
+        QTest::newRow("made anew before a row is claimed")
+            << "2" << "erstellen" << 1
+            << anfang + "1 Email gesendet, 1 Email nicht gesendet:\nMID 2: Die Adresse jürgen@example.de hat "
+                        "Zeichen außerhalb von ASCII, und der Server nimmt keine solche Adresse an (kein SMTPUTF8)"
+                   + ohne + "MID 1";
+    }
+    // The program's own run made anew (with the same members, kinds and
+    // year) or closed by a second program while the notices go: the run
+    // stops at once, sends no notice to a row of the new run and marks
+    // nothing in it, and names every member whose notice went in it and is
+    // not marked now.
+    void laufVonAnderemProgramm()
+    {
+        QFETCH(QString, wann);
+        QFETCH(QString, befehl);
+        QFETCH(int, mails);
+        QFETCH(QString, meldung);
+        SmtpPeer::Verhalten haelt;
+        haelt.aufZeichen = true;
+        neuerServer(haelt);
+        mitglied(1);
+        mitglied(2, QTest::currentDataTag() == QString("made anew before a row is claimed") ? "jürgen@example.de"
+                                                                                            : QString());
+        mitglied(3);
+        ZweitesProgramm anderes(db->path());
+        QVERIFY(anderes.isValid());
+        QCOMPARE(anderes.befehl("erstellen"), QStringList{"erstellt 3"});
+
+        QStringList gezeigt;
+        QString vorher;
+        const ZahlMailErgebnis e = lauf({}, [&](const QString& text) {
+            gezeigt << text;
+            if (text == wann) {
+                QCOMPARE(anderes.befehl(befehl), QStringList{befehl == "erstellen" ? "erstellt 3" : "abgeschlossen"});
+                vorher = db->snapshot();
+            }
+            if (text.endsWith(": wartet auf die Annahme der Email"))
+                peer->antworten(text.section(':', 0, 0).toInt());
+        });
+        QVERIFY(!vorher.isEmpty());
+        QCOMPARE(e.ende, ZahlMailErgebnis::Ende::LaufGeaendert);
+        QCOMPARE(e.meldung(), meldung);
+        QCOMPARE(peer->mails(), mails);
+        QVERIFY2(!gezeigt.contains("3"), qPrintable(gezeigt.join(" | ")));
+        // Nothing of the run the other program left.
+        QCOMPARE(db->snapshot(), vorher);
+    }
+
+    void serverAntwortetNicht_data()
+    {
+        QTest::addColumn<bool>("stumm");  // no greeting, else no reply to the final dot
+        QTest::addColumn<int>("mails");
+        QTest::addColumn<QString>("grund");
+        QTest::addColumn<QString>("erledigt");
+        QTest::newRow("no greeting") << true << 0 << "Der Server antwortet nicht" << "1N 2N 3N";
+        QTest::newRow("no reply to the final dot")
+            << false << 1
+            << "Der Server antwortet nicht; ob der Server die Email angenommen hat, ist nicht bekannt. Der nächste "
+               "Lauf fragt, ob sie noch einmal gesendet wird"
+            << "1U";
+    }
+    // A server that takes the connection and never answers lets the first
+    // notice's dialogue run out of time (the limit at stake set short, the
+    // others as ever): the run stops there instead of waiting as long for
+    // every further member, names the members not sent, and marks nothing
+    // carried out.
+    void serverAntwortetNicht()
+    {
+        QFETCH(bool, stumm);
+        QFETCH(int, mails);
+        QFETCH(QString, grund);
+        QFETCH(QString, erledigt);
+        SmtpPeer::Verhalten verhalten;
+        (stumm ? verhalten.stumm : verhalten.aufZeichen) = true;
+        neuerServer(verhalten);
+        for (int mid = 1; mid <= 3; ++mid)
+            zeile(mid, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        SmtpFristen fristen;
+        (stumm ? fristen.gruss : fristen.ende) = 300;
+        QStringList begonnen;
+        const ZahlMailErgebnis e = lauf(
+            {},
+            [&begonnen](const QString& text) {
+                if (!text.contains(':'))
+                    begonnen << text;
+            },
+            nullptr, fristen);
+        QCOMPARE(e.ende, ZahlMailErgebnis::Ende::ServerAntwortetNicht);
+        QVERIFY(e.istWarnung());
+        QCOMPARE(begonnen, QStringList{"1"});
+        QCOMPARE(e.meldung(), "Der Mailserver hat nicht rechtzeitig geantwortet. Der Lauf wurde angehalten, damit "
+                              "nicht jede weitere Email ebenso lange auf ihn wartet.\n0 Emails gesendet, 1 Email "
+                              "nicht gesendet:\nMID 1: " + grund + "\nNicht mehr versucht: MID 2, MID 3" + hinweis);
+        QCOMPARE(peer->mails(), mails);
+        QVERIFY2(laufErledigt(*db).startsWith(erledigt), qPrintable(laufErledigt(*db)));
+        QVERIFY(laufErledigt(*db).endsWith("2N 3N"));
+        QCOMPARE(laufStatus(*db), QString("NJNNNNNNNNNNNNNNN"));
     }
 
     void dateiErsetzt_data()
