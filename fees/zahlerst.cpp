@@ -256,7 +256,8 @@ QString ZahlErgebnis::zusammenfassung() const
         for (auto it = art.cbegin(); it != art.cend(); ++it)
             jahre.insert(it.key());
     const bool mitJahr = jahre.size() > 1;
-    QString text = "Zahlungen sind erstellt<table>";
+    // The cells padded, so that count, kind, year and amount stand apart.
+    QString text = "Zahlungen sind erstellt<table cellspacing=0 cellpadding=6>";
     for (int i = 0; i < ZahlArten().size(); ++i)
         for (auto it = posten[i].cbegin(); it != posten[i].cend(); ++it)
             text += QString("<tr><td align=right>%1</td><td>%2</td>%3<td align=right>%4</td></tr>")

@@ -84,9 +84,11 @@ struct ZahlErgebnis {
     // The progress string of the run: "J" where rows were made, else "N".
     QString status() const;
     // The closing message: a table of the kinds with rows, their counts and
-    // sums. A run whose rows collect more than one fee year (arrears beside
-    // the current year) has a line per kind and fee year, each naming its
-    // year after the kind; a run of one fee year does not name it.
+    // sums, each in a column of its own, padded so that no two run
+    // together. A run whose rows collect more than one fee year (arrears
+    // beside the current year) has a line per kind and fee year, each
+    // naming its year after the kind; a run of one fee year does not name
+    // it.
     QString zusammenfassung() const;
 };
 

@@ -1,7 +1,12 @@
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,6 +28,8 @@ namespace {
 
 const QString titel = "Zahlungen erstellen";
 const QString keine = "Keine anstehenden Zahlungen gefunden";
+// The summary up to its first line.
+const QString summen = "Zahlungen sind erstellt<table cellspacing=0 cellpadding=6>";
 const QString zeilenSql = "SELECT mid,art,form,bausteinm,bausteinb,cent,statusneu,sperren,manuell,done "
                           "FROM zahllauf ORDER BY mid";
 const QString statusSql = "SELECT wert FROM parameter WHERE key='Status/Zahlungen'";
@@ -157,6 +164,35 @@ QString summenZeile(int n, const QString& text, const QString& betrag, const QSt
         .arg(betrag, 9);
 }
 
+// The narrowest gap between the texts of two neighbouring cells of a row
+// of the table in `html`, laid out in `schrift` as a label shows it; -1
+// without a table.
+qreal engsterAbstand(const QString& html, const QFont& schrift)
+{
+    QTextDocument d;
+    d.setDefaultFont(schrift);
+    d.setHtml(html);
+    QTextTable* t = nullptr;
+    for (QTextFrame* f : d.rootFrame()->childFrames())
+        if ((t = qobject_cast<QTextTable*>(f)))
+            break;
+    if (!t)
+        return -1;
+    qreal engster = std::numeric_limits<qreal>::max();
+    for (int r = 0; r < t->rows(); ++r) {
+        qreal rechts = -1;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextBlock b = t->cellAt(r, c).firstCursorPosition().block();
+            const qreal x = d.documentLayout()->blockBoundingRect(b).x();
+            const QRectF text = b.layout()->lineAt(0).naturalTextRect();
+            if (rechts >= 0)
+                engster = qMin(engster, x + text.left() - rechts);
+            rechts = x + text.right();
+        }
+    }
+    return engster;
+}
+
 // An open run that a new one replaces or, when the new one fails, keeps;
 // made by an older copy of the program that kept a year for the whole run.
 void alterLauf(TestDb& db)
@@ -195,6 +231,7 @@ private slots:
     void anteilig();
     void zusammenfassungJeBeitragsjahr_data();
     void zusammenfassungJeBeitragsjahr();
+    void spaltenGetrennt();
     void nichtsGefunden();
     void laufFehlschlag_data();
     void laufFehlschlag();
@@ -282,8 +319,7 @@ void TstZahlungErst::returnTaste()
     w->setFocus();
     ModalAnswerer answerer;
     if (lauf)
-        answerer.messageBox(titel, QString("Zahlungen sind erstellt<table>%1</table>")
-                                       .arg(summenZeile(1, "Rechnungen", "36,00")));
+        answerer.messageBox(titel, summen + summenZeile(1, "Rechnungen", "36,00") + "</table>");
     else if (!text.isNull())
         answerer.rejectDialog<KplSuche>();
     QTest::keyClick(w, Qt::Key_Return);
@@ -373,8 +409,7 @@ void TstZahlungErst::tageFelder()
     fuegeEin(*db, {1, "V", "R", tag(-tage)});
     fuegeEin(*db, {2, "V", "R", tag(-tage + 1)});
     ZahlungErst d;
-    QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>")
-                          .arg(summenZeile(1, "1. Mahnungen", "36,00"))));
+    QVERIFY(starte(d, summen + summenZeile(1, "1. Mahnungen", "36,00") + "</table>"));
     QCOMPARE(db->rows("SELECT mid FROM zahllauf"), QString("1"));
     QCOMPARE(db->value("SELECT wert FROM parameter WHERE key='Zahlungen/TageMahn1'").toString(),
              QString::number(tage));
@@ -475,7 +510,7 @@ void TstZahlungErst::entscheidung()
     for (const M& m : mitglieder)
         fuegeEin(*db, m);
 
-    const QString summe = "Zahlungen sind erstellt<table>" + summenZeile(5, "Rechnungen", "1.301,92")
+    const QString summe = summen + summenZeile(5, "Rechnungen", "1.301,92")
                           + summenZeile(1, "Rechnungen Neumitglieder", "18,00")
                           + summenZeile(1, "Lastschriftankündigungen", "36,00")
                           + summenZeile(1, "Lastschriftankündigungen Neumitglieder", "36,00")
@@ -519,7 +554,7 @@ void TstZahlungErst::beitragOhneUeberlauf()
     fuegeEin(*db, {3, "V", " ", "2000-01-01", "-", groesster, imJahr(3, 31)});
     fuegeEin(*db, {4, "L", " ", "2000-01-01", "-", -groesster - 1, imJahr(3, 31)});
     ZahlungErst d;
-    QVERIFY(starte(d, "Zahlungen sind erstellt<table>"
+    QVERIFY(starte(d, summen
                           + summenZeile(3, "Rechnungen", UtilCentText(groesster, QLocale::system()))
                           + summenZeile(1, "Lastschriftankündigungen",
                                         UtilCentText(-7686143364045646506LL, QLocale::system()))
@@ -676,13 +711,42 @@ void TstZahlungErst::zusammenfassungJeBeitragsjahr()
         fuegeEin(*db, {f.at(0).toInt(), f.at(1), f.at(2), "2000-01-01", "-", f.at(3).toLongLong(),
                        QString("%1-12-31").arg(heute().year() - f.at(4).toInt())});
     }
-    QString summe = "Zahlungen sind erstellt<table>";
+    QString summe = summen;
     for (const QString& z : zeilen) {
         const QStringList f = z.split('|');
         summe += summenZeile(f.at(0).toInt(), f.at(1), f.at(3), f.at(2));
     }
     ZahlungErst d;
     QVERIFY(starte(d, summe + "</table>"));
+}
+
+// The summary shows count, kind, fee year and amount in columns apart, as
+// its box lays them out: a count of 1 does not run into "1. Mahnungen",
+// nor a fee year into its amount.
+void TstZahlungErst::spaltenGetrennt()
+{
+    alleParameter(*db);
+    fuegeEin(*db, {1, "V", "R", "2000-01-01", "-", 3600, QString("%1-12-31").arg(heute().year() - 2)});
+    fuegeEin(*db, {2, "L", " ", "2000-01-01", "-", 38400});
+    ZahlungErst d;
+    d.show();
+    QString text;
+    QFont schrift;
+    ModalAnswerer answerer;
+    answerer.dialog<QMessageBox>([&](QMessageBox* m) {
+        if (const auto* label = m->findChild<QLabel*>("qt_msgbox_label")) {
+            text = label->text();
+            schrift = label->font();
+        }
+        m->button(QMessageBox::Ok)->click();
+    });
+    klicke(&d, "&Ok");
+    VERIFY_ANSWERED(answerer);
+    QVERIFY2(text.contains(summenZeile(1, "1. Mahnungen", "36,00", QString::number(heute().year() - 1)))
+                 && text.contains(summenZeile(1, "Lastschriftankündigungen", "384,00", QString::number(heute().year()))),
+             qPrintable(text));
+    const qreal abstand = engsterAbstand(text, schrift);
+    QVERIFY2(abstand >= QFontMetricsF(schrift).horizontalAdvance("  "), qPrintable(QString::number(abstand)));
 }
 
 // A run that finds no member due still discards the open one, and leaves
@@ -754,7 +818,7 @@ void TstZahlungErst::laufFehlschlag()
     QVERIFY(knopf(&d, "&Ok")->isEnabled());
     QCOMPARE(db->snapshot(), vorher);
 
-    QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>").arg(summenZeile(5, "Rechnungen", "180,00"))));
+    QVERIFY(starte(d, summen + summenZeile(5, "Rechnungen", "180,00") + "</table>"));
     QCOMPARE(db->count("SELECT mid FROM zahllauf"), 5);
     QCOMPARE(db->rows("SELECT key,wert FROM parameter WHERE key LIKE 'Status/%' AND key<>'Status/ZahlungenLauf'"),
              QString("Status/Zahlungen|NJNNNNNNNNNNNNNNN"));
@@ -805,7 +869,7 @@ void TstZahlungErst::laufLaesstSichNichtVerlassen()
         QVERIFY(d.isVisible());
     });
     beobachter.start();
-    QVERIFY(starte(d, QString("Zahlungen sind erstellt<table>%1</table>").arg(summenZeile(3, "Rechnungen", "108,00"))));
+    QVERIFY(starte(d, summen + summenZeile(3, "Rechnungen", "108,00") + "</table>"));
     QVERIFY(waehrendDesLaufs);
     QCOMPARE(db->count("SELECT mid FROM zahllauf"), 3);
 }
@@ -820,7 +884,7 @@ void TstZahlungErst::demoVerein()
     d.show();
     ModalAnswerer answerer;
     answerer.dialog<QMessageBox>([](QMessageBox* m) {
-        QVERIFY(m->text().startsWith("Zahlungen sind erstellt<table>"));
+        QVERIFY(m->text().startsWith(summen));
         m->button(QMessageBox::Ok)->click();
     });
     klicke(&d, "&Ok");

@@ -250,7 +250,7 @@ void TstZahlweg::erstellen()
     QCOMPARE(db->count("SELECT mid FROM zahllauf WHERE sperren<>'N' OR done<>'N'"), 0);
     for (const Zeile& z : zeilen(QString()))
         QVERIFY2((z.form == "M") == !z.mail.isEmpty(), qPrintable(QString::number(z.mid)));
-    QVERIFY2(zusammenfassung.startsWith("Zahlungen sind erstellt<table>"), qPrintable(zusammenfassung));
+    QVERIFY2(zusammenfassung.startsWith("Zahlungen sind erstellt<table cellspacing=0 cellpadding=6>"), qPrintable(zusammenfassung));
     QVERIFY2(QRegularExpression("<tr><td align=right>3</td><td>Lastschriften</td><td align=right> *156,00</td></tr>")
                  .match(zusammenfassung)
                  .hasMatch(),
