@@ -305,19 +305,14 @@ void VemoMain::pTextbaustein()
     Textbaustein dialog(false, nullptr);
     dialog.exec();
 }
-// A run that is still open is only replaced when the treasurer says so. A
-// status that cannot be read may hide an open run: then the question is
-// asked as well.
+// A run that is still open is only replaced when the treasurer says so,
+// told what of it is carried out already. A status that cannot be read
+// may hide an open run: then the question is asked as well.
 void VemoMain::pZahlErst()
 {
     ZahlungErst dialog(nullptr);
     QString status;
-    if (ZahlStatusLesen(&status) != SqlZeile::Keine
-        && Meldung::frage("Vemo",
-                          "Erstellte Zahlungen wurden noch nicht abgeschlossen. Durch ein erneutes Erstellen gehen "
-                          "diese Daten verloren, Doppelzahlungen sind nicht ausgeschlossen.\nSollen die Zahlungen "
-                          "neu erstellt werden?")
-               != QMessageBox::Yes)
+    if (ZahlStatusLesen(&status) != SqlZeile::Keine && Meldung::frage("Vemo", ZahlLaufNeuFrage()) != QMessageBox::Yes)
         return;
     dialog.exec();
     pSetZahlMenu();

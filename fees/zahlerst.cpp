@@ -268,6 +268,46 @@ QString ZahlErgebnis::zusammenfassung() const
     return text + "</table>";
 }
 
+bool ZahlLaufDurchgefuehrtLesen(ZahlLaufDurchgefuehrt* d)
+{
+    *d = ZahlLaufDurchgefuehrt();
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    if (!q.exec("SELECT art='D',form='M',count(*),sum(cent) FROM zahllauf WHERE done='J' GROUP BY 1,2"))
+        return false;
+    while (q.next()) {
+        if (q.value(0).toBool()) {
+            d->lastschriften += q.value(2).toInt();
+            d->summe += q.value(3).toLongLong();
+        } else {
+            (q.value(1).toBool() ? d->mails : d->briefe) += q.value(2).toInt();
+        }
+    }
+    return !q.lastError().isValid();
+}
+
+QString ZahlLaufNeuFrage()
+{
+    const QString warnung = "Erstellte Zahlungen wurden noch nicht abgeschlossen. Durch ein erneutes Erstellen gehen "
+                            "diese Daten verloren, Doppelzahlungen sind nicht ausgeschlossen.\n";
+    const QString frage = QStringLiteral("Sollen die Zahlungen neu erstellt werden?");
+    ZahlLaufDurchgefuehrt d;
+    if (!ZahlLaufDurchgefuehrtLesen(&d))
+        return warnung + "Was davon bereits durchgeführt ist, kann nicht gelesen werden.\n" + frage;
+    QStringList teile;
+    if (d.mails > 0)
+        teile << (d.mails == 1 ? QString("1 Email gesendet") : QString("%1 Emails gesendet").arg(d.mails));
+    if (d.briefe > 0)
+        teile << (d.briefe == 1 ? QString("1 Brief gedruckt") : QString("%1 Briefe gedruckt").arg(d.briefe));
+    if (d.lastschriften > 0)
+        teile << QString("%1 %2 über %3 EUR als DTAUS-Datei erstellt")
+                     .arg(d.lastschriften)
+                     .arg(d.lastschriften == 1 ? "Lastschrift" : "Lastschriften", UtilCentText(d.summe, QLocale()));
+    if (teile.isEmpty())
+        return warnung + frage;
+    return warnung + "Bereits durchgeführt: " + teile.join(", ") + ".\n" + frage;
+}
+
 bool ZahlLaufErstellen(const ZahlParameter& p, const QDate& heute, ZahlErgebnis* ergebnis,
                        const std::function<void(const QString&)>& fortschritt)
 {

@@ -92,6 +92,26 @@ struct ZahlErgebnis {
     QString zusammenfassung() const;
 };
 
+// What of the open run is carried out already: its rows done ("J") by
+// e-mail and by letter (kinds other than D), and its direct debits taken
+// into a DTAUS file with "&Ok", with their sum.
+struct ZahlLaufDurchgefuehrt {
+    int mails = 0;
+    int briefe = 0;
+    int lastschriften = 0;
+    long long summe = 0;
+};
+// False when the run's rows cannot be read.
+bool ZahlLaufDurchgefuehrtLesen(ZahlLaufDurchgefuehrt* d);
+
+// The question the payment menu asks before an open run is made anew: the
+// warning that its data go, what of it is carried out already (notices
+// sent, letters printed, direct debits with their sum in a DTAUS file), or
+// that this cannot be read, and whether to make the run anew. A run of
+// which nothing is carried out is asked about in the warning and the
+// question alone.
+QString ZahlLaufNeuFrage();
+
 // Creates the run for `heute` in one transaction: the previous run goes,
 // the new rows come, each with its fee year, and the progress string and
 // the run's sign (ZahlLaufZeichnen()) are written when any row was made. `fortschritt` is told the number of the

@@ -284,36 +284,71 @@ void TstVemoMain::createAsksBeforeReplacing_data()
     QTest::addColumn<QVariant>("status");
     QTest::addColumn<bool>("readFails");
     QTest::addColumn<int>("answer");  // NoButton: no question
-    QTest::newRow("no run") << QVariant() << false << int(QMessageBox::NoButton);
-    QTest::newRow("open run, no") << QVariant("JJNNNNNNNNNNNNNNN") << false << int(QMessageBox::No);
-    QTest::newRow("open run, yes") << QVariant("JJNNNNNNNNNNNNNNN") << false << int(QMessageBox::Yes);
-    QTest::newRow("nothing set, no") << QVariant("NNNNNNNNNNNNNNNNN") << false << int(QMessageBox::No);
-    QTest::newRow("empty, yes") << QVariant("") << false << int(QMessageBox::Yes);
+    QTest::addColumn<QString>("rows");  // rows of the open run beside member 7's
+    QTest::addColumn<QString>("done");  // what the question says is carried out; "?" unreadable
+    QTest::newRow("no run") << QVariant() << false << int(QMessageBox::NoButton) << QString() << QString();
+    QTest::newRow("open run, no") << QVariant("JJNNNNNNNNNNNNNNN") << false << int(QMessageBox::No) << QString()
+                                  << QString();
+    QTest::newRow("open run, yes") << QVariant("JJNNNNNNNNNNNNNNN") << false << int(QMessageBox::Yes) << QString()
+                                   << QString();
+    QTest::newRow("nothing set, no") << QVariant("NNNNNNNNNNNNNNNNN") << false << int(QMessageBox::No) << QString()
+                                     << QString();
+    QTest::newRow("empty, yes") << QVariant("") << false << int(QMessageBox::Yes) << QString() << QString();
     // A status that cannot be read may hide an open run.
-    QTest::newRow("unreadable, no") << QVariant() << true << int(QMessageBox::No);
+    QTest::newRow("unreadable, no") << QVariant() << true << int(QMessageBox::No) << QString() << QString();
+    // Rows done count; rows open, blocked or on their way do not.
+    const QString rows = "(1,'R','M',3600,'J'),(2,'1','M',1200,'J'),(3,'R','B',3600,'J'),(4,'D','M',5200,'J'),"
+                         "(5,'D','B',5200,'J'),(6,'D','M',5200,'J'),(8,'D','M',5200,'N'),(9,'R','B',3600,'N'),"
+                         "(10,'L','M',3600,'U0123456789abcdef')";
+    QTest::newRow("carried out in part, yes")
+        << QVariant("DJJNNNNNNNNJJNNNN") << false << int(QMessageBox::Yes) << rows
+        << "2 Emails gesendet, 1 Brief gedruckt, 3 Lastschriften über 156,00 EUR als DTAUS-Datei erstellt";
+    QTest::newRow("one of each, no")
+        << QVariant("DJJNNNNNNNNNNNNNN") << false << int(QMessageBox::No)
+        << "(1,'R','M',3600,'J'),(3,'R','B',3600,'J'),(4,'D','B',123456,'J')"
+        << "1 Email gesendet, 1 Brief gedruckt, 1 Lastschrift über 1.234,56 EUR als DTAUS-Datei erstellt";
+    QTest::newRow("debits alone, no") << QVariant("DNNNNNNNNNNNNNNNN") << false << int(QMessageBox::No)
+                                      << "(4,'D','B',5200,'J')"
+                                      << "1 Lastschrift über 52,00 EUR als DTAUS-Datei erstellt";
+    QTest::newRow("rows unreadable, no") << QVariant("JJNNNNNNNNNNNNNNN") << false << int(QMessageBox::No)
+                                         << QString() << "?";
 }
 
+// Before an open run is made anew the treasurer is asked, told what of it
+// is carried out already: notices sent, letters printed, direct debits in
+// a DTAUS file with their sum. Only Yes makes the run anew.
 void TstVemoMain::createAsksBeforeReplacing()
 {
     QFETCH(QVariant, status);
     QFETCH(bool, readFails);
     QFETCH(int, answer);
+    QFETCH(QString, rows);
+    QFETCH(QString, done);
     TestDb db;
     db.setParam("General/BeitragAb", "M");
     if (status.isValid())
         db.setParam("Status/Zahlungen", status.toString());
     db.exec("INSERT INTO zahllauf (mid,art,form,cent) VALUES (7,'R','M',3600)");
+    if (!rows.isEmpty())
+        db.exec("INSERT INTO zahllauf (mid,art,form,cent,done) VALUES " + rows);
+    const QString before = db.rows("SELECT mid,art,form,cent,done FROM zahllauf ORDER BY mid");
     VemoMain w;
     if (readFails)
         db.exec("ALTER TABLE parameter RENAME TO parameter_weg");
+    if (done == "?")
+        db.exec("ALTER TABLE zahllauf RENAME TO zahllauf_weg");
 
+    const QString warning = "Erstellte Zahlungen wurden noch nicht abgeschlossen. Durch ein erneutes Erstellen "
+                            "gehen diese Daten verloren, Doppelzahlungen sind nicht ausgeschlossen.\n";
+    const QString question = "Sollen die Zahlungen neu erstellt werden?";
+    QString text = warning + question;
+    if (done == "?")
+        text = warning + "Was davon bereits durchgeführt ist, kann nicht gelesen werden.\n" + question;
+    else if (!done.isEmpty())
+        text = warning + "Bereits durchgeführt: " + done + ".\n" + question;
     ModalAnswerer answerer;
     if (answer != QMessageBox::NoButton)
-        answerer.messageBox("Vemo",
-                            "Erstellte Zahlungen wurden noch nicht abgeschlossen. Durch ein erneutes Erstellen gehen "
-                            "diese Daten verloren, Doppelzahlungen sind nicht ausgeschlossen.\nSollen die Zahlungen "
-                            "neu erstellt werden?",
-                            QMessageBox::StandardButton(answer));
+        answerer.messageBox("Vemo", text, QMessageBox::StandardButton(answer));
     if (answer != QMessageBox::No)
         answerer.dialog<ZahlungErst>([](ZahlungErst* d) {
             QVERIFY(!d->parent());
@@ -325,7 +360,9 @@ void TstVemoMain::createAsksBeforeReplacing()
 
     if (readFails)
         db.exec("ALTER TABLE parameter_weg RENAME TO parameter");
-    QCOMPARE(db.rows("SELECT mid,art,form,cent FROM zahllauf"), QString("7|R|M|3600"));
+    if (done == "?")
+        db.exec("ALTER TABLE zahllauf_weg RENAME TO zahllauf");
+    QCOMPARE(db.rows("SELECT mid,art,form,cent,done FROM zahllauf ORDER BY mid"), before);
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='Status/Zahlungen'"), status);
 }
 
