@@ -306,6 +306,9 @@ void ZahlungDtaus::pDateiErst()
     // without a directory lies in the working directory, which the dialog
     // does not show, so the messages name the whole path.
     const QString pfad = QFileInfo(pPfad()).absoluteFilePath();
+    // A file of that name may be one handed to the bank already.
+    if (!Meldung::ueberschreiben(meldungTitel, pfad))
+        return;
     QString fehler;
     if (!DtausFormat::schreiben(pfad, eigen, heute, lastschriften, &fehler, [this] { pSaveParam(); })) {
         Meldung::fehler(pfad, fehler);

@@ -23,9 +23,11 @@ class QPushButton;
 // are locked once prepared, and an own account the file cannot carry is
 // refused before that, with a message; the file path may change until the
 // file is written, and the file is written to the path shown at that
-// moment; the message that it is written ("Datei ist erstellt: ...") and
-// the one that it could not be name its whole path, also where the field
-// holds a name relative to the working directory. A file that cannot be
+// moment; a file already there of that name (an earlier run's, handed to
+// the bank, say) is replaced only when the treasurer agrees, as the CSV
+// exports ask; the message that it is written ("Datei ist erstellt: ...")
+// and the one that it could not be name its whole path, also where the
+// field holds a name relative to the working directory. A file that cannot be
 // written whole changes nothing: a file written before stays in place and
 // counts as written. After a file was written, leaving without "&Ok" asks
 // first. When "&Ok" finds that the file's debits are no longer open in the

@@ -1,7 +1,6 @@
 #include "widgets/csvdatei.h"
 
 #include <QDateEdit>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -133,9 +132,7 @@ bool CSVDatei::isValid()
         Meldung::fehler(datei, lesend.fehler());
         return false;
     }
-    if (QFile::exists(datei)
-        && Meldung::frage("CSV-Datei", "Datei " + datei + " überschreiben?", QMessageBox::Ok | QMessageBox::Cancel)
-               != QMessageBox::Ok)
+    if (!Meldung::ueberschreiben("CSV-Datei", datei))
         return false;
     if (schreibend.oeffnen(datei, feldtrenner(), texttrenner()))
         return true;

@@ -1,6 +1,7 @@
 #include "widgets/meldung.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace {
 
@@ -43,6 +44,13 @@ QMessageBox::StandardButton frage(const QString& titel, const QString& text, QMe
                                   QMessageBox::StandardButton standard)
 {
     return zeigen(QMessageBox::Question, titel, text, knoepfe, standard);
+}
+
+bool ueberschreiben(const QString& titel, const QString& datei)
+{
+    return !QFile::exists(datei)
+        || frage(titel, "Datei " + datei + " überschreiben?", QMessageBox::Ok | QMessageBox::Cancel)
+               == QMessageBox::Ok;
 }
 
 }  // namespace Meldung

@@ -22,6 +22,11 @@ QMessageBox::StandardButton frage(const QString& titel, const QString& text,
                                   QMessageBox::StandardButtons knoepfe = QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::StandardButton standard = QMessageBox::NoButton);
 
+// Whether a file the program is to write may replace the file `datei`
+// already there: asked under `titel` ("Datei DATEI überschreiben?", Ok or
+// Cancel); true without a question when there is no such file.
+bool ueberschreiben(const QString& titel, const QString& datei);
+
 // The window a box opens over: the active modal dialog, else the active
 // window, else none.
 QWidget* elternfenster();

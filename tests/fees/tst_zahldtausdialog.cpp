@@ -212,6 +212,8 @@ private slots:
     void schreibfehler();
     void nichtGeoeffnetOk();
     void neueDateiWahl();
+    void vorhandeneDatei_data();
+    void vorhandeneDatei();
     void dateiNameWieGewaehlt();
     void dateiImArbeitsverzeichnis_data();
     void dateiImArbeitsverzeichnis();
@@ -563,6 +565,60 @@ void TstZahlDtausDialog::neueDateiWahl()
     QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
     QCOMPARE(leser.lastschriften().size(), 2);
     QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(), neu);
+}
+
+void TstZahlDtausDialog::vorhandeneDatei_data()
+{
+    QTest::addColumn<int>("antwort");
+    QTest::newRow("kept") << int(QMessageBox::Cancel);
+    QTest::newRow("replaced") << int(QMessageBox::Ok);
+}
+
+// The stored name is last run's file, which went to the bank: it is
+// replaced only when the treasurer says so, asked as the CSV exports ask.
+// Kept, it stays as it was, nothing counts as written and nothing of the
+// file's path is stored; the question comes again with every file written
+// there.
+void TstZahlDtausDialog::vorhandeneDatei()
+{
+    QFETCH(int, antwort);
+    LaufDb db;
+    PdfDruck pdf(db.dir());
+    const QString pfad = db.filePath("lastschrift.dta");
+    db.setParam("dtaus/datei", db.filePath("dezember.dta"));
+    const QByteArray dezember = "0128ALK der Dezember, bei der Bank";
+    QVERIFY(schreibeDatei(pfad, dezember));
+    ZahlungDtaus d;
+    Maske m(d);
+    m.datei->setText(pfad);
+    m.vorbereiten();
+    m.inhalt();
+    const QString frage = "Datei " + pfad + " überschreiben?";
+    {
+        ModalAnswerer a;
+        a.messageBox(titel, frage, QMessageBox::StandardButton(antwort));
+        if (antwort == QMessageBox::Ok)
+            a.messageBox(titel, "Datei ist erstellt: " + pfad);
+        m.b("&Datei erstellen")->click();
+        VERIFY_ANSWERED(a);
+    }
+    if (antwort == QMessageBox::Cancel) {
+        QCOMPARE(dateiInhalt(pfad), dezember);
+        QCOMPARE(m.schritte(), QString("01110"));
+        QCOMPARE(db.value("SELECT wert FROM parameter WHERE key='dtaus/datei'").toString(),
+                 db.filePath("dezember.dta"));
+        return;
+    }
+    const DtausLeser leser(dateiInhalt(pfad));
+    QVERIFY2(leser.gueltig(), qPrintable(leser.fehler().join('\n')));
+    QCOMPARE(leser.lastschriften().size(), 2);
+    QCOMPARE(m.schritte(), QString("01111"));
+    // Written again, the file is asked about again.
+    ModalAnswerer a;
+    a.messageBox(titel, frage, QMessageBox::Cancel);
+    m.b("&Datei erstellen")->click();
+    VERIFY_ANSWERED(a);
+    QCOMPARE(DtausLeser(dateiInhalt(pfad)).lastschriften().size(), 2);
 }
 
 // A chosen file whose path holds an apostrophe and two blanks in a row is
