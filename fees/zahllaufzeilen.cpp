@@ -72,16 +72,26 @@ bool zeilenLesen(QChar form, const LaufAuswahl& auswahl, LaufZeilen* z)
     return true;
 }
 
-// Of `zeilen`, the members whose row `db` does not hold as done; all of
-// them when a row cannot be read.
-QStringList unvermerkt(const QSqlDatabase& db, const QList<LaufZeile>& zeilen)
+// Of `zeilen`, the members whose row `db` does not hold with `done`. One
+// read: it waits for another program's lock at most once, and from a row
+// that cannot be read on, every row counts as not held.
+QStringList ohne(const QSqlDatabase& db, const QList<LaufZeile>& zeilen, const QString& done)
 {
     QStringList mids;
-    for (const LaufZeile& zeile : zeilen) {
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const LaufZeile& zeile = zeilen.at(i);
         QSqlQuery q(db);
-        if (q.prepare("SELECT 1 FROM zahllauf WHERE " + LaufZeileBedingung(zeile.form) + " AND done='J'"))
+        if (q.prepare("SELECT 1 FROM zahllauf WHERE " + LaufZeileBedingung(zeile.form) + " AND done=?")) {
             LaufZeileBinden(q, zeile);
-        if (SqlErsteZeile(q) != SqlZeile::Gefunden)
+            q.addBindValue(done);
+        }
+        const SqlZeile gefunden = SqlErsteZeile(q);
+        if (gefunden == SqlZeile::Fehler) {
+            for (int j = i; j < zeilen.size(); ++j)
+                mids << zeilen.at(j).mid;
+            break;
+        }
+        if (gefunden == SqlZeile::Keine)
             mids << zeile.mid;
     }
     return mids;
@@ -118,25 +128,31 @@ void LaufZeileBinden(QSqlQuery& q, const LaufZeile& zeile)
     q.addBindValue(zeile.jahrWert);
 }
 
-QStringList LaufZeilenUnvermerkt(const QList<LaufZeile>& zeilen, const QString& datei)
+QStringList LaufZeilenOhne(const QList<LaufZeile>& zeilen, const QString& done, const QString& datei)
 {
-    if (datei.isEmpty())
-        return unvermerkt(QSqlDatabase::database(), zeilen);
-    QStringList alle;
+    if (zeilen.isEmpty())
+        return {};
+    if (datei.isEmpty()) {
+        SqlTransaktion t(SqlTransaktion::NurTemporaer);
+        t.begin();
+        return ohne(QSqlDatabase::database(), zeilen, done);
+    }
+    QStringList mids;
     for (const LaufZeile& zeile : zeilen)
-        alle << zeile.mid;
-    if (zeilen.isEmpty() || !QFileInfo(datei).isFile())
-        return alle;
+        mids << zeile.mid;
+    if (!QFileInfo(datei).isFile())
+        return mids;
     const QString name = QStringLiteral("vemo-laufzeilen");
-    QStringList mids = alle;
     {
         // Read as any check of a file reads it: never created nor written,
         // waiting for another program's lock, the file's schema not trusted.
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
         db.setDatabaseName(datei);
         db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000");
-        if (db.open() && SqlVerbindungEinrichten(SqlHandle(db)))
-            mids = unvermerkt(db, zeilen);
+        if (db.open() && SqlVerbindungEinrichten(SqlHandle(db)) && db.transaction()) {
+            mids = ohne(db, zeilen, done);
+            db.rollback();
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

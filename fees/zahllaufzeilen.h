@@ -57,10 +57,11 @@ QString LaufZeileBedingung(QChar form);
 void LaufZeileBinden(QSqlQuery& q, const LaufZeile& zeile);
 
 // Of the rows `zeilen` a run carried out, the members whose row the
-// database does not hold as done ("J") now, as the run read it: on the
-// default connection, or, with `datei`, in that file read on a connection
-// of its own (the file now under the name of one replaced meanwhile). All
-// of them when the rows cannot be read, or there is no such file.
-QStringList LaufZeilenUnvermerkt(const QList<LaufZeile>& zeilen, const QString& datei = QString());
+// database does not hold with the mark `done` now (and otherwise as the
+// run read it): on the default connection, or, with `datei`, in that file
+// read on a connection of its own (the file now under the name of one
+// replaced meanwhile). All of them when the rows cannot be read, or there
+// is no such file; from a row that cannot be read on, every later one.
+QStringList LaufZeilenOhne(const QList<LaufZeile>& zeilen, const QString& done, const QString& datei = QString());
 
 #endif

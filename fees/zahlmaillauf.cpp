@@ -99,6 +99,7 @@ struct ZahlMailLauf::Lauf {
     QString name;              // of the sign, in the row's marks
     QStringList wiederholen;   // the members whose unknown notices go again
     QList<LaufZeile> gesendet; // the rows whose notice the server took
+    QList<LaufZeile> ungewiss; // the rows whose notice it may have taken, left on their way
     const bool* abbruch = nullptr;
     std::function<void(const QString&)> fortschritt;
 };
@@ -149,6 +150,11 @@ QString ZahlMailErgebnis::meldung() const
                                "vermerkt: " + mitglieder(unvermerkt);
     // The same beside the one the message names first.
     const QString weitere = unvermerkt == QStringList{halt} ? QString() : ohneVermerk;
+    // The notices the server may have taken that the next run will not ask
+    // about, where the message does not name the failed ones.
+    const QString ohneFrage = ungewiss.isEmpty() ? QString()
+                                                 : "\nOb der Server diese Emails angenommen hat, ist nicht bekannt, "
+                                                   "und der nächste Lauf fragt nicht danach: " + mitglieder(ungewiss);
     switch (ende) {
     case Ende::NichtVermerkbar:
         return "Die Email an Mitglied " + halt
@@ -157,7 +163,7 @@ QString ZahlMailErgebnis::meldung() const
                + abgebrochen;
     case Ende::NichtVermerkt:
         return nichtVermerkt + ". Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: bitte nicht. "
-               + abgebrochen + weitere;
+               + abgebrochen + weitere + ohneFrage;
     case Ende::VermerkWartet:
         return nichtVermerkt + ": ein anderes Programm hält die Datenbank. " + abgebrochen
                + "\nBleibt die Datei, wie sie ist, fragt der nächste Lauf, ob die Email noch einmal gesendet werden "
@@ -167,13 +173,15 @@ QString ZahlMailErgebnis::meldung() const
     case Ende::ZeileGeaendert:
         return nichtVermerkt
                + ": ein anderes Programm hat den Zahllauf inzwischen neu erstellt oder ihre Zeile darin geändert. "
-               + abgebrochen + weitere;
+               + abgebrochen + weitere + ohneFrage;
     case Ende::DateiErsetzt:
         if (gesendet.contains(halt))
-            return nichtVermerkt + ": " + ersetzt + abgebrochen + weitere;
+            return nichtVermerkt + ": " + ersetzt + abgebrochen + weitere + ohneFrage;
         return "Die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine Datenwiederherstellung in einem "
                "anderen Programm), verschoben oder gelöscht. " + abgebrochen
-               + (gesendet.isEmpty() ? QStringLiteral("\nIn diesem Lauf wurde keine Email gesendet.") : ohneVermerk);
+               + (gesendet.isEmpty() && ungewiss.isEmpty() ? QStringLiteral("\nIn diesem Lauf wurde keine Email "
+                                                                            "gesendet.")
+                                                           : ohneVermerk + ohneFrage);
     case Ende::NichtGelesen:
         return "Der Zahllauf kann nicht gelesen werden";
     case Ende::OhneZeichen:
@@ -282,21 +290,33 @@ void ZahlMailLauf::nachDemLauf(const Lauf& lauf, ZahlMailErgebnis* e)
     for (const LaufZeile& zeile : lauf.gesendet)
         e->gesendet << zeile.mid;
     // Another file in the database's place, whenever it came: what this
-    // run sent is looked for in it.
-    if (SqlDateiErsetzt()) {
+    // run did is looked for in it.
+    const bool ersetzt = SqlDateiErsetzt();
+    const QString datei =
+        ersetzt ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false).databaseName() : QString();
+    if (ersetzt)
         e->ende = Ende::DateiErsetzt;
-        e->unvermerkt =
-            LaufZeilenUnvermerkt(lauf.gesendet, QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
-                                                    .databaseName());
+    // Held by another program, the database is not read again.
+    if (e->ende == Ende::VermerkWartet)
         return;
+    // The next run asks about a notice whose outcome is unknown only while
+    // its row is still on its way.
+    e->ungewiss = LaufZeilenOhne(lauf.ungewiss, lauf.marke(unterwegs), datei);
+    for (const LaufZeile& zeile : lauf.ungewiss) {
+        for (QString& f : e->fehler)
+            if (f.startsWith("MID " + zeile.mid + ": "))
+                f += e->ungewiss.contains(zeile.mid) ? QStringLiteral(", und der nächste Lauf fragt nicht danach")
+                                                     : QStringLiteral(". Der nächste Lauf fragt, ob sie noch "
+                                                                      "einmal gesendet wird");
     }
     switch (e->ende) {
+    case Ende::DateiErsetzt:
     case Ende::NichtVermerkt:
     case Ende::ZeileGeaendert:
     case Ende::LaufGeaendert:
-        e->unvermerkt = LaufZeilenUnvermerkt(lauf.gesendet);
+        e->unvermerkt = LaufZeilenOhne(lauf.gesendet, QStringLiteral("J"), datei);
         break;
-    default:  // every notice marked, or (VermerkWartet) the database held by another program
+    default:  // every notice that went is marked
         break;
     }
 }
@@ -397,10 +417,10 @@ Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, La
         lauf.gesendet << zeile;
         return vermerkt(zeile, erledigt, gesperrt, lauf);
     case SmtpAusgang::Ungewiss:
-        // The row stays on its way: the next run asks.
-        *grund = smtp.fehler()
-                 + "; ob der Server die Email angenommen hat, ist nicht bekannt. Der nächste Lauf fragt, ob sie "
-                   "noch einmal gesendet wird";
+        // The row stays on its way: the next run asks, as long as the
+        // database keeps it so (nachDemLauf()).
+        *grund = smtp.fehler() + "; ob der Server die Email angenommen hat, ist nicht bekannt";
+        lauf.ungewiss << zeile;
         return fehlschlag;
     case SmtpAusgang::NichtGesendet:
     case SmtpAusgang::Abgebrochen:

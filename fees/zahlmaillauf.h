@@ -68,6 +68,9 @@
 // its way, its message names every member whose notice went in this run
 // and is not marked done in the database now: in the file now under the
 // database's name (read on a connection of its own) when it was replaced.
+// A notice whose outcome is unknown is promised a question of the next run
+// only while the database still keeps its row on its way; else the message
+// says that no question will come.
 // A file replaced at any moment of the run is found at its end at the
 // latest: the run then ends as DateiErsetzt whatever else it met. No
 // write of the run ends the program meanwhile (SqlErsetzteDateiAufschieben,
@@ -106,6 +109,10 @@ struct ZahlMailErgebnis {
     // the run stopped for a file replaced, a run changed or a mark not
     // stored.
     QStringList unvermerkt;
+    // The members whose notice the server may have taken (no reply came to
+    // its end) and whose row the database no longer keeps on its way, so
+    // that the next run will not ask about them.
+    QStringList ungewiss;
     QStringList offen;       // the members not tried when the server did not answer
 
     // Whether the run ended in an error the treasurer must see as such

@@ -976,6 +976,7 @@ private slots:
         QTest::addColumn<int>("mails");
         QTest::addColumn<QString>("meldung");
         QTest::addColumn<QString>("danach");  // the rows' marks in the file restored
+        QTest::addColumn<bool>("schliesst");  // the server closes instead of its final reply
         const QString ersetzt = "die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine "
                                 "Datenwiederherstellung in einem anderen Programm), verschoben oder gelöscht. Der "
                                 "Lauf wurde abgebrochen.";
@@ -984,23 +985,31 @@ private slots:
             << QString() << "1" << 0 << "Die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine "
                                        "Datenwiederherstellung in einem anderen Programm), verschoben oder gelöscht. "
                                        "Der Lauf wurde abgebrochen.\nIn diesem Lauf wurde keine Email gesendet."
-            << "1N 2N 3N";
+            << "1N 2N 3N" << false;
         QTest::newRow("between two notices")
             << QString() << "2" << 1
             << "Die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine Datenwiederherstellung in einem "
                "anderen Programm), verschoben oder gelöscht. Der Lauf wurde abgebrochen." + ohne + "MID 1"
-            << "1N 2N 3N";
+            << "1N 2N 3N" << false;
         QTest::newRow("while the server holds a reply")
             << QString() << annahme(2) << 2
             << "Die Email an Mitglied 2 wurde gesendet, konnte aber nicht als gesendet vermerkt werden: " + ersetzt
                    + ohne + "MID 1, MID 2"
-            << "1N 2N 3N";
+            << "1N 2N 3N" << false;
         // The backup knows the first notice as sent: it is not named.
         QTest::newRow("a backup made amid the run")
             << "2" << annahme(3) << 3
             << "Die Email an Mitglied 3 wurde gesendet, konnte aber nicht als gesendet vermerkt werden: " + ersetzt
                    + ohne + "MID 2, MID 3"
-            << "1J 2V 3N";
+            << "1J 2V 3N" << false;
+        // The file in place does not keep the first notice on its way: the
+        // next run will not ask about it.
+        QTest::newRow("after a notice whose outcome is unknown")
+            << QString() << "2" << 1
+            << "Die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine Datenwiederherstellung in einem "
+               "anderen Programm), verschoben oder gelöscht. Der Lauf wurde abgebrochen.\nOb der Server diese Emails "
+               "angenommen hat, ist nicht bekannt, und der nächste Lauf fragt nicht danach: MID 1"
+            << "1N 2N 3N" << true;
     }
     // Another program restores a backup before, between or during the
     // notices of a run: the run stops, the program does not end before the
@@ -1014,9 +1023,10 @@ private slots:
         QFETCH(int, mails);
         QFETCH(QString, meldung);
         QFETCH(QString, danach);
-        SmtpPeer::Verhalten haelt;
-        haelt.aufZeichen = true;
-        neuerServer(haelt);
+        QFETCH(bool, schliesst);
+        SmtpPeer::Verhalten verhalten;
+        (schliesst ? verhalten.schliessen : verhalten.aufZeichen) = true;
+        neuerServer(verhalten);
         for (int mid = 1; mid <= 3; ++mid)
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
@@ -1111,22 +1121,32 @@ private slots:
         QTest::addColumn<QString>("befehl");  // of the second program
         QTest::addColumn<int>("mails");
         QTest::addColumn<QString>("meldung");
+        QTest::addColumn<bool>("schliesst");  // the server closes instead of its final reply
         const QString anfang = "Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu erstellt. "
                                "Der Lauf wurde angehalten, im neuen Zahllauf wurde nichts vermerkt.\n";
         const QString ohne = "\nIn diesem Lauf gesendet, in der Datenbank jetzt aber nicht als gesendet vermerkt: ";
         QTest::newRow("made anew, the same year, while the server holds a reply")
-            << annahme(2) << "erstellen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2";
+            << annahme(2) << "erstellen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2" << false;
         QTest::newRow("closed while the server holds a reply")
-            << annahme(2) << "abschliessen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2";
+            << annahme(2) << "abschliessen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2" << false;
         QTest::newRow("made anew as a notice is begun")
-            << "2" << "erstellen" << 1 << anfang + "1 Email gesendet" + ohne + "MID 1";
+            << "2" << "erstellen" << 1 << anfang + "1 Email gesendet" + ohne + "MID 1" << false;
         // The second notice fails without a mark that would see the change:
         // the claim of the third sees it.
         QTest::newRow("made anew before a row is claimed")
             << "2" << "erstellen" << 1
             << anfang + "1 Email gesendet, 1 Email nicht gesendet:\nMID 2: Die Adresse jürgen@example.de hat "
                         "Zeichen außerhalb von ASCII, und der Server nimmt keine solche Adresse an (kein SMTPUTF8)"
-                   + ohne + "MID 1";
+                   + ohne + "MID 1"
+            << false;
+        // The run made anew holds the first notice's row open: the next
+        // run will not ask about it.
+        QTest::newRow("made anew after a notice whose outcome is unknown")
+            << "2" << "erstellen" << 1
+            << anfang + "0 Emails gesendet, 1 Email nicht gesendet:\nMID 1: Der Server hat die Verbindung beendet; "
+                        "ob der Server die Email angenommen hat, ist nicht bekannt, und der nächste Lauf fragt nicht "
+                        "danach"
+            << true;
     }
     // The program's own run made anew (with the same members, kinds and
     // year) or closed by a second program while the notices go: the run
@@ -1139,9 +1159,10 @@ private slots:
         QFETCH(QString, befehl);
         QFETCH(int, mails);
         QFETCH(QString, meldung);
-        SmtpPeer::Verhalten haelt;
-        haelt.aufZeichen = true;
-        neuerServer(haelt);
+        QFETCH(bool, schliesst);
+        SmtpPeer::Verhalten verhalten;
+        (schliesst ? verhalten.schliessen : verhalten.aufZeichen) = true;
+        neuerServer(verhalten);
         mitglied(1);
         mitglied(2, QTest::currentDataTag() == QString("made anew before a row is claimed") ? "jürgen@example.de"
                                                                                             : QString());
