@@ -30,11 +30,11 @@
 #include "app/sprache.h"
 #include "app/start.h"
 #include "bookkeeping/spendeaufteilung.h"
-#include "core/parameterspeicher.h"
 #include "core/save.h"
 #include "core/util.h"
 #include "fees/zahlabschluss.h"
 #include "fees/zahlerst.h"
+#include "tests/support/laufdialog.h"
 
 namespace {
 
@@ -42,28 +42,6 @@ void sagen(const QString& zeile)
 {
     std::printf("%s\n", zeile.toUtf8().constData());
     std::fflush(stdout);
-}
-
-// The run's parameters as the dialog "Erstellung Zahlungsdaten" takes
-// them from the stored settings with every kind ticked.
-ZahlParameter parameter()
-{
-    ParameterSpeicher::Werte werte;
-    ParameterSpeicher::gruppe("Zahlungen", &werte);
-    ZahlParameter p;
-    for (int i = 0; i < ZahlArten().size(); ++i) {
-        const ZahlArt& art = ZahlArten().at(i);
-        if (art.art == QLatin1Char('D')) {
-            p.textMail[i] = werte.value(ZahlKontoDtausKey);
-            p.mail[i] = p.brief[i] = true;
-            continue;
-        }
-        p.textMail[i] = werte.value(art.textMail);
-        p.textBrief[i] = werte.value(art.textBrief);
-        p.mail[i] = !p.textMail[i].isEmpty();
-        p.brief[i] = !p.textBrief[i].isEmpty();
-    }
-    return p;
 }
 
 }  // namespace
@@ -105,7 +83,7 @@ int main(int argc, char** argv)
         } else if (befehl == "erstellen") {
             ZahlErgebnis e;
             QSqlQuery zeilen;
-            const bool erstellt = ZahlLaufErstellen(parameter(), QDate::currentDate(), &e)
+            const bool erstellt = ZahlLaufErstellen(GespeicherteZahlParameter(), QDate::currentDate(), &e)
                                   && zeilen.exec("SELECT count(*) FROM zahllauf") && zeilen.next();
             sagen(erstellt ? QString("erstellt %1").arg(zeilen.value(0).toInt()) : QString("nicht erstellt"));
         } else if (befehl == "abschliessen") {

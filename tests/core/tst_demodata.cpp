@@ -21,6 +21,7 @@
 #include "fees/zahlerst.h"
 #include "fees/zahllauf.h"
 #include "fees/zahlmaillauf.h"
+#include "tests/support/laufdialog.h"
 #include "tests/support/smtppeer.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -47,32 +48,6 @@ bool lade(TestDb& db, const QDate& tag)
     db.reopen();
     UtilInit(true);
     return true;
-}
-
-// The run parameters as the run dialog takes them from the stored
-// settings, with every kind ticked, as the dialog opens.
-ZahlParameter parameter()
-{
-    ParameterSpeicher::Werte w;
-    if (!ParameterSpeicher::gruppe("Zahlungen", &w))
-        qWarning("settings not read");
-    ZahlParameter p;
-    const char* const tage[4] = {"TageLast", "TageMahn1", "TageMahn2", "TageMahn3"};
-    for (int t = 0; t < 4; ++t)
-        p.tage[t] = w.value(QString("Zahlungen/") + tage[t]).toInt();
-    for (int i = 0; i < ZahlArten().size(); ++i) {
-        const ZahlArt& art = ZahlArten().at(i);
-        if (art.art == QLatin1Char('D')) {
-            p.textMail[i] = w.value(ZahlKontoDtausKey);
-            p.mail[i] = p.brief[i] = true;
-            continue;
-        }
-        p.textMail[i] = w.value(art.textMail);
-        p.textBrief[i] = w.value(art.textBrief);
-        p.mail[i] = !p.textMail[i].isEmpty();
-        p.brief[i] = !p.textBrief[i].isEmpty();
-    }
-    return p;
 }
 
 // The members who owe a fee on `tag` as the run's selection finds them:
@@ -166,7 +141,7 @@ void einziehen(TestDb& db, const QDate& tag)
     QVERIFY2(vorher.size() >= 10, qPrintable(tagText));
 
     ZahlErgebnis erstellt;
-    QVERIFY(ZahlLaufErstellen(parameter(), tag, &erstellt));
+    QVERIFY(ZahlLaufErstellen(GespeicherteZahlParameter(), tag, &erstellt));
     QCOMPARE(db.rows(geschuldet(tag) + " AND mid NOT IN (SELECT mid FROM zahllauf) ORDER BY mid"), QString());
     ausfuehren(db, tag);
     if (QTest::currentTestFailed())
@@ -357,7 +332,7 @@ void TstDemoData::offenerLaufWieVomProgramm()
     QString status;
     QCOMPARE(ZahlStatusLesen(&status), SqlZeile::Gefunden);
     ZahlErgebnis e;
-    QVERIFY(ZahlLaufErstellen(parameter(), laufTag, &e));
+    QVERIFY(ZahlLaufErstellen(GespeicherteZahlParameter(), laufTag, &e));
     QCOMPARE(db.rows(zeilen), lauf);
     QCOMPARE(e.status(), status);
 }

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "core/parameterspeicher.h"
 #include "tests/support/testdb.h"
 
 LaufMaske::LaufMaske(QDialog& d)
@@ -88,4 +89,30 @@ void verlasseUntaetig(QDialog& d, Verlassen wie)
     d.show();
     verlasse(&d, &d, wie);
     QVERIFY(!d.isVisible());
+}
+
+ZahlParameter GespeicherteZahlParameter()
+{
+    ParameterSpeicher::Werte w;
+    if (!ParameterSpeicher::gruppe("Zahlungen", &w))
+        qWarning("settings not read");
+    ZahlParameter p;
+    const char* const tage[4] = {"TageLast", "TageMahn1", "TageMahn2", "TageMahn3"};
+    for (int t = 0; t < 4; ++t) {
+        const int n = w.value(QString("Zahlungen/") + tage[t]).toInt();
+        p.tage[t] = n >= 1 && n <= 999 ? n : 7;
+    }
+    for (int i = 0; i < ZahlArten().size(); ++i) {
+        const ZahlArt& art = ZahlArten().at(i);
+        if (art.art == QLatin1Char('D')) {
+            p.textMail[i] = w.value(ZahlKontoDtausKey);
+            p.mail[i] = p.brief[i] = true;
+            continue;
+        }
+        p.textMail[i] = w.value(art.textMail);
+        p.textBrief[i] = w.value(art.textBrief);
+        p.mail[i] = !p.textMail[i].isEmpty();
+        p.brief[i] = !p.textBrief[i].isEmpty();
+    }
+    return p;
 }

@@ -5,7 +5,8 @@
 // letters) as the treasurer does: the boxes of the kinds and of the rows
 // done already, "&OK" with the closing message answered, the warning on
 // ticking the box for done rows, the entry of the payment menu. The rows'
-// done marks and the progress string as a test compares them.
+// done marks and the progress string as a test compares them, and the
+// parameters a run is made with as the run dialog takes them.
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 
 #include <functional>
 
+#include "fees/zahlerst.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/modalanswerer.h"
 
@@ -47,6 +49,11 @@ void laufe(QDialog& d, const QString& caption, const QString& meldung,
 // module `baustein` in the column `bausteinSpalte` (bausteinm, bausteinb).
 void laufZeile(TestDb& db, int mid, const QString& art, const QString& form, const QString& done,
                const QString& sperren, const QString& bausteinSpalte, const QString& baustein);
+
+// The run parameters as the dialog "Erstellung Zahlungsdaten" takes them
+// from the stored settings with every kind ticked, as it opens (an
+// interval it cannot take as 7).
+ZahlParameter GespeicherteZahlParameter();
 
 // "mid" and done mark of every row of the run, by mid, blank-separated.
 QString laufErledigt(TestDb& db);
