@@ -22,7 +22,8 @@
 // read it (another program sent, blocked or changed it), or when the mail
 // cannot go or the server does not take it; the run goes on with the next
 // row. Once the server has let a notice's dialogue run out of time (it
-// took the connection and does not answer), the run stops there and names
+// took the connection and does not answer, or the connection is not made
+// within its limit), the run stops there and names
 // the members it did not try, so that no further notice waits as long at
 // the same server. When another program has closed the run meanwhile, or
 // made it anew (for another year, or for the same one), the run stops at
