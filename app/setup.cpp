@@ -334,7 +334,7 @@ void Setup::pWrite()
         return;
     pFelder();
     if (!speichern()) {
-        Meldung::fehler("Setup", "Fehler beim Speichern");
+        Meldung::fehler("Setup", SqlFehlerText("Fehler beim Speichern"));
         return;
     }
     // Everything the program keeps of these settings follows them.

@@ -69,7 +69,7 @@ QString warum(const SaveBefund& befund)
     case SaveBefund::Unbeschreibbar:
         return befund.dateiFehler();
     case SaveBefund::Beschaedigt:
-        return "Die Datenbank " + befund.datei + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.";
+        return befund.beschaedigt() + ".";
     case SaveBefund::Schreibgeschuetzt:
     case SaveBefund::Unvollendet:
         return "Die Datenbank " + befund.datei + " darf nicht geschrieben werden.";
@@ -96,8 +96,18 @@ void kopieMelden(SaveKopie kopie, const SaveBefund& befund, const QString& titel
         Meldung::fehler(titel, "Fehler beim Kopieren\nDie Datenbank wird von einem anderen Programm benutzt");
         break;
     case SaveKopie::Beschaedigt:
-        Meldung::fehler(titel, "Fehler beim Kopieren\nDie Datenbank ist beschädigt: die Prüfung ihrer Seiten "
-                               "schlägt fehl. Es wurde keine Sicherung geschrieben.");
+        Meldung::fehler(titel, "Fehler beim Kopieren\n"
+                                   + (befund.grund.isEmpty()
+                                          ? QString("Die Datenbank ist beschädigt: die Prüfung ihrer Seiten schlägt "
+                                                    "fehl.")
+                                          : befund.beschaedigt() + ".")
+                                   + " Es wurde keine Sicherung geschrieben.");
+        break;
+    case SaveKopie::Fremd:
+        Meldung::warnung(titel, "Die Sicherung wurde geschrieben, doch Vemo kann sie nicht wiederherstellen: die "
+                                "Datenbank "
+                                    + befund.datei + " ist nicht mehr, wie Vemo sie anlegt; " + befund.fremdInhalt()
+                                    + ".");
         break;
     case SaveKopie::Fehler: {
         const QString grund = warum(befund);
@@ -129,7 +139,8 @@ bool wiederherstellbar(const QString& quelle)
         return true;
     case SaveBefund::Fremd:
         Meldung::fehler("Datenwiederherstellung",
-                        "Die Datei ist keine Datenbank von Vemo: " + befund.fremdInhalt() + ". " + nichts);
+                        "Die Datei " + quelle + " ist keine Datenbank von Vemo: " + befund.fremdInhalt() + ". "
+                            + nichts);
         return false;
     case SaveBefund::Beschaedigt:
         Meldung::fehler("Datenwiederherstellung", "Die Datei " + quelle
@@ -148,7 +159,7 @@ bool wiederherstellbar(const QString& quelle)
         Meldung::fehler("Datenwiederherstellung", befund.dateiFehler() + "\n" + nichts);
         return false;
     default:
-        Meldung::fehler("Datenwiederherstellung", "Die Datei ist keine Datensicherung");
+        Meldung::fehler("Datenwiederherstellung", "Die Datei " + quelle + " ist keine Datensicherung von Vemo. " + nichts);
         return false;
     }
 }

@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/vemomain.h"
 #include "bookkeeping/kontenplan.h"
 #include "core/save.h"
@@ -52,7 +55,51 @@ QString zurueckkopieren(const QString& datei)
            + imShell(datei) + " " + imShell(datei + ".beschaedigt") + "\n    cp " + sicherung + " " + imShell(datei);
 }
 
-// Why the program cannot work on the file, for the box at the start.
+// A name beside `datei` under which there is no file yet, for a new
+// database: vemo.db, else vemo-2.db, vemo-3.db ...
+QString freierName(const QString& datei)
+{
+    const QString ordner = QFileInfo(datei).path();
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? QStringLiteral("vemo.db") : QString("vemo-%1.db").arg(n);
+        const QString pfad = ordner == "." && !datei.startsWith("./") ? name : ordner + "/" + name;
+        const QFileInfo neu(pfad);
+        if (!neu.exists() && !neu.isSymLink())
+            return pfad;
+    }
+}
+
+// What to do where the file is not the program's: it stays as it is, and
+// the program is started on the right one or on a new one beside it.
+QString andereDatei(const QString& datei)
+{
+    return "Bitte Vemo auf der richtigen Datenbank starten oder auf einer neuen.\n" + anlegen(freierName(datei));
+}
+
+// What to do where the file may not be read: look at its permissions.
+QString rechte(const QString& datei)
+{
+    return "Bitte die Rechte der Datei und ihres Ordners prüfen: wer Vemo startet, muss die Datei lesen und "
+           "schreiben dürfen, etwa:\n    ls -l "
+           + imShell(datei);
+}
+
+// Why a file that exists cannot be read, and what to do: a file the user
+// may not read, a directory or another thing that is no file, a disk that
+// fails.
+QString unlesbar(const SaveBefund& b)
+{
+    const QFileInfo info(b.datei);
+    if (!info.isFile())
+        return b.dateiFehler() + "\n\n" + andereDatei(b.datei);
+    if (::faccessat(AT_FDCWD, QFile::encodeName(b.datei).constData(), R_OK, AT_EACCESS) != 0)
+        return b.dateiFehler() + "\n\n" + rechte(b.datei);
+    return b.dateiFehler() + "\n\n" + zurueckkopieren(b.datei);
+}
+
+// Why the program cannot work on the file, for the box at the start. A new
+// database is advised only where there is no file: a command that prepares
+// one would write the program's tables into whatever file is there.
 QString ursache(const SaveBefund& b)
 {
     const QString datei = b.datei;
@@ -63,14 +110,14 @@ QString ursache(const SaveBefund& b)
     case SaveBefund::Fehlt:
         return "Die Datei " + datei + " gibt es nicht.\n\n" + anlegen(datei);
     case SaveBefund::Unlesbar:
-        return b.dateiFehler() + "\n\n" + anlegen(datei);
+        return unlesbar(b);
     case SaveBefund::KeineDatenbank:
-        return "Die Datei " + datei + " ist keine Datenbank von Vemo.\n\n" + anlegen(datei);
+        return "Die Datei " + datei + " ist keine Datenbank von Vemo.\n\n" + andereDatei(datei);
     case SaveBefund::Beschaedigt:
-        return "Die Datenbank " + datei + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.\n\n"
-               + zurueckkopieren(datei);
+        return b.beschaedigt() + ".\n\n" + zurueckkopieren(datei);
     case SaveBefund::Fremd:
-        return "Die Datei " + datei + " ist keine Datenbank von Vemo: " + b.fremdInhalt() + ".";
+        return "Die Datei " + datei + " ist keine Datenbank von Vemo: " + b.fremdInhalt() + ".\n\n"
+               + andereDatei(datei);
     case SaveBefund::Belegt:
         return "Die Datenbank " + datei + " wird von einem anderen Programm benutzt."
                + (b.veraltet ? " " + aelter + "; das geht erst, wenn das andere Programm sie freigibt." : QString());
@@ -88,6 +135,15 @@ QString ursache(const SaveBefund& b)
         return aelter + ". " + b.dateiFehler();
     }
     return QString();
+}
+
+// The warning at the start on a database that may not be written: the
+// program shows it, and every save fails.
+QString schreibschutz(const SaveBefund& b)
+{
+    return "Die Datenbank " + b.datei + " darf nicht geschrieben werden (" + b.grund
+           + "). Vemo zeigt, was sie enthält, kann aber nichts darin speichern.\n\nZum Arbeiten bitte die Datei an "
+             "einen Ort kopieren, an dem geschrieben werden darf, und Vemo dort starten.";
 }
 
 // The database file was replaced, moved or deleted under the program
@@ -147,7 +203,7 @@ QString VemoOeffnen(const QString& datei)
     if (!befund)
         return ursache(befund);
     if (!SqlVerbindungOeffnen(db))
-        return "Die Datei " + datei + " kann nicht geöffnet werden.\n\n" + anlegen(datei);
+        return "Die Datei " + datei + " kann nicht geöffnet werden.\n\n" + rechte(datei);
     SqlBeiErsetzterDatei(dateiErsetzt);
     return QString();
 }
@@ -168,6 +224,9 @@ int VemoStart(const QStringList& arguments)
         return -1;
     }
     flag_db = 1;
+    const SaveBefund beschreibbar = SaveIstBeschreibbar(datei);
+    if (!beschreibbar)
+        Meldung::warnung("Vemo", schreibschutz(beschreibbar));
     {
         VemoMain w(nullptr);
         w.exec();

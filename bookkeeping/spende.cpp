@@ -454,11 +454,11 @@ int Spende::buchen(QDate datum, int lfd, const QString& kost, const QString& bel
     const int nr = t.begin() ? UtilBuch(datum, lfd, kost, beleg, text, cent, konto, gegenkonto, beschluss, QString())
                              : -1;
     if (nr < 1) {
-        Meldung::fehler("Journal", "Fehler beim Generieren der Nummer");
+        Meldung::fehler("Journal", SqlFehlerText("Fehler beim Generieren der Nummer"));
         return -1;
     }
     if (!pSchreiben(datum, nr) || !t.commit()) {
-        Meldung::fehler("Journal", "Fehler beim Speichern der Spende");
+        Meldung::fehler("Journal", SqlFehlerText("Fehler beim Speichern der Spende"));
         return -1;
     }
     pGespeichert();

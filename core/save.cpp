@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -34,41 +35,6 @@ const Schritt schritte[] = {
     // Each row of a payment run keeps the fee year it collects.
     {"zahllauf", "jahr", "ALTER TABLE zahllauf ADD COLUMN jahr INTEGER DEFAULT 0"},
 };
-
-// The tables of a database and their columns, by name in lower case (SQLite
-// knows names without regard to case), in the order of the columns.
-using Tabellen = QMap<QString, QStringList>;
-
-// The tables and columns of db/schema.sql, which the program carries: read
-// once from a database made of it in memory.
-const Tabellen& programmTabellen()
-{
-    static const Tabellen tabellen = [] {
-        Tabellen t;
-        QFile f(":/db/schema.sql");
-        sqlite3* h = nullptr;
-        if (!f.open(QIODevice::ReadOnly) || sqlite3_open(":memory:", &h) != SQLITE_OK
-            || sqlite3_exec(h, f.readAll().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            sqlite3_close(h);
-            qFatal("the program's schema cannot be read");
-        }
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(h,
-                           "SELECT lower(m.name), lower(p.name) FROM sqlite_master m, pragma_table_xinfo(m.name) p "
-                           "WHERE m.type='table' ORDER BY m.name, p.cid",
-                           -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            t[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))]
-                << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-        sqlite3_finalize(stmt);
-        sqlite3_close(h);
-        // Without the list every file would pass for one of the program's.
-        if (t.isEmpty())
-            qFatal("the program's tables cannot be read from its schema");
-        return t;
-    }();
-    return tabellen;
-}
 
 SaveBefund befund(SaveBefund::Art art, const QString& datei, const QString& grund = QString())
 {
@@ -174,6 +140,12 @@ public:
                           FehlerGrundSqlite(rc, h ? sqlite3_system_errno(h) : 0));
         case SQLITE_CORRUPT:
             return befund(SaveBefund::Beschaedigt, datei);
+        case SQLITE_NOTADB:
+            // A file that begins as a database of SQLite, its header damaged.
+            if (alsDatenbankBegonnen())
+                return befund(SaveBefund::Beschaedigt, datei,
+                              QStringLiteral("SQLite kann den Kopf der Datei nicht lesen"));
+            return befund(SaveBefund::KeineDatenbank, datei);
         default:
             return befund(SaveBefund::KeineDatenbank, datei);
         }
@@ -184,6 +156,14 @@ public:
     QString datei;
 
 private:
+    // Whether the file begins with the words every database file of SQLite
+    // begins with.
+    bool alsDatenbankBegonnen() const
+    {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+    }
+
     // Whether a read of the open file failed at a crash's unfinished change
     // that SQLite undoes by its -journal: the journal may not be written
     // (it cannot be opened for writing) or removed once the change is undone
@@ -209,15 +189,15 @@ SaveBefund vorhanden(const QString& datei)
     return befund(SaveBefund::Gut, datei);
 }
 
-// The kind of schema object a statement stored in sqlite_master makes, as
-// SQLite reads it (from the statement, whatever the row's type says): the
-// word after CREATE, in lower case ("table", "index", "trigger", "view",
-// "virtual", "temp" ...), "index" for a UNIQUE one, and "index" for none
-// (SQLite's own index of a key).
-QString objektArt(const QString& sql)
+// The words of a statement stored in sqlite_master as SQLite reads them,
+// up to `hoechstens` of them (-1: all): keywords and names in lower case,
+// each mark of punctuation a word of its own; comments left out, and a
+// literal or a quoted name one word of its opening quote alone, so that no
+// keyword matches what it holds.
+QStringList woerter(const QString& sql, int hoechstens = -1)
 {
-    QStringList woerter;
-    for (int i = 0; i < sql.size() && woerter.size() < 3;) {
+    QStringList w;
+    for (int i = 0; i < sql.size() && w.size() != hoechstens;) {
         const QChar c = sql.at(i);
         if (c.isSpace()) {
             ++i;
@@ -227,23 +207,56 @@ QString objektArt(const QString& sql)
         } else if (sql.mid(i, 2) == "/*") {
             const int ende = sql.indexOf("*/", i + 2);
             i = ende < 0 ? sql.size() : ende + 2;
-        } else if (c.isLetter() || c == '_') {
+        } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            // Inside, a doubled quote stands for itself.
+            const QChar zu = c == '[' ? QChar(']') : c;
+            int ende = i + 1;
+            while (ende < sql.size() && (sql.at(ende) != zu || (zu != ']' && sql.mid(ende, 2) == QString(2, zu))))
+                ende += sql.at(ende) == zu ? 2 : 1;
+            w << QString(c);
+            i = ende + 1;
+        } else if (c.isLetterOrNumber() || c == '_') {
             int ende = i;
-            while (ende < sql.size() && (sql.at(ende).isLetterOrNumber() || sql.at(ende) == '_'))
+            while (ende < sql.size() && (sql.at(ende).isLetterOrNumber() || sql.at(ende) == '_' || sql.at(ende) == '$'))
                 ++ende;
-            woerter << sql.mid(i, ende - i).toLower();
+            w << sql.mid(i, ende - i).toLower();
             i = ende;
         } else {
-            break;
+            w << QString(c);
+            ++i;
         }
     }
-    if (woerter.isEmpty())
+    return w;
+}
+
+// The kind of schema object a statement stored in sqlite_master makes, as
+// SQLite reads it (from the statement, whatever the row's type says): the
+// word after CREATE, in lower case ("table", "index", "trigger", "view",
+// "virtual", "temp" ...), "index" for a UNIQUE one, and "index" for none
+// (SQLite's own index of a key).
+QString objektArt(const QString& sql)
+{
+    const QStringList w = woerter(sql, 3);
+    if (w.isEmpty())
         return sql.trimmed().isEmpty() ? QStringLiteral("index") : QString();
-    if (woerter.first() != "create" || woerter.size() < 2)
+    if (w.first() != "create" || w.size() < 2)
         return QString();
-    if (woerter.at(1) == "unique")
-        return woerter.size() > 2 && woerter.at(2) == "index" ? QStringLiteral("index") : QString();
-    return woerter.at(1);
+    if (w.at(1) == "unique")
+        return w.size() > 2 && w.at(2) == "index" ? QStringLiteral("index") : QString();
+    return w.at(1);
+}
+
+// Whether a table's statement gives a key or a column a conflict clause
+// (ON CONFLICT REPLACE, IGNORE ...): an INSERT would then replace another
+// row, or add none, and still succeed. In a statement that makes a table,
+// ON stands nowhere else but before DELETE or UPDATE of a foreign key.
+bool konfliktKlausel(const QString& sql)
+{
+    const QStringList w = woerter(sql);
+    for (int i = 0; i + 1 < w.size(); ++i)
+        if (w.at(i) == "on" && w.at(i + 1) == "conflict")
+            return true;
+    return false;
 }
 
 // Whether every object of the file's schema is a table or an index as the
@@ -252,11 +265,8 @@ QString objektArt(const QString& sql)
 // nothing that stands in for a table (a view, a virtual table). Reading the
 // schema is also what makes SQLite roll back a half-written transaction on a
 // connection that may write.
-SaveBefund nurTabellen(Verbindung& v)
+SaveBefund nurTabellen(Verbindung& v, const QList<QStringList>& objekte)
 {
-    QList<QStringList> objekte;
-    if (!v.zeilen("SELECT type, sql FROM sqlite_master", 2, &objekte))
-        return v.fehler(false);
     for (const QStringList& o : objekte) {
         const QString art = objektArt(o.at(1));
         if ((art != "table" && art != "index") || o.at(0) != art)
@@ -265,24 +275,126 @@ SaveBefund nurTabellen(Verbindung& v)
     return befund(SaveBefund::Gut, v.datei);
 }
 
-// The file's tables with their columns into *tabellen; false when they
-// cannot be read. *berechnet tells whether a column of the program's is one
-// the file computes itself (a generated column) rather than storing what
-// the program writes.
-bool dateiTabellen(Verbindung& v, Tabellen* tabellen, bool* berechnet)
+// Whether every table and index has a root page of its own within the file
+// (the page count of its header): a schema row changed by hand may give
+// one none (0), a page beyond the file's end, or the page of another, so
+// that the program would read and write another table's rows.
+SaveBefund eigeneSeiten(Verbindung& v, const QList<QStringList>& objekte)
 {
-    QList<QStringList> spalten;
-    if (!v.zeilen("SELECT lower(m.name), lower(p.name), p.hidden FROM sqlite_master m, pragma_table_xinfo(m.name) p "
-                  "WHERE m.type='table'",
-                  3, &spalten))
-        return false;
-    *berechnet = false;
-    for (const QStringList& s : spalten) {
-        (*tabellen)[s.at(0)] << s.at(1);
-        if (s.at(2) != "0" && programmTabellen().value(s.at(0)).contains(s.at(1)))
-            *berechnet = true;
+    QStringList seiten;
+    if (!v.spalte("PRAGMA page_count", &seiten))
+        return v.fehler(false);
+    const qint64 letzte = seiten.value(0).toLongLong();
+    // The first page holds the schema itself.
+    QSet<qint64> vergeben{1};
+    for (const QStringList& o : objekte) {
+        const qint64 seite = o.at(2).toLongLong();
+        if (seite < 1 || seite > letzte || vergeben.contains(seite))
+            return befund(SaveBefund::Beschaedigt, v.datei,
+                          QStringLiteral("ihr Verzeichnis der Tabellen nennt eine Seite, die es nicht gibt oder die "
+                                         "schon einer anderen Tabelle gehört"));
+        vergeben.insert(seite);
     }
+    return befund(SaveBefund::Gut, v.datei);
+}
+
+// The objects of the file's schema: tables and indexes alone, each on a
+// root page of its own.
+SaveBefund objektePruefen(Verbindung& v)
+{
+    QList<QStringList> objekte;
+    if (!v.zeilen("SELECT type, sql, rootpage FROM sqlite_master", 3, &objekte))
+        return v.fehler(false);
+    const SaveBefund arten = nurTabellen(v, objekte);
+    return arten ? eigeneSeiten(v, objekte) : arten;
+}
+
+// A table as the check compares it with the program's, names in lower case
+// (SQLite knows names without regard to case).
+struct Tabelle {
+    QStringList spalten;     // in their order
+    QStringList berechnet;   // the columns the table computes itself (generated)
+    QStringList schluessel;  // the primary key's columns, in the key's order
+    bool rowid = true;       // rows reached by their rowid: no WITHOUT ROWID, no column of that name
+    bool konflikt = false;   // a conflict clause on its key or a column
+};
+using Tabellen = QMap<QString, Tabelle>;
+
+// The tables of the database on `v` into *tabellen; false when they cannot
+// be read. Reads the schema alone.
+bool tabellenLesen(Verbindung& v, Tabellen* tabellen)
+{
+    QList<QStringList> zeilen;
+    if (!v.zeilen("SELECT lower(m.name), lower(p.name), p.hidden, p.pk, l.wr, m.sql "
+                  "FROM sqlite_master m, pragma_table_list(m.name) l, pragma_table_xinfo(m.name) p "
+                  "WHERE m.type='table' AND l.schema='main' ORDER BY m.name, p.cid",
+                  6, &zeilen))
+        return false;
+    QMap<QString, QMap<int, QString>> schluessel;
+    for (const QStringList& z : zeilen) {
+        Tabelle& t = (*tabellen)[z.at(0)];
+        if (t.spalten.isEmpty()) {
+            t.rowid = z.at(4) == "0";
+            t.konflikt = konfliktKlausel(z.at(5));
+        }
+        t.spalten << z.at(1);
+        if (z.at(2) != "0")
+            t.berechnet << z.at(1);
+        if (z.at(3) != "0")
+            schluessel[z.at(0)].insert(z.at(3).toInt(), z.at(1));
+        if (z.at(1) == "rowid")
+            t.rowid = false;
+    }
+    for (auto s = schluessel.cbegin(); s != schluessel.cend(); ++s)
+        (*tabellen)[s.key()].schluessel = s.value().values();
     return true;
+}
+
+// The tables of db/schema.sql, which the program carries: read once from a
+// database made of it in memory, as a file's tables are read.
+const Tabellen& programmTabellen()
+{
+    static const Tabellen tabellen = [] {
+        Tabellen t;
+        QFile f(":/db/schema.sql");
+        Verbindung v(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
+        if (!f.open(QIODevice::ReadOnly) || !v.offen() || !v.ausfuehren(f.readAll().constData())
+            || !tabellenLesen(v, &t))
+            qFatal("the program's schema cannot be read");
+        // Without the list every file would pass for one of the program's.
+        if (t.isEmpty())
+            qFatal("the program's tables cannot be read from its schema");
+        return t;
+    }();
+    return tabellen;
+}
+
+// Whether a column of the program's is one the file's table computes
+// itself (a generated column) rather than storing what the program writes.
+bool berechnet(const Tabelle& programm, const Tabelle& vorhanden)
+{
+    return std::any_of(vorhanden.berechnet.cbegin(), vorhanden.berechnet.cend(),
+                       [&](const QString& spalte) { return programm.spalten.contains(spalte); });
+}
+
+// Whether the file's table `name` has the program's key, no conflict
+// clause the program's schema has not, and a rowid where the program's
+// table has one. A column's declared type may differ (SQLite keeps every
+// value the program writes in any of them).
+SaveBefund wieVemo(const QString& datei, const QString& name, const Tabelle& programm, const Tabelle& vorhanden)
+{
+    if (vorhanden.schluessel != programm.schluessel)
+        return befund(SaveBefund::Fremd, datei,
+                      QString("die Tabelle %1 hat nicht den Schlüssel (%2), den Vemo anlegt")
+                          .arg(name, programm.schluessel.join(", ")));
+    if (vorhanden.konflikt && !programm.konflikt)
+        return befund(SaveBefund::Fremd, datei,
+                      QString("die Tabelle %1 hat eine Regel für Konflikte (ON CONFLICT), die Vemo nicht anlegt")
+                          .arg(name));
+    if (programm.rowid && !vorhanden.rowid)
+        return befund(SaveBefund::Fremd, datei,
+                      QString("die Tabelle %1 hat keine Zeilennummer (rowid), wie Vemo sie anlegt").arg(name));
+    return befund(SaveBefund::Gut, datei);
 }
 
 // Whether one of the steps adds the column to a file of an earlier version.
@@ -294,26 +406,33 @@ bool durchSchritt(const QString& tabelle, const QString& spalte)
 }
 
 // Whether the file holds every table and column of the program's schema,
-// each column one the program writes; a column that a step adds may be
-// missing, and those steps go into *fehlend (may be null), oldest first.
-// Tables and columns beyond the program's are no obstacle.
+// none of them computed, each table with the program's key (wieVemo); a
+// column that a step adds
+// may be missing, and those steps go into *fehlend (may be null), oldest
+// first. Tables and columns beyond the program's are no obstacle.
 SaveBefund vollstaendig(Verbindung& v, QList<const Schritt*>* fehlend)
 {
     Tabellen vorhanden;
-    bool berechnet = false;
-    if (!dateiTabellen(v, &vorhanden, &berechnet))
+    if (!tabellenLesen(v, &vorhanden))
         return v.fehler(false);
-    if (berechnet)
-        return befund(SaveBefund::Fremd, v.datei);
-    for (auto t = programmTabellen().cbegin(); t != programmTabellen().cend(); ++t) {
+    const Tabellen& programm = programmTabellen();
+    for (auto t = programm.cbegin(); t != programm.cend(); ++t)
+        if (berechnet(t.value(), vorhanden.value(t.key())))
+            return befund(SaveBefund::Fremd, v.datei);
+    for (auto t = programm.cbegin(); t != programm.cend(); ++t) {
         if (!vorhanden.contains(t.key()))
             return befund(SaveBefund::KeineDatenbank, v.datei);
-        for (const QString& spalte : t.value())
-            if (!vorhanden.value(t.key()).contains(spalte) && !durchSchritt(t.key(), spalte))
+        for (const QString& spalte : t.value().spalten)
+            if (!vorhanden.value(t.key()).spalten.contains(spalte) && !durchSchritt(t.key(), spalte))
                 return befund(SaveBefund::KeineDatenbank, v.datei);
     }
+    for (auto t = programm.cbegin(); t != programm.cend(); ++t) {
+        const SaveBefund tabelle = wieVemo(v.datei, t.key(), t.value(), vorhanden.value(t.key()));
+        if (!tabelle)
+            return tabelle;
+    }
     for (const Schritt& s : schritte)
-        if (fehlend && !vorhanden.value(QLatin1String(s.tabelle)).contains(QLatin1String(s.spalte)))
+        if (fehlend && !vorhanden.value(QLatin1String(s.tabelle)).spalten.contains(QLatin1String(s.spalte)))
             fehlend->append(&s);
     return befund(SaveBefund::Gut, v.datei);
 }
@@ -323,7 +442,7 @@ SaveBefund vollstaendig(Verbindung& v, QList<const Schritt*>* fehlend)
 // program's, but for those the steps in *fehlend (may be null) add.
 SaveBefund schemaPruefen(Verbindung& v, QList<const Schritt*>* fehlend = nullptr)
 {
-    const SaveBefund objekte = nurTabellen(v);
+    const SaveBefund objekte = objektePruefen(v);
     return objekte ? vollstaendig(v, fehlend) : objekte;
 }
 
@@ -426,16 +545,10 @@ public:
             warum = v.fehler(false);
     }
 
-    // Whether the file is a database of the program whose every page
-    // passes the quick check, read under the lock: exactly what a copy
-    // made under it takes.
-    SaveBefund heil()
-    {
-        const SaveBefund schema = schemaPruefen(v);
-        if (schema.art != SaveBefund::Gut && schema.art != SaveBefund::Fremd)
-            return schema;
-        return heileSeiten(v);
-    }
+    // The file's schema and then every page of it, read under the lock:
+    // exactly what a copy made under it takes.
+    SaveBefund schema() { return schemaPruefen(v); }
+    SaveBefund seiten() { return heileSeiten(v); }
 
     bool gehalten = false;
     // Why the lock is not held.
@@ -484,10 +597,20 @@ QString SaveBefund::dateiFehler() const
         .arg(art == Unlesbar ? "gelesen" : "geschrieben", datei, grund);
 }
 
+QString SaveBefund::beschaedigt() const
+{
+    if (art != Beschaedigt)
+        return QString();
+    return "Die Datenbank " + datei + " ist beschädigt: "
+           + (grund.isEmpty() ? QStringLiteral("SQLite kann ihren Aufbau nicht lesen") : grund);
+}
+
 QString SaveBefund::fremdInhalt() const
 {
     if (art != Fremd)
         return QString();
+    if (!grund.isEmpty())
+        return grund;
     return QStringLiteral("sie enthält Trigger, Sichten, virtuelle Tabellen oder berechnete Spalten, die Vemo nicht "
                           "anlegt");
 }
@@ -495,6 +618,20 @@ QString SaveBefund::fremdInhalt() const
 SaveBefund SaveIstDatenbank(const QString& datei)
 {
     return vorbereiten(datei, false);
+}
+
+SaveBefund SaveIstBeschreibbar(const QString& datei)
+{
+    // For the user the program runs as: root writes a file whatever its
+    // mode, but not on a file system mounted read-only.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(datei).constData(), W_OK, AT_EACCESS) != 0)
+        return befund(SaveBefund::Schreibgeschuetzt, datei, FehlerGrund(errno));
+    // SQLite keeps its journal beside the file a link points to.
+    const QString ordner = QFileInfo(SchreibZiel(datei)).absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(ordner).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return befund(SaveBefund::Schreibgeschuetzt, datei,
+                      "in ihrem Ordner " + ordner + " darf keine Datei angelegt werden: " + FehlerGrund(errno));
+    return befund(SaveBefund::Gut, datei);
 }
 
 SaveBefund SaveIstHeil(const QString& datei)
@@ -554,16 +691,31 @@ SaveKopie SaveSichern(const QString& datei, const QString& ziel, SaveBefund* b)
     if (!sperre.gehalten)
         return sperreGescheitert(sperre.warum, b);
     // A file that can no longer be read, or that another program has left
-    // without a table of the program's, is told as such; damaged is only
-    // what fails the check of its pages.
-    const SaveBefund heil = sperre.heil();
-    if (heil.art == SaveBefund::Unlesbar || heil.art == SaveBefund::KeineDatenbank) {
+    // without a table of the program's, is told as such; damaged is what
+    // fails the check of its schema's root pages or of its pages.
+    const SaveBefund schema = sperre.schema();
+    if (schema.art == SaveBefund::Unlesbar || schema.art == SaveBefund::KeineDatenbank) {
+        melden(b, schema);
+        return SaveKopie::Fehler;
+    }
+    const SaveBefund heil = schema.art == SaveBefund::Beschaedigt ? schema : sperre.seiten();
+    if (heil.art == SaveBefund::Unlesbar) {
         melden(b, heil);
         return SaveKopie::Fehler;
     }
-    if (!heil)
+    if (!heil) {
+        melden(b, heil);
         return SaveKopie::Beschaedigt;
-    return SaveKopieren(datei, ziel, b) ? SaveKopie::Fertig : SaveKopie::Fehler;
+    }
+    if (!SaveKopieren(datei, ziel, b))
+        return SaveKopie::Fehler;
+    // What another program added meanwhile is in the copy, and refused when
+    // it is restored.
+    if (schema.art == SaveBefund::Fremd) {
+        melden(b, schema);
+        return SaveKopie::Fremd;
+    }
+    return SaveKopie::Fertig;
 }
 
 SaveKopie SaveEinspielen(const QString& quelle, const QString& datei, SaveBefund* b)
@@ -575,11 +727,14 @@ SaveKopie SaveEinspielen(const QString& quelle, const QString& datei, SaveBefund
     DateiSperre sperre(datei, true);
     if (!sperre.gehalten)
         return sperreGescheitert(sperre.warum, b);
-    const QString neu = datei + ".wiederherstellung";
+    // Through a link, the file it points to takes the backup's place (on a
+    // share, where every other computer reads it), and the link stays.
+    const QString ort = SchreibZiel(datei);
+    const QString neu = ort + ".wiederherstellung";
     SaveBefund bereit;
     if (SaveKopieren(quelle, neu, &bereit))
         bereit = vorbereiten(neu, true);
-    if (bereit && umbenennen(neu, datei))
+    if (bereit && umbenennen(neu, ort))
         return SaveKopie::Fertig;
     if (bereit)
         bereit = befund(SaveBefund::Unbeschreibbar, datei, FehlerGrund(errno));

@@ -62,13 +62,15 @@ bool SchreibRechteBegrenzen(const QString& pfad)
     return begrenzt == bisher || ::chmod(name.constData(), begrenzt) == 0;
 }
 
-SchreibDatei::SchreibDatei(const QString& ziel)
-    : ziel(ziel)
+QString SchreibZiel(const QString& pfad)
 {
-    // A link is replaced where it points to, so the link itself stays.
-    const QFileInfo info(ziel);
-    if (info.isSymLink() && info.exists())
-        this->ziel = info.canonicalFilePath();
+    const QFileInfo info(pfad);
+    return info.isSymLink() && info.exists() ? info.canonicalFilePath() : pfad;
+}
+
+SchreibDatei::SchreibDatei(const QString& ziel)
+    : ziel(SchreibZiel(ziel))
+{
 }
 
 SchreibDatei::~SchreibDatei()

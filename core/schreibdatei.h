@@ -19,6 +19,10 @@ QFileDevice::Permissions SchreibRechte();
 // when they could not be changed.
 bool SchreibRechteBegrenzen(const QString& pfad);
 
+// The file a write to `pfad` replaces: where `pfad` is a link to an
+// existing file, the file it points to (so the link stays); else `pfad`.
+QString SchreibZiel(const QString& pfad);
+
 // A file that takes its name only once it was written whole: the bytes go
 // into a new file beside the target (created with no more than
 // SchreibRechte(); an existing target's own narrower permissions are kept),

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include "core/fehlergrund.h"
 #include "core/utilformat.h"
 
 sqlite3* SqlHandle()
@@ -55,11 +56,42 @@ bool kennung(const QByteArray& name, dev_t* geraet, ino_t* inode)
     return true;
 }
 
+// The reason of the first failure of the unit of work (SqlFehlerGrund).
+QString fehlerGrund;
+
+void merken(const QString& grund)
+{
+    if (fehlerGrund.isEmpty())
+        fehlerGrund = grund;
+}
+
+// Why the statement that just ran on the default connection failed.
+bool gescheitert()
+{
+    merken(FehlerGrundSqlite(SqlHandle()));
+    return false;
+}
+
+// An INSERT that executed but added no row (a rule of the file ignored it).
+bool keineZeile()
+{
+    merken(QStringLiteral("Die Datenbank hat die Zeile nicht aufgenommen"));
+    return false;
+}
+
 // Whether the statement about to run may write: our transaction intact,
-// and outside one the file still the one the connection opened.
+// and outside one the file still the one the connection opened. Outside a
+// transaction a statement is a unit of work of its own.
 bool darfSchreiben()
 {
-    return !SqlTransaktion::abgebrochen() && SqlDateiUnveraendert();
+    if (!SqlTransaktion::laeuft())
+        fehlerGrund.clear();
+    if (SqlTransaktion::abgebrochen())
+        return false;
+    if (SqlDateiUnveraendert())
+        return true;
+    merken(FehlerGrundSqlite(SQLITE_READONLY_DBMOVED));
+    return false;
 }
 
 }  // namespace
@@ -232,34 +264,44 @@ bool SqlMaschinenfehler()
     }
 }
 
+QString SqlFehlerGrund()
+{
+    return fehlerGrund;
+}
+
+QString SqlFehlerText(const QString& worte)
+{
+    return fehlerGrund.isEmpty() ? worte : worte + "\n" + fehlerGrund;
+}
+
 bool SqlAusfuehren(const QString& statement)
 {
-    return darfSchreiben() && ausfuehren(statement);
+    return darfSchreiben() && (ausfuehren(statement) || gescheitert());
 }
 
 bool SqlAusfuehren(QSqlQuery& q)
 {
-    return darfSchreiben() && q.exec();
+    return darfSchreiben() && (q.exec() || gescheitert());
 }
 
 bool SqlEinfuegen(QSqlQuery& q, const QString& statement)
 {
-    return darfSchreiben() && q.exec(statement) && q.numRowsAffected() == 1;
+    return darfSchreiben() && (q.exec(statement) || gescheitert()) && (q.numRowsAffected() == 1 || keineZeile());
 }
 
 bool SqlEinfuegen(QSqlQuery& q)
 {
-    return darfSchreiben() && q.exec() && q.numRowsAffected() == 1;
+    return darfSchreiben() && (q.exec() || gescheitert()) && (q.numRowsAffected() == 1 || keineZeile());
 }
 
 bool SqlGeaendert(QSqlQuery& q)
 {
-    return darfSchreiben() && q.exec() && q.numRowsAffected() >= 1;
+    return darfSchreiben() && (q.exec() || gescheitert()) && q.numRowsAffected() >= 1;
 }
 
 int SqlZeilenGeaendert(QSqlQuery& q, const QString& statement)
 {
-    if (!darfSchreiben() || !q.exec(statement))
+    if (!darfSchreiben() || !(q.exec(statement) || gescheitert()))
         return -1;
     return q.numRowsAffected();
 }
@@ -267,7 +309,7 @@ int SqlZeilenGeaendert(QSqlQuery& q, const QString& statement)
 bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
 {
     QSqlQuery u;
-    if (!darfSchreiben() || !u.exec(update))
+    if (!darfSchreiben() || !(u.exec(update) || gescheitert()))
         return false;
     if (u.numRowsAffected() >= 1)
         return true;
@@ -277,7 +319,7 @@ bool SqlAendernOderEinfuegen(const QString& update, const QString& insert)
 
 bool SqlAendernOderEinfuegen(QSqlQuery& update, QSqlQuery& insert)
 {
-    if (!darfSchreiben() || !update.exec())
+    if (!darfSchreiben() || !(update.exec() || gescheitert()))
         return false;
     return update.numRowsAffected() >= 1 || SqlEinfuegen(insert);
 }
@@ -341,8 +383,11 @@ bool SqlTransaktion::begin()
         return false;
     ebene = tiefe;
     if (ebene == 0) {
-        if (!SqlDateiUnveraendert())
+        fehlerGrund.clear();
+        if (!SqlDateiUnveraendert()) {
+            merken(FehlerGrundSqlite(SQLITE_READONLY_DBMOVED));
             return false;
+        }
         transaktionsHandle = SqlHandle();
         if (!transaktionsHandle)
             return false;
@@ -352,7 +397,7 @@ bool SqlTransaktion::begin()
     }
     const QString anfang = art == NurTemporaer ? QStringLiteral("BEGIN DEFERRED TRANSACTION")
                                                : QStringLiteral("BEGIN IMMEDIATE TRANSACTION");
-    offen = ausfuehren(ebene == 0 ? anfang : "SAVEPOINT " + sicherungspunkt(ebene));
+    offen = ausfuehren(ebene == 0 ? anfang : "SAVEPOINT " + sicherungspunkt(ebene)) || gescheitert();
     if (offen)
         ++tiefe;
     return offen;
@@ -362,7 +407,8 @@ bool SqlTransaktion::commit()
 {
     if (!offen || abgebrochen())
         return false;
-    const bool ok = ausfuehren(ebene == 0 ? QString("COMMIT TRANSACTION") : "RELEASE SAVEPOINT " + sicherungspunkt(ebene));
+    const bool ok = ausfuehren(ebene == 0 ? QString("COMMIT TRANSACTION") : "RELEASE SAVEPOINT " + sicherungspunkt(ebene))
+                    || gescheitert();
     // A COMMIT that another program's reader kept from the file leaves the
     // transaction open with a lock that keeps every other program from
     // reading: it ends now, not when the caller has told the failure.

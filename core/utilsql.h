@@ -111,6 +111,19 @@ bool SqlGesperrt(const QSqlQuery& q);
 // alike; true also when there is no connection.
 bool SqlMaschinenfehler();
 
+// Why the last write failed, in German words (core/fehlergrund.h), for the
+// box that tells the failure: SQLite's reason for the statement that failed
+// first ("Die Datenbank darf nicht geschrieben werden"), that an INSERT
+// added no row, or that the file was replaced. Kept from the first failure
+// of a unit of work (the routines below, the BEGIN and COMMIT of
+// SqlTransaktion) until the next unit begins: the outermost SqlTransaktion,
+// or one of the routines below run outside a transaction. Empty where
+// nothing failed.
+QString SqlFehlerGrund();
+// The box's words for a failed write, `worte`, and below them the reason,
+// where there is one: every message of a failed write is made here.
+QString SqlFehlerText(const QString& worte);
+
 // Runs one statement on the default connection (without statement the
 // one prepared and bound on q); false when it does not execute.
 bool SqlAusfuehren(const QString& statement);

@@ -88,9 +88,9 @@ QString ZahlBriefErgebnis::meldung() const
     case Ende::Unvollstaendig:
         return unvollstaendig + "\nKein Brief wurde als gedruckt vermerkt.";
     case Ende::NichtVermerkt:
-        return QString::number(seiten)
-               + " Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
-                 "Ein neuer Lauf druckt sie noch einmal.";
+        return SqlFehlerText(QString::number(seiten)
+                             + " Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
+                               "Ein neuer Lauf druckt sie noch einmal.");
     case Ende::LaufGeaendert:
         return QString::number(seiten)
                + " Seiten wurden gedruckt, aber ein anderes Programm hat den Zahllauf inzwischen abgeschlossen "

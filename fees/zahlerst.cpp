@@ -559,7 +559,7 @@ void ZahlungErst::melde(const QString& text)
 
 void ZahlungErst::fehler()
 {
-    Meldung::fehler(titel, "Fehler beim Speichern");
+    Meldung::fehler(titel, SqlFehlerText("Fehler beim Speichern"));
 }
 
 void ZahlungErst::pState(int art, int state)

@@ -214,7 +214,7 @@ void EditorRahmen::pWrite()
     if (!speichernErlaubt())
         return;
     if (!ausfuehren(&EditorRahmen::speichere)) {
-        Meldung::fehler(windowTitle(), "Fehler beim Speichern");
+        Meldung::fehler(windowTitle(), SqlFehlerText("Fehler beim Speichern"));
         return;
     }
     if (anlegen)

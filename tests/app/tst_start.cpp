@@ -17,8 +17,10 @@
 #include "tests/support/dateien.h"
 #include "tests/support/lesefehler.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/programmlauf.h"
 #include "tests/support/sperrprozess.h"
 #include "tests/support/testdb.h"
+#include "tests/support/volleablage.h"
 #include "tests/support/testmain.h"
 
 namespace {
@@ -35,6 +37,23 @@ QString anlegen(const QString& imShell)
 {
     return "\n\nEine neue Datenbank legt an:\n    sqlite3 " + imShell + " < db/schema.sql\noder\n    ./run.sh "
            + imShell;
+}
+
+// The advice for a file that is there but not the program's: the right
+// file, or a new one under the name `neu`, where there is no file yet.
+QString andereDatei(const QString& neu)
+{
+    return "\n\nBitte Vemo auf der richtigen Datenbank starten oder auf einer neuen." + anlegen(neu).mid(1);
+}
+
+// The advice for a damaged file, named `imShell` as in a shell, and its
+// backup `sicherung`, as in a shell.
+QString zurueckkopieren(const QString& imShell, const QString& sicherung)
+{
+    return "\n\nBitte die beschädigte Datei beiseitelegen und die letzte Datensicherung an ihre Stelle kopieren, "
+           "etwa:\n    mv "
+           + imShell + " " + (imShell.endsWith("'") ? imShell.chopped(1) + ".beschaedigt'" : imShell + ".beschaedigt")
+           + "\n    cp " + sicherung + " " + imShell;
 }
 
 }  // namespace
@@ -68,6 +87,12 @@ private slots:
     void unreadableFileToldInGerman();
     void laterColumnsStayUsable();
     void connectionTrustsNoSchema();
+    void tablesRebuiltByHand_data();
+    void tablesRebuiltByHand();
+    void rootPagesOfTheirOwn_data();
+    void rootPagesOfTheirOwn();
+    void readOnlyDatabaseToldOnce_data();
+    void readOnlyDatabaseToldOnce();
 };
 
 void TstStart::missingDatabase_data()
@@ -130,8 +155,10 @@ void TstStart::refusesFileThatIsNoDatabase()
     const QString before = QDir::currentPath();
     QDir::setCurrent(verzeichnis);
     const QString genannt = vorgabe ? QString("vemo.db") : path;
+    // Never a command that would write into the file that is there.
+    const QString neu = vorgabe ? QString("vemo-2.db") : QDir(verzeichnis).filePath("vemo.db");
     ModalAnswerer answerer;
-    keinZugriff(answerer, "Die Datei " + genannt + " ist keine Datenbank von Vemo." + anlegen(genannt));
+    keinZugriff(answerer, "Die Datei " + genannt + " ist keine Datenbank von Vemo." + andereDatei(neu));
     const int result = vorgabe ? VemoStart({"vemo"}) : VemoStart({"vemo", path});
     QDir::setCurrent(before);
     QCOMPARE(result, -1);
@@ -391,7 +418,8 @@ void TstStart::refusesFileWithTriggersOrViews()
     ModalAnswerer answerer;
     keinZugriff(answerer, "Die Datei " + path
                               + " ist keine Datenbank von Vemo: sie enthält Trigger, Sichten, virtuelle Tabellen "
-                                "oder berechnete Spalten, die Vemo nicht anlegt.");
+                                "oder berechnete Spalten, die Vemo nicht anlegt."
+                              + andereDatei(db.filePath("vemo-2.db")));
     QCOMPARE(VemoStart({"vemo", path}), -1);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(flag_db, 0);
@@ -407,6 +435,10 @@ void TstStart::refusesFileLackingTables_data()
     QTest::newRow("contribution records dropped") << false << "DROP TABLE spende";
     QTest::newRow("a column dropped") << false << "ALTER TABLE mitglied DROP COLUMN zahlstatus";
     QTest::newRow("earlier version without its text modules") << true << "DROP TABLE textbaustein";
+    // The one table with a step: only the column the step adds may lack.
+    QTest::newRow("payment run without its amounts") << false << "ALTER TABLE zahllauf DROP COLUMN cent";
+    QTest::newRow("earlier version's payment run without its amounts")
+        << true << "ALTER TABLE zahllauf DROP COLUMN cent";
 }
 
 // A file that lacks a table or a column the program reads, also once an
@@ -425,7 +457,7 @@ void TstStart::refusesFileLackingTables()
     QVERIFY(anderesProgramm(path, sql));
     const QByteArray vorher = dateiInhalt(path);
     ModalAnswerer answerer;
-    keinZugriff(answerer, "Die Datei " + path + " ist keine Datenbank von Vemo." + anlegen(path));
+    keinZugriff(answerer, "Die Datei " + path + " ist keine Datenbank von Vemo." + andereDatei(db.filePath("vemo-2.db")));
     QCOMPARE(VemoStart({"vemo", path}), -1);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(flag_db, 0);
@@ -435,10 +467,15 @@ void TstStart::refusesFileLackingTables()
 void TstStart::damagedFileToldAsDamaged_data()
 {
     QTest::addColumn<QString>("schaden");
+    QTest::addColumn<QString>("wie");
+    const QString aufbau = "SQLite kann ihren Aufbau nicht lesen";
     // Bytes overwritten, as by a failing disk, or a copy that broke off.
-    QTest::newRow("schema page overwritten") << "seite";
-    QTest::newRow("a table's statement garbled") << "anweisung";
-    QTest::newRow("cut off") << "halb";
+    QTest::newRow("schema page overwritten") << "seite" << aufbau;
+    QTest::newRow("a table's statement garbled") << "anweisung" << aufbau;
+    QTest::newRow("cut off") << "halb" << aufbau;
+    // Still "SQLite format 3" at its start, its page size and the fields
+    // after it overwritten.
+    QTest::newRow("header overwritten") << "kopf" << "SQLite kann den Kopf der Datei nicht lesen";
 }
 
 // A file whose schema SQLite cannot read is told as damaged, with the way
@@ -446,6 +483,7 @@ void TstStart::damagedFileToldAsDamaged_data()
 void TstStart::damagedFileToldAsDamaged()
 {
     QFETCH(QString, schaden);
+    QFETCH(QString, wie);
     TestDb db;
     const QString path = db.filePath("Kasse 2026.db");
     if (schaden == "halb") {
@@ -462,18 +500,16 @@ void TstStart::damagedFileToldAsDamaged()
     } else if (schaden == "anweisung") {
         QVERIFY(bytes.contains("PRIMARY KEY (datum, lfd, kg)"));
         bytes.replace("PRIMARY KEY (datum, lfd, kg)", "PRIMARY KEX (datum, lfd, kg)");
+    } else if (schaden == "kopf") {
+        QVERIFY(bytes.startsWith(QByteArray("SQLite format 3", 16)));
+        bytes.replace(16, 8, QByteArray(8, char(0x7f)));
     } else {
         bytes = bytes.left(bytes.size() / 2);
     }
     QVERIFY(schreibeDatei(path, bytes));
-    const QString imShell = "'" + path + "'";
     ModalAnswerer answerer;
-    keinZugriff(answerer, "Die Datenbank " + path
-                              + " ist beschädigt: SQLite kann ihren Aufbau nicht lesen.\n\nBitte die beschädigte "
-                                "Datei beiseitelegen und die letzte Datensicherung an ihre Stelle kopieren, etwa:\n"
-                                "    mv "
-                              + imShell + " '" + path + ".beschaedigt'\n    cp 'Kasse 2026.db.JJJJ-MM-TT.sav' "
-                              + imShell);
+    keinZugriff(answerer, "Die Datenbank " + path + " ist beschädigt: " + wie + "."
+                              + zurueckkopieren("'" + path + "'", "'Kasse 2026.db.JJJJ-MM-TT.sav'"));
     QCOMPARE(VemoStart({"vemo", path}), -1);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(flag_db, 0);
@@ -550,10 +586,13 @@ void TstStart::unreadableFileToldInGerman_data()
     QTest::newRow("directory") << "verzeichnis" << "Ist ein Verzeichnis";
     QTest::newRow("named pipe") << "fifo" << "Das Argument ist ungültig";
     QTest::newRow("failing disk") << "lesefehler" << "Eingabe-/Ausgabefehler";
+    QTest::newRow("no permission, user not root") << "rechte" << "Keine Berechtigung";
 }
 
 // Why a file cannot be read is told in German, whatever the system's own
-// words.
+// words, with what to do: another file where it is no file, its
+// permissions where it may not be read, the backup where the disk fails;
+// never a command that writes into what is there.
 void TstStart::unreadableFileToldInGerman()
 {
     QFETCH(QString, art);
@@ -561,17 +600,33 @@ void TstStart::unreadableFileToldInGerman()
     TestDb db;
     const QString path = db.filePath("kasse.db");
     std::unique_ptr<Lesefehler> lesefehler;
+    QString rat = andereDatei(db.filePath("vemo-2.db"));
     if (art == "verzeichnis") {
         QVERIFY(QDir().mkpath(path));
     } else if (art == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
         QVERIFY(QFile::copy(db.path(), path));
-        lesefehler = std::make_unique<Lesefehler>(path, 50);
+        rat = zurueckkopieren(path, "kasse.db.JJJJ-MM-TT.sav");
+        if (art == "lesefehler")
+            lesefehler = std::make_unique<Lesefehler>(path, 50);
+    }
+    std::unique_ptr<AlsBenutzer> benutzer;
+    if (art == "rechte") {
+        QCOMPARE(::chmod(QFile::encodeName(db.dir()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        rat = "\n\nBitte die Rechte der Datei und ihres Ordners prüfen: wer Vemo startet, muss die Datei lesen und "
+              "schreiben dürfen, etwa:\n    ls -l "
+              + path;
+        benutzer = std::make_unique<AlsBenutzer>();
+        if (!benutzer->isValid())
+            VEMO_SKIP_FEHLERFALL(benutzer->warum());
     }
     ModalAnswerer answerer;
-    keinZugriff(answerer, "Die Datei kann nicht gelesen werden: " + path + " (" + grund + ")" + anlegen(path));
-    QCOMPARE(VemoStart({"vemo", path}), -1);
+    keinZugriff(answerer, "Die Datei kann nicht gelesen werden: " + path + " (" + grund + ")" + rat);
+    const int ergebnis = VemoStart({"vemo", path});
+    benutzer.reset();
+    QCOMPARE(ergebnis, -1);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(flag_db, 0);
 }
@@ -613,6 +668,212 @@ void TstStart::connectionTrustsNoSchema()
     QCOMPARE(VemoStart({"vemo", db.path()}), 0);
     VERIFY_ANSWERED(answerer);
     QCOMPARE(vertraut, QVariant(0));
+}
+
+namespace {
+
+// The account lines rebuilt by hand in the sqlite3 shell, as the table
+// `rumpf` ("(columns, key) WITHOUT ROWID"), their rows kept.
+QString kgktoNeu(const QString& rumpf)
+{
+    return "CREATE TABLE k2 " + rumpf
+           + ";\nINSERT INTO k2 SELECT * FROM kgkto;\nDROP TABLE kgkto;\nALTER TABLE k2 RENAME TO kgkto;\n"
+             "CREATE INDEX kgkto_konto_datum ON kgkto (konto, datum, lfd);\n";
+}
+
+const QString zeilenSpalten = "datum TEXT NOT NULL, lfd INTEGER NOT NULL, kg INTEGER NOT NULL, konto TEXT "
+                              "DEFAULT '', %1, abstimm INTEGER DEFAULT 0";
+
+// The shell's statements on the file; fails the test where it refuses them.
+void imShell(const QString& datei, const QString& sql)
+{
+    const ProgrammLauf shell = ProgrammBefragen("sqlite3", {"-bail", datei}, sql.toUtf8());
+    QVERIFY2(shell.ok() && shell.fehlerAusgabe.isEmpty(), shell.fehlerAusgabe.constData());
+}
+
+}  // namespace
+
+void TstStart::tablesRebuiltByHand_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("anders");  // what the box says of the table; empty: the program starts
+    const QString betrag = "cent INTEGER DEFAULT 0";
+    const QString schluessel = "die Tabelle kgkto hat nicht den Schlüssel (datum, lfd, kg), den Vemo anlegt";
+    const QString konflikt = "die Tabelle %1 hat eine Regel für Konflikte (ON CONFLICT), die Vemo nicht anlegt";
+    QTest::newRow("key of date and number, replacing on conflict")
+        << kgktoNeu("(" + zeilenSpalten.arg(betrag) + ", PRIMARY KEY (datum, lfd) ON CONFLICT REPLACE)")
+        << schluessel;
+    QTest::newRow("key in another order")
+        << kgktoNeu("(" + zeilenSpalten.arg(betrag) + ", PRIMARY KEY (lfd, datum, kg))") << schluessel;
+    QTest::newRow("key in capitals, its last column behind a comment")
+        << kgktoNeu("(" + zeilenSpalten.arg(betrag) + ", PRIMARY KEY (DATUM, LFD /* , kg */))") << schluessel;
+    QTest::newRow("the program's key, replacing on conflict")
+        << kgktoNeu("(" + zeilenSpalten.arg(betrag) + ", PRIMARY KEY (datum, lfd, kg) ON CONFLICT REPLACE)")
+        << konflikt.arg("kgkto");
+    QTest::newRow("amounts replacing, in small letters behind a comment")
+        << kgktoNeu("(" + zeilenSpalten.arg("cent INTEGER /* Betrag */ not null on\n  conflict replace DEFAULT 0")
+                    + ", PRIMARY KEY (datum, lfd, kg))")
+        << konflikt.arg("kgkto");
+    QTest::newRow("bookings ignored on conflict")
+        << "CREATE TABLE j2 (datum TEXT NOT NULL, lfd INTEGER NOT NULL, kost TEXT DEFAULT '', beleg TEXT DEFAULT "
+           "'', extlfd TEXT DEFAULT '0', butext TEXT DEFAULT '', erfasst TEXT DEFAULT '', art TEXT DEFAULT '', "
+           "beschluss TEXT DEFAULT '', UNIQUE (datum, lfd) ON CONFLICT IGNORE, PRIMARY KEY (datum, lfd));\n"
+           "INSERT INTO j2 SELECT * FROM journdat;\nDROP TABLE journdat;\nALTER TABLE j2 RENAME TO journdat;\n"
+        << konflikt.arg("journdat");
+    QTest::newRow("without rowid")
+        << kgktoNeu("(" + zeilenSpalten.arg(betrag) + ", PRIMARY KEY (datum, lfd, kg)) WITHOUT ROWID")
+        << "die Tabelle kgkto hat keine Zeilennummer (rowid), wie Vemo sie anlegt";
+    QTest::newRow("without rowid, in capitals behind a comment")
+        << kgktoNeu("(" + zeilenSpalten.arg(betrag) + ", PRIMARY KEY (datum, lfd, kg)) /* schneller */ WiThOuT RoWiD")
+        << "die Tabelle kgkto hat keine Zeilennummer (rowid), wie Vemo sie anlegt";
+    // A column's declared type may differ: SQLite keeps the amounts.
+    QTest::newRow("amounts as text") << kgktoNeu("(" + zeilenSpalten.arg("cent TEXT DEFAULT 0")
+                                                  + ", PRIMARY KEY (datum, lfd, kg))")
+                                     << QString();
+    QTest::newRow("amounts as real") << kgktoNeu("(" + zeilenSpalten.arg("cent REAL DEFAULT 0")
+                                                  + ", PRIMARY KEY (datum, lfd, kg))")
+                                     << QString();
+    QTest::newRow("amounts of no type, the key in capitals with comments")
+        << kgktoNeu("(" + zeilenSpalten.arg("cent DEFAULT 'ON CONFLICT REPLACE'")
+                    + ", -- kein ON CONFLICT\n PRIMARY KEY (DATUM, /* Tag */ \"lfd\", [KG]))")
+        << QString();
+}
+
+// A table rebuilt by hand must keep the program's key, no conflict clause
+// and its rowid: a key that lets one line of a booking replace the other,
+// or none, would lose money and report success, and a table without a
+// rowid fails the account sheet. Letter case and comments change nothing;
+// a column's type may differ, and the program books into the table.
+void TstStart::tablesRebuiltByHand()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, anders);
+    TestDb db;
+    const QString path = db.filePath("umgebaut.db");
+    QVERIFY(QFile::copy(db.path(), path));
+    imShell(path, sql);
+    const QByteArray vorher = dateiInhalt(path);
+    ModalAnswerer answerer;
+    if (!anders.isEmpty()) {
+        keinZugriff(answerer, "Die Datei " + path + " ist keine Datenbank von Vemo: " + anders + "."
+                                  + andereDatei(db.filePath("vemo-2.db")));
+        QCOMPARE(VemoStart({"vemo", path}), -1);
+        VERIFY_ANSWERED(answerer);
+        QCOMPARE(flag_db, 0);
+        QCOMPARE(dateiInhalt(path), vorher);
+        return;
+    }
+    int lfd = 0;
+    QString zeilen;
+    answerer.dialog<VemoMain>([&](VemoMain* w) {
+        lfd = UtilBuch(QDate(2026, 3, 2), 0, "", "B1", "Miete", 12345, "4100", "1200", "", "");
+        zeilen = db.rows("SELECT kg, konto, cent FROM kgkto WHERE datum='2026-03-02' ORDER BY kg");
+        w->reject();
+    });
+    QCOMPARE(VemoStart({"vemo", path}), 0);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(lfd, 1);
+    QCOMPARE(zeilen, QString("1|4100|12345\n2|1200|-12345"));
+}
+
+void TstStart::rootPagesOfTheirOwn_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("wie");
+    const QString schema = "PRAGMA writable_schema=ON;\nUPDATE sqlite_master SET rootpage=%1 WHERE name='%2';\n";
+    const QString seite = "ihr Verzeichnis der Tabellen nennt eine Seite, die es nicht gibt oder die schon einer "
+                          "anderen Tabelle gehört";
+    QTest::newRow("chart of accounts on page 0") << schema.arg("0", "kontenplan") << seite;
+    QTest::newRow("chart of accounts on the journal's page")
+        << schema.arg("(SELECT rootpage FROM sqlite_master WHERE name='journdat')", "kontenplan") << seite;
+    QTest::newRow("an index on the chart's page")
+        << schema.arg("(SELECT rootpage FROM sqlite_master WHERE name='kontenplan')", "kgkto_konto_datum") << seite;
+    // These SQLite finds itself as it reads the schema.
+    const QString aufbau = "SQLite kann ihren Aufbau nicht lesen";
+    QTest::newRow("members on the schema's own page") << schema.arg("1", "mitglied") << aufbau;
+    QTest::newRow("settings beyond the file's end") << schema.arg("100000", "parameter") << aufbau;
+}
+
+// A schema row whose root page is none, another's or beyond the file's
+// end, as a person makes it with writable_schema: the program would read
+// the journal's rows as the chart or write an account into the journal.
+// It is told as damaged, from the schema and the header alone.
+void TstStart::rootPagesOfTheirOwn()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, wie);
+    TestDb db;
+    QVERIFY(db.exec("INSERT INTO journdat (datum,lfd,butext) VALUES ('2026-01-02',1,'Miete')"));
+    const QString path = db.filePath("kasse.db");
+    QVERIFY(QFile::copy(db.path(), path));
+    imShell(path, sql);
+    const QByteArray vorher = dateiInhalt(path);
+    ModalAnswerer answerer;
+    keinZugriff(answerer, "Die Datenbank " + path + " ist beschädigt: " + wie + "."
+                              + zurueckkopieren(path, "kasse.db.JJJJ-MM-TT.sav"));
+    QCOMPARE(VemoStart({"vemo", path}), -1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(flag_db, 0);
+    QCOMPARE(dateiInhalt(path), vorher);
+}
+
+void TstStart::readOnlyDatabaseToldOnce_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("mode 0444, user not root") << "modus" << "Keine Berechtigung";
+    QTest::newRow("read-only mount") << "mount" << "Das Dateisystem ist nur lesbar";
+}
+
+// A copy from a read-only stick: the program shows it, but tells once at
+// the start, naming the file, that nothing can be saved; a booking then
+// fails and tells why.
+void TstStart::readOnlyDatabaseToldOnce()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, grund);
+    TestDb db;
+    QVERIFY(db.exec("INSERT INTO kontenplan (konto,text) VALUES ('1200','Bank')"));
+    VolleAblage stick;
+    QString path = db.filePath("kopie.db");
+    std::unique_ptr<AlsBenutzer> benutzer;
+    if (art == "mount") {
+        if (!stick.isValid() || !stick.gemountet())
+            VEMO_SKIP_FEHLERFALL("no file system can be mounted here");
+        path = stick.filePath("vemo.db");
+        QVERIFY(QFile::copy(db.path(), path));
+        QVERIFY(stick.nurLesbar());
+    } else {
+        QCOMPARE(::chmod(QFile::encodeName(db.dir()).constData(), 0755), 0);
+        QVERIFY(QFile::copy(db.path(), path));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        benutzer = std::make_unique<AlsBenutzer>();
+        if (!benutzer->isValid())
+            VEMO_SKIP_FEHLERFALL(benutzer->warum());
+    }
+    const QByteArray vorher = dateiInhalt(path);
+    ModalAnswerer answerer;
+    answerer.messageBox("Vemo", "Die Datenbank " + path + " darf nicht geschrieben werden (" + grund
+                                    + "). Vemo zeigt, was sie enthält, kann aber nichts darin speichern.\n\nZum "
+                                      "Arbeiten bitte die Datei an einen Ort kopieren, an dem geschrieben werden "
+                                      "darf, und Vemo dort starten.");
+    QString konten;
+    int lfd = 0;
+    QString warum;
+    answerer.dialog<VemoMain>([&](VemoMain* w) {
+        konten = db.rows("SELECT konto, text FROM kontenplan");
+        lfd = UtilBuch(QDate(2026, 3, 2), 0, "", "B1", "Miete", 10000, "4100", "1200", "", "");
+        warum = SqlFehlerGrund();
+        w->reject();
+    });
+    const int ergebnis = VemoStart({"vemo", path});
+    benutzer.reset();
+    QCOMPARE(ergebnis, 0);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(konten, QString("1200|Bank"));
+    QCOMPARE(lfd, -1);
+    QCOMPARE(warum, QString("Die Datenbank darf nicht geschrieben werden"));
+    QCOMPARE(dateiInhalt(path), vorher);
 }
 
 VEMO_TEST_MAIN(TstStart)

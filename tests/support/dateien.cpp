@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -151,4 +152,39 @@ bool Schreibschutz::immutable(bool an)
         grund = "the file system refuses the immutable flag (chattr +i): " + qt_error_string(errno);
     ::close(fd);
     return ok;
+}
+
+AlsBenutzer::AlsBenutzer()
+{
+    if (geteuid() != 0) {
+        gueltig = true;
+        return;
+    }
+    const int n = ::getgroups(0, nullptr);
+    QList<gid_t> alle(qMax(n, 0));
+    if (n > 0 && ::getgroups(n, alle.data()) != n) {
+        grund = "cannot read the process's groups: " + qt_error_string(errno);
+        return;
+    }
+    for (gid_t g : alle)
+        gruppen << unsigned(g);
+    // nobody and nogroup; the groups first, while the process may still
+    // change them.
+    gewechselt = ::setgroups(0, nullptr) == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    gueltig = gewechselt;
+    if (!gewechselt)
+        grund = "cannot act as user nobody: " + qt_error_string(errno);
+}
+
+AlsBenutzer::~AlsBenutzer()
+{
+    if (geteuid() != 0 && !gewechselt)
+        return;
+    if (::seteuid(0) != 0)
+        return;
+    ::setegid(0);
+    QList<gid_t> alle;
+    for (unsigned g : gruppen)
+        alle << gid_t(g);
+    ::setgroups(size_t(alle.size()), alle.constData());
 }

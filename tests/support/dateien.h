@@ -93,4 +93,27 @@ private:
     QString grund;
 };
 
+// While it exists, the process acts as a user who is not root (nobody,
+// without root's groups), as a treasurer runs the program: the mode bits
+// of files hold for it. The files it is to reach must lie in directories
+// that others may enter. A process that is not root already is left as it
+// is.
+class AlsBenutzer
+{
+public:
+    AlsBenutzer();
+    ~AlsBenutzer();
+    AlsBenutzer(const AlsBenutzer&) = delete;
+    AlsBenutzer& operator=(const AlsBenutzer&) = delete;
+
+    bool isValid() const { return gueltig; }
+    QString warum() const { return grund; }
+
+private:
+    QList<unsigned> gruppen;
+    bool gewechselt = false;
+    bool gueltig = false;
+    QString grund;
+};
+
 #endif

@@ -106,3 +106,11 @@ void VolleAblage::freigeben()
     rest = -1;
     QFile::remove(filePath(ballast));
 }
+
+bool VolleAblage::nurLesbar()
+{
+    return eingehaengt
+           && ::mount("tmpfs", QFile::encodeName(verzeichnis.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                      nullptr)
+                  == 0;
+}

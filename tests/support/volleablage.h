@@ -29,6 +29,10 @@ public:
     bool fuellen(qint64 frei);
     // Makes all its room free again.
     void freigeben();
+    // Mounts the file system again read-only, as a stick whose switch is
+    // set or a share mounted so: nothing in it may be written, not even by
+    // root. False where none was mounted.
+    bool nurLesbar();
 
 private:
     QTemporaryDir verzeichnis;
