@@ -21,9 +21,11 @@
 #include "app/sicherung.h"
 #include "app/start.h"
 #include "core/save.h"
+#include "core/utilsql.h"
 #include "tests/support/bedienung.h"
 #include "tests/support/dateien.h"
 #include "tests/support/modalanswerer.h"
+#include "tests/support/programmlauf.h"
 #include "tests/support/sperrprozess.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -95,6 +97,11 @@ void schreibfehler(ModalAnswerer& answerer, const QString& titel, const QString&
 
 // A member the other programs of the tests commit.
 const QString neuesMitglied = "INSERT INTO mitglied (mid,beitrag) VALUES (4711,3600)";
+
+// A schema row changed by hand: the chart of accounts on the journal's root
+// page, so that it would read the journal's rows.
+const QString gemeinsameWurzel = "PRAGMA writable_schema=ON; UPDATE sqlite_master SET rootpage=(SELECT rootpage "
+                                 "FROM sqlite_master WHERE name='journdat') WHERE name='kontenplan'";
 
 const QString wiederherstellenFrage = "Achtung: Durch die Wiederherstellung werden\nalle bestehenden Daten "
                                       "unwiederruflich überschrieben!\nDaten aus der Sicherung wiederherstellen?";
@@ -181,6 +188,9 @@ private slots:
     void restoreLeavesWalMode();
     void backupNoMoreReadableThanDatabase_data();
     void backupNoMoreReadableThanDatabase();
+    void restoreThroughLinkKeepsLink();
+    void backupOfForeignDatabaseTold_data();
+    void backupOfForeignDatabaseTold();
 
 private:
     void abgelehnt(const QString& sicherung, const QString& meldung);
@@ -577,7 +587,8 @@ void TstSave::restoreRefusesOtherFiles()
 
     ModalAnswerer answerer;
     dateiWaehlen(answerer, datei);
-    answerer.messageBox("Datenwiederherstellung", "Die Datei ist keine Datensicherung");
+    answerer.messageBox("Datenwiederherstellung",
+                        "Die Datei " + datei + " ist keine Datensicherung von Vemo. Es wurde nichts wiederhergestellt.");
     SaveRestore();
     VERIFY_ANSWERED(answerer);
 
@@ -596,6 +607,7 @@ void TstSave::restoreRefusesDamagedBackup_data()
     QTest::newRow("a table's page overwritten") << "tabelle";
     QTest::newRow("schema page overwritten") << "schema";
     QTest::newRow("backup cut in half") << "halb";
+    QTest::newRow("the chart on the journal's root page") << "wurzel";
 }
 
 // A backup that fails SQLite's check is told as damaged, by its name, and
@@ -612,10 +624,12 @@ void TstSave::restoreRefusesDamagedBackup()
         bytes.replace(bytes.size() / 2 / seite * seite, seite, QByteArray(seite, char(0x7f)));
     else if (schaden == "schema")
         bytes.replace(100, 400, QByteArray(400, char(0x7f)));
-    else
+    else if (schaden == "halb")
         bytes = bytes.left(bytes.size() / 2);
     const QString sicherung = ablage->filePath("vemo.db.2026-03-05.sav");
     QVERIFY(schreibeDatei(sicherung, bytes));
+    if (schaden == "wurzel")
+        QVERIFY(anderesProgramm(sicherung, gemeinsameWurzel));
     db->exec("DELETE FROM kontenplan WHERE konto<>'1200'");
     abgelehnt(sicherung, "Die Datei " + sicherung
                              + " ist beschädigt: die Prüfung ihrer Seiten schlägt fehl. Es wurde nichts "
@@ -680,6 +694,10 @@ void TstSave::damagedDatabaseKeepsOldBackup_data()
                                        "wurde keine Sicherung geschrieben.";
     QTest::newRow("the schema page") << "schema"
                                      << "Die Datenbank %1 ist beschädigt: SQLite kann ihren Aufbau nicht lesen.";
+    QTest::newRow("the chart on the journal's root page")
+        << "wurzel"
+        << "Die Datenbank %1 ist beschädigt: ihr Verzeichnis der Tabellen nennt eine Seite, die es nicht gibt oder "
+           "die schon einer anderen Tabelle gehört. Es wurde keine Sicherung geschrieben.";
     // Not damaged, but no longer the program's: told as such.
     QTest::newRow("a table dropped by another program") << "weg"
                                                         << "Die Datei %1 ist keine Datenbank von Vemo.";
@@ -697,6 +715,8 @@ void TstSave::damagedDatabaseKeepsOldBackup()
     QVERIFY(schreibeDatei(ziel, "alte Sicherung"));
     if (seite == "weg")
         QVERIFY(anderesProgramm(*db, "DROP TABLE lieferant"));
+    else if (seite == "wurzel")
+        QVERIFY(anderesProgramm(*db, gemeinsameWurzel));
     else
         seiteZerstoeren(*db, seite);
     ModalAnswerer answerer;
@@ -894,6 +914,92 @@ void TstSave::backupNoMoreReadableThanDatabase()
     VERIFY_ANSWERED(answerer);
     QCOMPARE(dateiInhalt(ziel), dateiInhalt(db->path()));
     QCOMPARE(QString::number(dateiModus(ziel), 8), QString::number(sicherung, 8));
+}
+
+// The database reached through a link, as on a share (ln -s): the restore
+// writes the file the link points to, where every other computer reads it,
+// and the link stays; a backup reads that file. The program goes on working
+// on the restored file: its own restore is no replacement under it.
+void TstSave::restoreThroughLinkKeepsLink()
+{
+    const QString freigabe = ablage->filePath("freigabe");
+    QVERIFY(QDir().mkpath(freigabe));
+    const QString ziel = QDir(freigabe).filePath("vemo.db");
+    QVERIFY(QFile::copy(db->path(), ziel));
+    const QString sicherung = ablage->filePath("vemo.db.2026-03-05.sav");
+    QVERIFY(QFile::copy(db->path(), sicherung));
+    QVERIFY(anderesProgramm(ziel, "INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')"));
+    const QString verweis = db->filePath("verweis.db");
+    QVERIFY(ProgrammBefragen("ln", {"-s", ziel, verweis}).ok());
+    QSqlDatabase verbindung = QSqlDatabase::database();
+    verbindung.close();
+    verbindung.setDatabaseName(verweis);
+    QVERIFY(SqlVerbindungOeffnen(verbindung));
+    int ersetzt = 0;
+    SqlBeiErsetzterDatei([&ersetzt] { ++ersetzt; });
+
+    const QString kopie = ablage->filePath("kopie.sav");
+    ModalAnswerer answerer;
+    dateiWaehlen(answerer, kopie);
+    answerer.messageBox("Datensicherung", "Fertig");
+    dateiWaehlen(answerer, sicherung);
+    answerer.messageBox("Datensicherung", wiederherstellenFrage, QMessageBox::Ok)
+        .messageBox("Datenwiederherstellung", "Fertig");
+    SaveSave();
+    const QByteArray vorher = dateiInhalt(ziel);
+    QVERIFY(SaveRestore());
+    VERIFY_ANSWERED(answerer);
+    SqlBeiErsetzterDatei({});
+
+    QCOMPARE(dateiInhalt(kopie), vorher);
+    QVERIFY(QFileInfo(verweis).isSymLink());
+    QCOMPARE(QFileInfo(verweis).symLinkTarget(), ziel);
+    QCOMPARE(dateiInhalt(ziel), dateiInhalt(sicherung));
+    QCOMPARE(QDir(freigabe).entryList(QDir::Files), QStringList({"vemo.db"}));
+    QVERIFY(endeCodes.isEmpty());
+    // The program reads and writes the restored file behind the link.
+    QCOMPARE(db->rows("SELECT konto FROM kontenplan"), QString("1200"));
+    QSqlQuery q;
+    QVERIFY(SqlEinfuegen(q, "INSERT INTO kontenplan (konto,text) VALUES ('1800','Postbank')"));
+    QCOMPARE(ersetzt, 0);
+    QCOMPARE(dateiInhalt(ziel).contains("Postbank"), true);
+}
+
+void TstSave::backupOfForeignDatabaseTold_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("was");
+    QTest::newRow("a trigger added") << fremdeSchemata().first().second
+                                     << "sie enthält Trigger, Sichten, virtuelle Tabellen oder berechnete Spalten, "
+                                        "die Vemo nicht anlegt";
+    QTest::newRow("the journal's key replacing on conflict")
+        << "CREATE TABLE j2 (datum TEXT NOT NULL, lfd INTEGER NOT NULL, kost TEXT, beleg TEXT, extlfd TEXT, butext "
+           "TEXT, erfasst TEXT, art TEXT, beschluss TEXT, PRIMARY KEY (datum, lfd) ON CONFLICT REPLACE);"
+           "INSERT INTO j2 SELECT * FROM journdat; DROP TABLE journdat; ALTER TABLE j2 RENAME TO journdat"
+        << "die Tabelle journdat hat eine Regel für Konflikte (ON CONFLICT), die Vemo nicht anlegt";
+}
+
+// Another program changes the database after the start into something the
+// program does not make: the backup is still written, but says so, and
+// that the copy cannot be restored; its restore is then refused, by name.
+void TstSave::backupOfForeignDatabaseTold()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, was);
+    QVERIFY(anderesProgramm(*db, sql));
+    const QString ziel = ablage->filePath("sicherung.sav");
+    {
+        ModalAnswerer answerer;
+        dateiWaehlen(answerer, ziel);
+        answerer.messageBox("Datensicherung", "Die Sicherung wurde geschrieben, doch Vemo kann sie nicht "
+                                              "wiederherstellen: die Datenbank "
+                                                  + db->path() + " ist nicht mehr, wie Vemo sie anlegt; " + was + ".");
+        SaveSave();
+        VERIFY_ANSWERED(answerer);
+    }
+    QCOMPARE(dateiInhalt(ziel), dateiInhalt(db->path()));
+    QVERIFY(QSqlDatabase::database().isOpen());
+    abgelehnt(ziel, "Die Datei " + ziel + " ist keine Datenbank von Vemo: " + was + ". Es wurde nichts wiederhergestellt.");
 }
 
 VEMO_TEST_MAIN(TstSave)
