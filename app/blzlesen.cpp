@@ -7,6 +7,7 @@
 
 #include "core/blzdatei.h"
 #include "core/fehlergrund.h"
+#include "core/utilsql.h"
 #include "core/wartecursor.h"
 #include "widgets/meldung.h"
 
@@ -46,7 +47,7 @@ void BlzDateiLesen(QWidget* hauptfenster)
         Meldung::fehler("BLZ Datei", "Datei hat falsches Format");
         break;
     case BlzErgebnis::Schreibfehler:
-        Meldung::fehler("Bankleitzahlendatei", "Fehler beim Speichern");
+        Meldung::fehler("Bankleitzahlendatei", SqlFehlerText("Fehler beim Speichern"));
         break;
     }
 }

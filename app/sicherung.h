@@ -15,7 +15,10 @@ class QFileDialog;
 // either copy; the box names it and says which of these it is. A damaged
 // backup (the box names it), one with part of its data still in a "-wal"
 // file beside it, or one with a crash's unfinished change in a "-journal"
-// file beside it, is not restored.
+// file beside it, is not restored. A database that another program has
+// meanwhile given something the program does not make is still backed up,
+// but the box says that Vemo cannot restore that copy. Through a link the
+// file it points to is read and replaced; the link stays.
 
 // Asks for a file and writes a byte copy of the database file into it.
 void SaveSave();

@@ -18,12 +18,18 @@ void VemoEditorenAnmelden();
 // or moves or deletes, later is told before the next write (which of them),
 // and the program ends (exit code 1).
 // Returns what keeps the program from working on the file, as the box at
-// the start tells it, or an empty text when the connection is open.
+// the start tells it, or an empty text when the connection is open. The
+// box advises a new database only where there is no file; for a file that
+// is there but not the program's it advises the right file or a new name
+// beside it, for one that may not be read its permissions, for a damaged
+// one the last backup: never a command that writes into the file there.
 QString VemoOeffnen(const QString& datei);
 
 // Runs the program on an existing application object: opens the database
 // named by the first argument after the program name (or "vemo.db") and
-// runs the main window. Returns 0 when the main window has ended and -1
+// runs the main window; on a database that may not be written (a copy from
+// a read-only stick) it first tells once, naming the file, that nothing
+// can be saved. Returns 0 when the main window has ended and -1
 // when the database cannot be opened or is not a database of the program.
 int VemoStart(const QStringList& arguments);
 

@@ -398,7 +398,7 @@ void Journal::pDelete()
         if (!UtilQDelete())
             return;
         if (!pLoeschen()) {
-            Meldung::fehler("Journal", "Fehler beim Löschen");
+            Meldung::fehler("Journal", SqlFehlerText("Fehler beim Löschen"));
             return;
         }
         pFuellListe();

@@ -188,6 +188,8 @@ void Zahlungen::pWrite()
     // Every row is booked on its own; a row that fails does not stop the
     // others, and the treasurer is told afterwards what to book by hand.
     QStringList nichtGebucht;
+    // Why the first of them failed: a later booking begins anew.
+    QString grund;
     for (const Zeile& z : zeilen) {
         const long long zeilenCent = cent(z.betrag);
         if (zeilenCent == 0)
@@ -196,14 +198,17 @@ void Zahlungen::pWrite()
         const QString zeilenKost = SqlSchluessel(z.kost->text());
         if (UtilBuch(tag, 0, zeilenKost, QString(), textS, zeilenCent, gegenkontoS, zeilenKonto,
                      QString(), QString())
-            < 1)
+            < 1) {
+            if (nichtGebucht.isEmpty())
+                grund = SqlFehlerGrund();
             nichtGebucht << QString("%1 EUR, Konto %2, Kostenstelle %3")
                                 .arg(UtilCentText(zeilenCent, QLocale()), zeilenKonto,
                                      zeilenKost);
+        }
     }
     QStringList fehler;
     if (!nichtGebucht.isEmpty())
-        fehler << "Fehler beim Generieren der Nummer" << nichtGebucht;
+        fehler << SqlFehlerText("Fehler beim Generieren der Nummer", grund) << nichtGebucht;
     if (!fehler.isEmpty())
         Meldung::fehler("Journal", fehler.join('\n'));
     leeren();

@@ -269,9 +269,9 @@ QString SqlFehlerGrund()
     return fehlerGrund;
 }
 
-QString SqlFehlerText(const QString& worte)
+QString SqlFehlerText(const QString& worte, const QString& grund)
 {
-    return fehlerGrund.isEmpty() ? worte : worte + "\n" + fehlerGrund;
+    return grund.isEmpty() ? worte : worte + "\n" + grund;
 }
 
 bool SqlAusfuehren(const QString& statement)

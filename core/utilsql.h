@@ -120,9 +120,10 @@ bool SqlMaschinenfehler();
 // or one of the routines below run outside a transaction. Empty where
 // nothing failed.
 QString SqlFehlerGrund();
-// The box's words for a failed write, `worte`, and below them the reason,
-// where there is one: every message of a failed write is made here.
-QString SqlFehlerText(const QString& worte);
+// The box's words for a failed write, `worte`, and below them the reason
+// `grund` (that of the last unit of work, or one kept since), where there is
+// one: every message of a failed write is made here.
+QString SqlFehlerText(const QString& worte, const QString& grund = SqlFehlerGrund());
 
 // Runs one statement on the default connection (without statement the
 // one prepared and bound on q); false when it does not execute.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/util.h"
+#include "core/utilsql.h"
 #include "donations/zuwendlauf.h"
 #include "widgets/druckwahl.h"
 #include "widgets/felder.h"
@@ -147,6 +148,6 @@ void Zuwenddruck::pDrucken()
     else if (e.vermerkbar() && Meldung::frage(titelText, e.frage(), QMessageBox::Yes | QMessageBox::No,
                                               QMessageBox::No) == QMessageBox::Yes
              && !lauf.vermerken())
-        Meldung::fehler(titelText, "Fehler beim Speichern\nDer Druck wurde nicht in den Stammdaten vermerkt.");
+        Meldung::fehler(titelText, SqlFehlerText("Fehler beim Speichern\nDer Druck wurde nicht in den Stammdaten vermerkt."));
     accept();
 }

@@ -36,8 +36,8 @@ QString ZahlungAbschluss::warnung() const
 
 QString ZahlungAbschluss::fehlerText()
 {
-    return "Fehler beim Speichern\nEs wurde nichts abgeschlossen: die Zahlungen sind unverändert und "
-           "können erneut abgeschlossen werden.";
+    return SqlFehlerText("Fehler beim Speichern\nEs wurde nichts abgeschlossen: die Zahlungen sind unverändert und "
+                         "können erneut abgeschlossen werden.");
 }
 
 bool ZahlungAbschluss::versuche(bool einzeln)

@@ -140,7 +140,8 @@ QString MIDErgebnis::meldung() const
     case Ende::EinheitenFehler:
         return "Fehler beim Lesen der Datenbank";
     case Ende::Speicherfehler:
-        return "Fehler beim Speichern der Daten\n" + saetze(gesichert) + " vor dem Fehler gespeichert";
+        return SqlFehlerText("Fehler beim Speichern der Daten\n" + saetze(gesichert) + " vor dem Fehler gespeichert",
+                             grund);
     case Ende::Abgebrochen:
         return saetze(gesichert) + " vor dem Abbruch gespeichert\nNiemand als ausgetreten markiert";
     case Ende::Fertig:
@@ -197,9 +198,14 @@ MIDErgebnis MIDLauf::ausfuehren(const std::function<void(const QString&)>& forts
     }
     doppelteFinden();
     e.ende = tabelleAnlegen() ? saetze(fortschritt, abbruch) : MIDErgebnis::Ende::Speicherfehler;
+    if (e.ende == MIDErgebnis::Ende::Speicherfehler)
+        e.grund = SqlFehlerGrund();
     // What the batch holds before a failure is kept when it can be.
-    if (!stapelSchliessen())
+    if (!stapelSchliessen()) {
+        if (e.ende != MIDErgebnis::Ende::Speicherfehler)
+            e.grund = SqlFehlerGrund();
         e.ende = MIDErgebnis::Ende::Speicherfehler;
+    }
     e.fehlend = fehlende();
     // Nothing stored and no record to name: the lines without a member
     // number are all there is.
@@ -470,5 +476,5 @@ bool MIDLauf::markieren()
 
 QString MIDLauf::markierFehler()
 {
-    return "Fehler beim Speichern der Daten\nKein Mitglied als ausgetreten markiert";
+    return SqlFehlerText("Fehler beim Speichern der Daten\nKein Mitglied als ausgetreten markiert");
 }

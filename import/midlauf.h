@@ -99,6 +99,7 @@ struct MIDErgebnis {
     QStringList doppelteNummern;  // "Mitgliedsnummer n in den Zeilen a, b"
     QStringList fehlerhaft;       // "Zeile n: field „text“ why"
     QStringList zuLang;           // "Zeile n: field hat x Zeichen, höchstens y"
+    QString grund;                // why a member could not be stored (Speicherfehler)
 
     // Whether every record was stored: no record skipped.
     bool alleGelesen() const;

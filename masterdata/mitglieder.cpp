@@ -564,7 +564,7 @@ void Mitglieder::pMitglied()
         t.rollback();
         vorher.zurueck();
         pFelder();
-        Meldung::fehler("Mitglieder", "Fehler beim Umnummerieren");
+        Meldung::fehler("Mitglieder", SqlFehlerText("Fehler beim Umnummerieren"));
         return;
     }
     nachAenderung();

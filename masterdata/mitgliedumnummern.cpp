@@ -46,7 +46,7 @@ bool texteUmschreiben(const QString& altKonto, int alt, int neu)
         schreiben.bindValue(0, text);
         schreiben.bindValue(1, datum);
         schreiben.bindValue(2, lfd);
-        if (!schreiben.exec())
+        if (!SqlAusfuehren(schreiben))
             return false;
     }
     return true;

@@ -233,7 +233,7 @@ void EditorRahmen::pDelete()
     if (!loeschenErlaubt())
         return;
     if (!ausfuehren(&EditorRahmen::loesche)) {
-        Meldung::fehler(windowTitle(), "Fehler beim Löschen");
+        Meldung::fehler(windowTitle(), SqlFehlerText("Fehler beim Löschen"));
         return;
     }
     nachAenderung();

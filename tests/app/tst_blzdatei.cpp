@@ -162,15 +162,18 @@ void TstBlzDatei::failureKeepsOldTable_data()
     QTest::newRow("refused insert")
         << QStringList({satz("37050198", "Gut", "A", "00"), satz("66666666", "Verweigert", "B", "00"),
                         satz("12345678", "Danach", "C", "00")})
-        << "BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'" << "Fehler beim Speichern";
+        << "BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'"
+        << "Fehler beim Speichern\n" + TestDb::grund("BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'");
     QTest::newRow("insert ends the transaction")
         << QStringList({satz("37050198", "Gut", "A", "00"), satz("66666666", "Verweigert", "B", "00"),
                         satz("12345678", "Danach", "C", "00")})
-        << "ROLLBACK BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'" << "Fehler beim Speichern";
+        << "ROLLBACK BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'"
+        << "Fehler beim Speichern\n" + TestDb::grund("ROLLBACK BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'");
     QTest::newRow("disk full")
         << QStringList({satz("37050198", "Gut", "A", "00"), satz("66666666", "Voll", "B", "00"),
                         satz("12345678", "Danach", "C", "00")})
-        << "VOLL BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'" << "Fehler beim Speichern";
+        << "VOLL BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'"
+        << "Fehler beim Speichern\n" + TestDb::grund("VOLL BEFORE INSERT ON blzdatei WHEN NEW.blz='66666666'");
 }
 
 void TstBlzDatei::failureKeepsOldTable()

@@ -234,8 +234,9 @@ void TstDateiwechsel::backupWithTriggersRefused()
     ModalAnswerer answerer;
     dateiWaehlen(answerer, sicherung);
     answerer.messageBox("Datenwiederherstellung",
-                        "Die Datei ist keine Datenbank von Vemo: sie enthält Trigger, Sichten, virtuelle Tabellen "
-                        "oder berechnete Spalten, die Vemo nicht anlegt. Es wurde nichts wiederhergestellt.");
+                        "Die Datei " + sicherung
+                            + " ist keine Datenbank von Vemo: sie enthält Trigger, Sichten, virtuelle Tabellen oder "
+                              "berechnete Spalten, die Vemo nicht anlegt. Es wurde nichts wiederhergestellt.");
     QVERIFY(!SaveRestore());
     VERIFY_ANSWERED(answerer);
     QCOMPARE(dateiInhalt(db->path()), vorher);
@@ -250,6 +251,10 @@ void TstDateiwechsel::backupLackingTablesRefused_data()
     QTest::newRow("bookings' lines dropped") << false << "DROP TABLE kgkto";
     QTest::newRow("a column dropped") << false << "ALTER TABLE spende DROP COLUMN quittung";
     QTest::newRow("earlier version without its suppliers") << true << "DROP TABLE lieferant";
+    // Of the one table with a step, only the column the step adds may lack.
+    QTest::newRow("payment run without its amounts") << false << "ALTER TABLE zahllauf DROP COLUMN cent";
+    QTest::newRow("earlier version's payment run without its amounts")
+        << true << "ALTER TABLE zahllauf DROP COLUMN cent";
 }
 
 // A backup that lacks a table or a column the program reads, also once an
@@ -275,7 +280,9 @@ void TstDateiwechsel::backupLackingTablesRefused()
 
     ModalAnswerer answerer;
     dateiWaehlen(answerer, sicherung);
-    answerer.messageBox("Datenwiederherstellung", "Die Datei ist keine Datensicherung");
+    answerer.messageBox("Datenwiederherstellung", "Die Datei " + sicherung
+                                                      + " ist keine Datensicherung von Vemo. Es wurde nichts "
+                                                        "wiederhergestellt.");
     QVERIFY(!SaveRestore());
     VERIFY_ANSWERED(answerer);
     QCOMPARE(dateiInhalt(db->path()), vorher);

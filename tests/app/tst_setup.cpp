@@ -330,6 +330,7 @@ void TstSetup::failedSaveKeepsEverything_data()
     // SQLite, the disk full.
     for (const QString& f : TestDb::insertFaults("BEFORE INSERT ON parameter WHEN NEW.key='Spende/Min'"))
         QTest::newRow(qPrintable(f.section(' ', 0, 0))) << f;
+    QTest::newRow("database that may not be written") << TestDb::nurLesbar();
 }
 
 void TstSetup::failedSaveKeepsEverything()
@@ -338,7 +339,6 @@ void TstSetup::failedSaveKeepsEverything()
     for (const Einstellung& e : alle)
         db->setParam(e.key, e.wert);
     const QString vorher = db->rows("SELECT key,wert FROM parameter ORDER BY key");
-    db->fail(fehler);
 
     Setup s;
     zeile(s, "Mail/Host")->setText("neu.example.org");
@@ -346,9 +346,10 @@ void TstSetup::failedSaveKeepsEverything()
     // A change behind the cache's back shows whether it is reloaded.
     QSqlQuery("UPDATE parameter SET wert='OV ANDERS' WHERE key='General/Gliederung'").exec();
     const QString tabelle = db->rows("SELECT key,wert FROM parameter ORDER BY key");
+    db->fail(fehler);
 
     ModalAnswerer answerer;
-    answerer.messageBox("Setup", "Fehler beim Speichern");
+    answerer.messageBox("Setup", "Fehler beim Speichern\n" + TestDb::grund(fehler));
     QVERIFY(!speichern(s));
     VERIFY_ANSWERED(answerer);
 

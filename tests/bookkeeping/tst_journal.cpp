@@ -575,6 +575,7 @@ void TstJournal::loeschenFehler_data()
     QTest::newRow("COMMIT") << "REGEL BEFORE DELETE ON kgkto WHEN OLD.lfd=1";
     // Another program begins to read: the deletes pass, the COMMIT fails.
     QTest::newRow("reader") << "LESER BEFORE DELETE ON kgkto WHEN OLD.lfd=1";
+    QTest::newRow("database that may not be written") << TestDb::nurLesbar();
 }
 
 // A delete that fails removes nothing, says so, keeps the booking open, and
@@ -592,7 +593,7 @@ void TstJournal::loeschenFehler()
     f.oeffne("1");
     ModalAnswerer answerer;
     answerer.deleteQuestion(QMessageBox::Ok);
-    answerer.messageBox("Journal", "Fehler beim Löschen");
+    answerer.messageBox("Journal", "Fehler beim Löschen\n" + TestDb::grund(falle));
     f.klick("&Löschen");
     VERIFY_ANSWERED(answerer);
     db->allowAgain();
@@ -893,15 +894,19 @@ void TstJournal::spendeFehler_data()
     QTest::addColumn<QString>("fehler");
     QTest::addColumn<QString>("meldung");
     for (const QString& f : TestDb::insertFaults("BEFORE INSERT ON spende"))
-        QTest::newRow(qPrintable(f)) << f << "Fehler beim Speichern der Spende";
+        QTest::newRow(qPrintable(f)) << f << "Fehler beim Speichern der Spende\n" + TestDb::grund(f);
     // A reader of another program lets the booking and its record be
     // written, and keeps their COMMIT from the file.
     for (const QString& f : TestDb::insertFaults("BEFORE INSERT ON kgkto WHEN NEW.kg=2"))
         QTest::newRow(qPrintable(f)) << f
-                                     << (f.startsWith("LESER ") ? "Fehler beim Speichern der Spende"
-                                                                : "Fehler beim Generieren der Nummer");
+                                     << QString(f.startsWith("LESER ") ? "Fehler beim Speichern der Spende"
+                                                                       : "Fehler beim Generieren der Nummer")
+                                            + "\n" + TestDb::grund(f);
     // Another program holds the write lock past the usual wait.
-    QTest::newRow("lock held") << QString() << "Fehler beim Generieren der Nummer";
+    QTest::newRow("lock held") << QString() << "Fehler beim Generieren der Nummer\n" + TestDb::grund(QString());
+    // A copy from a read-only stick.
+    QTest::newRow("database that may not be written")
+        << TestDb::nurLesbar() << "Fehler beim Generieren der Nummer\n" + TestDb::grund(TestDb::nurLesbar());
 }
 
 void TstJournal::spendeFehler()

@@ -522,7 +522,7 @@ void TstKontenplan::lookupStaysOpenAfterFailedCreate()
         QTest::mouseClick(f.knopf("&Speichern"), Qt::LeftButton);
         QTest::keyClick(f.text, Qt::Key_Escape);
     });
-    answerer.messageBox("Kontenplan", "Fehler beim Speichern");
+    answerer.messageBox("Kontenplan", "Fehler beim Speichern\n" + TestDb::grund("BEFORE INSERT ON kontenplan"));
     QCOMPARE(suche.exec(QString()), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);
     QVERIFY(sucheOffen);

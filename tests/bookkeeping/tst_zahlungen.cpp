@@ -405,7 +405,9 @@ void TstZahlungen::zeilenFehler()
     f.zeile(2, 2.5, "c", "50500");
 
     ModalAnswerer answerer;
-    answerer.messageBox("Journal", "Fehler beim Generieren der Nummer\n1.234,50 EUR, Konto 50200, Kostenstelle FEHLT");
+    answerer.messageBox("Journal", "Fehler beim Generieren der Nummer\n"
+                                       + TestDb::grund("BEFORE INSERT ON journdat WHEN NEW.kost='FEHLT'")
+                                       + "\n1.234,50 EUR, Konto 50200, Kostenstelle FEHLT");
     f.klick("&Speichern");
     VERIFY_ANSWERED(answerer);
 
@@ -448,7 +450,7 @@ void TstZahlungen::spendeFehler()
     f.fuelle("1200", 30, "Spende", "SPENDE", "2200");
     f.zeile(0, 10, "KV", "50400");
 
-    answerer.messageBox("Journal", "Fehler beim Speichern der Spende");
+    answerer.messageBox("Journal", "Fehler beim Speichern der Spende\n" + TestDb::grund(fehler));
     f.klick("&Speichern");
     VERIFY_ANSWERED(answerer);
     db->allowAgain();

@@ -402,7 +402,7 @@ void TstSpendenParam::saveUnderLock()
     {
         DbSperre sperre(db, "IMMEDIATE");
         ModalAnswerer answerer;
-        answerer.messageBox(fall.titel, "Fehler beim Speichern");
+        answerer.messageBox(fall.titel, "Fehler beim Speichern\n" + TestDb::grund(QString()));
         klicke(&d, "&Speichern");
         VERIFY_ANSWERED(answerer);
         QVERIFY(sperre.waits() > 0);

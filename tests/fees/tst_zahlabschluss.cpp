@@ -75,9 +75,14 @@ void schliesseAb(QMessageBox::StandardButton antwort, const QList<QPair<QString,
 }
 
 const QPair<QString, QString> fertig = {"Vemo", "Zahlungen sind abgeschlossen"};
-const QPair<QString, QString> nichtsGespeichert = {
-    "Vemo", "Fehler beim Speichern\nEs wurde nichts abgeschlossen: die Zahlungen sind unverändert und können "
-            "erneut abgeschlossen werden."};
+// The box of a closing that stored nothing, for the fault `fall` (as
+// TestDb::grund() takes it).
+QPair<QString, QString> nichtsGespeichert(const QString& fall)
+{
+    return {"Vemo", "Fehler beim Speichern\nEs wurde nichts abgeschlossen: die Zahlungen sind unverändert und können "
+                    "erneut abgeschlossen werden.\n"
+                        + TestDb::grund(fall)};
+}
 
 // The warning naming the debits left for booking by hand.
 QPair<QString, QString> nichtGebucht(const QStringList& zeilen)
@@ -308,7 +313,7 @@ void TstZahlAbschluss::interruptedClosingStoresNothing()
     QFETCH(QString, ausloeser);
     db->fail(ausloeser);
     const QString vorher = stand(*db);
-    schliesseAb(QMessageBox::Yes, {nichtsGespeichert});
+    schliesseAb(QMessageBox::Yes, {nichtsGespeichert(ausloeser)});
     QCOMPARE(stand(*db), vorher);
 
     // Closed again once the database takes it, every debit is booked once.
@@ -561,7 +566,7 @@ void TstZahlAbschluss::faultEndingTheTransactionStoresNothing()
             sperre = std::make_unique<DbSperre>(*db, "IMMEDIATE");
         else
             db->fail(fall);
-        schliesseAb(QMessageBox::Yes, {nichtsGespeichert});
+        schliesseAb(QMessageBox::Yes, {nichtsGespeichert(fall)});
     }
     db->allowAgain();
     QCOMPARE(db->snapshot(), vorher);

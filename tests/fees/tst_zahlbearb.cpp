@@ -305,7 +305,8 @@ private slots:
         f.lies(3);
         f.sperren->setChecked(true);
         ModalAnswerer answerer;
-        answerer.messageBox("Bearbeitung der Zahlungen", "Fehler beim Speichern");
+        answerer.messageBox("Bearbeitung der Zahlungen",
+                            "Fehler beim Speichern\n" + TestDb::grund("BEFORE UPDATE ON zahllauf"));
         klicke(&d, "&Speichern");
         VERIFY_ANSWERED(answerer);
         QVERIFY(!f.auswahl());

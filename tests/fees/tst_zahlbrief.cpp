@@ -742,6 +742,7 @@ private slots:
                 QTest::newRow(qPrintable(fall)) << fall << false << false;
         }
         QTest::newRow("another program holds the write lock") << QString() << true << false;
+        QTest::newRow("database that may not be written") << TestDb::nurLesbar() << false << false;
         QTest::newRow("no fault") << QString() << false << true;
     }
     // The marks of the printed letters and the positions of the kinds met
@@ -765,7 +766,8 @@ private slots:
             QCOMPARE(lauf().meldung(),
                      gespeichert ? gedruckt(3)
                                  : "3 Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
-                                   "Ein neuer Lauf druckt sie noch einmal.");
+                                   "Ein neuer Lauf druckt sie noch einmal.\n"
+                                       + TestDb::grund(fall));
             if (andere)
                 QVERIFY(andere->waits() > 0);
         }

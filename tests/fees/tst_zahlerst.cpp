@@ -788,6 +788,7 @@ void TstZahlungErst::laufFehlschlag_data()
     QTest::newRow("another program holds the database") << QString();
     // Every statement goes through; the COMMIT cannot reach the file.
     QTest::newRow("another program begins to read") << TestDb::faults(stellen.first().second).at(3);
+    QTest::newRow("database that may not be written") << TestDb::nurLesbar();
 }
 
 // A run that fails anywhere leaves the open run as it was, says so, and
@@ -809,7 +810,7 @@ void TstZahlungErst::laufFehlschlag()
         else
             db->fail(fall);
         ModalAnswerer answerer;
-        answerer.messageBox(titel, "Fehler beim Speichern");
+        answerer.messageBox(titel, "Fehler beim Speichern\n" + TestDb::grund(fall));
         klicke(&d, "&Ok");
         VERIFY_ANSWERED(answerer);
     }
@@ -838,7 +839,7 @@ void TstZahlungErst::speichernFehlschlag()
     d.show();
     feld(d, "Zahlungen/TextRechM")->setText("NEU");
     ModalAnswerer answerer;
-    answerer.messageBox(titel, "Fehler beim Speichern");
+    answerer.messageBox(titel, "Fehler beim Speichern\n" + TestDb::grund("BEFORE INSERT ON parameter"));
     klicke(&d, "&Ok");
     VERIFY_ANSWERED(answerer);
     QVERIFY(d.isVisible());

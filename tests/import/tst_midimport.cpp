@@ -408,9 +408,10 @@ void TstMIDImport::commitFehler()
     db->fail("REGEL AFTER INSERT ON adresse WHEN NEW.key='00000103'");
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Fehler bei Import", gespeichert.isEmpty()
-                                                 ? "Fehler beim Speichern der Daten\n0 Sätze vor dem Fehler gespeichert"
-                                                 : "Fehler beim Speichern der Daten\n2 Sätze vor dem Fehler gespeichert");
+    answerer.messageBox("Fehler bei Import",
+                        QString(gespeichert.isEmpty() ? "Fehler beim Speichern der Daten\n0 Sätze vor dem Fehler gespeichert"
+                                                      : "Fehler beim Speichern der Daten\n2 Sätze vor dem Fehler gespeichert")
+                            + "\n" + TestDb::grund("REGEL"));
     importiere(f, mitglieder(101, 105), answerer);
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QVERIFY(!zwimidDa());
@@ -524,7 +525,8 @@ void TstMIDImport::gesperrt()
         QCOMPARE(e.ende, MIDErgebnis::Ende::Speicherfehler);
         QVERIFY(!e.markierenAnbieten());
         QCOMPARE(e.titel(), QString("Fehler bei Import"));
-        QCOMPARE(e.meldung(), QString("Fehler beim Speichern der Daten\n5 Sätze vor dem Fehler gespeichert"));
+        QCOMPARE(e.meldung(), "Fehler beim Speichern der Daten\n5 Sätze vor dem Fehler gespeichert\n"
+                                  + TestDb::grund(QString()));
     }
     QVERIFY(sperre && sperre->waits() > 0);
     sperre.reset();
@@ -608,9 +610,10 @@ void TstMIDImport::speicherFehler()
     db->fail(fall);
     Form f;
     ModalAnswerer answerer;
-    answerer.messageBox("Fehler bei Import", ersterBleibt
-                                                 ? "Fehler beim Speichern der Daten\n1 Satz vor dem Fehler gespeichert"
-                                                 : "Fehler beim Speichern der Daten\n0 Sätze vor dem Fehler gespeichert");
+    answerer.messageBox("Fehler bei Import",
+                        QString(ersterBleibt ? "Fehler beim Speichern der Daten\n1 Satz vor dem Fehler gespeichert"
+                                             : "Fehler beim Speichern der Daten\n0 Sätze vor dem Fehler gespeichert")
+                            + "\n" + TestDb::grund(fall));
     importiere(f,
                ("Mitgliedsnr;Nachname;Strasse;Kontonummer;Bankleitzahl\n101;Eins;Weg 1;111;10010010\n" + zweiter
                 + "\n102;Zwei;Weg 2;;\n")
@@ -647,8 +650,9 @@ void TstMIDImport::volleFestplatte()
     answerer.dialog<QMessageBox>([&](QMessageBox* box) {
         const QStringList zeilen = box->text().split('\n');
         QCOMPARE(box->windowTitle(), QString("Fehler bei Import"));
-        QCOMPARE(zeilen.size(), 2);
+        QCOMPARE(zeilen.size(), 3);
         QCOMPARE(zeilen.at(0), QString("Fehler beim Speichern der Daten"));
+        QCOMPARE(zeilen.at(2), TestDb::grund("VOLL"));
         gespeichert = zeilen.at(1).section(' ', 0, 0).toInt();
         QCOMPARE(zeilen.at(1), QString("%1 %2 vor dem Fehler gespeichert")
                                    .arg(gespeichert)
@@ -785,7 +789,8 @@ void TstMIDImport::markierenFehler()
                         "1 Satz gelesen\n1 Satz aktualisiert\n3 Sätze nicht mehr vorhanden\n"
                         "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?",
                         QMessageBox::Yes);
-    answerer.messageBox("Fehler bei Import", "Fehler beim Speichern der Daten\nKein Mitglied als ausgetreten markiert");
+    answerer.messageBox("Fehler bei Import",
+                        "Fehler beim Speichern der Daten\nKein Mitglied als ausgetreten markiert\n" + TestDb::grund(fall));
     importiere(f, "Mitgliedsnr;Nachname\n7;Alt\n", answerer);
     QCOMPARE(db->rows(austritteAbfrage), austritteVorher);
     QVERIFY(!zwimidDa());

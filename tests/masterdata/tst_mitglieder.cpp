@@ -1091,7 +1091,7 @@ void TstMitglieder::renumberSaveFailsAfterMove()
     f.nummer("1000000");
     f.tel->setText("getippt");
     ModalAnswerer answerer;
-    answerer.inputDialog(815).messageBox("Mitglieder", "Fehler beim Umnummerieren");
+    answerer.inputDialog(815).messageBox("Mitglieder", "Fehler beim Umnummerieren\n" + TestDb::grund(fehler));
     f.klick("-> &Mitglied");
     VERIFY_ANSWERED(answerer);
     db.allowAgain();
@@ -1165,8 +1165,14 @@ void TstMitglieder::renumberRefused()
     if (frage)
         answerer.messageBox("Mitglieder", "Mitglied 815 existiert bereits. Daten übernehmen?",
                             QMessageBox::StandardButton(frage));
+    // A trigger refuses a step, or the member's row of the payment run is
+    // taken by the new number.
     if (fehler)
-        answerer.messageBox("Mitglieder", "Fehler beim Umnummerieren");
+        answerer.messageBox("Mitglieder", "Fehler beim Umnummerieren\n"
+                                              + (vorher.startsWith("CREATE TRIGGER nein")
+                                                     ? TestDb::grund(vorher)
+                                                     : "Eine Regel der Datenbank ist verletzt (UNIQUE constraint "
+                                                       "failed: zahllauf.mid)"));
     f.klick("-> &Mitglied");
     VERIFY_ANSWERED(answerer);
 

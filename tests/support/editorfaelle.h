@@ -117,7 +117,7 @@ void pruefeSpeicherFehler(TestDb& db, const EditorFall<E>& fall, const QVariant&
     for (const Eingabe& e : eingaben)
         gibEin(e);
     ModalAnswerer answerer;
-    answerer.messageBox(fall.titel, "Fehler beim Speichern");
+    answerer.messageBox(fall.titel, "Fehler beim Speichern\n" + TestDb::grund(trigger));
     klicke(d.get(), "&Speichern");
     VERIFY_ANSWERED(answerer);
     // Rolled back as a whole, and nothing typed is lost.
@@ -152,7 +152,7 @@ void pruefeLoeschFehler(TestDb& db, const EditorFall<E>& fall, const QVariant& k
     for (const Eingabe& e : eingaben)
         gelesen << angezeigt(e.feld);
     ModalAnswerer answerer;
-    answerer.deleteQuestion(QMessageBox::Ok).messageBox(fall.titel, "Fehler beim Löschen");
+    answerer.deleteQuestion(QMessageBox::Ok).messageBox(fall.titel, "Fehler beim Löschen\n" + TestDb::grund(trigger));
     klicke(d.get(), "&Löschen");
     VERIFY_ANSWERED(answerer);
     pruefeFormBleibt(db, fall, vorher, schluessel, key, eingaben, gelesen);
@@ -185,7 +185,7 @@ void pruefeAnlegenFehler(TestDb& db, const EditorFall<E>& fall, const QVariant& 
             bearbeitetNachFehler = bearbeitetNachFehler && angezeigt(e.feld) == e.wert;
         QTest::keyClick(eingaben.value(0).feld, Qt::Key_Escape);
     });
-    answerer.messageBox(fall.titel, "Fehler beim Speichern");
+    answerer.messageBox(fall.titel, "Fehler beim Speichern\n" + TestDb::grund(trigger));
     QCOMPARE(d->exec(), int(QDialog::Rejected));
     VERIFY_ANSWERED(answerer);
     QVERIFY(bearbeitetNachFehler);

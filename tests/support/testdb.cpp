@@ -384,7 +384,10 @@ void TestDb::readerOn(const QString& when)
 
 void TestDb::fail(const QString& fall)
 {
-    if (fall.startsWith("ROLLBACK "))
+    if (fall == nurLesbar()) {
+        reopenReadOnly();
+        nurLesend = true;
+    } else if (fall.startsWith("ROLLBACK "))
         failOnRollback(fall.mid(9));
     else if (fall.startsWith("VOLL "))
         diskFullOn(fall.mid(5));
@@ -413,8 +416,28 @@ QStringList TestDb::insertFaults(const QString& when)
     return faults(when) << ignored(when);
 }
 
+QString TestDb::grund(const QString& fall)
+{
+    const QString art = fall.section(' ', 0, 0);
+    if (fall == nurLesbar())
+        return QStringLiteral("Die Datenbank darf nicht geschrieben werden");
+    if (fall.isEmpty() || art == "LESER")
+        return QStringLiteral("Die Datenbank ist von einem anderen Programm gesperrt");
+    if (art == "VOLL")
+        return QStringLiteral("Die Datenbank oder der Datenträger ist voll");
+    if (art == "IGNORE")
+        return QStringLiteral("Die Datenbank hat die Zeile nicht aufgenommen");
+    if (art == "REGEL")
+        return QStringLiteral("Eine Regel der Datenbank ist verletzt (FOREIGN KEY constraint failed)");
+    return QStringLiteral("Eine Regel der Datenbank ist verletzt (nein)");
+}
+
 void TestDb::allowAgain()
 {
+    if (nurLesend) {
+        reopen();
+        nurLesend = false;
+    }
     leser.reset();
     diskFree();
     exec("DROP TRIGGER IF EXISTS nein");

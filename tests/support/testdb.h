@@ -73,7 +73,9 @@ public:
     // A fault as a table of cases names it: `when` alone fails as failOn(),
     // "ROLLBACK " + when as failOnRollback(), "VOLL " + when as diskFullOn(),
     // "LESER " + when as readerOn(), "IGNORE " + when as ignoreOn() and
-    // "REGEL " + when as commitRefusedOn().
+    // "REGEL " + when as commitRefusedOn(); nurLesbar() as reopenReadOnly(),
+    // a database that may not be written at all.
+    static QString nurLesbar() { return QStringLiteral("NURLESBAR"); }
     void fail(const QString& fall);
     // The four ways of a fault for the statements named by `when`, for
     // tables of cases: {when, "ROLLBACK " + when, "VOLL " + when,
@@ -84,6 +86,11 @@ public:
     static QString ignored(const QString& when);
     // For an INSERT: its four faults and the ignored one.
     static QStringList insertFaults(const QString& when);
+    // The reason a box gives below its words for a write that failed by the
+    // fault `fall` (as fail() takes it, or its first word alone; empty:
+    // another program's lock held past the wait): SQLite's, in the
+    // program's German words.
+    static QString grund(const QString& fall);
     // Drops any of these faults.
     void allowAgain();
     // The statements failOn(), failOnRollback() and ignoreOn() run, for
@@ -117,6 +124,7 @@ private:
     QString dbPath;
     bool valid = false;
     std::unique_ptr<DbSperre> leser;
+    bool nurLesend = false;
 };
 
 // Another program holding the database: a connection of its own on the

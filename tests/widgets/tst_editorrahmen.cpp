@@ -183,7 +183,7 @@ void TstEditorRahmen::failedStatementRollsBack()
     QTest::keyClick(d.eK, Qt::Key_Return);
     d.eWert->setText("geändert");
     ModalAnswerer answerer;
-    answerer.messageBox("Zwei Tabellen", "Fehler beim Speichern");
+    answerer.messageBox("Zwei Tabellen", "Fehler beim Speichern\n" + TestDb::grund(trigger));
     QVERIFY(QMetaObject::invokeMethod(&d, "pWrite"));
     VERIFY_ANSWERED(answerer);
     // The first table's change went back with the second's failure.
@@ -209,7 +209,7 @@ void TstEditorRahmen::failedCommitRollsBack()
     // Every statement runs; the deferred key check fails the COMMIT.
     d.eEltern->setText("FEHLT");
     ModalAnswerer answerer;
-    answerer.messageBox("Zwei Tabellen", "Fehler beim Speichern");
+    answerer.messageBox("Zwei Tabellen", "Fehler beim Speichern\n" + TestDb::grund("REGEL BEFORE INSERT ON eintrag"));
     QVERIFY(QMetaObject::invokeMethod(&d, "pWrite"));
     VERIFY_ANSWERED(answerer);
     QVERIFY(keineTransaktion());
@@ -248,7 +248,7 @@ void TstEditorRahmen::failedDeleteRollsBack()
     QTest::keyClick(d.eK, Qt::Key_Return);
     ModalAnswerer answerer;
     answerer.deleteQuestion(QMessageBox::Ok)
-        .messageBox("Zwei Tabellen", "Fehler beim Löschen");
+        .messageBox("Zwei Tabellen", "Fehler beim Löschen\n" + TestDb::grund("BEFORE DELETE ON eintrag"));
     QVERIFY(QMetaObject::invokeMethod(&d, "pDelete"));
     VERIFY_ANSWERED(answerer);
     // The row of neben, deleted first, is back.
