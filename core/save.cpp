@@ -325,28 +325,31 @@ using Tabellen = QMap<QString, Tabelle>;
 bool tabellenLesen(Verbindung& v, Tabellen* tabellen)
 {
     QList<QStringList> zeilen;
-    if (!v.zeilen("SELECT lower(m.name), lower(p.name), p.hidden, p.pk, l.wr, m.sql "
-                  "FROM sqlite_master m, pragma_table_list(m.name) l, pragma_table_xinfo(m.name) p "
-                  "WHERE m.type='table' AND l.schema='main' ORDER BY m.name, p.cid",
-                  6, &zeilen))
+    if (!v.zeilen("SELECT lower(m.name), lower(p.name), p.hidden, p.pk "
+                  "FROM sqlite_master m, pragma_table_xinfo(m.name) p WHERE m.type='table' ORDER BY m.name, p.cid",
+                  4, &zeilen))
         return false;
     QMap<QString, QMap<int, QString>> schluessel;
     for (const QStringList& z : zeilen) {
         Tabelle& t = (*tabellen)[z.at(0)];
-        if (t.spalten.isEmpty()) {
-            t.rowid = z.at(4) == "0";
-            t.konflikt = konfliktKlausel(z.at(5));
-        }
         t.spalten << z.at(1);
         if (z.at(2) != "0")
             t.berechnet << z.at(1);
         if (z.at(3) != "0")
             schluessel[z.at(0)].insert(z.at(3).toInt(), z.at(1));
-        if (z.at(1) == "rowid")
-            t.rowid = false;
     }
     for (auto s = schluessel.cbegin(); s != schluessel.cend(); ++s)
         (*tabellen)[s.key()].schluessel = s.value().values();
+    QList<QStringList> arten;
+    if (!v.zeilen("SELECT lower(m.name), l.wr, m.sql FROM sqlite_master m JOIN pragma_table_list l "
+                  "ON l.schema='main' AND l.name=m.name WHERE m.type='table'",
+                  3, &arten))
+        return false;
+    for (const QStringList& a : arten) {
+        Tabelle& t = (*tabellen)[a.at(0)];
+        t.rowid = a.at(1) == "0" && !t.spalten.contains("rowid");
+        t.konflikt = konfliktKlausel(a.at(2));
+    }
     return true;
 }
 
