@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "core/parameterspeicher.h"
+#include "core/utilsql.h"
 #include "core/wartecursor.h"
 #include "fees/dtausliste.h"
 #include "widgets/felder.h"
@@ -229,8 +230,9 @@ void ZahlungDtaus::pTempTable()
     warten.restore();
     if (!vorbereitet) {
         // Nothing is prepared; the treasurer may try again.
+        const QString grund = SqlFehlerGrund();
         Lastschriften::entfernen();
-        Meldung::fehler(meldungTitel, "Fehler beim Vorbereiten");
+        Meldung::fehler(meldungTitel, SqlFehlerText("Fehler beim Vorbereiten", grund));
         return;
     }
     prepared = true;
@@ -329,8 +331,8 @@ void ZahlungDtaus::pAbschluss()
         accept();
         return;
     case LastschriftAbschluss::Fehler:
-        Meldung::fehler(meldungTitel, "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
-                                      "der Abschluss kann wiederholt werden.");
+        Meldung::fehler(meldungTitel, SqlFehlerText("Fehler beim Speichern: keine Lastschrift wurde als erledigt "
+                                                    "vermerkt, der Abschluss kann wiederholt werden."));
         return;
     case LastschriftAbschluss::NichtOffen:
         // Nothing this dialog holds can be closed any more.

@@ -86,6 +86,14 @@ struct ZahlMailLauf::Lauf {
     // Takes a new sign; false when it cannot be had.
     bool zeichenSetzen();
     QString marke(QChar stufe) const { return stufe + name; }
+    // markieren(), the reason of a mark that fails kept in `grund`.
+    int markieren(const QString& mid, const QString& von, const QString& zu, bool* gesperrt = nullptr)
+    {
+        const int n = ::markieren(mid, von, zu, gesperrt);
+        if (n < 0)
+            grund = SqlFehlerGrund();
+        return n;
+    }
     bool abgebrochen() const { return abbruch && *abbruch; }
     void melden(const QString& text) const
     {
@@ -100,6 +108,7 @@ struct ZahlMailLauf::Lauf {
     QStringList wiederholen;   // the members whose unknown notices go again
     QList<LaufZeile> gesendet; // the rows whose notice the server took
     QList<LaufZeile> ungewiss; // the rows whose notice it may have taken, left on their way
+    QString grund;             // why the last write of the run that failed was refused
     const bool* abbruch = nullptr;
     std::function<void(const QString&)> fortschritt;
 };
@@ -157,13 +166,18 @@ QString ZahlMailErgebnis::meldung() const
                                                    "und der nächste Lauf fragt nicht danach: " + mitglieder(ungewiss);
     switch (ende) {
     case Ende::NichtVermerkbar:
-        return "Die Email an Mitglied " + halt
-               + " wurde nicht gesendet, weil sie nicht als gesendet vermerkt werden kann (die Datenbank ist "
-                 "gesperrt oder kann nicht geschrieben werden). "
-               + abgebrochen;
+        return SqlFehlerText("Die Email an Mitglied " + halt
+                                 + " wurde nicht gesendet, weil sie nicht als gesendet vermerkt werden kann"
+                                 + (grund.isEmpty() ? " (die Datenbank ist gesperrt oder kann nicht geschrieben "
+                                                      "werden). "
+                                                    : QStringLiteral(". "))
+                                 + abgebrochen,
+                             grund);
     case Ende::NichtVermerkt:
-        return nichtVermerkt + ". Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: bitte nicht. "
-               + abgebrochen + weitere + ohneFrage;
+        return SqlFehlerText(nichtVermerkt + ". Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: "
+                                             "bitte nicht. "
+                                 + abgebrochen + weitere + ohneFrage,
+                             grund);
     case Ende::VermerkWartet:
         return nichtVermerkt + ": ein anderes Programm hält die Datenbank. " + abgebrochen
                + "\nBleibt die Datei, wie sie ist, fragt der nächste Lauf, ob die Email noch einmal gesendet werden "
@@ -198,7 +212,8 @@ QString ZahlMailErgebnis::meldung() const
     case Ende::Fehlgeschlagen:
         return zahlen + hinweis;
     case Ende::StandNichtGespeichert:
-        return "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.";
+        return SqlFehlerText("Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.",
+                             grund);
     case Ende::Fertig:
         break;
     }
@@ -230,8 +245,12 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
         lauf.wache = ZahlLaufWache(lauf.gelesen.kennung);
         fragen(lauf);
         zeilenSenden(lauf, &e);
-        if (e.ende == Ende::Fertig)
+        if (e.ende == Ende::Fertig) {
             e.ende = laufEnde(lauf, e);
+            if (e.ende == Ende::StandNichtGespeichert)
+                lauf.grund = SqlFehlerGrund();
+        }
+        e.grund = lauf.grund;
     }
     nachDemLauf(lauf, &e);
     return e;
@@ -352,6 +371,8 @@ Ende ZahlMailLauf::senden(const LaufZeile& zeile, Lauf& lauf, QString* grund)
                          zeile.cent, &n, grund))
         return Ende::Fehlgeschlagen;
     const Ende anspruch = beanspruchen(zeile, lauf, grund);
+    if (anspruch == Ende::NichtVermerkbar)
+        lauf.grund = SqlFehlerGrund();
     if (anspruch != Ende::Fertig)
         return anspruch;
     lauf.melden(zeile.mid);
@@ -401,12 +422,14 @@ Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, La
     bool gesperrt = false;  // that mark met another program's lock
     SmtpSchritte s;
     s.vorDemPunkt = [&] {
-        aufDemWeg = markieren(zeile.mid, lauf.marke(beansprucht), lauf.marke(unterwegs));
+        aufDemWeg = lauf.markieren(zeile.mid, lauf.marke(beansprucht), lauf.marke(unterwegs));
         return aufDemWeg == 1;
     };
     // A file replaced while the server kept its reply refuses the mark
     // (SQLite refuses it as well once the file has gone).
-    s.angenommen = [&] { erledigt = markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J"), &gesperrt); };
+    s.angenommen = [&] {
+        erledigt = lauf.markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J"), &gesperrt);
+    };
     s.abbrechen = [&lauf] { return lauf.abgebrochen(); };
     s.wartet = [&](const QString& worauf) { lauf.melden(zeile.mid + ": " + worauf); };
     smtp.sendMail(n.mailFrom, n.mailTo, n.datenJetzt(), s);
@@ -430,7 +453,7 @@ Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, La
     // that cannot be given back stops the run here, naming the member whose
     // mail did not go: left on its way, it would be asked about by the next
     // run as a mail whose outcome is unknown.
-    const int zurueck = markieren(zeile.mid, lauf.marke(aufDemWeg == 1 ? unterwegs : beansprucht), zeile.done);
+    const int zurueck = lauf.markieren(zeile.mid, lauf.marke(aufDemWeg == 1 ? unterwegs : beansprucht), zeile.done);
     if (aufDemWeg == -1 || zurueck == -1)
         return Ende::NichtVermerkbar;
     if (aufDemWeg == 0) {
@@ -465,7 +488,7 @@ Ende ZahlMailLauf::vermerkt(const LaufZeile& zeile, int erledigt, bool gesperrt,
                                 "gesendet zu vermerken");
         if (lauf.abgebrochen())
             return Ende::VermerkWartet;
-        erledigt = markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J"), &gesperrt);
+        erledigt = lauf.markieren(zeile.mid, lauf.marke(unterwegs), QStringLiteral("J"), &gesperrt);
     }
     if (erledigt < 0)
         return Ende::NichtVermerkt;

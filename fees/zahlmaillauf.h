@@ -115,6 +115,10 @@ struct ZahlMailErgebnis {
     // that the next run will not ask about them.
     QStringList ungewiss;
     QStringList offen;       // the members not tried when the server did not answer
+    // Why the database refused the write the run stopped at (NichtVermerkbar,
+    // NichtVermerkt, StandNichtGespeichert), in German words; empty where
+    // that is not known.
+    QString grund;
 
     // Whether the run ended in an error the treasurer must see as such
     // (the mails themselves may have gone): a stop for a mark, rows that

@@ -925,7 +925,8 @@ void TstZahlDtausDialog::abschlussFehler()
             andere = std::make_unique<DbSperre>(db, "IMMEDIATE");
         ModalAnswerer a;
         a.messageBox(titel, "Fehler beim Speichern: keine Lastschrift wurde als erledigt vermerkt, "
-                            "der Abschluss kann wiederholt werden.");
+                            "der Abschluss kann wiederholt werden.\n"
+                                + TestDb::grund(fall));
         m.b("&Ok")->click();
         VERIFY_ANSWERED(a);
     }

@@ -33,12 +33,12 @@ const QString titel = "Zahlungen Email";
 const QString hinweis = "\nDen Mailserver und den Absender stellt Dienstprogramme → Setup → Mail/Brief ein.";
 
 // The message of a run that stopped because the mark of member `mid`
-// could not be written, before its mail went out.
-QString nichtVermerkbar(int mid)
+// could not be written, before its mail went out, by the fault `fall`
+// (TestDb::grund()).
+QString nichtVermerkbar(int mid, const QString& fall)
 {
     return QString("Die Email an Mitglied %1 wurde nicht gesendet, weil sie nicht als gesendet vermerkt "
-                   "werden kann (die Datenbank ist gesperrt oder kann nicht geschrieben werden). Der Lauf "
-                   "wurde abgebrochen.").arg(mid);
+                   "werden kann. Der Lauf wurde abgebrochen.\n%2").arg(mid).arg(TestDb::grund(fall));
 }
 
 }  // namespace
@@ -547,6 +547,21 @@ private slots:
         QCOMPARE(laufErledigt(*db), QString("1N"));
     }
 
+    // A database that may not be written (a copy from a read-only stick):
+    // no notice goes out, since none could be marked, and the message says
+    // why.
+    void nurLesbar()
+    {
+        zeile(1, "R");
+        zeile(2, "R");
+        db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
+        db->fail(TestDb::nurLesbar());
+        QCOMPARE(lauf().meldung(), nichtVermerkbar(1, TestDb::nurLesbar()));
+        db->allowAgain();
+        QCOMPARE(peer->mails(), 0);
+        QCOMPARE(laufErledigt(*db), QString("1N 2N"));
+    }
+
     // Another program holds the database's write lock during the run: no
     // notice goes out whose mark cannot be stored, the message names the
     // member, and a run after the lock is gone sends every notice once.
@@ -558,7 +573,7 @@ private slots:
         {
             DbSperre sperre(*db, "IMMEDIATE");
             QVERIFY(sperre.isValid());
-            QCOMPARE(lauf().meldung(), nichtVermerkbar(1));
+            QCOMPARE(lauf().meldung(), nichtVermerkbar(1, QString()));
             // The mark waited for the lock as any write does: no read of
             // the run's rows was open.
             QVERIFY(sperre.waits() > 0);
@@ -591,7 +606,7 @@ private slots:
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         db->fail(fall);
-        QCOMPARE(lauf().meldung(), nichtVermerkbar(2));
+        QCOMPARE(lauf().meldung(), nichtVermerkbar(2, fall));
         db->allowAgain();
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
@@ -618,7 +633,7 @@ private slots:
         zeile(2, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         db->fail(fall);
-        QCOMPARE(lauf().meldung(), nichtVermerkbar(1));
+        QCOMPARE(lauf().meldung(), nichtVermerkbar(1, fall));
         db->allowAgain();
         QCOMPARE(peer->mails(), 0);
         // A reader keeps every write from the file, the row's give-back as
@@ -659,7 +674,7 @@ private slots:
         zeile(2, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         db->fail(fall);
-        QCOMPARE(lauf().meldung(), nichtVermerkbar(1));
+        QCOMPARE(lauf().meldung(), nichtVermerkbar(1, fall));
         db->allowAgain();
         QCOMPARE(peer->mails(), 0);
         QVERIFY2(laufErledigt(*db).startsWith("1U"), qPrintable(laufErledigt(*db)));
@@ -688,7 +703,8 @@ private slots:
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         db->failOnRollback("BEFORE UPDATE ON parameter");
         QCOMPARE(lauf().meldung(),
-                 QString("Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden."));
+                 "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.\n"
+                     + TestDb::grund("ROLLBACK"));
         db->allowAgain();
         QCOMPARE(peer->mails(), 2);
         QCOMPARE(laufErledigt(*db), QString("1J 2J"));
@@ -752,7 +768,8 @@ private slots:
             QCOMPARE(erster.meldung(),
                      QString("Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt werden. "
                              "Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: bitte nicht. Der "
-                             "Lauf wurde abgebrochen."));
+                             "Lauf wurde abgebrochen.\n"
+                             + TestDb::grund(fall)));
         else
             QCOMPARE(erster.meldung(),
                      QString("Die Email an Mitglied 1 wurde gesendet, konnte aber nicht als gesendet vermerkt "
