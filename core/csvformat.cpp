@@ -318,12 +318,18 @@ void CsvSchreiber::write(const QString& value, bool quoted, bool last)
     if (begrenzer != 0)
         bytes.replace(begrenzer, ' ');
     char um = quoted && begrenzerTaugt ? begrenzer : char(0);
+    // Where the file has no delimiter of its own, its readers take the
+    // double quote for one (the apostrophe where the double quote is the
+    // separator).
+    const char ersatz = trenner == '"' ? '\'' : '"';
     // A value that holds the separator or a line end would split its line
-    // where it stands bare: it stands within delimiters all the same, the
-    // file's own, or double quotes where it has none.
-    const bool teilt = (trenner != 0 && bytes.contains(trenner)) || bytes.contains('\n') || bytes.contains('\r');
+    // where it stands bare, and one that opens with that quote character
+    // would join its line to the next ones: it stands within delimiters all
+    // the same, the file's own, or that quote character.
+    const bool teilt = (trenner != 0 && bytes.contains(trenner)) || bytes.contains('\n') || bytes.contains('\r')
+                       || (!begrenzerTaugt && bytes.startsWith(ersatz));
     if (um == 0 && teilt) {
-        um = begrenzerTaugt ? begrenzer : trenner == '"' ? '\'' : '"';
+        um = begrenzerTaugt ? begrenzer : ersatz;
         bytes.replace(um, ' ');
     }
     if (um != 0)

@@ -110,7 +110,8 @@ private:
 // holds the separator or a line end stands within delimiters also where
 // it is not written quoted or the file has no delimiter (then within
 // double quotes, or apostrophes where the double quote is the separator),
-// their characters inside it as blanks.
+// their characters inside it as blanks; so does, in a file without a
+// delimiter, a value that opens with that quote character.
 // The file takes its name only when closeFile() succeeds (core/
 // schreibdatei.h): until then, after any failure and when the writer is
 // dropped unfinished, an earlier file of that name stays as it was and no

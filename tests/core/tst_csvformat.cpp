@@ -585,23 +585,31 @@ void TstCsvFormat::keepsColumns_data()
     QTest::addColumn<QString>("anfuehrung");  // the quote character of the other program's reader
     QTest::addColumn<QStringList>("gelesen");   // the values, as the reader takes them
     // The values: an amount with a decimal comma, a name with a semicolon,
-    // a text with double quotes, two lines, a date; the first, second and
-    // fourth written quoted, as the exports write texts.
+    // a text with double quotes, two lines, a date, a text that opens with a
+    // double quote it never closes; all but the third and the fifth written
+    // quoted, as the exports write texts.
     const QString q = "\"";
     QTest::newRow("comma, no delimiter")
-        << "," << "" << q << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+        << "," << "" << q << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei",
+                                         "01.02.2026", " Zum Anker"};
     QTest::newRow("semicolon, no delimiter")
-        << ";" << "" << q << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+        << ";" << "" << q << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei",
+                                         "01.02.2026", " Zum Anker"};
     QTest::newRow("comma, blank delimiter")
-        << "," << " " << q << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+        << "," << " " << q << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei",
+                                          "01.02.2026", " Zum Anker"};
     QTest::newRow("full stop, double quote")
-        << "." << q << q << QStringList{"48,00", "Müller; Sohn", "sagt  hallo ", "Zeile\nzwei", "01.02.2026"};
+        << "." << q << q << QStringList{"48,00", "Müller; Sohn", "sagt  hallo ", "Zeile\nzwei",
+                                        "01.02.2026", " Zum Anker"};
     QTest::newRow("semicolon, apostrophe")
-        << ";" << "'" << "'" << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+        << ";" << "'" << "'" << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei",
+                                            "01.02.2026", "\"Zum Anker"};
     QTest::newRow("double quote as separator, no delimiter")
-        << q << "" << "'" << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+        << q << "" << "'" << QStringList{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei",
+                                         "01.02.2026", "\"Zum Anker"};
     QTest::newRow("comma as delimiter too")
-        << "," << "," << q << QStringList{"48 00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+        << "," << "," << q << QStringList{"48 00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei",
+                                          "01.02.2026", " Zum Anker"};
 }
 
 // Whatever separator and delimiter the treasurer sets, another program's
@@ -613,8 +621,8 @@ void TstCsvFormat::keepsColumns()
     QFETCH(QString, begrenzer);
     QFETCH(QString, anfuehrung);
     QFETCH(QStringList, gelesen);
-    const QStringList kopf{"Beitrag", "Name", "Text", "Adresse", "Datum"};
-    const QStringList werte{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026"};
+    const QStringList kopf{"Beitrag", "Name", "Text", "Adresse", "Datum", "Ort"};
+    const QStringList werte{"48,00", "Müller; Sohn", "sagt \"hallo\"", "Zeile\nzwei", "01.02.2026", "\"Zum Anker"};
     QTemporaryDir dir;
     const QString path = dir.filePath("export.csv");
     CsvSchreiber csv;
