@@ -529,22 +529,29 @@ void TstDruckKonto::seitenhoherText_data()
     QTest::addColumn<int>("davor");  // rows before it; -1: as many as leave the room of one line
     QTest::addColumn<int>("woerter");
     QTest::addColumn<QString>("beleg");
+    QTest::addColumn<int>("beginnt");  // the page of its first line
+    QTest::addColumn<bool>("ganz");    // the row stands whole on that page
     // As long as a text of about 3,000 characters, taller than a page.
-    QTest::newRow("after a few rows") << 5 << 400 << "B-1";
-    QTest::newRow("over three pages and more") << 0 << 1400 << "B-1";
+    QTest::newRow("after a few rows") << 5 << 400 << "B-1" << 1 << false;
+    QTest::newRow("over three pages and more") << 0 << 1400 << "B-1" << 1 << false;
     // The voucher, wrapped, goes on on the next page as well.
-    QTest::newRow("in the last line's room, a wrapped voucher") << -1 << 400 << QString(60, 'X');
+    QTest::newRow("in the last line's room, a wrapped voucher") << -1 << 400 << QString(60, 'X') << 1 << false;
+    // A row of a few lines, not page-high, is not parted.
+    QTest::newRow("a few lines in the last line's room") << -1 << 30 << "B-1" << 2 << true;
 }
 
 // A booking text taller than a page begins where its row begins and goes
 // on over the following pages, with their headers: every word of it is
 // printed, once and in order, within the pages' printable area, and the
-// next row follows its last line.
+// next row follows its last line. A row that fits a page, but not the room
+// left on this one, goes whole onto the next.
 void TstDruckKonto::seitenhoherText()
 {
     QFETCH(int, davor);
     QFETCH(int, woerter);
     QFETCH(QString, beleg);
+    QFETCH(int, beginnt);
+    QFETCH(bool, ganz);
     // The printer as the print frame chooses it into a file.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -600,15 +607,22 @@ void TstDruckKonto::seitenhoherText()
         }
     }
     QVERIFY(seite >= 2);
-    // The row begins on the first page, below the rows before it, and its
-    // voucher, amount and resolution stand beside its first line.
+    // The row begins below the rows before it, and its voucher, amount and
+    // resolution stand beside its first line; amount, date and running
+    // balance there alone, not again where the row goes on.
     const PdfDruck::Wort erstes = PdfDruck::woerterWie(w, "Wort1")[0];
-    QCOMPARE(erstes.page, 1);
+    QCOMPARE(erstes.page, beginnt);
+    QCOMPARE(seite == erstes.page, ganz);
     for (const PdfDruck::Wort& x : PdfDruck::woerterWie(w, "Davor\\d+"))
-        QVERIFY(x.box.bottom() < erstes.box.top() + 0.5);
+        QVERIFY(x.page < erstes.page || x.box.bottom() < erstes.box.top() + 0.5);
     const QList<PdfDruck::Wort> zeile = aufZeile(w, erstes);
     for (const QString& muster : {QString("47,11"), QString("10\\.03\\.2025"), QString("V")})
         QVERIFY2(!PdfDruck::woerterWie(zeile, muster).isEmpty(), qPrintable(muster));
+    const QString saldo = QRegularExpression::escape(betragText(100LL * davor + 4711));
+    for (const QString& muster : {QString("47,11"), QString("10\\.03\\.2025"), saldo})
+        for (const PdfDruck::Wort& x : PdfDruck::woerterWie(w, muster))
+            QVERIFY2(x.page == erstes.page && aufZeile({x}, erstes).size() == 1,
+                     qPrintable(QString("%1 on page %2").arg(x.text).arg(x.page)));
     qsizetype ab = 0;
     QVERIFY(findeFolge(roh, {QString("Wort%1").arg(woerter)}, &ab));
     QVERIFY(findeFolge(roh, {"1,00", "2000", "11.03.2025", "Danach"}, &ab));
