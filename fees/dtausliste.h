@@ -17,7 +17,11 @@ class QWidget;
 // Seite: <n>", the column titles and a rule. A font that would not fit the
 // widest line on the paper is made smaller until it does. A text ends a
 // blank before the next column and is cut there; numbers and amounts are
-// kept whole and move what follows them on their line to the right.
+// kept whole: one that ends at its column (an amount, a count) keeps that
+// end, set smaller where the field before it leaves too little room, so
+// that the sum stands under the amounts however long it is; one that
+// begins at its column (an account, a bank code) moves what follows it on
+// its line to the right.
 
 enum class DtausDruck { Gedruckt, Abgebrochen, Fehler };
 
