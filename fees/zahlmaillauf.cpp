@@ -245,11 +245,9 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
         lauf.wache = ZahlLaufWache(lauf.gelesen.kennung);
         fragen(lauf);
         zeilenSenden(lauf, &e);
-        if (e.ende == Ende::Fertig) {
-            e.ende = laufEnde(lauf, e);
-            if (e.ende == Ende::StandNichtGespeichert)
-                lauf.grund = SqlFehlerGrund();
-        }
+        e.ende = laufEnde(lauf, e);
+        if (e.ende == Ende::StandNichtGespeichert)
+            lauf.grund = SqlFehlerGrund();
         e.grund = lauf.grund;
     }
     nachDemLauf(lauf, &e);
@@ -286,11 +284,16 @@ void ZahlMailLauf::zeilenSenden(Lauf& lauf, ZahlMailErgebnis* e)
 
 Ende ZahlMailLauf::laufEnde(Lauf& lauf, const ZahlMailErgebnis& e)
 {
-    if (!e.fehler.isEmpty()) {
-        // A run another program closed or made anew meanwhile (a notice
-        // may have gone as it did) is told as such, the failed notices
-        // named.
-        return lauf.wache.pruefen() == ZahlLaufStand::Geaendert ? Ende::LaufGeaendert : Ende::Fehlgeschlagen;
+    const bool fertig = e.ende == Ende::Fertig && e.fehler.isEmpty();
+    if (!fertig) {
+        // A run that ended short of its last row for a reason of its own
+        // while another program closed or made it anew is told as such:
+        // the message then names the notices the run in place does not
+        // know as sent, and the failed ones.
+        if (e.ende != Ende::Fertig && e.ende != Ende::Abgebrochen && e.ende != Ende::ServerAntwortetNicht)
+            return e.ende;
+        const Ende sonst = e.ende == Ende::Fertig ? Ende::Fehlgeschlagen : e.ende;
+        return lauf.wache.pruefen() == ZahlLaufStand::Geaendert ? Ende::LaufGeaendert : sonst;
     }
     // The positions of the run read, only while it is the open one.
     SqlTransaktion t;

@@ -71,7 +71,9 @@
 // database's name (read on a connection of its own) when it was replaced.
 // A notice whose outcome is unknown is promised a question of the next run
 // only while the database still keeps its row on its way; else the message
-// says that no question will come.
+// says that no question will come. A run asked to stop, or stopped at a
+// silent server, while another program closed the run or made it anew
+// ends as stopped for that, and names them as well.
 // A file replaced at any moment of the run is found at its end at the
 // latest: the run then ends as DateiErsetzt whatever else it met. No
 // write of the run ends the program meanwhile (SqlErsetzteDateiAufschieben,
@@ -171,8 +173,10 @@ private:
     ZahlMailErgebnis::Ende uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, Lauf& lauf,
                                       QString* grund);
     static ZahlMailErgebnis::Ende vermerkt(const LaufZeile& zeile, int erledigt, bool gesperrt, Lauf& lauf);
-    // After the last row: the positions of the run read, while it is the
-    // open one and no notice failed.
+    // After the last row or a stop: the positions of the run read, while
+    // it is the open one and no notice failed; a run with failed notices,
+    // asked to stop or stopped at a silent server ends as LaufGeaendert
+    // when another program closed or remade it meanwhile.
     static ZahlMailErgebnis::Ende laufEnde(Lauf& lauf, const ZahlMailErgebnis& e);
     // What every end tells of the notices that went.
     static void nachDemLauf(const Lauf& lauf, ZahlMailErgebnis* e);

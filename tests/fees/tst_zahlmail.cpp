@@ -1139,15 +1139,28 @@ private slots:
         QTest::addColumn<int>("mails");
         QTest::addColumn<QString>("meldung");
         QTest::addColumn<bool>("schliesst");  // the server closes instead of its final reply
+        QTest::addColumn<bool>("abbrechen");  // the treasurer stops the run as the other program acts
+        QTest::addColumn<bool>("stumm");      // the server lets the second reply's limit pass
         const QString anfang = "Ein anderes Programm hat den Zahllauf inzwischen abgeschlossen oder neu erstellt. "
                                "Der Lauf wurde angehalten, im neuen Zahllauf wurde nichts vermerkt.\n";
         const QString ohne = "\nIn diesem Lauf gesendet, in der Datenbank jetzt aber nicht als gesendet vermerkt: ";
         QTest::newRow("made anew, the same year, while the server holds a reply")
-            << annahme(2) << "erstellen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2" << false;
+            << annahme(2) << "erstellen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2" << false
+            << false << false;
         QTest::newRow("closed while the server holds a reply")
-            << annahme(2) << "abschliessen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2" << false;
+            << annahme(2) << "abschliessen" << 2 << anfang + "2 Emails gesendet" + ohne + "MID 1, MID 2" << false
+            << false << false;
         QTest::newRow("made anew as a notice is begun")
-            << "2" << "erstellen" << 1 << anfang + "1 Email gesendet" + ohne + "MID 1" << false;
+            << "2" << "erstellen" << 1 << anfang + "1 Email gesendet" + ohne + "MID 1" << false << false << false;
+        // A stop, whoever asks for it, still tells what the other program did.
+        QTest::newRow("made anew, then stopped by the treasurer")
+            << "2" << "erstellen" << 1 << anfang + "1 Email gesendet" + ohne + "MID 1" << false << true << false;
+        QTest::newRow("made anew while the server lets its limit pass")
+            << annahme(2) << "erstellen" << 2
+            << anfang + "1 Email gesendet, 1 Email nicht gesendet:\nMID 2: Der Server antwortet nicht; ob der Server "
+                        "die Email angenommen hat, ist nicht bekannt, und der nächste Lauf fragt nicht danach"
+                   + ohne + "MID 1"
+            << false << false << true;
         // The second notice fails without a mark that would see the change:
         // the claim of the third sees it.
         QTest::newRow("made anew before a row is claimed")
@@ -1155,7 +1168,7 @@ private slots:
             << anfang + "1 Email gesendet, 1 Email nicht gesendet:\nMID 2: Die Adresse jürgen@example.de hat "
                         "Zeichen außerhalb von ASCII, und der Server nimmt keine solche Adresse an (kein SMTPUTF8)"
                    + ohne + "MID 1"
-            << false;
+            << false << false << false;
         // The run made anew holds the first notice's row open: the next
         // run will not ask about it.
         QTest::newRow("made anew after a notice whose outcome is unknown")
@@ -1163,7 +1176,7 @@ private slots:
             << anfang + "0 Emails gesendet, 1 Email nicht gesendet:\nMID 1: Der Server hat die Verbindung beendet; "
                         "ob der Server die Email angenommen hat, ist nicht bekannt, und der nächste Lauf fragt nicht "
                         "danach"
-            << true;
+            << true << false << false;
     }
     // The program's own run made anew (with the same members, kinds and
     // year) or closed by a second program while the notices go: the run
@@ -1177,9 +1190,15 @@ private slots:
         QFETCH(int, mails);
         QFETCH(QString, meldung);
         QFETCH(bool, schliesst);
+        QFETCH(bool, abbrechen);
+        QFETCH(bool, stumm);
         SmtpPeer::Verhalten verhalten;
         (schliesst ? verhalten.schliessen : verhalten.aufZeichen) = true;
         neuerServer(verhalten);
+        // Long enough for the run to tell what it waits for first.
+        SmtpFristen fristen;
+        if (stumm)
+            fristen.ende = 3000;
         mitglied(1);
         mitglied(2, QTest::currentDataTag() == QString("made anew before a row is claimed") ? "jürgen@example.de"
                                                                                             : QString());
@@ -1190,15 +1209,19 @@ private slots:
 
         QStringList gezeigt;
         QString vorher;
-        const ZahlMailErgebnis e = lauf({}, [&](const QString& text) {
+        bool abbruch = false;
+        const auto handeln = [&](const QString& text) {
             gezeigt << text;
-            if (text == wann) {
+            if (text == wann && vorher.isEmpty()) {
                 QCOMPARE(anderes.befehl(befehl), QStringList{befehl == "erstellen" ? "erstellt 3" : "abgeschlossen"});
                 vorher = db->snapshot();
+                abbruch = abbrechen;
             }
-            if (text.endsWith(": wartet auf die Annahme der Email"))
-                peer->antworten(text.section(':', 0, 0).toInt());
-        });
+            const int mid = text.section(':', 0, 0).toInt();
+            if (text.endsWith(": wartet auf die Annahme der Email") && !(stumm && mid == 2))
+                peer->antworten(mid);
+        };
+        const ZahlMailErgebnis e = lauf({}, handeln, &abbruch, fristen);
         QVERIFY(!vorher.isEmpty());
         QCOMPARE(e.ende, ZahlMailErgebnis::Ende::LaufGeaendert);
         QCOMPARE(e.meldung(), meldung);
