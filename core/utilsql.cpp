@@ -56,19 +56,25 @@ bool kennung(const QByteArray& name, dev_t* geraet, ino_t* inode)
     return true;
 }
 
-// The reason of the first failure of the unit of work (SqlFehlerGrund).
+// The reason of the first failure of the unit of work (SqlFehlerGrund),
+// and whether another program's lock was it (SqlFehlerGesperrt).
 QString fehlerGrund;
+bool fehlerGesperrt = false;
 
-void merken(const QString& grund)
+void merken(const QString& grund, bool gesperrt = false)
 {
-    if (fehlerGrund.isEmpty())
-        fehlerGrund = grund;
+    if (!fehlerGrund.isEmpty())
+        return;
+    fehlerGrund = grund;
+    fehlerGesperrt = gesperrt;
 }
 
 // Why the statement that just ran on the default connection failed.
 bool gescheitert()
 {
-    merken(FehlerGrundSqlite(SqlHandle()));
+    sqlite3* h = SqlHandle();
+    const int code = h ? sqlite3_errcode(h) & 0xff : SQLITE_OK;
+    merken(FehlerGrundSqlite(h), code == SQLITE_BUSY || code == SQLITE_LOCKED);
     return false;
 }
 
@@ -267,6 +273,11 @@ bool SqlMaschinenfehler()
 QString SqlFehlerGrund()
 {
     return fehlerGrund;
+}
+
+bool SqlFehlerGesperrt()
+{
+    return !fehlerGrund.isEmpty() && fehlerGesperrt;
 }
 
 QString SqlFehlerText(const QString& worte, const QString& grund)

@@ -120,6 +120,10 @@ bool SqlMaschinenfehler();
 // or one of the routines below run outside a transaction. Empty where
 // nothing failed.
 QString SqlFehlerGrund();
+// Whether that first failure was another program holding the database
+// (busy or locked): it may be gone, or that program may be replacing the
+// file, once the box is read.
+bool SqlFehlerGesperrt();
 // The box's words for a failed write, `worte`, and below them the reason
 // `grund` (that of the last unit of work, or one kept since), where there is
 // one: every message of a failed write is made here.

@@ -86,13 +86,19 @@ struct ZahlMailLauf::Lauf {
     // Takes a new sign; false when it cannot be had.
     bool zeichenSetzen();
     QString marke(QChar stufe) const { return stufe + name; }
-    // markieren(), the reason of a mark that fails kept in `grund`.
+    // markieren(), the reason of a mark that fails kept.
     int markieren(const QString& mid, const QString& von, const QString& zu, bool* gesperrt = nullptr)
     {
         const int n = ::markieren(mid, von, zu, gesperrt);
         if (n < 0)
-            grund = SqlFehlerGrund();
+            grundMerken();
         return n;
+    }
+    // Why the write that failed last was refused.
+    void grundMerken()
+    {
+        grund = SqlFehlerGrund();
+        gehalten = SqlFehlerGesperrt();
     }
     bool abgebrochen() const { return abbruch && *abbruch; }
     void melden(const QString& text) const
@@ -109,6 +115,7 @@ struct ZahlMailLauf::Lauf {
     QList<LaufZeile> gesendet; // the rows whose notice the server took
     QList<LaufZeile> ungewiss; // the rows whose notice it may have taken, left on their way
     QString grund;             // why the last write of the run that failed was refused
+    bool gehalten = false;     // by another program's lock
     const bool* abbruch = nullptr;
     std::function<void(const QString&)> fortschritt;
 };
@@ -166,13 +173,19 @@ QString ZahlMailErgebnis::meldung() const
                                                    "und der nächste Lauf fragt nicht danach: " + mitglieder(ungewiss);
     switch (ende) {
     case Ende::NichtVermerkbar:
+        // The file the notices that went are marked in may be the one a
+        // restore of the program holding it is about to replace.
         return SqlFehlerText("Die Email an Mitglied " + halt
                                  + " wurde nicht gesendet, weil sie nicht als gesendet vermerkt werden kann"
                                  + (grund.isEmpty() ? " (die Datenbank ist gesperrt oder kann nicht geschrieben "
                                                       "werden). "
                                                     : QStringLiteral(". "))
                                  + abgebrochen,
-                             grund);
+                             grund)
+               + (gehalten && !gesendet.isEmpty()
+                      ? "\nErsetzt das andere Programm die Datei (etwa durch eine Datenwiederherstellung), sind die "
+                        "in diesem Lauf gesendeten Emails darin nicht als gesendet vermerkt: " + mitglieder(gesendet)
+                      : QString());
     case Ende::NichtVermerkt:
         return SqlFehlerText(nichtVermerkt + ". Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: "
                                              "bitte nicht. "
@@ -247,8 +260,9 @@ ZahlMailErgebnis ZahlMailLauf::ausfuehren(const LaufAuswahl& auswahl,
         zeilenSenden(lauf, &e);
         e.ende = laufEnde(lauf, e);
         if (e.ende == Ende::StandNichtGespeichert)
-            lauf.grund = SqlFehlerGrund();
+            lauf.grundMerken();
         e.grund = lauf.grund;
+        e.gehalten = lauf.gehalten;
     }
     nachDemLauf(lauf, &e);
     return e;
@@ -375,7 +389,7 @@ Ende ZahlMailLauf::senden(const LaufZeile& zeile, Lauf& lauf, QString* grund)
         return Ende::Fehlgeschlagen;
     const Ende anspruch = beanspruchen(zeile, lauf, grund);
     if (anspruch == Ende::NichtVermerkbar)
-        lauf.grund = SqlFehlerGrund();
+        lauf.grundMerken();
     if (anspruch != Ende::Fertig)
         return anspruch;
     lauf.melden(zeile.mid);

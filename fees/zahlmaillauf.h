@@ -55,7 +55,9 @@
 // notice that went in it. No notice goes whose claim or mark before the
 // dot cannot be written (another program holds the database for longer
 // than the driver waits, a full disk): the run stops there and names the
-// member. When the mark after the server's reply cannot be written because
+// member, and, where another program held the database, the notices that
+// went in the run, which a restore that program is making would leave
+// unmarked. When the mark after the server's reply cannot be written because
 // another program holds the database, the run waits for it, saying so,
 // until the mark is written, the file is found replaced, or the treasurer
 // stops the run; any other failure of that mark stops the run. A row whose
@@ -121,6 +123,10 @@ struct ZahlMailErgebnis {
     // NichtVermerkt, StandNichtGespeichert), in German words; empty where
     // that is not known.
     QString grund;
+    // Whether that write met another program's lock: at NichtVermerkbar the
+    // message then names the notices that went in the run, which a restore
+    // that program makes would leave unmarked.
+    bool gehalten = false;
 
     // Whether the run ended in an error the treasurer must see as such
     // (the mails themselves may have gone): a stop for a mark, rows that

@@ -41,6 +41,14 @@ QString nichtVermerkbar(int mid, const QString& fall)
                    "werden kann. Der Lauf wurde abgebrochen.\n%2").arg(mid).arg(TestDb::grund(fall));
 }
 
+// What the message of a run stopped by another program's lock adds: the
+// notices `mids` that went in it.
+QString gehalten(const QString& mids)
+{
+    return "\nErsetzt das andere Programm die Datei (etwa durch eine Datenwiederherstellung), sind die in diesem "
+           "Lauf gesendeten Emails darin nicht als gesendet vermerkt: " + mids;
+}
+
 }  // namespace
 
 // The e-mail run over the rows of a payment run, against a real SMTP
@@ -591,14 +599,15 @@ private slots:
     void markeScheitert_data()
     {
         QTest::addColumn<QString>("fall");
-        // A mark written but kept from the file by a reader: gesendetNichtVermerkt().
         for (const QString& fall : TestDb::faults("BEFORE UPDATE ON zahllauf WHEN NEW.mid=2"))
-            if (!fall.startsWith("LESER "))
-                QTest::newRow(qPrintable(fall)) << fall;
+            QTest::newRow(qPrintable(fall)) << fall;
     }
-    // The mark of the second member cannot be written: the first is sent
+    // The claim of the second member cannot be written: the first is sent
     // and marked, the run stops before the second mail and names it; once
-    // the fault is gone, a run sends the rest, none twice.
+    // the fault is gone, a run sends the rest, none twice. Where another
+    // program holds the database (a reader keeps the claim from the file),
+    // the message also names the notice that went: a restore that other
+    // program is making would leave it unmarked.
     void markeScheitert()
     {
         QFETCH(QString, fall);
@@ -606,7 +615,7 @@ private slots:
             zeile(mid, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
         db->fail(fall);
-        QCOMPARE(lauf().meldung(), nichtVermerkbar(2, fall));
+        QCOMPARE(lauf().meldung(), nichtVermerkbar(2, fall) + (fall.startsWith("LESER ") ? gehalten("MID 1") : ""));
         db->allowAgain();
         QCOMPARE(empfaenger(), QStringList({"m1@example.org"}));
         QCOMPARE(laufErledigt(*db), QString("1J 2N 3N"));
@@ -1079,14 +1088,34 @@ private slots:
         QCOMPARE(laufErledigt(*db).remove(QRegularExpression("(?<=V)[0-9a-f]+")), danach);
     }
 
+    void ersetztNachLangerSperre_data()
+    {
+        QTest::addColumn<QString>("wann");  // what the run tells as the restore takes the lock
+        QTest::addColumn<int>("mails");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("while the server holds the second reply")
+            << annahme(2) << 2
+            << "Die Email an Mitglied 2 wurde gesendet, konnte aber nicht als gesendet vermerkt werden: die Datei der "
+               "Datenbank wurde inzwischen ersetzt (etwa durch eine Datenwiederherstellung in einem anderen "
+               "Programm), verschoben oder gelöscht. Der Lauf wurde abgebrochen.\nIn diesem Lauf gesendet, in der "
+               "Datenbank jetzt aber nicht als gesendet vermerkt: MID 1, MID 2";
+        // The run stops before the file is in place: it cannot know what
+        // the restore will leave.
+        QTest::newRow("as the second notice is begun")
+            << "2" << 1 << nichtVermerkbar(2, QString()) + gehalten("MID 1");
+    }
     // Another program restores a backup whose copy takes longer than the
-    // run waits for a lock, while the server keeps its reply to the second
-    // notice: the mark of that notice finds the database held and waits,
+    // run waits for a lock. While the server keeps its reply to the second
+    // notice, the mark of that notice finds the database held and waits,
     // saying so, until the file is in place, and then names both notices
     // that went, instead of promising a question the file in place will
-    // not ask.
+    // not ask. As the second notice is begun, that notice does not go, and
+    // the run names the notice that went before it.
     void ersetztNachLangerSperre()
     {
+        QFETCH(QString, wann);
+        QFETCH(int, mails);
+        QFETCH(QString, meldung);
         SmtpPeer::Verhalten haelt;
         haelt.aufZeichen = true;
         neuerServer(haelt);
@@ -1103,30 +1132,29 @@ private slots:
         // put in its place, the lock let go.
         std::unique_ptr<DbSperre> sperre;
         bool ersetzt = false;
+        const auto einspielen = [&] {
+            ersetzt = true;
+            const QString kopie = db->filePath("kopie.db");
+            QVERIFY(QFile::copy(sicherung, kopie));
+            QCOMPARE(::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(db->path()).constData()), 0);
+            sperre.reset();
+        };
         const ZahlMailErgebnis e = lauf({}, [&](const QString& text) {
-            if (text == annahme(2)) {
+            if (text == wann && !sperre) {
                 sperre = std::make_unique<DbSperre>(*db, "EXCLUSIVE");
                 QVERIFY(sperre->isValid());
             }
             if (text.endsWith(": wartet auf die Annahme der Email"))
                 peer->antworten(text.section(':', 0, 0).toInt());
-            if (text.startsWith("2: wartet auf die Datenbank") && !ersetzt) {
-                ersetzt = true;
-                const QString kopie = db->filePath("kopie.db");
-                QVERIFY(QFile::copy(sicherung, kopie));
-                QCOMPARE(::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(db->path()).constData()), 0);
-                sperre.reset();
-            }
+            if (text.startsWith("2: wartet auf die Datenbank") && !ersetzt)
+                einspielen();
         });
-        QVERIFY(ersetzt);
-        QCOMPARE(e.ende, ZahlMailErgebnis::Ende::DateiErsetzt);
-        QCOMPARE(e.meldung(), QString("Die Email an Mitglied 2 wurde gesendet, konnte aber nicht als gesendet "
-                                      "vermerkt werden: die Datei der Datenbank wurde inzwischen ersetzt (etwa durch "
-                                      "eine Datenwiederherstellung in einem anderen Programm), verschoben oder "
-                                      "gelöscht. Der Lauf wurde abgebrochen.\nIn diesem Lauf gesendet, in der "
-                                      "Datenbank jetzt aber nicht als gesendet vermerkt: MID 1, MID 2"));
+        if (!ersetzt)
+            einspielen();
+        QCOMPARE(e.ende, mails == 2 ? ZahlMailErgebnis::Ende::DateiErsetzt : ZahlMailErgebnis::Ende::NichtVermerkbar);
+        QCOMPARE(e.meldung(), meldung);
         QVERIFY(!e.meldung().contains("fragt"));
-        QCOMPARE(peer->mails(), 2);
+        QCOMPARE(peer->mails(), mails);
         QCOMPARE(enden, QList<int>());
         db->reopen();
         QCOMPARE(laufErledigt(*db), QString("1N 2N 3N"));
