@@ -171,10 +171,16 @@ QString ZahlMailErgebnis::meldung() const
     const QString ohneFrage = ungewiss.isEmpty() ? QString()
                                                  : "\nOb der Server diese Emails angenommen hat, ist nicht bekannt, "
                                                    "und der nächste Lauf fragt nicht danach: " + mitglieder(ungewiss);
+    // Where another program holds the database, the file the notices that
+    // went are marked in may be the one a restore of that program is about
+    // to replace.
+    const QString gehaltenVon =
+        gehalten && !gesendet.isEmpty()
+            ? "\nErsetzt das andere Programm die Datei (etwa durch eine Datenwiederherstellung), sind die in diesem "
+              "Lauf gesendeten Emails darin nicht als gesendet vermerkt: " + mitglieder(gesendet)
+            : QString();
     switch (ende) {
     case Ende::NichtVermerkbar:
-        // The file the notices that went are marked in may be the one a
-        // restore of the program holding it is about to replace.
         return SqlFehlerText("Die Email an Mitglied " + halt
                                  + " wurde nicht gesendet, weil sie nicht als gesendet vermerkt werden kann"
                                  + (grund.isEmpty() ? " (die Datenbank ist gesperrt oder kann nicht geschrieben "
@@ -182,10 +188,7 @@ QString ZahlMailErgebnis::meldung() const
                                                     : QStringLiteral(". "))
                                  + abgebrochen,
                              grund)
-               + (gehalten && !gesendet.isEmpty()
-                      ? "\nErsetzt das andere Programm die Datei (etwa durch eine Datenwiederherstellung), sind die "
-                        "in diesem Lauf gesendeten Emails darin nicht als gesendet vermerkt: " + mitglieder(gesendet)
-                      : QString());
+               + gehaltenVon;
     case Ende::NichtVermerkt:
         return SqlFehlerText(nichtVermerkt + ". Der nächste Lauf fragt, ob sie noch einmal gesendet werden soll: "
                                              "bitte nicht. "
@@ -226,7 +229,8 @@ QString ZahlMailErgebnis::meldung() const
         return zahlen + hinweis;
     case Ende::StandNichtGespeichert:
         return SqlFehlerText("Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.",
-                             grund);
+                             grund)
+               + gehaltenVon;
     case Ende::Fertig:
         break;
     }

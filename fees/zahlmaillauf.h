@@ -57,7 +57,8 @@
 // than the driver waits, a full disk): the run stops there and names the
 // member, and, where another program held the database, the notices that
 // went in the run, which a restore that program is making would leave
-// unmarked. When the mark after the server's reply cannot be written because
+// unmarked (so does a run whose progress string another program's lock
+// keeps out). When the mark after the server's reply cannot be written because
 // another program holds the database, the run waits for it, saying so,
 // until the mark is written, the file is found replaced, or the treasurer
 // stops the run; any other failure of that mark stops the run. A row whose
@@ -123,9 +124,9 @@ struct ZahlMailErgebnis {
     // NichtVermerkt, StandNichtGespeichert), in German words; empty where
     // that is not known.
     QString grund;
-    // Whether that write met another program's lock: at NichtVermerkbar the
-    // message then names the notices that went in the run, which a restore
-    // that program makes would leave unmarked.
+    // Whether that write met another program's lock: at NichtVermerkbar and
+    // StandNichtGespeichert the message then names the notices that went in
+    // the run, which a restore that program makes would leave unmarked.
     bool gehalten = false;
 
     // Whether the run ended in an error the treasurer must see as such

@@ -703,17 +703,29 @@ private slots:
         QCOMPARE(laufErledigt(*db), QString("1J 2J"));
     }
 
+    void standScheitert_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("gehaltenVon");  // what the message adds
+        QTest::newRow("rolled back") << "ROLLBACK BEFORE UPDATE ON parameter" << QString();
+        // Another program holds the database: a restore it makes would
+        // leave the notices unmarked.
+        QTest::newRow("kept from the file by a reader")
+            << "LESER BEFORE UPDATE ON parameter" << gehalten("MID 1, MID 2");
+    }
     // Every notice is sent and marked, but the progress string cannot be
     // stored: the run says so instead of "Fertig".
     void standScheitert()
     {
+        QFETCH(QString, fall);
+        QFETCH(QString, gehaltenVon);
         zeile(1, "R");
         zeile(2, "R");
         db->setParam("Status/Zahlungen", "NJNNNNNNNNNNNNNNN");
-        db->failOnRollback("BEFORE UPDATE ON parameter");
+        db->fail(fall);
         QCOMPARE(lauf().meldung(),
                  "Die Emails sind gesendet, der Stand des Zahllaufs kann aber nicht gespeichert werden.\n"
-                     + TestDb::grund("ROLLBACK"));
+                     + TestDb::grund(fall) + gehaltenVon);
         db->allowAgain();
         QCOMPARE(peer->mails(), 2);
         QCOMPARE(laufErledigt(*db), QString("1J 2J"));
