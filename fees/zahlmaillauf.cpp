@@ -302,17 +302,15 @@ void ZahlMailLauf::zeilenSenden(Lauf& lauf, ZahlMailErgebnis* e)
 
 Ende ZahlMailLauf::laufEnde(Lauf& lauf, const ZahlMailErgebnis& e)
 {
-    const bool fertig = e.ende == Ende::Fertig && e.fehler.isEmpty();
-    if (!fertig) {
-        // A run that ended short of its last row for a reason of its own
-        // while another program closed or made it anew is told as such:
-        // the message then names the notices the run in place does not
-        // know as sent, and the failed ones.
-        if (e.ende != Ende::Fertig && e.ende != Ende::Abgebrochen && e.ende != Ende::ServerAntwortetNicht)
-            return e.ende;
-        const Ende sonst = e.ende == Ende::Fertig ? Ende::Fehlgeschlagen : e.ende;
-        return lauf.wache.pruefen() == ZahlLaufStand::Geaendert ? Ende::LaufGeaendert : sonst;
-    }
+    const Ende ende = e.ende == Ende::Fertig && !e.fehler.isEmpty() ? Ende::Fehlgeschlagen : e.ende;
+    // A run with failed notices, asked to stop or stopped at a silent
+    // server while another program closed or made it anew (a notice may
+    // have gone as it did) is told as such: its message names the notices
+    // the run in place does not know as sent, and the failed ones.
+    if (ende == Ende::Fehlgeschlagen || ende == Ende::Abgebrochen || ende == Ende::ServerAntwortetNicht)
+        return lauf.wache.pruefen() == ZahlLaufStand::Geaendert ? Ende::LaufGeaendert : ende;
+    if (ende != Ende::Fertig)
+        return ende;
     // The positions of the run read, only while it is the open one.
     SqlTransaktion t;
     if (!t.begin())
