@@ -122,7 +122,7 @@ bool wiederherstellbar(const QString& quelle)
 {
     // SQLite would read what lies in the -wal file as part of the backup,
     // but only the file itself is copied.
-    const QFileInfo wal(quelle + "-wal");
+    const QFileInfo wal(SaveNebenDatei(quelle, "-wal"));
     if (wal.exists() && wal.size() > 0) {
         Meldung::fehler("Datenwiederherstellung",
                         "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt noch in der "
@@ -152,7 +152,8 @@ bool wiederherstellbar(const QString& quelle)
         Meldung::fehler("Datenwiederherstellung",
                         "Die Datei ist keine vollständige Datensicherung: sie enthält eine unvollendete Änderung, "
                         "die erst mit der Datei\n"
-                            + QFileInfo(quelle).fileName() + "-journal\nneben ihr zurückgenommen werden muss. "
+                            + QFileInfo(SaveNebenDatei(quelle, "-journal")).fileName()
+                            + "\nneben ihr zurückgenommen werden muss. "
                             + nichts);
         return false;
     case SaveBefund::Unlesbar:

@@ -129,8 +129,8 @@ QString ursache(const SaveBefund& b)
                + " enthält eine unvollendete Änderung, etwa von einem abgestürzten Programm. Sie muss zuerst "
                  "zurückgenommen werden, und dazu muss die Datei geschrieben werden dürfen; hier darf sie das "
                  "nicht.\n\nBitte die Datei zusammen mit der Datei "
-               + datei + "-journal neben ihr an einen Ort kopieren, an dem geschrieben werden darf, und Vemo dort "
-                         "starten.";
+               + SaveNebenDatei(datei, "-journal")
+               + " neben ihr an einen Ort kopieren, an dem geschrieben werden darf, und Vemo dort starten.";
     case SaveBefund::Unbeschreibbar:
         return aelter + ". " + b.dateiFehler();
     }

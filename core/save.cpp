@@ -171,7 +171,7 @@ private:
     bool journalBleibt() const
     {
         return dateiOffen && (rc == SQLITE_IOERR_DELETE || (rc & 0xff) == SQLITE_CANTOPEN)
-               && QFileInfo::exists(datei + "-journal");
+               && QFileInfo::exists(SaveNebenDatei(datei, "-journal"));
     }
 
     bool dateiOffen = false;
@@ -650,6 +650,11 @@ SaveBefund SaveIstHeil(const QString& datei)
     if (!schema)
         return schema;
     return heileSeiten(v);
+}
+
+QString SaveNebenDatei(const QString& datei, const QString& endung)
+{
+    return SchreibZiel(datei) + endung;
 }
 
 bool SaveKopieren(const QString& quelle, const QString& ziel, SaveBefund* b)

@@ -138,6 +138,11 @@ SaveBefund SaveIstBeschreibbar(const QString& datei);
 // backup with a crash's unfinished change beside it is Unvollendet.
 SaveBefund SaveIstHeil(const QString& datei);
 
+// The file SQLite keeps beside the database `datei` while it writes or
+// reads it, named by `endung` ("-journal", "-wal"): beside the file a link
+// points to, not beside the link.
+QString SaveNebenDatei(const QString& datei, const QString& endung);
+
 // Copies `quelle` byte for byte to `ziel`. The copy is written beside the
 // target under a temporary name, forced onto the disk and takes the
 // target's name only once it is complete, so a failed copy leaves an

@@ -182,6 +182,7 @@ private slots:
     void damagedDatabaseKeepsOldBackup();
     void restoreOntoDamagedDatabaseTellsIt();
     void restoreOntoReadOnlyDatabaseTellsIt();
+    void restoreRefusesBackupWithWal_data();
     void restoreRefusesBackupWithWal();
     void walDatabaseWaitsForOtherProgram_data();
     void walDatabaseWaitsForOtherProgram();
@@ -783,14 +784,26 @@ void TstSave::restoreOntoReadOnlyDatabaseTellsIt()
 // A backup whose database was in WAL mode, with committed members still in
 // the -wal file beside it: SQLite reads them as part of the backup, but a
 // copy of the file alone would lose them. It is refused, and the database
-// stays as it was.
+// stays as it was. Chosen through a link, the -wal file lies beside the
+// file the link points to.
+void TstSave::restoreRefusesBackupWithWal_data()
+{
+    QTest::addColumn<bool>("verweis");
+    QTest::newRow("the backup itself") << false;
+    QTest::newRow("a link to the backup") << true;
+}
+
 void TstSave::restoreRefusesBackupWithWal()
 {
+    QFETCH(bool, verweis);
     const QString sicherung = ablage->filePath("wal.sav");
     QVERIFY(QFile::copy(db->path(), sicherung));
     QVERIFY(AbsturzNachWal(sicherung, neuesMitglied));
+    const QString gewaehlt = verweis ? ablage->filePath("stick.sav") : sicherung;
+    if (verweis)
+        QVERIFY(ProgrammBefragen("ln", {"-s", sicherung, gewaehlt}).ok());
     db->exec("INSERT INTO kontenplan (konto,text) VALUES ('1000','Kasse')");
-    abgelehnt(sicherung, "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt noch in der "
+    abgelehnt(gewaehlt, "Die Datei ist keine vollständige Datensicherung: ein Teil ihrer Daten liegt noch in der "
                          "Datei\nwal.sav-wal\nneben ihr. Es wurde nichts wiederhergestellt.");
     QCOMPARE(db->value("PRAGMA journal_mode").toString(), QString("delete"));
 }

@@ -522,9 +522,14 @@ void TstStart::unfinishedChangeOnReadOnlyFile_data()
     // Whether the file's bytes stay as the crash left them: where only the
     // journal's removal fails, SQLite has written the old pages back.
     QTest::addColumn<bool>("dateiBleibt");
-    QTest::newRow("file may not be written") << "datei" << true;
-    QTest::newRow("folder may not be written") << "ordner" << false;
-    QTest::newRow("journal may not be written") << "journal" << true;
+    // Whether the program is started on a link to the file in another
+    // folder, as on a share: SQLite keeps the journal beside the file.
+    QTest::addColumn<bool>("verweis");
+    QTest::newRow("file may not be written") << "datei" << true << false;
+    QTest::newRow("folder may not be written") << "ordner" << false << false;
+    QTest::newRow("journal may not be written") << "journal" << true << false;
+    QTest::newRow("through a link, its folder may not be written") << "ordner" << false << true;
+    QTest::newRow("through a link, its journal may not be written") << "journal" << true << true;
 }
 
 // A crash left a change half-written, its journal hot, and SQLite cannot
@@ -532,33 +537,40 @@ void TstStart::unfinishedChangeOnReadOnlyFile_data()
 // folder the journal must be removed from once the change is undone may
 // not be written. The box tells the unfinished change and what is to be
 // done, not a file that cannot be read, and never advises a new database;
-// done so, the program starts on the data as before the crash.
+// done so, the program starts on the data as before the crash. Through a
+// link the box names the journal where it lies, beside the file.
 void TstStart::unfinishedChangeOnReadOnlyFile()
 {
     QFETCH(QString, geschuetzt);
     QFETCH(bool, dateiBleibt);
+    QFETCH(bool, verweis);
     TestDb db;
     vieleZeilen(db);
     const QString vorher = db.snapshot();
-    const QString path = db.filePath("absturz.db");
+    const QString ordner = verweis ? db.filePath("freigabe") : db.dir();
+    QVERIFY(QDir().mkpath(ordner));
+    const QString path = QDir(ordner).filePath("absturz.db");
+    const QString gestartet = verweis ? db.filePath("verweis.db") : path;
+    if (verweis)
+        QVERIFY(ProgrammBefragen("ln", {"-s", path, gestartet}).ok());
     QVERIFY(QFile::copy(db.path(), path));
     QVERIFY(AbsturzBeimSchreiben(path, "UPDATE mitglied SET bezahlt='2026-12-31'; DELETE FROM kontenplan"));
     const QByteArray datei = dateiInhalt(path);
     const QByteArray journal = dateiInhalt(path + "-journal");
     {
-        const QString ziel = geschuetzt == "datei" ? path : geschuetzt == "ordner" ? db.dir() : path + "-journal";
+        const QString ziel = geschuetzt == "datei" ? path : geschuetzt == "ordner" ? ordner : path + "-journal";
         Schreibschutz schutz(ziel);
         if (!schutz.wirkt())
             VEMO_SKIP_FEHLERFALL("the " + geschuetzt + " cannot be made read-only here: " + schutz.warum());
         ModalAnswerer answerer;
-        keinZugriff(answerer, "Die Datenbank " + path
+        keinZugriff(answerer, "Die Datenbank " + gestartet
                                   + " enthält eine unvollendete Änderung, etwa von einem abgestürzten Programm. Sie "
                                     "muss zuerst zurückgenommen werden, und dazu muss die Datei geschrieben werden "
                                     "dürfen; hier darf sie das nicht.\n\nBitte die Datei zusammen mit der Datei "
                                   + path
                                   + "-journal neben ihr an einen Ort kopieren, an dem geschrieben werden darf, und "
                                     "Vemo dort starten.");
-        QCOMPARE(VemoStart({"vemo", path}), -1);
+        QCOMPARE(VemoStart({"vemo", gestartet}), -1);
         VERIFY_ANSWERED(answerer);
         QCOMPARE(flag_db, 0);
     }
