@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QSqlDatabase>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -85,16 +86,28 @@ QString rechte(const QString& datei)
 }
 
 // Why a file that exists cannot be read, and what to do: a file the user
-// may not read, a directory or another thing that is no file, a disk that
-// fails.
+// may not read (or whose folder he may not enter), a directory or another
+// thing that is no file, a disk that fails.
 QString unlesbar(const SaveBefund& b)
 {
-    const QFileInfo info(b.datei);
-    if (!info.isFile())
-        return b.dateiFehler() + "\n\n" + andereDatei(b.datei);
-    if (::faccessat(AT_FDCWD, QFile::encodeName(b.datei).constData(), R_OK, AT_EACCESS) != 0)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(b.datei).constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
         return b.dateiFehler() + "\n\n" + rechte(b.datei);
+    if (!QFileInfo(b.datei).isFile())
+        return b.dateiFehler() + "\n\n" + andereDatei(b.datei);
     return b.dateiFehler() + "\n\n" + zurueckkopieren(b.datei);
+}
+
+// Why there is no file, and what to do: a new database where there is
+// nothing, but not through a link that points nowhere (a share that is not
+// mounted), which would put it where the link's file belongs.
+QString fehlt(const QString& datei)
+{
+    const QFileInfo info(datei);
+    if (!info.isSymLink())
+        return "Die Datei " + datei + " gibt es nicht.\n\n" + anlegen(datei);
+    return "Die Datei " + datei + " ist eine Verknüpfung auf " + info.symLinkTarget()
+           + "; diese Datei gibt es nicht, etwa weil das Laufwerk, auf dem sie liegt, nicht eingehängt ist.\n\n"
+           + andereDatei(datei);
 }
 
 // Why the program cannot work on the file, for the box at the start. A new
@@ -108,7 +121,7 @@ QString ursache(const SaveBefund& b)
     case SaveBefund::Gut:
         return QString();
     case SaveBefund::Fehlt:
-        return "Die Datei " + datei + " gibt es nicht.\n\n" + anlegen(datei);
+        return fehlt(datei);
     case SaveBefund::Unlesbar:
         return unlesbar(b);
     case SaveBefund::KeineDatenbank:

@@ -20,9 +20,11 @@ void VemoEditorenAnmelden();
 // Returns what keeps the program from working on the file, as the box at
 // the start tells it, or an empty text when the connection is open. The
 // box advises a new database only where there is no file; for a file that
-// is there but not the program's it advises the right file or a new name
-// beside it, for one that may not be read its permissions, for a damaged
-// one the last backup: never a command that writes into the file there.
+// is there but not the program's, or a link whose file is not there (a
+// share not mounted), it advises the right file or a new name beside it,
+// for one that may not be read (or whose folder may not be entered) its
+// permissions, for a damaged one the last backup: never a command that
+// writes into the file there or through the link.
 QString VemoOeffnen(const QString& datei);
 
 // Runs the program on an existing application object: opens the database

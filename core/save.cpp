@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/fehlergrund.h"
@@ -178,14 +179,17 @@ private:
 };
 
 // A file that can be opened as a database at all: it exists and is no
-// directory.
+// directory. A name the system cannot follow to a file (a folder on its way
+// that may not be entered, links in a loop) is a file that cannot be read:
+// it may well be there.
 SaveBefund vorhanden(const QString& datei)
 {
-    const QFileInfo info(datei);
-    if (!info.exists())
-        return befund(SaveBefund::Fehlt, datei);
-    if (!info.isFile())
-        return befund(SaveBefund::Unlesbar, datei, FehlerGrund(info.isDir() ? EISDIR : EINVAL));
+    struct stat st;
+    if (::stat(QFile::encodeName(datei).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? befund(SaveBefund::Fehlt, datei)
+                                                   : befund(SaveBefund::Unlesbar, datei, FehlerGrund(errno));
+    if (!S_ISREG(st.st_mode))
+        return befund(SaveBefund::Unlesbar, datei, FehlerGrund(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
     return befund(SaveBefund::Gut, datei);
 }
 

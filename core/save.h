@@ -50,8 +50,9 @@
 struct SaveBefund {
     enum Art {
         Gut,                // a database of the program, up to date
-        Fehlt,              // there is no such file
-        Unlesbar,           // it cannot be read: no permission, an input/output error
+        Fehlt,              // there is no such file (also where a link points)
+        Unlesbar,           // it cannot be read: no permission (also for a folder on its way),
+                            // links in a loop, no file (a directory), an input/output error
         Unbeschreibbar,     // it had to be written and could not be: an input/output error, a full disk
         KeineDatenbank,     // no SQLite database, or a table or column of the program missing
         Fremd,              // the program's tables with triggers, views, virtual tables or computed

@@ -65,6 +65,8 @@ class TstStart : public QObject
 private slots:
     void missingDatabase_data();
     void missingDatabase();
+    void linkToNoFile_data();
+    void linkToNoFile();
     void refusesFileThatIsNoDatabase_data();
     void refusesFileThatIsNoDatabase();
     void opensNamedFile();
@@ -120,6 +122,35 @@ void TstStart::missingDatabase()
     VERIFY_ANSWERED(answerer);
     QCOMPARE(flag_db, 0);
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TstStart::linkToNoFile_data()
+{
+    QTest::addColumn<QString>("ziel");  // what the link names, below the test's folder
+    QTest::newRow("a share not mounted") << "freigabe/vemo.db";
+    QTest::newRow("a file beside it") << "kasse.db";
+}
+
+// A link whose file is not there, as to a share that is not mounted: the
+// box names both and advises no new database through the link, which
+// would put one where the share's file belongs; nothing is created.
+void TstStart::linkToNoFile()
+{
+    QFETCH(QString, ziel);
+    TestDb db;
+    const QString verweis = db.filePath("verweis.db");
+    QVERIFY(ProgrammBefragen("ln", {"-s", db.filePath(ziel), verweis}).ok());
+    QVERIFY(QDir().mkpath(QFileInfo(db.filePath(ziel)).path()));
+    ModalAnswerer answerer;
+    keinZugriff(answerer, "Die Datei " + verweis + " ist eine Verknüpfung auf " + db.filePath(ziel)
+                              + "; diese Datei gibt es nicht, etwa weil das Laufwerk, auf dem sie liegt, nicht "
+                                "eingehängt ist."
+                              + andereDatei(db.filePath("vemo-2.db")));
+    QCOMPARE(VemoStart({"vemo", verweis}), -1);
+    VERIFY_ANSWERED(answerer);
+    QCOMPARE(flag_db, 0);
+    QVERIFY(QFileInfo(verweis).isSymLink());
+    QVERIFY(!QFileInfo::exists(db.filePath(ziel)));
 }
 
 void TstStart::refusesFileThatIsNoDatabase_data()
@@ -599,6 +630,8 @@ void TstStart::unreadableFileToldInGerman_data()
     QTest::newRow("named pipe") << "fifo" << "Das Argument ist ungültig";
     QTest::newRow("failing disk") << "lesefehler" << "Eingabe-/Ausgabefehler";
     QTest::newRow("no permission, user not root") << "rechte" << "Keine Berechtigung";
+    QTest::newRow("its folder may not be entered, user not root") << "ordner" << "Keine Berechtigung";
+    QTest::newRow("a link to itself") << "schleife" << "Zu viele Ebenen aus symbolischen Links";
 }
 
 // Why a file cannot be read is told in German, whatever the system's own
@@ -610,23 +643,26 @@ void TstStart::unreadableFileToldInGerman()
     QFETCH(QString, art);
     QFETCH(QString, grund);
     TestDb db;
-    const QString path = db.filePath("kasse.db");
+    const QString path = db.filePath(art == "ordner" ? "privat/kasse.db" : "kasse.db");
     std::unique_ptr<Lesefehler> lesefehler;
     QString rat = andereDatei(db.filePath("vemo-2.db"));
     if (art == "verzeichnis") {
         QVERIFY(QDir().mkpath(path));
     } else if (art == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (art == "schleife") {
+        QVERIFY(ProgrammBefragen("ln", {"-s", path, path}).ok());
     } else {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QVERIFY(QFile::copy(db.path(), path));
         rat = zurueckkopieren(path, "kasse.db.JJJJ-MM-TT.sav");
         if (art == "lesefehler")
             lesefehler = std::make_unique<Lesefehler>(path, 50);
     }
     std::unique_ptr<AlsBenutzer> benutzer;
-    if (art == "rechte") {
+    if (art == "rechte" || art == "ordner") {
         QCOMPARE(::chmod(QFile::encodeName(db.dir()).constData(), 0755), 0);
-        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        QCOMPARE(::chmod(QFile::encodeName(art == "ordner" ? QFileInfo(path).path() : path).constData(), 0700), 0);
         rat = "\n\nBitte die Rechte der Datei und ihres Ordners prüfen: wer Vemo startet, muss die Datei lesen und "
               "schreiben dürfen, etwa:\n    ls -l "
               + path;
