@@ -24,6 +24,13 @@ else
     programm="$quelle/build-run/vemo"
 fi
 
+# Whether there is nothing under the name FILE: a link that points nowhere
+# (a share not mounted) is something, and is never prepared through or
+# replaced.
+fehlt() {
+    [ ! -e "$1" ] && [ ! -L "$1" ]
+}
+
 if [ $# -ge 1 ]; then
     datei="$1"
     shift
@@ -31,13 +38,13 @@ if [ $# -ge 1 ]; then
         /*) ;;
         *) datei="$aufruf/$datei" ;;
     esac
-    if [ ! -e "$datei" ] && [ ! -L "$datei" ]; then
+    if fehlt "$datei"; then
         vemo_vorbereiten "$datei" db/schema.sql
         echo "New database $datei prepared from db/schema.sql: an empty association."
     fi
     exec "$programm" "$datei" "$@"
 fi
-if [ ! -e vemo.db ]; then
+if fehlt vemo.db; then
     vemo_vorbereiten vemo.db db/schema.sql db/demo.sql
     echo "Demo database vemo.db prepared."
 fi

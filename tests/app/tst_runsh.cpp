@@ -130,6 +130,8 @@ private slots:
     void ohneArgument();
     void ordnerFehlt();
     void platteVoll();
+    void verweisInsLeere_data();
+    void verweisInsLeere();
 };
 
 void TstRunSh::fehlendeDatei_data()
@@ -232,6 +234,36 @@ void TstRunSh::platteVoll()
     QVERIFY(!l.gestartet);
     QVERIFY(!QFileInfo::exists(pfad));
     QCOMPARE(nebenDatei(pfad), QStringList());
+}
+
+void TstRunSh::verweisInsLeere_data()
+{
+    QTest::addColumn<bool>("vorgabe");  // without an argument: vemo.db beside the script
+    QTest::newRow("named") << false;
+    QTest::newRow("vemo.db without an argument") << true;
+}
+
+// A link to a share that is not mounted: the script prepares no database
+// through it and does not replace it (the program then tells the treasurer
+// where it points); the link stays and nothing lands where the share's file
+// belongs.
+void TstRunSh::verweisInsLeere()
+{
+    QFETCH(bool, vorgabe);
+    Kopie k;
+    const QString freigabe = k.pfad("freigabe");
+    QVERIFY(QDir().mkpath(freigabe));
+    const QString ziel = freigabe + "/vemo.db";
+    const QString verweis = vorgabe ? k.vemo("vemo.db") : k.arbeit("verein.db");
+    QVERIFY(ProgrammBefragen("ln", {"-s", ziel, verweis}).ok());
+
+    const Lauf l = k.lauf(vorgabe ? QStringList() : QStringList{"verein.db"});
+    QCOMPARE(l.exitCode, 0);
+    QVERIFY2(!l.ausgabe.contains("prepared"), qPrintable(l.ausgabe));
+    QCOMPARE(l.argumente, QStringList{vorgabe ? QString("vemo.db") : verweis});
+    QVERIFY(QFileInfo(verweis).isSymLink());
+    QCOMPARE(QFileInfo(verweis).symLinkTarget(), ziel);
+    QCOMPARE(QDir(freigabe).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 VEMO_TEST_MAIN(TstRunSh)
