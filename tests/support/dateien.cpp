@@ -168,9 +168,10 @@ AlsBenutzer::AlsBenutzer()
     }
     for (gid_t g : alle)
         gruppen << unsigned(g);
-    // nobody and nogroup; the groups first, while the process may still
-    // change them.
-    gewechselt = ::setgroups(0, nullptr) == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    // nobody and nogroup, real and effective; the groups first, while the
+    // process may still change them.
+    gewechselt = ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 0) == 0
+                 && ::setresuid(65534, 65534, 0) == 0;
     gueltig = gewechselt;
     if (!gewechselt)
         grund = "cannot act as user nobody: " + qt_error_string(errno);
@@ -180,9 +181,9 @@ AlsBenutzer::~AlsBenutzer()
 {
     if (geteuid() != 0 && !gewechselt)
         return;
-    if (::seteuid(0) != 0)
+    if (::setresuid(0, 0, 0) != 0)
         return;
-    ::setegid(0);
+    ::setresgid(0, 0, 0);
     QList<gid_t> alle;
     for (unsigned g : gruppen)
         alle << gid_t(g);

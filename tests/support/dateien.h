@@ -95,9 +95,10 @@ private:
 
 // While it exists, the process acts as a user who is not root (nobody,
 // without root's groups), as a treasurer runs the program: the mode bits
-// of files hold for it. The files it is to reach must lie in directories
-// that others may enter. A process that is not root already is left as it
-// is.
+// of files hold for it, also where Qt or SQLite ask the system by access(),
+// which goes by the real user (only the saved one stays root, to come
+// back). The files it is to reach must lie in directories that others may
+// enter. A process that is not root already is left as it is.
 class AlsBenutzer
 {
 public:
