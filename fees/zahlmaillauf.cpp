@@ -298,6 +298,9 @@ void ZahlMailLauf::zeilenSenden(Lauf& lauf, ZahlMailErgebnis* e)
             e->halt = zeile.mid;
         return;
     }
+    // A stop asked for while the last notice was on its way.
+    if (lauf.abgebrochen())
+        e->ende = Ende::Abgebrochen;
 }
 
 Ende ZahlMailLauf::laufEnde(Lauf& lauf, const ZahlMailErgebnis& e)

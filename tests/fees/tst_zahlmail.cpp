@@ -254,6 +254,10 @@ private slots:
         QTest::newRow("the server taking a mail")
             << "1: wartet auf die Annahme der Email" << "Der Lauf wurde abgebrochen. 1 Email gesendet"
             << "1J 2N 3N";
+        // The positions stay open: the run did not reach its end by itself.
+        QTest::newRow("the server taking the last mail")
+            << "3: wartet auf die Annahme der Email" << "Der Lauf wurde abgebrochen. 3 Emails gesendet"
+            << "1J 2J 3J";
     }
     void abbruchFlag()
     {
