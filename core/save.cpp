@@ -414,9 +414,9 @@ bool durchSchritt(const QString& tabelle, const QString& spalte)
 
 // Whether the file holds every table and column of the program's schema,
 // none of them computed, each table with the program's key (wieVemo); a
-// column that a step adds
-// may be missing, and those steps go into *fehlend (may be null), oldest
-// first. Tables and columns beyond the program's are no obstacle.
+// column that a step adds may be missing, and those steps go into *fehlend
+// (may be null), oldest first. Tables and columns beyond the program's are
+// no obstacle.
 SaveBefund vollstaendig(Verbindung& v, QList<const Schritt*>* fehlend)
 {
     Tabellen vorhanden;

@@ -24,10 +24,10 @@
 // root page of its own within the file: a schema row changed by hand that
 // gives none, one beyond the file's end or another's would have the program
 // read and write another table's rows, so such a file counts as damaged.
-// Tables and columns that a later version of the
-// program added are no obstacle. A database of an earlier version lacks
-// columns that this version reads: it is brought up to date, all of it in
-// one transaction, before the program works on it, at the start and when
+// Tables and columns that a later version of the program added are no
+// obstacle. A database of an earlier version lacks columns that this
+// version reads: it is brought up to date, all of it in one transaction,
+// before the program works on it, at the start and when
 // it is restored (the steps are listed in save.cpp; a version that changes
 // db/schema.sql adds one). A file that lacks anything else is no database
 // of the program.

@@ -61,6 +61,13 @@ bool kennung(const QByteArray& name, dev_t* geraet, ino_t* inode)
 QString fehlerGrund;
 bool fehlerGesperrt = false;
 
+// Whether SQLite's primary result code says that another program holds
+// the database (busy or locked).
+bool codeGesperrt(int code)
+{
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 void merken(const QString& grund, bool gesperrt = false)
 {
     if (!fehlerGrund.isEmpty())
@@ -73,8 +80,7 @@ void merken(const QString& grund, bool gesperrt = false)
 bool gescheitert()
 {
     sqlite3* h = SqlHandle();
-    const int code = h ? sqlite3_errcode(h) & 0xff : SQLITE_OK;
-    merken(FehlerGrundSqlite(h), code == SQLITE_BUSY || code == SQLITE_LOCKED);
+    merken(FehlerGrundSqlite(h), h && codeGesperrt(sqlite3_errcode(h) & 0xff));
     return false;
 }
 
@@ -237,8 +243,7 @@ bool SqlBelegt(const QSqlQuery& q)
 
 bool SqlGesperrt(const QSqlQuery& q)
 {
-    const int code = ergebnisCode(q);
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    return codeGesperrt(ergebnisCode(q));
 }
 
 // Runs a statement on the default connection, whatever state our

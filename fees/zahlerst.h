@@ -114,9 +114,10 @@ QString ZahlLaufNeuFrage();
 
 // Creates the run for `heute` in one transaction: the previous run goes,
 // the new rows come, each with its fee year, and the progress string and
-// the run's sign (ZahlLaufZeichnen()) are written when any row was made. `fortschritt` is told the number of the
-// member being decided: of the first, and then of one every 50 ms, so that
-// a dialog can show it and serve its events without slowing the run.
+// the run's sign (ZahlLaufZeichnen()) are written when any row was made.
+// `fortschritt` is told the number of the member being decided: of the
+// first, and then of one every 50 ms, so that a dialog can show it and
+// serve its events without slowing the run.
 // False, with the previous run still in place, when any statement fails.
 bool ZahlLaufErstellen(const ZahlParameter& p, const QDate& heute, ZahlErgebnis* ergebnis,
                        const std::function<void(const QString& mid)>& fortschritt = {});

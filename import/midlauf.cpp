@@ -200,11 +200,11 @@ MIDErgebnis MIDLauf::ausfuehren(const std::function<void(const QString&)>& forts
     e.ende = tabelleAnlegen() ? saetze(fortschritt, abbruch) : MIDErgebnis::Ende::Speicherfehler;
     if (e.ende == MIDErgebnis::Ende::Speicherfehler)
         e.grund = SqlFehlerGrund();
-    // What the batch holds before a failure is kept when it can be.
-    if (!stapelSchliessen()) {
-        if (e.ende != MIDErgebnis::Ende::Speicherfehler)
-            e.grund = SqlFehlerGrund();
+    // What the batch holds before a failure is kept when it can be; the
+    // first failure gives the reason.
+    if (!stapelSchliessen() && e.ende != MIDErgebnis::Ende::Speicherfehler) {
         e.ende = MIDErgebnis::Ende::Speicherfehler;
+        e.grund = SqlFehlerGrund();
     }
     e.fehlend = fehlende();
     // Nothing stored and no record to name: the lines without a member
