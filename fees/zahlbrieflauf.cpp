@@ -90,7 +90,8 @@ QString ZahlBriefErgebnis::meldung() const
     case Ende::NichtVermerkt:
         return SqlFehlerText(QString::number(seiten)
                              + " Seiten wurden gedruckt, konnten aber nicht als gedruckt vermerkt werden. "
-                               "Ein neuer Lauf druckt sie noch einmal.");
+                               "Ein neuer Lauf druckt sie noch einmal.",
+                             grund);
     case Ende::LaufGeaendert:
         return QString::number(seiten)
                + " Seiten wurden gedruckt, aber ein anderes Programm hat den Zahllauf inzwischen abgeschlossen "
@@ -164,17 +165,18 @@ void ZahlBriefLauf::Druck::zeichne(const Platzhalter& a, const QString& betreff,
     DruckInSpalte(&painter, adresse, y + schritt, a.strasse);
     DruckInSpalte(&painter, adresse, y + 2 * schritt, a.plz + " " + a.ort);
 
+    // The text field: subject and body between the margins.
+    const DruckSpalte textfeld{qreal(masse.l), qreal(seite.right() - seite.left() - masse.r + 1)};
     painter.setFont(betreffSchrift);
     const int hs = painter.fontMetrics().height();
-    const DruckGanz titel(&painter, {qreal(masse.l), qreal(seite.right() - seite.left() - masse.r + 1)}, betreff);
+    const DruckGanz titel(&painter, textfeld, betreff);
     titel.zeichne(&painter, masse.t + hs, 0, titel.zeilen());
-    const int weiter = qRound(titel.hoehe() - titel.hoehe(1));
-    const QRect feld(QPoint(masse.l, masse.t + 3 * hs + weiter),
-                     QPoint(seite.right() - seite.left() - masse.r, seite.bottom() - seite.top() - masse.b));
+    const int oben = masse.t + 3 * hs + qRound(titel.hoehe() - titel.hoehe(1));
+    const int unten = seite.bottom() - seite.top() - masse.b + 1;
 
     painter.setFont(textSchrift);
-    const DruckAbsatz absatz(&painter, {qreal(feld.left()), qreal(feld.left() + feld.width())}, text);
-    absatz.zeichneBis(&painter, feld.top() + painter.fontMetrics().ascent(), feld.top() + feld.height());
+    const DruckAbsatz absatz(&painter, textfeld, text);
+    absatz.zeichneBis(&painter, oben + painter.fontMetrics().ascent(), unten);
 }
 
 bool ZahlBriefLauf::Druck::beenden(QString* meldung)
@@ -250,9 +252,11 @@ ZahlBriefErgebnis ZahlBriefLauf::ausfuehren(const LaufAuswahl& auswahl,
         e.ende = Ende::Unvollstaendig;
     else if (const Ende v = vermerken(gedruckt, zeilen.kennung,
                                       abgebrochen || druckfehler ? QList<int>() : zeilen.positionen);
-             v != Ende::Gedruckt)
+             v != Ende::Gedruckt) {
         e.ende = v;
-    else if (druckfehler)
+        if (v == Ende::NichtVermerkt)
+            e.grund = SqlFehlerGrund();
+    } else if (druckfehler)
         e.ende = Ende::Druckfehler;
     else if (abgebrochen)
         e.ende = Ende::Abgebrochen;

@@ -109,6 +109,7 @@ struct ZahlBriefErgebnis {
     int seiten = 0;         // the pages drawn
     QStringList gedruckt;   // the members whose letters were drawn
     QString unvollstaendig; // why the print job was not printed whole
+    QString grund;          // why the marks could not be stored (NichtVermerkt)
 
     // Whether the run ended in an error the treasurer must see as such.
     bool istFehler() const;
