@@ -93,6 +93,11 @@ QString UtilAnzeigeDatum(const QDate& d)
     return d.toString(UtilAnzeigeFormat);
 }
 
+QString UtilAnzahl(long long n, const char* einer, const char* mehrere)
+{
+    return QString::number(n) + ' ' + QString::fromUtf8(n == 1 ? einer : mehrere);
+}
+
 QString UtilCentText(long long cent, const QLocale& locale)
 {
     return locale.toString(double(cent) / 100.0, 'f', 2);

@@ -39,6 +39,10 @@ constexpr long long UtilBetragGrenze = 9999999999LL;
 // locale gives "-1234.50", a German locale "-1.234,50".
 QString UtilCentText(long long cent, const QLocale& locale = QLocale::c());
 
+// A count with its noun in the number it takes, for the program's
+// messages: "1 Email", "3 Emails" (the nouns in UTF-8).
+QString UtilAnzahl(long long n, const char* einer, const char* mehrere);
+
 // What an amount written as text says, read alike in every locale: a lone
 // point or comma is the decimal mark, unless exactly three digits follow
 // it, then it separates groups ("1.234" is 1234, "1,500" is 1500); with

@@ -454,7 +454,7 @@ void Smtp::pNachAnmeldung(int code, const QByteArray& antwort)
         pBefehl(pMailFrom(), Empfaenger, fristen.befehl);
         return;
     }
-    if (!authToken.isEmpty() && !authLatin1.isEmpty() && !latin1Versucht && code / 100 == 5) {
+    if (!authLatin1.isEmpty() && !latin1Versucht && code / 100 == 5) {
         latin1Versucht = true;
         pBefehl("AUTH PLAIN " + authLatin1.toLatin1() + "\r\n", Absender, fristen.befehl);
         return;

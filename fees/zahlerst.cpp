@@ -296,13 +296,12 @@ QString ZahlLaufNeuFrage()
         return warnung + "Was davon bereits durchgeführt ist, kann nicht gelesen werden.\n" + frage;
     QStringList teile;
     if (d.mails > 0)
-        teile << (d.mails == 1 ? QString("1 Email gesendet") : QString("%1 Emails gesendet").arg(d.mails));
+        teile << UtilAnzahl(d.mails, "Email", "Emails") + " gesendet";
     if (d.briefe > 0)
-        teile << (d.briefe == 1 ? QString("1 Brief gedruckt") : QString("%1 Briefe gedruckt").arg(d.briefe));
+        teile << UtilAnzahl(d.briefe, "Brief", "Briefe") + " gedruckt";
     if (d.lastschriften > 0)
-        teile << QString("%1 %2 über %3 EUR als DTAUS-Datei erstellt")
-                     .arg(d.lastschriften)
-                     .arg(d.lastschriften == 1 ? "Lastschrift" : "Lastschriften", UtilCentText(d.summe, QLocale()));
+        teile << UtilAnzahl(d.lastschriften, "Lastschrift", "Lastschriften") + " über "
+                     + UtilCentText(d.summe, QLocale()) + " EUR als DTAUS-Datei erstellt";
     if (teile.isEmpty())
         return warnung + frage;
     return warnung + "Bereits durchgeführt: " + teile.join(", ") + ".\n" + frage;

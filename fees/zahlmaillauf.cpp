@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/adressspeicher.h"
+#include "core/utilformat.h"
 #include "core/utilsql.h"
 #include "fees/zahllauf.h"
 
@@ -28,7 +29,22 @@ const QString geaendert = QStringLiteral("Die Zeile des Zahllaufs wurde inzwisch
 
 QString anzahl(int n)
 {
-    return n == 1 ? QStringLiteral("1 Email") : QString("%1 Emails").arg(n);
+    return UtilAnzahl(n, "Email", "Emails");
+}
+
+// Where the run is no longer the one read, how the row's step ends:
+// Fertig while it is the same.
+Ende laufWeg(ZahlLaufWache& wache)
+{
+    switch (wache.pruefen()) {
+    case ZahlLaufStand::Gleich:
+        break;
+    case ZahlLaufStand::Geaendert:
+        return Ende::LaufGeaendert;
+    case ZahlLaufStand::Fehler:
+        return Ende::NichtGelesen;
+    }
+    return Ende::Fertig;
 }
 
 // Whether `done` holds a run's mark, and which.
@@ -67,6 +83,12 @@ int markieren(const QString& mid, const QString& von, const QString& zu, bool* g
     if (gesperrt)
         *gesperrt = SqlGesperrt(q);
     return -1;
+}
+
+// How a failed notice's line in the message begins: "MID a: ".
+QString fehlerKopf(const QString& mid)
+{
+    return "MID " + mid + ": ";
 }
 
 // "MID a, MID b, ...", the first 20 named.
@@ -207,8 +229,7 @@ QString ZahlMailErgebnis::meldung() const
     case Ende::DateiErsetzt:
         if (gesendet.contains(halt))
             return nichtVermerkt + ": " + ersetzt + abgebrochen + weitere + ohneFrage;
-        return "Die Datei der Datenbank wurde inzwischen ersetzt (etwa durch eine Datenwiederherstellung in einem "
-               "anderen Programm), verschoben oder gelöscht. " + abgebrochen
+        return ersetzt.at(0).toUpper() + ersetzt.mid(1) + abgebrochen
                + (gesendet.isEmpty() && ungewiss.isEmpty() ? QStringLiteral("\nIn diesem Lauf wurde keine Email "
                                                                             "gesendet.")
                                                            : ohneVermerk + ohneFrage);
@@ -286,7 +307,7 @@ void ZahlMailLauf::zeilenSenden(Lauf& lauf, ZahlMailErgebnis* e)
         if (v == Ende::Fertig)
             continue;
         if (v == Ende::Fehlgeschlagen || v == Ende::ServerAntwortetNicht)
-            e->fehler << "MID " + zeile.mid + ": " + grund;
+            e->fehler << fehlerKopf(zeile.mid) + grund;
         if (v == Ende::Fehlgeschlagen)
             continue;
         if (v == Ende::ServerAntwortetNicht) {
@@ -345,7 +366,7 @@ void ZahlMailLauf::nachDemLauf(const Lauf& lauf, ZahlMailErgebnis* e)
     e->ungewiss = LaufZeilenOhne(lauf.ungewiss, lauf.marke(unterwegs), datei);
     for (const LaufZeile& zeile : lauf.ungewiss) {
         for (QString& f : e->fehler)
-            if (f.startsWith("MID " + zeile.mid + ": "))
+            if (f.startsWith(fehlerKopf(zeile.mid)))
                 f += e->ungewiss.contains(zeile.mid) ? QStringLiteral(", und der nächste Lauf fragt nicht danach")
                                                      : QStringLiteral(". Der nächste Lauf fragt, ob sie noch "
                                                                       "einmal gesendet wird");
@@ -409,14 +430,8 @@ Ende ZahlMailLauf::beanspruchen(const LaufZeile& zeile, Lauf& lauf, QString* gru
     SqlTransaktion t;
     if (!t.begin())
         return Ende::NichtVermerkbar;
-    switch (lauf.wache.pruefen()) {
-    case ZahlLaufStand::Gleich:
-        break;
-    case ZahlLaufStand::Geaendert:
-        return Ende::LaufGeaendert;
-    case ZahlLaufStand::Fehler:
-        return Ende::NichtGelesen;
-    }
+    if (const Ende weg = laufWeg(lauf.wache); weg != Ende::Fertig)
+        return weg;
     QSqlQuery q;
     if (!q.prepare("UPDATE zahllauf SET done=? WHERE " + LaufZeileBedingung(QLatin1Char('M'))
                    + " AND IFNULL(sperren,'')<>'J' AND IFNULL(done,'')=IFNULL(?,'')"))
@@ -481,15 +496,10 @@ Ende ZahlMailLauf::uebergeben(const LaufZeile& zeile, const SmtpNachricht& n, La
     if (aufDemWeg == 0) {
         // Taken from the run before its dot: its row was changed, or the
         // run is no longer the one read.
-        switch (lauf.wache.pruefen()) {
-        case ZahlLaufStand::Gleich:
-            *grund = geaendert;
-            return Ende::Fehlgeschlagen;
-        case ZahlLaufStand::Geaendert:
-            return Ende::LaufGeaendert;
-        case ZahlLaufStand::Fehler:
-            return Ende::NichtGelesen;
-        }
+        if (const Ende weg = laufWeg(lauf.wache); weg != Ende::Fertig)
+            return weg;
+        *grund = geaendert;
+        return Ende::Fehlgeschlagen;
     }
     if (smtp.ausgang() == SmtpAusgang::Abgebrochen)
         return Ende::Abgebrochen;

@@ -59,15 +59,9 @@ QString widerspruch(const CsvLeser& leser, qsizetype felder, qsizetype kopfFelde
     return QString();
 }
 
-// "1 Satz" or "n Sätze": a count with its noun in the number it takes.
-QString anzahl(int n, const char* einer, const char* mehrere)
-{
-    return QString::number(n) + ' ' + QString::fromUtf8(n == 1 ? einer : mehrere);
-}
-
 QString saetze(int n)
 {
-    return anzahl(n, "Satz", "Sätze");
+    return UtilAnzahl(n, "Satz", "Sätze");
 }
 
 // A line of the report with a count, when it is not 0, followed by the
@@ -155,7 +149,7 @@ QString MIDErgebnis::meldung() const
     const int ungueltig = int(fehlerhaft.size());
     berichtZeile(zeilen, saetze(ungueltig), ungueltig, " mit ungültigem Feld übersprungen", fehlerhaft);
     const int lang = int(zuLang.size());
-    berichtZeile(zeilen, anzahl(lang, "Wert", "Werte"), lang, " zu lang, nicht übernommen", zuLang);
+    berichtZeile(zeilen, UtilAnzahl(lang, "Wert", "Werte"), lang, " zu lang, nicht übernommen", zuLang);
     berichtZeile(zeilen, saetze(fehlend), fehlend, " nicht mehr vorhanden");
     if (fehlend > 0)
         zeilen << (alleGelesen() ? "Nicht mehr vorhandene Mitglieder als ausgetreten markieren?"
