@@ -283,9 +283,10 @@ bool KontoAuszug::beginntHier(const Zellen& zellen, int y) const
 {
     if (seite == 0)
         return false;
-    int h = L;
+    // Measured as passend() measures the lines that fit.
+    qreal h = L;
     for (const DruckZeilen* z : zellen.alle())
-        h = qMax(h, qRound(z->hoehe()));
+        h = qMax(h, z->hoehe());
     if (y + h + L <= H)
         return true;
     return oben + h + L > H && y + 2 * L <= H;

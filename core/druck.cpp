@@ -166,12 +166,6 @@ DruckGanz::DruckGanz(QPainter* painter, const DruckSpalte& spalte, const QString
         einpassen(geraet, absatz);
     }
     anzahl = int(teile.size());
-    // A line at the column's left edge needs no width.
-    if (spalte.ausrichtung & (Qt::AlignRight | Qt::AlignHCenter)) {
-        const QFontMetricsF fm(schrift, geraet);
-        for (const QString& t : std::as_const(teile))
-            breiten << fm.horizontalAdvance(t);
-    }
 }
 
 void DruckGanz::einpassen(const QPaintDevice* geraet, const QString& absatz)
@@ -205,8 +199,10 @@ void DruckGanz::zeichne(QPainter* painter, qreal grundlinie, int von, int n) con
 {
     const QFont vorher = painter->font();
     painter->setFont(schrift);
+    const QFontMetricsF fm(schrift, painter->device());
     for (int i = qMax(von, 0); i < qMin(von + n, anzahl); ++i)
-        painter->drawText(QPointF(anfang(spalte, breiten.value(i)), grundlinie + (i - von) * abstand), teile[i]);
+        painter->drawText(QPointF(anfang(spalte, fm.horizontalAdvance(teile[i])), grundlinie + (i - von) * abstand),
+                          teile[i]);
     painter->setFont(vorher);
 }
 

@@ -129,7 +129,6 @@ private:
     DruckSpalte spalte;
     QFont schrift;
     QStringList teile;
-    QList<qreal> breiten;  // of each line in its font, where the lines do not stand at the left edge
 };
 
 // Whether the PDF file a print went into is whole on the disk, as far as a
